@@ -1,0 +1,149 @@
+#pragma once
+// Binds a plain C++ function to a command name and its camelCase argument keys:
+//
+//   command<"get_file_diff", &commands::get_file_diff, "path", "commit", "filePath", "isMerge">()
+//
+// Arguments are decoded one after another in declaration order; the first one
+// that fails rejects the call and the body does not run. std::optional
+// parameters are empty when the key is absent or null. Keys that name no
+// parameter are ignored. The function's result is written as JSON (void and an
+// empty optional reply null).
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "commands/event_channel.hpp"
+#include "lib/command_entry.hpp"
+
+namespace quorvane::lib {
+
+// The framework-level rejection of a call whose arguments do not decode.
+class ArgumentRejection : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <std::size_t N>
+struct fixed_string {
+    char text[N]{};
+    constexpr fixed_string(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+namespace binding_detail {
+
+template <class T> struct is_optional : std::false_type {};
+template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+
+template <class F> struct fn_traits;
+template <class R, class... A> struct fn_traits<R (*)(A...)> {
+    using result = R;
+    using args = std::tuple<std::decay_t<A>...>;
+    static constexpr std::size_t arity = sizeof...(A);
+};
+
+std::string json_kind(const Json& value);
+[[noreturn]] void reject_invalid(std::string_view command, std::string_view key, const std::string& reason);
+commands::EventChannel decode_channel(const Json& value, std::string_view key, CallContext& context);
+
+template <class T>
+T decode_value(const Json& value, std::string_view key, CallContext& context) {
+    if constexpr (std::is_same_v<T, commands::EventChannel>) {
+        return decode_channel(value, key, context);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string())
+            reject_invalid(context.command, key, "invalid type: " + json_kind(value) + ", expected a string");
+        return value.template get<std::string>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean())
+            reject_invalid(context.command, key, "invalid type: " + json_kind(value) + ", expected a boolean");
+        return value.template get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!value.is_number_integer())
+            reject_invalid(context.command, key, "invalid type: " + json_kind(value) + ", expected an integer");
+        if constexpr (std::is_unsigned_v<T>) {
+            if (value.is_number_unsigned() && value.template get<std::uint64_t>() <= std::numeric_limits<T>::max())
+                return static_cast<T>(value.template get<std::uint64_t>());
+            if (value.is_number_integer() && !value.is_number_unsigned() && value.template get<std::int64_t>() >= 0 &&
+                static_cast<std::uint64_t>(value.template get<std::int64_t>()) <= std::numeric_limits<T>::max())
+                return static_cast<T>(value.template get<std::int64_t>());
+        } else {
+            if (value.is_number_unsigned()) {
+                if (value.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                    return static_cast<T>(value.template get<std::uint64_t>());
+            } else {
+                auto v = value.template get<std::int64_t>();
+                if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) return static_cast<T>(v);
+            }
+        }
+        reject_invalid(context.command, key, "invalid value: integer `" + value.dump() + "`, out of range");
+    } else {
+        try {
+            return value.template get<T>();
+        } catch (const nlohmann::json::exception& error) {
+            std::string reason = error.what();
+            if (auto close = reason.find("] "); reason.starts_with("[json.exception") && close != std::string::npos)
+                reason.erase(0, close + 2);
+            reject_invalid(context.command, key, reason);
+        }
+    }
+}
+
+template <class T>
+T decode_arg(const Json& args, std::string_view key, CallContext& context) {
+    auto found = args.is_object() ? args.find(key) : args.end();
+    if constexpr (is_optional<T>::value) {
+        if (found == args.end() || found->is_null()) return std::nullopt;
+        return decode_value<typename T::value_type>(*found, key, context);
+    } else {
+        if (found == args.end())
+            throw ArgumentRejection("command " + std::string(context.command) + " missing required key " +
+                                    std::string(key));
+        return decode_value<T>(*found, key, context);
+    }
+}
+
+template <class R>
+Json to_reply(R&& result) {
+    using V = std::decay_t<R>;
+    if constexpr (is_optional<V>::value) {
+        if (!result) return Json(nullptr);
+        return Json(std::move(*result));
+    } else {
+        return Json(std::forward<R>(result));
+    }
+}
+
+template <auto Fn, fixed_string... Keys>
+Json run_bound(const Json& args, CallContext& context) {
+    using traits = fn_traits<decltype(Fn)>;
+    static_assert(traits::arity == sizeof...(Keys), "each parameter needs exactly one argument key");
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        // Braced initialisation decodes strictly left to right: the first bad argument wins.
+        typename traits::args values{
+            decode_arg<std::tuple_element_t<I, typename traits::args>>(args, Keys.view(), context)...};
+        if constexpr (std::is_void_v<typename traits::result>) {
+            std::apply(Fn, std::move(values));
+            return Json(nullptr);
+        } else {
+            return to_reply(std::apply(Fn, std::move(values)));
+        }
+    }(std::make_index_sequence<sizeof...(Keys)>{});
+}
+
+}  // namespace binding_detail
+
+template <fixed_string Name, auto Fn, fixed_string... Keys>
+constexpr CommandEntry command() {
+    return CommandEntry{Name.view(), &binding_detail::run_bound<Fn, Keys...>};
+}
+
+}  // namespace quorvane::lib

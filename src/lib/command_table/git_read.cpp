@@ -1,0 +1,10 @@
+#include "lib/command_binding.hpp"
+#include "lib/command_table.hpp"
+
+namespace quorvane::lib {
+
+// Add lines as: command<"name", &commands::name, "argKey", ...>(),
+// constexpr CommandEntry git_read_entries[] = {};
+const CommandTable git_read_commands{};
+
+}  // namespace quorvane::lib
