@@ -1,0 +1,1 @@
+// Keeps the fuzz library non-empty.
