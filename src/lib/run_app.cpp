@@ -1,12 +1,94 @@
 #include "lib/run_app.hpp"
 
-#include <cstdlib>
+#include <pthread.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "app/app_context.hpp"
+#include "framework/application.hpp"
+#include "lib/command_dispatcher.hpp"
 
 namespace quorvane::lib {
+namespace {
 
-void run_app(int, char**) {
-    std::fputs("Quorvane: the window is not built yet\n", stderr);
+constexpr std::size_t configuration_stack_size = 8 * 1024 * 1024;
+
+// Program switch that lets WebKitWebDriver drive the windows (end-to-end tests).
+constexpr std::string_view automation_switch = "--automation";
+
+[[noreturn]] void fatal(const std::string& message) {
+    std::fputs(message.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Builds the configuration on a thread of its own with an 8 MiB stack, exactly once.
+framework::AppConfig build_configuration() {
+    struct Job {
+        std::optional<framework::AppConfig> config;
+        std::string error;
+    } job;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, configuration_stack_size);
+    pthread_t thread;
+    int failed = pthread_create(
+        &thread, &attributes,
+        [](void* data) -> void* {
+            auto* job = static_cast<Job*>(data);
+            try {
+                job->config = app::app_context();
+            } catch (const std::exception& error) {
+                fatal(std::string("building the application configuration failed: ") + error.what());
+            }
+            return nullptr;
+        },
+        &job);
+    pthread_attr_destroy(&attributes);
+    if (failed) fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(failed));
+    pthread_join(thread, nullptr);
+    return std::move(*job.config);
+}
+
+// Hands a page's call to the program's dispatcher.
+bool forward_to_dispatcher(framework::HostCall&& call) {
+    InvokeRequest request;
+    request.command = std::move(call.command);
+    request.args = std::move(call.args);
+    request.reply = std::move(call.reply);
+    request.window_label = std::move(call.window_label);
+    request.open_channel = [send = std::move(call.send_channel)](std::uint64_t id) {
+        return commands::EventChannel(id, [send, id](std::uint64_t index, const Json* message) { send(id, index, message); });
+    };
+    return command_dispatcher(std::move(request));
+}
+
+}  // namespace
+
+void run_app(int argc, char** argv) {
+    framework::LaunchOptions options;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == automation_switch) options.automation = true;
+    framework::remember_launch_arguments(argc, argv);
+
+    framework::Builder builder;
+    builder.plugin(framework::make_shell_plugin())
+        .plugin(framework::make_dialog_plugin())
+        .plugin(framework::make_updater_plugin())
+        .plugin(framework::make_process_plugin());
+    builder.invoke_handler(forward_to_dispatcher);
+
+    framework::AppConfig config = build_configuration();
+    std::string error;
+    auto app = builder.build(std::move(config), options, error);
+    if (!app) fatal("error while running the Quorvane application: " + error);
+    app->run();
     std::exit(0);
 }
 

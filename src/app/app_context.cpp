@@ -1,0 +1,135 @@
+#include "app/app_context.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "app/embedded_assets.hpp"
+
+namespace quorvane::app {
+namespace {
+
+using framework::CspDirective;
+
+framework::ContentSecurityPolicy page_policy() {
+    const std::string origin = framework::app_origin;
+    return {
+        {"default-src", {"'self'"}},
+        {"script-src", {"'self'"}},
+        {"style-src", {"'self'", "'unsafe-inline'"}},
+        {"img-src", {"'self'", "data:", "blob:", "asset:", origin}},
+        {"font-src", {"'self'", "data:"}},
+        {"media-src", {"'self'", "data:", "asset:", origin}},
+        {"connect-src", {"'self'", "ipc:", origin, "https:"}},
+        {"worker-src", {"'self'", "blob:"}},
+        {"object-src", {"'none'"}},
+        {"base-uri", {"'self'"}},
+        {"form-action", {"'self'"}},
+        {"frame-src", {"'self'"}},
+        {"frame-ancestors", {"'none'"}},
+    };
+}
+
+// A 32 x 32 window icon: the accent colour in a rounded square with a light ring.
+std::vector<unsigned char> window_icon() {
+    constexpr int size = 32;
+    std::vector<unsigned char> rgba(size * size * 4, 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double cx = x + 0.5 - size / 2.0, cy = y + 0.5 - size / 2.0;
+            const double corner = std::max(std::abs(cx) - 11.0, 0.0) * std::max(std::abs(cy) - 11.0, 0.0);
+            const bool inside = std::abs(cx) < 15.5 && std::abs(cy) < 15.5 && corner < 12.0;
+            const double radius = std::sqrt(cx * cx + cy * cy);
+            const bool ring = (radius > 6.5 && radius < 10.0) || (cx > 3 && cy > 3 && std::abs(cx - cy) < 2.0 && cx < 12);
+            unsigned char* pixel = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
+            if (!inside) continue;
+            pixel[0] = ring ? 238 : 0;
+            pixel[1] = ring ? 238 : 122;
+            pixel[2] = ring ? 238 : 204;
+            pixel[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+void check_version(const std::string& version) {
+    int parts = 0;
+    std::size_t at = 0;
+    while (at <= version.size()) {
+        auto dot = version.find('.', at);
+        auto piece = version.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos)
+            throw std::runtime_error("the version '" + version + "' is not a semantic version");
+        ++parts;
+        if (dot == std::string::npos) break;
+        at = dot + 1;
+    }
+    if (parts != 3) throw std::runtime_error("the version '" + version + "' is not a semantic version");
+}
+
+}  // namespace
+
+framework::AccessControl window_capability() {
+    struct Group {
+        const char* name;
+        std::vector<const char*> commands;
+    };
+    const Group groups[] = {
+        {"app", {"version", "name", "identifier", "tauri_version", "bundle_type", "register_listener", "remove_listener"}},
+        {"event", {"emit", "emit_to", "listen", "unlisten"}},
+        {"image", {"new", "from_bytes", "from_path", "rgba", "size"}},
+        {"menu", {"new", "append", "prepend", "insert", "remove", "remove_at", "items", "get", "popup",
+                  "create_default", "set_as_app_menu", "set_as_window_menu", "set_as_windows_menu_for_nsapp",
+                  "set_as_help_menu_for_nsapp", "text", "set_text", "is_enabled", "set_enabled", "set_accelerator",
+                  "is_checked", "set_checked", "set_icon"}},
+        {"path", {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename", "is_absolute"}},
+        {"resources", {"close"}},
+        {"tray", {"new", "get_by_id", "remove_by_id", "set_icon", "set_menu", "set_tooltip", "set_title",
+                  "set_visible", "set_temp_dir_path", "set_icon_as_template", "set_show_menu_on_left_click"}},
+        {"webview", {"get_all_webviews", "webview_position", "webview_size", "internal_toggle_devtools",
+                     "create_webview_window"}},
+        {"window", {"get_all_windows", "scale_factor", "inner_position", "outer_position", "inner_size",
+                    "outer_size", "is_fullscreen", "is_minimized", "is_maximized", "is_focused", "is_decorated",
+                    "is_resizable", "is_maximizable", "is_minimizable", "is_closable", "is_visible", "is_enabled",
+                    "is_always_on_top", "title", "theme", "current_monitor", "primary_monitor",
+                    "available_monitors", "monitor_from_point", "cursor_position", "internal_toggle_maximize",
+                    "set_focus"}},
+        {"dialog", {"open", "save", "message"}},
+        {"process", {"exit", "restart"}},
+        {"shell", {"open"}},
+        {"updater", {"check", "download", "install", "download_and_install"}},
+    };
+    framework::AccessControl acl;
+    for (const auto& group : groups)
+        for (const char* command : group.commands)
+            acl.grant(std::string("plugin:") + group.name + "|" + command,
+                      framework::Grant{true, {"main", "blueprint-diff-*"}});
+    return acl;
+}
+
+framework::AppConfig app_context() {
+    framework::AppConfig config;
+    config.package = {"Quorvane", "0.1.0", "com.quorvane.app", "AI-powered local git code review", "quorvane",
+                      "Quorvane"};
+    check_version(config.package.version);
+    framework::WindowConfig main;
+    main.label = "main";
+    main.url = "index.html";
+    main.title = "Quorvane - AI Code Review";
+    main.width = 1400;
+    main.height = 900;
+    main.min_width = 1000;
+    main.min_height = 600;
+    main.center = true;
+    config.windows.push_back(main);
+    config.csp = page_policy();
+    config.assets = &embedded_assets();
+    config.acl = window_capability();
+    config.plugin_settings["updater"] = {
+        {"endpoints", nlohmann::ordered_json::array({"https://releases.quorvane.app/latest.json"})},
+        {"pubkey", ""},
+        {"windows", {{"installMode", "passive"}}}};
+    config.window_icon_rgba = window_icon();
+    return config;
+}
+
+}  // namespace quorvane::app

@@ -1,0 +1,14 @@
+#pragma once
+#include "framework/app_config.hpp"
+
+namespace quorvane::app {
+
+// The program's fixed configuration: identity, the main window, the page policy,
+// the window capability, the plug-in settings and the embedded page. Built once at start-up.
+framework::AppConfig app_context();
+
+// The capability of the main window and the asset-diff windows, resolved into
+// the table of allowed built-in and plug-in commands.
+framework::AccessControl window_capability();
+
+}  // namespace quorvane::app

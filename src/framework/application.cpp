@@ -1,0 +1,377 @@
+#include "framework/application.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+
+#include "framework/page_bridge_script.hpp"
+
+namespace quorvane::framework {
+
+using Json = nlohmann::ordered_json;
+
+struct Application::Window {
+    Application* app = nullptr;
+    std::uint64_t id = 0;
+    std::string label;
+    GtkWidget* widget = nullptr;
+    WebKitWebView* view = nullptr;
+};
+
+namespace {
+
+// Every reply and channel message is marshalled to the main thread and looked
+// up by window id there, so a window closed meanwhile simply drops it.
+struct MainThreadScript {
+    Application* app;
+    std::uint64_t window_id;
+    std::string script;
+};
+
+std::string to_js(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+bool is_app_uri(const char* uri) {
+    if (!uri) return false;
+    std::string_view text(uri);
+    return text.starts_with(std::string(app_origin) + "/") || text == app_origin;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (!is_app_uri(uri) && std::string_view(uri ? uri : "") != "about:blank") {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    auto* window = static_cast<Application::Window*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    gchar* text = jsc_value_to_string(value);
+    std::string message(text ? text : "");
+    g_free(text);
+    window->app->on_message(*window, message);
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+    auto* window = static_cast<Application::Window*>(data);
+    window->app->on_window_destroyed(window->id);
+}
+
+void serve_scheme(WebKitURISchemeRequest* request, gpointer data) {
+    auto* server = static_cast<const AssetServer*>(data);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    AssetResponse response = server->serve(path ? path : "/");
+    if (!response.error.empty()) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, response.error.c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    auto size = static_cast<gint64>(response.body.size());
+    GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, size);
+    webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes ownership
+    webkit_uri_scheme_request_finish_with_response(request, reply);
+    g_object_unref(reply);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
+    return static_cast<Application*>(data)->automation_web_view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    auto* app = static_cast<Application*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, app->config().package.product_name.c_str());
+    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), app);
+}
+
+std::string random_token() { return random_nonce() + random_nonce(); }
+
+}  // namespace
+
+Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
+    plugins_.push_back(std::move(plugin));
+    return *this;
+}
+
+Builder& Builder::invoke_handler(InvokeHandler handler) {
+    handler_ = std::move(handler);
+    return *this;
+}
+
+std::unique_ptr<Application> Builder::build(AppConfig config, LaunchOptions options, std::string& error) {
+    std::unique_ptr<Application> app(new Application());
+    app->config_ = std::move(config);
+    app->options_ = options;
+    app->handler_ = std::move(handler_);
+    app->plugins_ = std::move(plugins_);
+    for (const auto& plugin : app->plugins_) app->plugin_names_.emplace_back(plugin->name());
+    app->groups_.push_back(make_app_group());
+    app->groups_.push_back(make_window_group());
+    app->groups_.push_back(make_webview_group());
+    if (!app->start(error)) return nullptr;
+    return app;
+}
+
+Application::~Application() = default;
+
+bool Application::start(std::string& error) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        error = "cannot open a display for the window";
+        return false;
+    }
+    assets_.table = config_.assets;
+    assets_.policy = config_.csp;
+    assets_.script_hashes = config_.script_hashes;
+    bridge_token_ = random_token();
+
+    context_ = webkit_web_context_get_default();
+    webkit_web_context_register_uri_scheme(context_, app_scheme, serve_scheme, &assets_, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+    webkit_security_manager_register_uri_scheme_as_secure(security, app_scheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, app_scheme);
+    if (options_.automation) {
+        webkit_web_context_set_automation_allowed(context_, TRUE);
+        g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), this);
+        return true;  // the driver asks for the main window's web view
+    }
+    for (const auto& window : config_.windows)
+        if (!open_window(window, false, error)) return false;
+    return true;
+}
+
+void Application::run() {
+    if (windows_.empty() && !options_.automation) return;
+    gtk_main();
+}
+
+std::string Application::page_script() const {
+    std::string script = bridge_script(bridge_token_);
+    for (const auto& plugin : plugins_) script += plugin->page_script();
+    return script;
+}
+
+Application::Window* Application::open_window(const WindowConfig& config, bool for_automation, std::string& error) {
+    for (const auto& [id, existing] : windows_) {
+        if (existing->label == config.label) {
+            error = "a window labelled '" + config.label + "' already exists";
+            return nullptr;
+        }
+    }
+    auto window = std::make_unique<Window>();
+    window->app = this;
+    window->id = next_window_id_++;
+    window->label = config.label;
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string allowed = std::string(app_origin) + "/*";
+    const char* allow_list[] = {allowed.c_str(), nullptr};
+    WebKitUserScript* script =
+        webkit_user_script_new(page_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    g_signal_connect(content, "script-message-received::quorvane", G_CALLBACK(on_script_message), window.get());
+    webkit_user_content_manager_register_script_message_handler(content, "quorvane");
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                              content, "is-controlled-by-automation", for_automation ? TRUE : FALSE,
+                                              nullptr));
+    g_object_unref(content);
+    if (!view) {
+        error = "the web view could not be created";
+        return nullptr;
+    }
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+    GdkRGBA background{30 / 255.0, 30 / 255.0, 30 / 255.0, 1.0};
+    webkit_web_view_set_background_color(view, &background);
+
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(widget), config.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(widget), config.width, config.height);
+    if (config.min_width > 0 || config.min_height > 0) {
+        GdkGeometry hints{};
+        hints.min_width = config.min_width;
+        hints.min_height = config.min_height;
+        gtk_window_set_geometry_hints(GTK_WINDOW(widget), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    }
+    if (config.center) gtk_window_set_position(GTK_WINDOW(widget), GTK_WIN_POS_CENTER);
+    if (config_.window_icon_rgba.size() ==
+        static_cast<std::size_t>(config_.window_icon_size * config_.window_icon_size * 4)) {
+        GdkPixbuf* icon = gdk_pixbuf_new_from_data(config_.window_icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                   config_.window_icon_size, config_.window_icon_size,
+                                                   config_.window_icon_size * 4, nullptr, nullptr);
+        gtk_window_set_icon(GTK_WINDOW(widget), icon);
+        g_object_unref(icon);
+    }
+    gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(view));
+    g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), window.get());
+    window->widget = widget;
+    window->view = view;
+
+    std::string url = config.url;
+    if (!url.starts_with(app_origin)) url = std::string(app_origin) + "/" + (url.starts_with("/") ? url.substr(1) : url);
+    webkit_web_view_load_uri(view, url.c_str());
+    gtk_widget_show_all(widget);
+    gtk_window_present(GTK_WINDOW(widget));
+
+    Window* raw = window.get();
+    windows_[raw->id] = std::move(window);
+    return raw;
+}
+
+WebKitWebView* Application::automation_web_view() {
+    std::string error;
+    WindowConfig config;
+    if (!automation_main_created_ && !config_.windows.empty()) {
+        config = config_.windows.front();
+        automation_main_created_ = true;
+    } else {
+        config.label = "automation-" + std::to_string(next_window_id_);
+        config.title = config_.package.product_name;
+        config.width = 1000;
+        config.height = 700;
+    }
+    Window* window = open_window(config, true, error);
+    if (!window) {
+        std::fprintf(stderr, "automation: %s\n", error.c_str());
+        return nullptr;
+    }
+    return window->view;
+}
+
+bool Application::create_window(const WindowConfig& window, std::string& error) {
+    return open_window(window, false, error) != nullptr;
+}
+
+bool Application::focus_window(const std::string& label) {
+    for (const auto& [id, window] : windows_) {
+        if (window->label == label) {
+            gtk_window_present(GTK_WINDOW(window->widget));
+            gtk_widget_grab_focus(GTK_WIDGET(window->view));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Application::window_labels() const {
+    std::vector<std::string> labels;
+    for (const auto& [id, window] : windows_) labels.push_back(window->label);
+    return labels;
+}
+
+GtkWidget* Application::native_window(const std::string& label) const {
+    for (const auto& [id, window] : windows_)
+        if (window->label == label) return window->widget;
+    return nullptr;
+}
+
+void Application::on_window_destroyed(std::uint64_t id) {
+    windows_.erase(id);
+    if (windows_.empty()) gtk_main_quit();
+}
+
+void Application::on_message(Window& window, const std::string& text) {
+    // Only the program's own page, in the top frame, holding this run's token, reaches commands.
+    if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
+    Json message = Json::parse(text, nullptr, false);
+    if (!message.is_object() || !message.contains("token") || message["token"] != bridge_token_) return;
+    if (!message.contains("id") || !message["id"].is_number_unsigned() || !message.contains("cmd") ||
+        !message["cmd"].is_string())
+        return;
+    const std::uint64_t call_id = message["id"].get<std::uint64_t>();
+    const std::uint64_t window_id = window.id;
+    const std::string command = message["cmd"].get<std::string>();
+    Json args = message.contains("args") ? message["args"] : Json::object();
+
+    auto reply = [this, window_id, call_id](bool ok, Json value) { settle(window_id, call_id, ok, value); };
+
+    if (command.starts_with("plugin:")) {
+        const auto bar = command.find('|');
+        const std::string group = command.substr(7, bar == std::string::npos ? std::string::npos : bar - 7);
+        if (auto refusal = config_.acl.check(command, window.label, true)) {
+            reply(false, *refusal);
+            return;
+        }
+        Plugin* target = nullptr;
+        for (auto* list : {&plugins_, &groups_})
+            for (auto& plugin : *list)
+                if (plugin->name() == group) target = plugin.get();
+        if (!target || bar == std::string::npos) {
+            reply(false, "plugin " + group + " not found");
+            return;
+        }
+        target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply});
+        return;
+    }
+
+    HostCall call{command, std::move(args), window.label, reply,
+                  [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
+                      deliver(window_id, channel, index, payload);
+                  }};
+    if (!handler_ || !handler_(std::move(call))) reply(false, "Command " + command + " not found");
+}
+
+void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Json& value) {
+    run_on_window(window_id, "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(call_id) +
+                                 "," + (ok ? "true" : "false") + "," + to_js(value) + ")");
+}
+
+void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index, const Json* message) {
+    Json payload = Json::object();
+    payload["index"] = index;
+    if (message) {
+        payload["message"] = *message;
+    } else {
+        payload["end"] = true;
+    }
+    run_on_window(window_id, "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__deliver(" + std::to_string(channel) +
+                                 "," + to_js(payload) + ")");
+}
+
+void Application::run_on_window(std::uint64_t window_id, std::string script) {
+    auto* job = new MainThreadScript{this, window_id, std::move(script)};
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+            std::unique_ptr<MainThreadScript> job(static_cast<MainThreadScript*>(data));
+            auto& windows = job->app->windows_;
+            auto found = windows.find(job->window_id);
+            if (found != windows.end())
+                webkit_web_view_evaluate_javascript(found->second->view, job->script.c_str(),
+                                                    static_cast<gssize>(job->script.size()), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr);
+            return G_SOURCE_REMOVE;
+        },
+        job);
+}
+
+}  // namespace quorvane::framework

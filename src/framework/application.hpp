@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "framework/app_config.hpp"
+#include "framework/asset_protocol.hpp"
+#include "framework/plugin.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace quorvane::framework {
+
+// A command call of the program (not a plug-in's) as the page made it.
+// reply and send_channel may be called from any thread.
+struct HostCall {
+    std::string command;
+    nlohmann::ordered_json args;
+    std::string window_label;
+    std::function<void(bool ok, nlohmann::ordered_json value)> reply;
+    // Sends message `index` of channel `channel`; a null message is the end marker.
+    std::function<void(std::uint64_t channel, std::uint64_t index, const nlohmann::ordered_json* message)> send_channel;
+};
+
+// Takes a call; returns false when no command has that name.
+using InvokeHandler = std::function<bool(HostCall&&)>;
+
+struct LaunchOptions {
+    bool automation = false;  // let WebKitWebDriver drive the program's windows
+};
+
+class Application;
+
+class Builder {
+public:
+    Builder& plugin(std::unique_ptr<Plugin> plugin);
+    Builder& invoke_handler(InvokeHandler handler);
+    // Builds the application and opens the configured windows; nullptr with `error` set on failure.
+    std::unique_ptr<Application> build(AppConfig config, LaunchOptions options, std::string& error);
+
+private:
+    std::vector<std::unique_ptr<Plugin>> plugins_;
+    InvokeHandler handler_;
+};
+
+class Application {
+public:
+    ~Application();
+    // Runs the event loop until the last window has closed.
+    void run();
+
+    const AppConfig& config() const { return config_; }
+    bool create_window(const WindowConfig& window, std::string& error);
+    bool focus_window(const std::string& label);
+    std::vector<std::string> window_labels() const;
+    GtkWidget* native_window(const std::string& label) const;
+    const std::vector<std::string>& plugin_order() const { return plugin_names_; }
+
+    // Internal: the web-view glue calls these.
+    struct Window;
+    void on_message(Window& window, const std::string& text);
+    void on_window_destroyed(std::uint64_t id);
+    WebKitWebView* automation_web_view();
+
+private:
+    friend class Builder;
+    Application() = default;
+    bool start(std::string& error);
+    Window* open_window(const WindowConfig& window, bool for_automation, std::string& error);
+    void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const nlohmann::ordered_json& value);
+    void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
+                 const nlohmann::ordered_json* message);
+    void run_on_window(std::uint64_t window_id, std::string script);
+    std::string page_script() const;
+
+    AppConfig config_;
+    LaunchOptions options_;
+    AssetServer assets_;
+    InvokeHandler handler_;
+    std::vector<std::unique_ptr<Plugin>> plugins_;
+    std::vector<std::unique_ptr<Plugin>> groups_;
+    std::vector<std::string> plugin_names_;
+    std::string bridge_token_;
+    WebKitWebContext* context_ = nullptr;
+    std::map<std::uint64_t, std::unique_ptr<Window>> windows_;
+    std::uint64_t next_window_id_ = 1;
+    bool automation_main_created_ = false;
+};
+
+}  // namespace quorvane::framework

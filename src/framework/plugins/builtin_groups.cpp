@@ -1,0 +1,102 @@
+// The framework's own command groups that the program's pages use: application
+// information, windows and web views.
+#include <gtk/gtk.h>
+
+#include "framework/application.hpp"
+#include "framework/plugin.hpp"
+
+namespace quorvane::framework {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr const char* framework_version = "1.0.0";
+
+class AppGroup : public Plugin {
+public:
+    std::string_view name() const override { return "app"; }
+    void handle(PluginCall call) override {
+        const auto& package = call.app->config().package;
+        if (call.command == "version") return call.reply(true, package.version);
+        if (call.command == "name") return call.reply(true, package.product_name);
+        if (call.command == "identifier") return call.reply(true, package.identifier);
+        if (call.command == "tauri_version" || call.command == "framework_version")
+            return call.reply(true, framework_version);
+        if (call.command == "bundle_type") return call.reply(true, nullptr);
+        call.reply(false, "Command plugin:app|" + call.command + " not found");
+    }
+};
+
+class WindowGroup : public Plugin {
+public:
+    std::string_view name() const override { return "window"; }
+    void handle(PluginCall call) override {
+        if (call.command == "get_all_windows") {
+            Json labels = Json::array();
+            for (const auto& label : call.app->window_labels()) labels.push_back(label);
+            return call.reply(true, labels);
+        }
+        if (call.command == "set_focus") {
+            std::string label = call.args.contains("label") && call.args["label"].is_string()
+                                    ? call.args["label"].get<std::string>()
+                                    : call.window_label;
+            if (!call.app->focus_window(label)) return call.reply(false, "window not found");
+            return call.reply(true, nullptr);
+        }
+        if (call.command == "title") {
+            GtkWidget* window = call.app->native_window(call.window_label);
+            return call.reply(true, window ? gtk_window_get_title(GTK_WINDOW(window)) : "");
+        }
+        if (call.command == "inner_size") {
+            GtkWidget* window = call.app->native_window(call.window_label);
+            int width = 0, height = 0;
+            if (window) gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+            return call.reply(true, Json{{"width", width}, {"height", height}});
+        }
+        call.reply(false, "Command plugin:window|" + call.command + " not found");
+    }
+};
+
+int int_option(const Json& options, const char* key, int fallback) {
+    if (options.contains(key) && options[key].is_number()) return static_cast<int>(options[key].get<double>());
+    return fallback;
+}
+
+class WebviewGroup : public Plugin {
+public:
+    std::string_view name() const override { return "webview"; }
+    void handle(PluginCall call) override {
+        if (call.command == "get_all_webviews") {
+            Json labels = Json::array();
+            for (const auto& label : call.app->window_labels()) labels.push_back(label);
+            return call.reply(true, labels);
+        }
+        if (call.command == "create_webview_window") {
+            const Json& options = call.args.contains("options") ? call.args["options"] : call.args;
+            WindowConfig window;
+            window.label = options.value("label", std::string());
+            window.url = options.value("url", std::string("index.html"));
+            window.title = options.value("title", std::string());
+            window.width = int_option(options, "width", 800);
+            window.height = int_option(options, "height", 600);
+            window.min_width = int_option(options, "minWidth", 0);
+            window.min_height = int_option(options, "minHeight", 0);
+            window.center = options.value("center", false);
+            if (window.label.empty()) return call.reply(false, "a window needs a label");
+            if (window.url.find("://") != std::string::npos && !window.url.starts_with(app_origin))
+                return call.reply(false, "windows may only show the program's own pages");
+            std::string error;
+            if (!call.app->create_window(window, error)) return call.reply(false, error);
+            return call.reply(true, nullptr);
+        }
+        call.reply(false, "Command plugin:webview|" + call.command + " not found");
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_app_group() { return std::make_unique<AppGroup>(); }
+std::unique_ptr<Plugin> make_window_group() { return std::make_unique<WindowGroup>(); }
+std::unique_ptr<Plugin> make_webview_group() { return std::make_unique<WebviewGroup>(); }
+
+}  // namespace quorvane::framework

@@ -1,0 +1,46 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "framework/plugin.hpp"
+
+namespace quorvane::framework {
+namespace {
+
+std::vector<std::string>& launch_arguments() {
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
+class ProcessPlugin : public Plugin {
+public:
+    std::string_view name() const override { return "process"; }
+
+    void handle(PluginCall call) override {
+        if (call.command == "exit") {
+            int code = call.args.contains("code") && call.args["code"].is_number_integer() ? call.args["code"].get<int>() : 0;
+            std::exit(code);
+        }
+        if (call.command == "restart") {
+            std::vector<char*> argv;
+            for (auto& argument : launch_arguments()) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv("/proc/self/exe", argv.data());
+            call.reply(false, "The program could not be restarted");
+            return;
+        }
+        call.reply(false, "Command plugin:process|" + call.command + " not found");
+    }
+};
+
+}  // namespace
+
+void remember_launch_arguments(int argc, char** argv) {
+    launch_arguments().assign(argv, argv + argc);
+}
+
+std::unique_ptr<Plugin> make_process_plugin() { return std::make_unique<ProcessPlugin>(); }
+
+}  // namespace quorvane::framework
