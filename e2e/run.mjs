@@ -1,2 +1,14 @@
-// End-to-end suite runner; the real-window tests arrive with the window itself.
-console.log("e2e: no end-to-end tests yet");
+// Runs the end-to-end suite under a virtual display when none is set.
+import { spawnSync } from "node:child_process";
+import { readdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const files = readdirSync(here).filter((f) => f.endsWith(".test.mjs")).map((f) => join(here, f));
+const node = [process.execPath, "--test", "--test-concurrency=1", ...files];
+const command = process.env.DISPLAY
+  ? node
+  : ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", ...node];
+const result = spawnSync(command[0], command.slice(1), { stdio: "inherit" });
+process.exit(result.status ?? 1);

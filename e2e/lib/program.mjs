@@ -1,0 +1,80 @@
+// Starts the real program under WebKitWebDriver with a temporary HOME and gives
+// tests a session plus `call`, which invokes a command exactly as the page does.
+import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
+import { newSession, startDriver } from "./webdriver.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const binary = process.env.QUORVANE_BINARY || join(root, "build/quorvane");
+export const screenshotDir = join(root, "build/e2e-screenshots");
+
+/** A temporary HOME that survives restarts within one test; removed by cleanup(). */
+export function temporaryHome() {
+  const home = mkdtempSync(join(tmpdir(), "quorvane-e2e-"));
+  return { home, cleanup: () => rmSync(home, { recursive: true, force: true }) };
+}
+
+/**
+ * Launches the program (with the automation switch) and waits for its page's bridge.
+ * Returns { session, call, screenshot, stop }.
+ */
+export async function launch({ home, env = {} } = {}) {
+  const own = home ? null : temporaryHome();
+  const homeDir = home || own.home;
+  const driver = await startDriver({
+    ...process.env,
+    HOME: homeDir,
+    XDG_CONFIG_HOME: join(homeDir, ".config"),
+    XDG_DATA_HOME: join(homeDir, ".local/share"),
+    XDG_CACHE_HOME: join(homeDir, ".cache"),
+    ...env,
+  });
+  let session;
+  try {
+    session = await newSession(driver.base, binary, ["--automation"]);
+    await waitFor(session, "return !!window.__QUORVANE_IPC__ && document.readyState === 'complete'");
+  } catch (error) {
+    driver.process.kill();
+    own?.cleanup();
+    throw new Error(`${error.message}\n${driver.log()}`);
+  }
+  const call = (cmd, args = {}) =>
+    session.executeAsync(
+      `const [cmd, args, done] = arguments;
+       window.__QUORVANE_IPC__.invoke(cmd, args).then(
+         (value) => done({ ok: true, value }),
+         (value) => done({ ok: false, value }));`,
+      [cmd, args],
+    );
+  const screenshot = async (name) => {
+    mkdirSync(screenshotDir, { recursive: true });
+    const file = join(screenshotDir, `${name}.png`);
+    writeFileSync(file, await session.screenshot());
+    return file;
+  };
+  const stop = async () => {
+    await session.delete();
+    driver.process.kill();
+    await new Promise((r) => (driver.process.exitCode !== null ? r() : driver.process.once("exit", r)));
+    own?.cleanup();
+  };
+  return { session, call, screenshot, stop, home: homeDir };
+}
+
+/** Polls a script until it returns a truthy value. */
+export async function waitFor(session, script, { timeout = 15000 } = {}) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    try {
+      const value = await session.execute(script);
+      if (value) return value;
+    } catch (error) {
+      if (Date.now() > until) throw error;
+    }
+    if (Date.now() > until) throw new Error(`timed out waiting for: ${script}`);
+    await sleep(100);
+  }
+}
