@@ -1,6 +1,6 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launch } from "./lib/program.mjs";
+import { launch, waitFor } from "./lib/program.mjs";
 
 describe("the program's window and page bridge", () => {
   let program;
@@ -16,6 +16,7 @@ describe("the program's window and page bridge", () => {
     const rect = await program.session.windowRect();
     assert.equal(rect.width, 1400);
     assert.equal(rect.height, 900);
+    await waitFor(program.session, "return document.getElementById('root').childElementCount > 0");
     await program.screenshot("main-window");
   });
 
