@@ -1,0 +1,109 @@
+#include "git/checks.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "git/runner.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+
+bool is_git_repository(const std::string& path) {
+    std::string entry = path;
+    if (!entry.empty() && entry.back() != '/' && entry.back() != '\\') entry += '/';
+    entry += ".git";
+    struct stat info {};
+    return ::stat(entry.c_str(), &info) == 0;
+}
+
+Result<std::string> resolve_repo_root(const std::string& path) {
+    if (!is_git_repository(path)) return fail(std::string(NOT_A_REPOSITORY));
+    return path;
+}
+
+std::string escape_revision_text(std::string_view value) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        switch (c) {
+            case '\t': out += "\\t"; ++i; continue;
+            case '\r': out += "\\r"; ++i; continue;
+            case '\n': out += "\\n"; ++i; continue;
+            case '\'': out += "\\'"; ++i; continue;
+            case '"': out += "\\\""; ++i; continue;
+            case '\\': out += "\\\\"; ++i; continue;
+            default: break;
+        }
+        if (c >= 0x20 && c <= 0x7E) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Decode one character (invalid bytes count as U+FFFD) and write its code point.
+        std::uint32_t cp = 0xFFFD;
+        std::size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else {
+            std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            std::string_view piece = value.substr(i, need);
+            if (piece.size() == need && need > 1 && is_valid_utf8(piece)) {
+                len = need;
+                cp = need == 2 ? ((c & 0x1F) << 6) : need == 3 ? ((c & 0x0F) << 12) : ((c & 0x07) << 18);
+                for (std::size_t k = 1; k < need; ++k)
+                    cp |= (static_cast<unsigned char>(piece[k]) & 0x3F) << (6 * (need - 1 - k));
+            }
+        }
+        out += fmt::format("\\u{{{:x}}}", cp);
+        i += len;
+    }
+    return out;
+}
+
+Status validate_revision(std::string_view value) {
+    bool refused = value.empty() || value.front() == '-' || value.find_first_of(std::string_view("\n\r\0", 3)) !=
+                                                               std::string_view::npos;
+    if (refused) return fail(fmt::format("Invalid revision '{}'", escape_revision_text(value)));
+    return {};
+}
+
+Status validate_branch_name(const std::string& repo, const std::string& name) {
+    std::string trimmed(trim(name));
+    if (trimmed.empty()) return fail("Branch name cannot be empty");
+    if (trimmed.front() == '-' || !run_git(repo, {"check-ref-format", "--branch", trimmed}))
+        return fail(fmt::format("Invalid branch name: '{}'", trimmed));
+    return {};
+}
+
+bool ref_exists(const std::string& repo, const std::string& ref) {
+    return run_git(repo, {"show-ref", "--verify", "--quiet", ref}).ok();
+}
+
+bool is_dot_git_component(std::string_view component) {
+    if (component.size() != 4 || component[0] != '.') return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(component[1]) == 'g' && lower(component[2]) == 'i' && lower(component[3]) == 't';
+}
+
+Status guard_repo_relative_path(std::string_view path) {
+    auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+        return fail("Only repository-relative paths are allowed");
+    if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':')
+        return fail("Only repository-relative paths are allowed");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view component = path.substr(start, end - start);
+        if (component == "..") return fail("Path traversal ('..') is not allowed");
+        if (is_dot_git_component(component)) return fail("Reading .git internals is not allowed");
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace quorvane::git

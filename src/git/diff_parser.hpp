@@ -1,0 +1,26 @@
+#pragma once
+// The parser of git's unified diff output (with its extended header lines) into
+// FileDiff records. One pass, never fails: unknown lines are skipped, malformed
+// numbers read as 1, a hunk without a file is dropped.
+//
+// Combined diffs ("diff --cc" / "diff --combined" sections, git's form of a
+// merge's patch) cannot be staged or shown line by line against one side; each
+// such section is skipped whole and never mixed into the file before it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "git/records.hpp"
+
+namespace quorvane::git {
+
+std::vector<FileDiff> parse_unified_diff(std::string_view text);
+
+// Undoes git's C-style quoting ("a\tb", octal escapes) of a path in double quotes;
+// any other text comes back unchanged. The result is UTF-8 (bad bytes -> U+FFFD).
+std::string unquote_git_path(std::string_view text);
+
+// Trims, unquotes and removes `prefix` ("a/" or "b/") when the path begins with it.
+std::string clean_diff_path(std::string_view text, std::string_view prefix);
+
+}  // namespace quorvane::git

@@ -1,0 +1,120 @@
+#pragma once
+// The shared git records and their JSON writers. Keys are written in the order
+// of the fields below; every key is always present (an absent optional is null).
+// Texts are UTF-8; counters and line numbers are unsigned 32-bit.
+//
+// Writers: to_json(ordered_json&, const T&) for each record (so a command may
+// return a record or a vector of records directly), plus the named writers
+// serialize_commit, serialize_sha_ref, serialize_file_diff, serialize_file_status,
+// serialize_repo_info and serialize_diff_result, which give the JSON value of a reply.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::git {
+
+using Json = nlohmann::ordered_json;
+
+struct Commit {
+    std::string hash;
+    std::string short_hash;
+    std::string message;  // subject line
+    std::string author;
+    std::string author_email;
+    std::string date;  // author date, strict ISO 8601
+    std::vector<std::string> parents;  // first parent first; empty for a root commit
+};
+
+struct ShaRef {
+    std::string sha;
+};
+
+enum class LineType { add, remove, context };
+
+struct DiffLine {
+    LineType line_type = LineType::context;
+    std::string content;  // without its marker and line end
+    std::optional<std::uint32_t> old_line_no;  // null for "add"
+    std::optional<std::uint32_t> new_line_no;  // null for "remove"
+};
+
+struct DiffHunk {
+    std::uint32_t old_start = 1;
+    std::uint32_t old_lines = 1;
+    std::uint32_t new_start = 1;
+    std::uint32_t new_lines = 1;
+    std::vector<DiffLine> lines;
+};
+
+struct FileDiff {
+    std::string path;  // after the change, "/" separated
+    std::string status = "modified";  // "added", "deleted", "renamed", "copied" or "modified"
+    std::uint32_t additions = 0;
+    std::uint32_t deletions = 0;
+    std::vector<DiffHunk> hunks;
+    std::optional<std::string> old_path;  // before a rename or copy
+    bool is_binary = false;
+};
+
+struct DiffResultStats {
+    std::uint32_t files_changed = 0;
+    std::uint32_t insertions = 0;
+    std::uint32_t deletions = 0;
+};
+
+struct DiffResult {
+    std::vector<FileDiff> files;
+    DiffResultStats stats;
+};
+
+// files as given; stats counted from them (number of files, sums of additions and deletions).
+DiffResult make_diff_result(std::vector<FileDiff> files);
+
+struct FileStatus {
+    std::string path;
+    std::string status;  // "added", "copied", "deleted", "renamed" or "modified"
+    bool staged = false;
+};
+
+struct WorkingDirStatus {
+    std::vector<FileStatus> staged;
+    std::vector<FileStatus> unstaged;
+    std::vector<std::string> untracked;
+};
+
+struct RepoInfo {
+    std::string path;  // as the page gave it
+    std::string name;  // the folder's last name, or "unknown"
+    std::string current_branch;  // or "HEAD (detached)"
+    bool is_dirty = false;
+};
+
+std::string_view line_type_name(LineType type);
+
+void to_json(Json& j, const Commit& v);
+void to_json(Json& j, const ShaRef& v);
+void to_json(Json& j, const DiffLine& v);
+void to_json(Json& j, const DiffHunk& v);
+void to_json(Json& j, const FileDiff& v);
+void to_json(Json& j, const DiffResultStats& v);
+void to_json(Json& j, const DiffResult& v);
+void to_json(Json& j, const FileStatus& v);
+void to_json(Json& j, const WorkingDirStatus& v);
+void to_json(Json& j, const RepoInfo& v);
+
+Json serialize_commit(const Commit& commit);
+Json serialize_sha_ref(const ShaRef& ref);
+Json serialize_file_diff(const FileDiff& diff);
+// Adds `key` with the array of `entries` to `object` (the staged / unstaged members).
+void serialize_file_status(Json& object, const std::string& key, const std::vector<FileStatus>& entries);
+Json serialize_repo_info(const RepoInfo& info);
+Json serialize_diff_result(const DiffResult& result);
+
+// The first word of each line after the first `skip` lines; lines are trimmed of
+// Unicode white space and empty ones dropped.
+std::vector<std::string> collect_first_words(std::string_view text, std::size_t skip);
+
+}  // namespace quorvane::git

@@ -1,0 +1,58 @@
+#pragma once
+// The git runners. Every git child of the back-end goes through one of these
+// (or through platform::run_process directly where a command says why).
+//
+// run_git(repo, args)          the general runner: `git -C repo <GIT_CONFIG_ARGS> args...`
+//                              with LC_ALL=C, LANG=C, GIT_TERMINAL_PROMPT=0 and
+//                              GIT_LITERAL_PATHSPECS=1 (paths after "--" are never globs
+//                              or ":(magic)"); stdin is empty; no time limit.
+//                              Success: the whole stdout, UTF-8 decoded (invalid bytes ->
+//                              U+FFFD), not trimmed. Failure: trimmed stderr, else trimmed
+//                              stdout, else "git <args> failed with exit code <n>";
+//                              start failure: "Failed to execute git: <system text>".
+// run_git_alt(repo, args)      the same for the Git LFS commands, except that pathspecs keep
+//                              their glob meaning (LFS track patterns) and the last-resort
+//                              message is "git <args> failed".
+// run_git_capture(root, args)  `git -C root args...` with no -c options: raw exit code and
+//                              bytes (GitOutput), for binary output and callers that sort
+//                              failures themselves. Sets LC_ALL=C, LANG=C (so git's messages
+//                              can be matched in English) and GIT_TERMINAL_PROMPT=0.
+//                              Start failure: "Failed to run git: <system text>".
+//
+// All three block the calling thread; they share nothing and may run concurrently.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "git/result.hpp"
+#include "platform/process.hpp"
+
+namespace quorvane::git {
+
+// The options placed before the caller's arguments by run_git and run_git_alt.
+inline constexpr std::array<std::string_view, 6> GIT_CONFIG_ARGS = {
+    "-c", "core.quotepath=false", "-c", "protocol.ext.allow=never", "-c", "protocol.fd.allow=never"};
+
+// The raw result of run_git_capture.
+struct GitOutput {
+    std::int32_t exit_code = 0;
+    std::string stdout_bytes;
+    std::string stderr_bytes;
+};
+
+using GitArgs = std::vector<std::string>;
+
+Result<std::string> run_git(const std::string& repo, const GitArgs& args);
+Result<std::string> run_git_alt(const std::string& repo, const GitArgs& args);
+Result<GitOutput> run_git_capture(const std::string& root, const GitArgs& args);
+
+// The environment overrides every git child gets: no prompt, untranslated messages.
+std::vector<platform::EnvOverride> git_base_environment();
+
+// The message of a failed run as run_git forms it (trimmed stderr, else trimmed
+// stdout, else `fallback`).
+std::string git_failure_message(const platform::ProcessResult& result, const std::string& fallback);
+
+}  // namespace quorvane::git

@@ -1,0 +1,160 @@
+#include "git/text.hpp"
+
+#include <cstdint>
+
+namespace quorvane::git {
+namespace {
+
+constexpr std::string_view replacement = "\xEF\xBF\xBD";
+
+// Length of the valid UTF-8 sequence at i, or 0 with `bad` set to the length of the
+// maximal ill-formed subpart to replace by one U+FFFD.
+std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t& bad) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b0 = byte(i);
+    if (b0 < 0x80) return 1;
+    std::size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) need = 1;
+    else if (b0 == 0xE0) { need = 2; lo = 0xA0; }
+    else if (b0 >= 0xE1 && b0 <= 0xEC) need = 2;
+    else if (b0 == 0xED) { need = 2; hi = 0x9F; }
+    else if (b0 >= 0xEE && b0 <= 0xEF) need = 2;
+    else if (b0 == 0xF0) { need = 3; lo = 0x90; }
+    else if (b0 >= 0xF1 && b0 <= 0xF3) need = 3;
+    else if (b0 == 0xF4) { need = 3; hi = 0x8F; }
+    else { bad = 1; return 0; }
+    std::size_t k = 1;
+    for (; k <= need; ++k) {
+        if (i + k >= s.size()) break;
+        unsigned char b = byte(i + k);
+        unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+        if (b < l || b > h) break;
+    }
+    if (k > need) return need + 1;
+    bad = k;
+    return 0;
+}
+
+std::uint32_t code_point_at(std::string_view s, std::size_t i, std::size_t& length) {
+    auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k])); };
+    std::size_t bad = 0;
+    length = valid_sequence(s, i, bad);
+    if (length == 0) { length = bad; return 0xFFFD; }
+    switch (length) {
+        case 1: return b(0);
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    }
+}
+
+bool is_white_space(std::uint32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Fast path over ASCII runs.
+        std::size_t start = i;
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+        out.append(bytes.data() + start, i - start);
+        if (i >= bytes.size()) break;
+        std::size_t bad = 0;
+        std::size_t n = valid_sequence(bytes, i, bad);
+        if (n) {
+            out.append(bytes.data() + i, n);
+            i += n;
+        } else {
+            out.append(replacement);
+            i += bad;
+        }
+    }
+    return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) { ++i; continue; }
+        std::size_t bad = 0;
+        std::size_t n = valid_sequence(bytes, i, bad);
+        if (!n) return false;
+        i += n;
+    }
+    return true;
+}
+
+bool starts_with_white_space(std::string_view text, std::size_t& length) {
+    if (text.empty()) { length = 0; return false; }
+    return is_white_space(code_point_at(text, 0, length));
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t length = 0;
+    while (!text.empty() && starts_with_white_space(text, length)) text.remove_prefix(length);
+    // From the end: step back over continuation bytes to the start of the last character.
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        std::size_t len = 0;
+        std::uint32_t c = code_point_at(text, start, len);
+        if (start + len != text.size() || !is_white_space(c)) break;
+        text.remove_suffix(len);
+    }
+    return text;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> split_nul_fields(std::string_view text, char separator) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = 0;
+        if (starts_with_white_space(text.substr(i), length)) { i += length; continue; }
+        std::size_t start = i;
+        while (i < text.size() && !starts_with_white_space(text.substr(i), length)) {
+            std::size_t len = 0;
+            code_point_at(text, i, len);
+            i += len ? len : 1;
+        }
+        words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,35 @@
+#pragma once
+// Text helpers shared by the git layer: UTF-8 decoding of git's bytes, trimming
+// of Unicode white space, and splitting into lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::git {
+
+// The bytes as UTF-8 text, every invalid sequence (each maximal ill-formed
+// subpart) replaced by U+FFFD.
+std::string decode_utf8_lossy(std::string_view bytes);
+
+// True when the bytes are valid UTF-8.
+bool is_valid_utf8(std::string_view bytes);
+
+// Removes Unicode White_Space characters (space, TAB, CR, LF, U+00A0, U+3000, ...)
+// from both ends of valid UTF-8 text.
+std::string_view trim(std::string_view text);
+
+// Whether the character at the start of `text` is Unicode white space; sets its length in bytes.
+bool starts_with_white_space(std::string_view text, std::size_t& length);
+
+// Splits at "\n"; a "\r" right before the "\n" goes with it; a final "\n" does
+// not start an empty last line; the empty text gives no lines.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+// Splits at every `separator`; the empty text gives no pieces, a trailing
+// separator no empty last piece (the form of git's -z output).
+std::vector<std::string_view> split_nul_fields(std::string_view text, char separator = '\0');
+
+// Splits at runs of white space, dropping empty parts.
+std::vector<std::string_view> split_words(std::string_view text);
+
+}  // namespace quorvane::git

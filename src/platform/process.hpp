@@ -1,0 +1,77 @@
+#pragma once
+// Child processes without a shell.
+//
+// Every child gets its own session (setsid): it is the leader of a new process
+// group and has no controlling terminal, so it can never prompt on the user's
+// terminal, and a deadline can end it together with everything it started.
+// Standard output and standard error are pipes drained together (poll), so a
+// child writing much to either never blocks; standard input is either the null
+// device or a pipe fed with the given bytes and then closed.
+//
+//   platform::ProcessOptions options;
+//   options.program = "git";
+//   options.args = {"-C", repo, "status"};
+//   options.env = {{"LC_ALL", "C"}};
+//   platform::ProcessResult result = platform::run_process(options);  // throws ProcessStartError
+//
+// Thread-safe: any number of threads may run children at once.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvane::platform {
+
+// The child could not be started; what() is the system's description of the
+// cause ("No such file or directory" for a program that is not found).
+class ProcessStartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One change to the inherited environment: a value sets the variable, nullopt removes it.
+using EnvOverride = std::pair<std::string, std::optional<std::string>>;
+
+struct ProcessOptions {
+    // A path (holding "/") is used as it is; a bare name is looked up in the PATH
+    // of the child's environment (after `env` is applied).
+    std::string program;
+    // The arguments after the program name, each passed as exactly one argument.
+    // An argument holding a NUL byte cannot be passed and is a start failure.
+    std::vector<std::string> args;
+    // Working folder of the child; empty inherits the caller's.
+    std::string working_dir;
+    // Applied on top of the caller's environment, in order.
+    std::vector<EnvOverride> env;
+    // nullopt: standard input is the null device. Otherwise a pipe that receives
+    // these bytes and is then closed.
+    std::optional<std::string> stdin_data;
+    // When set, the whole process group is killed with SIGKILL once it passes.
+    std::optional<std::chrono::milliseconds> timeout;
+    // When set, output chunks are handed to these as they arrive (on the calling
+    // thread) instead of being collected into the result.
+    std::function<void(std::string_view)> on_stdout;
+    std::function<void(std::string_view)> on_stderr;
+};
+
+struct ProcessResult {
+    // The exit code; 128 + the signal number when a signal ended the child.
+    std::int32_t exit_code = 0;
+    // The signal that ended the child, 0 when it exited by itself.
+    int signal = 0;
+    // The deadline passed and the process group was killed.
+    bool timed_out = false;
+    std::string stdout_data;
+    std::string stderr_data;
+};
+
+// Starts the child, feeds its input, collects its output and waits for it to end.
+// Throws ProcessStartError when the child cannot be started.
+ProcessResult run_process(const ProcessOptions& options);
+
+}  // namespace quorvane::platform

@@ -1,0 +1,63 @@
+#include "git/file_at_revision.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/git_fixture.hpp"
+
+namespace quorvane::git {
+namespace {
+
+using testing::TempRepo;
+
+TEST(ReadFileAtRevision, BytesAbsentAndSortedFailures) {
+    TempRepo repo;
+    std::string binary("\x89PNG\0\r\n\xff", 8);
+    repo.commit_file("img/a.png", binary, "first");
+    repo.commit_file("b.txt", "b\n", "second");
+
+    auto bytes = read_file_at_revision(repo.path(), "HEAD", "img\\a.png");
+    ASSERT_TRUE(bytes) << bytes.error();
+    ASSERT_TRUE(bytes.value());
+    EXPECT_EQ(*bytes.value(), binary);
+
+    auto absent = read_file_at_revision(repo.path(), "HEAD~1", "b.txt");
+    ASSERT_TRUE(absent) << absent.error();
+    EXPECT_FALSE(absent.value());
+
+    EXPECT_EQ(read_file_at_revision(repo.path(), "nosuchrev", "b.txt").error(),
+              "Revision 'nosuchrev' was not found in this repository");
+
+    // A failing smudge filter is reported as the Git LFS message.
+    repo.write(".gitattributes", "*.bin filter=broken\n");
+    repo.write("x.bin", "payload\n");
+    repo.commit("filtered");
+    repo.git({"config", "filter.broken.smudge", "false"});
+    repo.git({"config", "filter.broken.required", "true"});
+    EXPECT_EQ(read_file_at_revision(repo.path(), "HEAD", "x.bin").error(), LFS_UNAVAILABLE_MESSAGE);
+}
+
+TEST(ReadFileAtRevision, MatchesGitsMessagesWhateverTheUsersLocale) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "first");
+    testing::ScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+    testing::ScopedEnv language("LANGUAGE", "de");
+    EXPECT_EQ(read_file_at_revision(repo.path(), "nosuchrev", "a.txt").error(),
+              "Revision 'nosuchrev' was not found in this repository");
+}
+
+TEST(ReadFileAtRevision, OtherFailuresCarryGitsText) {
+    TempRepo repo;
+    repo.commit_file("dir/a.txt", "a\n", "first");
+    // A missing blob object is none of the known cases.
+    std::string blob = repo.rev("HEAD:dir/a.txt");
+    std::filesystem::remove(repo.file(".git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)));
+    auto result = read_file_at_revision(repo.path(), "HEAD", "dir\\a.txt");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Failed to read 'dir\\a.txt' at revision 'HEAD': error: cannot read object " + blob +
+                                  " 'dir/a.txt'");
+}
+
+}  // namespace
+}  // namespace quorvane::git

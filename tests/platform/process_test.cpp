@@ -1,0 +1,106 @@
+#include "platform/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/process_path_lookup.hpp"
+#include "support/git_fixture.hpp"
+
+namespace quorvane::platform {
+namespace {
+
+ProcessOptions shell(const std::string& script) {
+    ProcessOptions options;
+    options.program = "sh";
+    options.args = {"-c", script};
+    return options;
+}
+
+TEST(RunProcess, DrainsBothPipesTogetherAndFeedsInput) {
+    // Far more than a pipe buffer on both outputs at once, plus a large input.
+    auto options = shell("head -c 3000000 /dev/zero; head -c 2000000 /dev/zero >&2; wc -c");
+    options.stdin_data = std::string(1500000, 'x');
+    auto result = run_process(options);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.stdout_data.size(), 3000000u + std::string("1500000\n").size());
+    EXPECT_TRUE(result.stdout_data.ends_with("1500000\n"));
+    EXPECT_EQ(result.stderr_data.size(), 2000000u);
+}
+
+TEST(RunProcess, NullInputOwnSessionWorkingFolderAndEnvironment) {
+    auto dir = testing::make_temp_dir("cwd");
+    testing::ScopedEnv removed("QUORVANE_REMOVED", "present");
+    auto options = shell("cat; echo \"$(pwd)|$QUORVANE_SET|${QUORVANE_REMOVED-unset}\"; "
+                         "[ \"$(ps -o sid= -p $$)\" -eq $$ ] && echo leader; (exec 3</dev/tty) 2>/dev/null || echo notty");
+    options.working_dir = dir.string();
+    options.env = {{"QUORVANE_SET", "v"}, {"QUORVANE_REMOVED", std::nullopt}};
+    auto result = run_process(options);
+    EXPECT_EQ(result.stdout_data, dir.string() + "|v|unset\nleader\nnotty\n");
+}
+
+TEST(RunProcess, ExitCodesAndSignals) {
+    EXPECT_EQ(run_process(shell("exit 7")).exit_code, 7);
+    auto killed = run_process(shell("kill -TERM $$"));
+    EXPECT_EQ(killed.signal, 15);
+    EXPECT_EQ(killed.exit_code, 128 + 15);
+}
+
+TEST(RunProcess, DeadlineKillsTheWholeGroup) {
+    auto dir = testing::make_temp_dir("deadline");
+    auto marker = dir / "grandchild-survived";
+    // The grandchild keeps the output pipe open; the deadline must end it too.
+    auto options = shell("(sleep 2; touch '" + marker.string() + "') & sleep 30");
+    options.timeout = std::chrono::milliseconds(200);
+    auto start = std::chrono::steady_clock::now();
+    auto result = run_process(options);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(result.timed_out);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(RunProcess, StartFailuresAreThrownWithTheSystemText) {
+    ProcessOptions missing;
+    missing.program = "quorvane-no-such-program";
+    try {
+        run_process(missing);
+        FAIL() << "no exception";
+    } catch (const ProcessStartError& error) {
+        EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+    auto nul = shell("true");
+    nul.args.push_back(std::string("a\0b", 3));
+    EXPECT_THROW(run_process(nul), ProcessStartError);
+    auto bad_dir = shell("true");
+    bad_dir.working_dir = "/nonexistent-folder-for-test";
+    EXPECT_THROW(run_process(bad_dir), ProcessStartError);
+}
+
+TEST(RunProcess, StreamsOutputToCallbacksAndSurvivesAChildThatIgnoresItsInput) {
+    std::string seen;
+    auto options = shell("echo one; echo two");
+    options.on_stdout = [&](std::string_view chunk) { seen += chunk; };
+    options.stdin_data = std::string(4 << 20, 'x');  // the child never reads it: EPIPE, no SIGPIPE death
+    auto result = run_process(options);
+    EXPECT_EQ(seen, "one\ntwo\n");
+    EXPECT_EQ(result.stdout_data, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(FindExecutableInPath, SkipsRelativeAndEmptyEntries) {
+    auto dir = testing::make_temp_dir("bin");
+    auto tool = dir / "tool";
+    { std::ofstream(tool) << "#!/bin/sh\n"; }
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    EXPECT_EQ(find_executable_in_path("tool", "::relative:" + dir.string()), tool.string());
+    EXPECT_FALSE(find_executable_in_path("tool", "/nonexistent"));
+    EXPECT_EQ(find_executable_in_path(tool.string(), ""), tool.string());
+}
+
+}  // namespace
+}  // namespace quorvane::platform
