@@ -1,0 +1,165 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import {
+  createSettingsStorage,
+  queueSettingsWrite,
+  resetSettingsStorageForTests,
+  settingsFileAdapter,
+  takeSkippedSave,
+} from "./storage";
+
+/** A back-end with settings files in memory; writes can be held to show overlap. */
+function fakeBackend(files: Record<string, string | null> = {}) {
+  const writes: string[] = [];
+  let hold: Promise<void> | null = null;
+  let failNext = false;
+  invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string }) => {
+    if (cmd === "read_settings_file") {
+      if (files.__fail__ !== undefined) throw "Failed to read settings";
+      return files[args.storeName] ?? null;
+    }
+    if (cmd === "write_settings_file") {
+      writes.push(args.content!);
+      if (hold) await hold;
+      if (failNext) {
+        failNext = false;
+        throw "Failed to write settings";
+      }
+      files[args.storeName] = args.content === "" ? null : args.content!;
+      return null;
+    }
+    throw `unknown command ${cmd}`;
+  });
+  return {
+    files,
+    writes,
+    holdWrites() {
+      let release!: () => void;
+      hold = new Promise((r) => (release = r));
+      return () => {
+        hold = null;
+        release();
+      };
+    },
+    failNextWrite() {
+      failNext = true;
+    },
+  };
+}
+
+beforeEach(() => {
+  resetSettingsStorageForTests();
+  invokeMock.mockReset();
+  localStorage.clear();
+});
+
+describe("loading a store's text", () => {
+  it.each([
+    { name: "file present, mirror different: the file wins, mirror untouched", file: "F", mirror: "M", result: "F", writes: [], mirrorAfter: "M" },
+    { name: "file absent, mirror present: copied into the file once", file: null, mirror: "M", result: "M", writes: ["M"], mirrorAfter: "M" },
+    { name: "first start: nothing anywhere", file: null, mirror: null, result: null, writes: [], mirrorAfter: null },
+  ])("$name", async ({ file, mirror, result, writes, mirrorAfter }) => {
+    const backend = fakeBackend({ s: file });
+    if (mirror !== null) localStorage.setItem("s", mirror);
+    expect(await settingsFileAdapter.getItem("s")).toBe(result);
+    expect(backend.writes).toEqual(writes);
+    expect(localStorage.getItem("s")).toBe(mirrorAfter);
+  });
+
+  it("falls back to the mirror without copying when the back-end fails", async () => {
+    const backend = fakeBackend({ __fail__: "yes" });
+    localStorage.setItem("s", "M");
+    expect(await settingsFileAdapter.getItem("s")).toBe("M");
+    localStorage.clear();
+    expect(await settingsFileAdapter.getItem("s")).toBeNull();
+    expect(backend.writes).toEqual([]);
+  });
+
+  it("ignores a failed one-time copy", async () => {
+    const backend = fakeBackend({});
+    backend.failNextWrite();
+    localStorage.setItem("s", "M");
+    expect(await settingsFileAdapter.getItem("s")).toBe("M");
+  });
+});
+
+describe("an unreadable settings file", () => {
+  const good = JSON.stringify({ state: { fontSize: "large" }, version: 2 });
+  it("loads the mirror instead of leaving the store unloaded", async () => {
+    fakeBackend({ s: "{not json" });
+    localStorage.setItem("s", good);
+    expect(await createSettingsStorage().getItem("s")).toEqual({ state: { fontSize: "large" }, version: 2 });
+  });
+  it("loads nothing (defaults) when the mirror is no better", async () => {
+    fakeBackend({ s: "{not json" });
+    expect(await createSettingsStorage().getItem("s")).toBeNull();
+    localStorage.setItem("s", "also broken");
+    expect(await createSettingsStorage().getItem("s")).toBeNull();
+  });
+});
+
+describe("saving", () => {
+  it("writes the mirror at once and the file through the queue", async () => {
+    const backend = fakeBackend({});
+    await settingsFileAdapter.getItem("s");
+    await settingsFileAdapter.setItem("s", "one");
+    expect(localStorage.getItem("s")).toBe("one");
+    expect(backend.files.s).toBe("one");
+  });
+
+  it("collapses saves made during a write into the newest text", async () => {
+    const backend = fakeBackend({});
+    await settingsFileAdapter.getItem("s");
+    const release = backend.holdWrites();
+    const saves = Array.from({ length: 10 }, (_, i) => settingsFileAdapter.setItem("s", `text ${i + 1}`));
+    expect(localStorage.getItem("s")).toBe("text 10");
+    release();
+    await Promise.all(saves);
+    expect(backend.writes).toEqual(["text 1", "text 10"]);
+    expect(backend.files.s).toBe("text 10");
+  });
+
+  it("keeps one writer per store; two stores write independently", async () => {
+    const backend = fakeBackend({});
+    const release = backend.holdWrites();
+    const a = queueSettingsWrite("a", "a1");
+    const b = queueSettingsWrite("b", "b1");
+    expect(queueSettingsWrite("a", "a2")).toBe(a);
+    release();
+    await Promise.all([a, b]);
+    expect(backend.files).toMatchObject({ a: "a2", b: "b1" });
+  });
+
+  it("a failed write is followed by a successful one", async () => {
+    const backend = fakeBackend({});
+    await settingsFileAdapter.getItem("s");
+    backend.failNextWrite();
+    await settingsFileAdapter.setItem("s", "first");
+    expect(backend.files.s).toBeUndefined();
+    await settingsFileAdapter.setItem("s", "second");
+    expect(backend.files.s).toBe("second");
+  });
+
+  it("does not overwrite the file or the mirror before the store's document was read", async () => {
+    const backend = fakeBackend({ s: "stored" });
+    localStorage.setItem("s", "stored");
+    await settingsFileAdapter.setItem("s", "defaults");
+    expect(backend.writes).toEqual([]);
+    expect(localStorage.getItem("s")).toBe("stored");
+    expect(takeSkippedSave("s")).toBe(true);
+    expect(takeSkippedSave("s")).toBe(false);
+    expect(await settingsFileAdapter.getItem("s")).toBe("stored");
+  });
+
+  it("removing empties the file and drops the mirror", async () => {
+    const backend = fakeBackend({ s: "x" });
+    localStorage.setItem("s", "x");
+    await settingsFileAdapter.removeItem("s");
+    expect(backend.writes).toEqual([""]);
+    expect(localStorage.getItem("s")).toBeNull();
+    expect(await settingsFileAdapter.getItem("s")).toBeNull();
+  });
+});

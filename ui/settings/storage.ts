@@ -1,0 +1,148 @@
+// Storage of the page's persisted stores. Each store's document lives in the
+// back-end's settings file of the same name (the primary copy) and is mirrored
+// in local storage, which serves as a fallback, as the source of a one-time
+// copy into a missing file, and as the copy the early theme applier reads.
+import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
+import { invoke } from "../lib/invoke";
+
+export function readLocalMirror(name: string): string | null {
+  try {
+    return window.localStorage.getItem(name);
+  } catch {
+    return null;
+  }
+}
+
+export function writeLocalMirror(name: string, text: string): void {
+  try {
+    window.localStorage.setItem(name, text);
+  } catch {
+    // Local storage unavailable: the settings file still gets the text.
+  }
+}
+
+function removeLocalMirror(name: string): void {
+  try {
+    window.localStorage.removeItem(name);
+  } catch {
+    // Nothing to remove when local storage is unavailable.
+  }
+}
+
+const pendingTexts = new Map<string, string>();
+const runningWriters = new Map<string, Promise<void>>();
+/** Stores whose document has been read; saves before that would overwrite it with defaults. */
+const loadedStores = new Set<string>();
+/** Stores that asked for a save before their document was read. */
+const skippedSaves = new Set<string>();
+
+function writeSettingsFile(storeName: string, content: string): Promise<unknown> {
+  return invoke("write_settings_file", { storeName, content });
+}
+
+/**
+ * Queues a file write. At most one write per store is in flight; texts that
+ * arrive meanwhile collapse into the newest, which is written next.
+ */
+export function queueSettingsWrite(name: string, text: string): Promise<void> {
+  pendingTexts.set(name, text);
+  const running = runningWriters.get(name);
+  if (running) return running;
+  const writer = (async () => {
+    try {
+      for (let next = pendingTexts.get(name); next !== undefined; next = pendingTexts.get(name)) {
+        pendingTexts.delete(name);
+        try {
+          await writeSettingsFile(name, next);
+        } catch {
+          // The mirror holds the text; the next save writes the file again.
+        }
+      }
+    } finally {
+      runningWriters.delete(name);
+    }
+  })();
+  runningWriters.set(name, writer);
+  return writer;
+}
+
+export const settingsFileAdapter: StateStorage<Promise<void>> & {
+  getItem(name: string): Promise<string | null>;
+} = {
+  async getItem(name) {
+    try {
+      const text = await invoke<string | null>("read_settings_file", { storeName: name });
+      if (typeof text === "string") return text;
+      const mirror = readLocalMirror(name);
+      if (mirror === null) return null;
+      try {
+        await writeSettingsFile(name, mirror);
+      } catch {
+        // The copy is tried again by the next save.
+      }
+      return mirror;
+    } catch {
+      return readLocalMirror(name);
+    } finally {
+      loadedStores.add(name);
+    }
+  },
+  async setItem(name, text) {
+    if (!loadedStores.has(name)) {
+      skippedSaves.add(name);
+      return;
+    }
+    writeLocalMirror(name, text);
+    await queueSettingsWrite(name, text);
+  },
+  async removeItem(name) {
+    removeLocalMirror(name);
+    await queueSettingsWrite(name, "");
+  },
+};
+
+/**
+ * True (once) when a store asked to be saved before its document was read.
+ * The store saves its loaded state then, so the change is not lost.
+ */
+export function takeSkippedSave(name: string): boolean {
+  return skippedSaves.delete(name);
+}
+
+function parseDocument<S>(text: string | null): StorageValue<S> | null {
+  return text === null ? null : (JSON.parse(text) as StorageValue<S>);
+}
+
+/**
+ * The JSON storage both stores are given. A settings file that cannot be
+ * parsed gives way to the mirror, so the store still loads and its next save
+ * does not replace good settings with defaults.
+ */
+export function createSettingsStorage<S>(): PersistStorage<S, Promise<void>> {
+  return {
+    async getItem(name) {
+      const text = await settingsFileAdapter.getItem(name);
+      try {
+        return parseDocument<S>(text);
+      } catch {
+        const mirror = readLocalMirror(name);
+        if (mirror === null || mirror === text) return null;
+        try {
+          return parseDocument<S>(mirror);
+        } catch {
+          return null;
+        }
+      }
+    },
+    setItem: (name, value) => settingsFileAdapter.setItem(name, JSON.stringify(value)),
+    removeItem: (name) => settingsFileAdapter.removeItem(name),
+  };
+}
+
+/** Forgets which stores have loaded; for tests that start a store afresh. */
+export function resetSettingsStorageForTests(): void {
+  pendingTexts.clear();
+  runningWriters.clear();
+  loadedStores.clear();
+  skippedSaves.clear();
+}
