@@ -1,0 +1,351 @@
+// Property, pin, payload and bulk-data rows between two parsed sides.
+#include "uasset/differ.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "uasset/package.hpp"
+
+namespace quorvane::uasset {
+namespace {
+
+constexpr std::array<std::string_view, 8> element_identity_fields{
+    "VarName", "Name", "PropertyName", "ObjectName", "ComponentPropertyName", "FunctionName", "MemberName", "VariableName"};
+constexpr std::array<std::string_view, 12> editor_internal_names{
+    "NodePosX", "NodePosY", "NodeGuid", "GraphGuid", "PersistentGuid", "VarGuid", "LastEditedDocuments",
+    "ShowPinForProperties", "MaterialExpressionEditorX", "MaterialExpressionEditorY", "EditorX", "EditorY"};
+
+struct NumericIndex {
+    std::size_t open = std::string::npos;  // position of "["
+    std::size_t close = 0;                 // position after "]"
+    std::uint64_t value = 0;
+};
+
+NumericIndex first_numeric_index(const std::string& path) {
+    for (std::size_t i = path.find('['); i != std::string::npos; i = path.find('[', i + 1)) {
+        std::size_t j = i + 1;
+        std::uint64_t value = 0;
+        while (j < path.size() && path[j] >= '0' && path[j] <= '9') {
+            auto digit = static_cast<std::uint64_t>(path[j] - '0');
+            value = value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10 ? std::numeric_limits<std::uint64_t>::max()
+                                                                                     : value * 10 + digit;
+            ++j;
+        }
+        if (j > i + 1 && j < path.size() && path[j] == ']') return {i, j + 1, value};
+    }
+    return {};
+}
+
+std::string payload_text(std::uint64_t size) { return fmt::format("payload {} bytes", size); }
+
+struct RowMaker {
+    std::vector<AssetChange>& rows;
+    DiffStats& stats;
+    void add(std::string path, ChangeKind kind, std::optional<std::string> o, std::optional<std::string> n) {
+        switch (kind) {
+            case ChangeKind::Added: ++stats.added; break;
+            case ChangeKind::Removed: ++stats.removed; break;
+            case ChangeKind::Changed: ++stats.changed; break;
+            case ChangeKind::PayloadChanged: ++stats.payloadChanged; break;
+        }
+        rows.push_back(AssetChange{std::move(path), kind, std::move(o), std::move(n)});
+    }
+};
+
+PropertyMap flatten(const ParsedPackage* side) {
+    if (!side) return {};
+    PropertyMap map = rekey_array_elements(side->properties);
+    flatten_pins(side->nodes, map);
+    return map;
+}
+
+void property_rows(const PropertyMap& a, const PropertyMap& b, bool includeEditorInternal, RowMaker& out) {
+    auto ia = a.begin(), ib = b.begin();
+    while (ia != a.end() || ib != b.end()) {
+        const bool take_a = ib == b.end() || (ia != a.end() && ia->first < ib->first);
+        const bool take_b = ia == a.end() || (ib != b.end() && ib->first < ia->first);
+        const std::string& path = take_a ? ia->first : ib->first;
+        if (!take_a && !take_b && ia->second == ib->second) {
+            ++out.stats.unchanged;
+        } else if (!includeEditorInternal && is_editor_internal_path(path)) {
+            ++out.stats.ignored;
+        } else if (!take_a && !take_b) {
+            out.add(path, ChangeKind::Changed, truncate_display_value(ia->second), truncate_display_value(ib->second));
+        } else if (take_a) {
+            out.add(path, ChangeKind::Removed, truncate_display_value(ia->second), std::nullopt);
+        } else {
+            out.add(path, ChangeKind::Added, std::nullopt, truncate_display_value(ib->second));
+        }
+        if (!take_b) ++ia;
+        if (!take_a) ++ib;
+    }
+}
+
+std::map<std::string, const ExportRecord*> keyed_records(const ParsedPackage* side) {
+    std::map<std::string, const ExportRecord*> keyed;
+    if (side)
+        for (const auto& record : side->exportRecords) keyed[export_label(record.name, record.className)] = &record;
+    return keyed;
+}
+
+bool property_compared(const ExportRecord& r) { return r.parsed && !r.payloadOnly; }
+
+void export_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, RowMaker& out) {
+    auto a = keyed_records(oldSide), b = keyed_records(newSide);
+    std::map<std::string, std::pair<const ExportRecord*, const ExportRecord*>> keys;
+    for (auto& [k, r] : a) keys[k].first = r;
+    for (auto& [k, r] : b) keys[k].second = r;
+    for (auto& [key, pair] : keys) {
+        auto [o, n] = pair;
+        if (o && n) {
+            if (!property_compared(*o) && !property_compared(*n) && o->payloadHash != n->payloadHash &&
+                (o->payloadSize != 0 || n->payloadSize != 0)) {
+                out.add(key, ChangeKind::PayloadChanged, payload_text(o->payloadSize), payload_text(n->payloadSize));
+            } else if (o->nativeTailSize != 0 && n->nativeTailSize != 0 &&
+                       (o->nativeTailSize != n->nativeTailSize || o->nativeTailHash != n->nativeTailHash)) {
+                out.add(key + "/<native data>", ChangeKind::PayloadChanged, payload_text(o->nativeTailSize),
+                        payload_text(n->nativeTailSize));
+            }
+        } else if (o) {
+            if (o->payloadOnly && o->payloadSize != 0)
+                out.add(key, ChangeKind::Removed, payload_text(o->payloadSize), std::nullopt);
+        } else if (n->payloadOnly && n->payloadSize != 0) {
+            out.add(key, ChangeKind::Added, std::nullopt, payload_text(n->payloadSize));
+        }
+    }
+}
+
+void bulk_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, RowMaker& out) {
+    std::map<std::string, std::pair<const AssetCompanion*, const AssetCompanion*>> keys;
+    if (oldSide)
+        for (const auto& c : oldSide->companions) keys[c.extension].first = &c;
+    if (newSide)
+        for (const auto& c : newSide->companions) keys[c.extension].second = &c;
+    for (auto& [ext, pair] : keys) {
+        auto [o, n] = pair;
+        std::string path = fmt::format("BulkData(.{})", ext);
+        if (o && n) {
+            if (o->length != n->length || o->hash != n->hash)
+                out.add(path, ChangeKind::PayloadChanged, payload_text(o->length), payload_text(n->length));
+        } else if (o) {
+            out.add(path, ChangeKind::Removed, payload_text(o->length), std::nullopt);
+        } else {
+            out.add(path, ChangeKind::Added, std::nullopt, payload_text(n->length));
+        }
+    }
+}
+
+void collect_notes(const ParsedPackage* side, const char* name, std::vector<std::string>& notes, bool& full) {
+    if (!side) return;
+    for (const auto& r : side->exportRecords) {
+        if (full) return;
+        if (r.parsed || r.payloadOnly || r.payloadSize == 0) continue;
+        if (notes.size() == max_export_notes) {
+            notes.push_back("... (more unparsed exports omitted)");
+            full = true;
+            return;
+        }
+        notes.push_back(fmt::format("{}: {} ({}): {}", name, r.name, r.className, r.note));
+    }
+}
+
+std::uint64_t parsed_clean(const ParsedPackage* side) {
+    if (!side) return 0;
+    return static_cast<std::uint64_t>(std::count_if(side->exportRecords.begin(), side->exportRecords.end(),
+                                                    [](const ExportRecord& r) { return r.parsed; }));
+}
+
+}  // namespace
+
+PropertyMap rekey_array_elements(const PropertyMap& properties) {
+    std::vector<std::pair<std::string, std::string>> rows(properties.begin(), properties.end());
+    for (int round = 0; round < max_rekey_rounds; ++round) {
+        // prefix -> index -> rows of that element
+        std::map<std::string_view, std::map<std::uint64_t, std::vector<std::size_t>>> arrays;
+        std::vector<NumericIndex> found(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            found[i] = first_numeric_index(rows[i].first);
+            if (found[i].open == std::string::npos) continue;
+            arrays[std::string_view(rows[i].first).substr(0, found[i].open)][found[i].value].push_back(i);
+        }
+        if (arrays.empty()) break;
+        std::vector<std::string> renamed(rows.size());
+        for (auto& [prefix, elements] : arrays) {
+            std::unordered_map<std::string, std::uint64_t> seen;
+            for (auto& [index, members] : elements) {
+                std::string label;
+                for (auto field : element_identity_fields) {
+                    for (std::size_t m : members) {
+                        std::string_view rest = std::string_view(rows[m].first).substr(found[m].close);
+                        if (rest.size() == field.size() + 1 && rest[0] == '/' && rest.substr(1) == field) {
+                            label = sanitize_path_label(rows[m].second);
+                            if (label.empty()) label = fmt::format("#{}", index);
+                            break;
+                        }
+                    }
+                    if (!label.empty()) break;
+                }
+                if (label.empty()) {
+                    std::size_t only = members.front();
+                    if (members.size() == 1 && found[only].close == rows[only].first.size())
+                        label = "=" + sanitize_path_label(rows[only].second);
+                    else
+                        label = fmt::format("#{}", index);
+                }
+                std::uint64_t count = ++seen[label];
+                if (count > 1) label = fmt::format("{}#{}", label, count);
+                for (std::size_t m : members) {
+                    const std::string& path = rows[m].first;
+                    renamed[m] = fmt::format("{}[{}]{}", prefix, label, std::string_view(path).substr(found[m].close));
+                }
+            }
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (found[i].open != std::string::npos) rows[i].first = std::move(renamed[i]);
+    }
+    PropertyMap result;
+    for (auto& [path, value] : rows) {
+        std::string fixed;
+        fixed.reserve(path.size());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            if (path[i] == '[' && i + 1 < path.size() && path[i + 1] == '#') {
+                fixed += '[';
+                ++i;
+            } else {
+                fixed += path[i];
+            }
+        }
+        result.insert_or_assign(std::move(fixed), std::move(value));
+    }
+    return result;
+}
+
+std::string sanitize_path_label(std::string_view text) {
+    std::string label(text.substr(0, utf8_prefix_bytes(text, max_label_chars)));
+    for (char& c : label)
+        if (c == '/' || c == '[' || c == ']') c = '_';
+    if (!label.empty() && std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "n:" + label;
+    return label;
+}
+
+std::vector<std::string> disambiguate_names(const std::vector<std::string>& names) {
+    std::unordered_map<std::string, std::uint64_t> seen;
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const auto& name : names) {
+        std::uint64_t k = ++seen[name];
+        out.push_back(k == 1 ? name : fmt::format("{}#{}", name, k));
+    }
+    return out;
+}
+
+void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map) {
+    for (const auto& node : nodes) {
+        std::vector<std::string> names;
+        names.reserve(node.pins.size());
+        for (const auto& pin : node.pins) names.push_back(pin.name);
+        names = disambiguate_names(names);
+        for (std::size_t i = 0; i < node.pins.size(); ++i) {
+            const GraphPin& pin = node.pins[i];
+            std::string path = fmt::format("{}({})/Pins[{}]", node.name, node.className, names[i]);
+            std::string category =
+                pin.subCategoryObject.empty() ? pin.category : fmt::format("{} {}", pin.category, pin.subCategoryObject);
+            map.insert_or_assign(path, fmt::format("{} {}", category, pin.direction == PinDirection::Output ? "out" : "in"));
+            if (!pin.defaultValue.empty()) map.insert_or_assign(path + "/DefaultValue", pin.defaultValue);
+            if (!pin.linkedTo.empty()) {
+                std::vector<std::string> links;
+                for (const auto& link : pin.linkedTo) links.push_back(fmt::format("{}.{}", link.node, link.pin));
+                std::sort(links.begin(), links.end());
+                links.erase(std::unique(links.begin(), links.end()), links.end());
+                map.insert_or_assign(path + "/LinkedTo", fmt::format("{}", fmt::join(links, ", ")));
+            }
+        }
+    }
+}
+
+bool is_editor_internal_path(std::string_view path) {
+    while (true) {
+        std::size_t slash = path.find('/');
+        std::string_view segment = path.substr(0, slash);
+        segment = segment.substr(0, segment.find('['));
+        if (std::find(editor_internal_names.begin(), editor_internal_names.end(), segment) != editor_internal_names.end())
+            return true;
+        if (slash == std::string_view::npos) return false;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+std::string truncate_display_value(std::string_view text) {
+    bool cut = false;
+    std::size_t bytes = utf8_prefix_bytes(text, max_display_chars, &cut);
+    if (!cut) return std::string(text);
+    return std::string(text.substr(0, bytes)) + "\xE2\x80\xA6";
+}
+
+std::string text_before_paren(std::string_view text) { return std::string(text.substr(0, text.find('('))); }
+
+AssetDiff diff_packages(const ParsedPackage* oldSide, const ParsedPackage* newSide,
+                        const std::optional<std::string>& fileStem, bool includeEditorInternal) {
+    AssetDiff diff;
+    RowMaker out{diff.changes, diff.stats};
+    {
+        PropertyMap a = flatten(oldSide);
+        PropertyMap b = flatten(newSide);
+        property_rows(a, b, includeEditorInternal, out);
+    }
+    export_rows(oldSide, newSide, out);
+    bulk_rows(oldSide, newSide, out);
+    std::stable_sort(diff.changes.begin(), diff.changes.end(),
+                     [](const AssetChange& x, const AssetChange& y) { return x.path < y.path; });
+
+    std::set<std::string> changed_exports;
+    ChangedPins changed_pins;
+    for (const auto& row : diff.changes) {
+        changed_exports.insert(text_before_paren(row.path));
+        std::size_t pins = row.path.find("/Pins[");
+        if (pins == std::string::npos) continue;
+        std::size_t close = row.path.find(']', pins + 6);
+        if (close == std::string::npos) continue;
+        changed_pins.emplace(text_before_paren(row.path), row.path.substr(pins + 6, close - pins - 6));
+    }
+
+    bool full = false;
+    collect_notes(oldSide, "old", diff.unparsedNotes, full);
+    collect_notes(newSide, "new", diff.unparsedNotes, full);
+    if (diff.changes.size() > max_change_rows) {
+        diff.unparsedNotes.push_back(
+            fmt::format("change list truncated to {} of {} rows", max_change_rows, diff.changes.size()));
+        diff.changes.resize(max_change_rows);
+    }
+
+    build_graphs(oldSide, newSide, changed_exports, changed_pins, diff);
+
+    diff.assetClass = "Unknown";
+    for (const ParsedPackage* side : {newSide, oldSide}) {
+        if (!side) continue;
+        std::string picked = pick_asset_class(side->exports, fileStem);
+        if (picked != "Unknown") {
+            diff.assetClass = std::move(picked);
+            break;
+        }
+    }
+
+    auto& s = diff.exportsSummary;
+    s.oldPresent = oldSide != nullptr;
+    s.newPresent = newSide != nullptr;
+    s.oldExportCount = oldSide ? oldSide->exports.size() : 0;
+    s.newExportCount = newSide ? newSide->exports.size() : 0;
+    s.oldParsedClean = parsed_clean(oldSide);
+    s.newParsedClean = parsed_clean(newSide);
+    s.oldPropertyCount = oldSide ? oldSide->properties.size() : 0;
+    s.newPropertyCount = newSide ? newSide->properties.size() : 0;
+    return diff;
+}
+
+}  // namespace quorvane::uasset

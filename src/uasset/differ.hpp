@@ -1,0 +1,119 @@
+#pragma once
+// The structural differ of two parsed versions of one package, and the graph model
+// built from their nodes.
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "uasset/model.hpp"
+
+namespace quorvane::uasset {
+
+enum class ChangeKind { Added, Removed, Changed, PayloadChanged };
+enum class GraphStatus { Added, Removed, Unchanged, Modified };
+
+struct AssetChange {
+    std::string path;
+    ChangeKind kind = ChangeKind::Changed;
+    std::optional<std::string> oldValue;
+    std::optional<std::string> newValue;
+};
+
+struct DiffStats {
+    std::uint64_t added = 0, removed = 0, changed = 0, payloadChanged = 0, unchanged = 0, ignored = 0;
+};
+
+struct ExportsSummary {
+    bool oldPresent = false, newPresent = false;
+    std::uint64_t oldExportCount = 0, newExportCount = 0;
+    std::uint64_t oldParsedClean = 0, newParsedClean = 0;
+    std::uint64_t oldPropertyCount = 0, newPropertyCount = 0;
+};
+
+struct GraphEdge {
+    std::string fromNode, fromPin, toNode, toPin;
+    GraphStatus status = GraphStatus::Unchanged;
+};
+
+struct MergedNode {
+    std::string name, className;
+    std::int32_t posX = 0, posY = 0;
+    std::optional<std::string> title;
+    GraphStatus status = GraphStatus::Unchanged;
+};
+
+struct SidePin {
+    std::string name;  // after disambiguate_names
+    PinDirection direction = PinDirection::Input;
+    std::string category;
+    bool isConnected = false;
+    std::optional<GraphStatus> status;
+    std::string defaultValue, subObject, displayName;
+    PinContainer container = PinContainer::None;
+    bool hidden = false, advanced = false;
+};
+
+struct SideNode {
+    std::string name, className;
+    std::int32_t posX = 0, posY = 0;
+    std::optional<std::string> title;
+    GraphStatus status = GraphStatus::Unchanged;
+    std::vector<SidePin> pins;
+    std::optional<std::int32_t> width, height;
+    std::optional<std::string> commentColor, enabledState, comment;
+    bool pure = false, commentBubbleVisible = false, advancedPinsExpanded = false;
+};
+
+struct MergedGraph {
+    std::string name;
+    std::vector<MergedNode> nodes;
+    std::vector<GraphEdge> edges;
+};
+
+struct SideGraph {
+    std::string name;
+    std::vector<SideNode> nodes;
+    std::vector<GraphEdge> edges;
+};
+
+struct AssetDiff {
+    std::string assetClass;
+    ExportsSummary exportsSummary;
+    std::vector<AssetChange> changes;
+    DiffStats stats;
+    std::vector<MergedGraph> graphs;
+    std::vector<SideGraph> graphsOld;
+    std::vector<SideGraph> graphsNew;
+    std::vector<std::string> unparsedNotes;
+};
+
+inline constexpr std::size_t max_change_rows = 5000;
+inline constexpr std::size_t max_export_notes = 40;
+inline constexpr std::size_t max_display_chars = 200;
+inline constexpr std::size_t max_label_chars = 64;
+inline constexpr int max_rekey_rounds = 8;
+// The graph lists are capped like the change list so that the reply stays small.
+inline constexpr std::size_t max_graph_nodes = 10'000;
+inline constexpr std::size_t max_graph_pins = 100'000;
+inline constexpr std::size_t max_graph_edges = 50'000;
+
+AssetDiff diff_packages(const ParsedPackage* oldSide, const ParsedPackage* newSide,
+                        const std::optional<std::string>& fileStem, bool includeEditorInternal);
+
+PropertyMap rekey_array_elements(const PropertyMap& properties);
+void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map);
+std::vector<std::string> disambiguate_names(const std::vector<std::string>& names);
+std::string sanitize_path_label(std::string_view text);
+bool is_editor_internal_path(std::string_view path);
+std::string truncate_display_value(std::string_view text);
+std::string text_before_paren(std::string_view text);
+
+using ChangedPins = std::set<std::pair<std::string, std::string>>;
+
+// Fills the three graph lists of `diff` (and appends truncation notes).
+void build_graphs(const ParsedPackage* oldSide, const ParsedPackage* newSide, const std::set<std::string>& changedExports,
+                  const ChangedPins& changedPins, AssetDiff& diff);
+
+}  // namespace quorvane::uasset

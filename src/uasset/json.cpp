@@ -1,0 +1,199 @@
+#include "uasset/json.hpp"
+
+namespace quorvane::uasset {
+namespace {
+
+const char* container_text(PinContainer c) {
+    switch (c) {
+        case PinContainer::Array: return "array";
+        case PinContainer::Set: return "set";
+        case PinContainer::Map: return "map";
+        default: return nullptr;
+    }
+}
+
+void put_optional(Json& json, const char* key, const std::optional<std::string>& value) {
+    if (value) json[key] = *value;
+}
+void put_nonempty(Json& json, const char* key, const std::string& value) {
+    if (!value.empty()) json[key] = value;
+}
+void put_flag(Json& json, const char* key, bool value) {
+    if (value) json[key] = true;
+}
+
+Json pin_json(const SidePin& pin) {
+    Json j = Json::object();
+    j["name"] = pin.name;
+    j["direction"] = pin.direction == PinDirection::Output ? "output" : "input";
+    j["category"] = pin.category;
+    j["isConnected"] = pin.isConnected;
+    if (pin.status) write_status_json(j, *pin.status);
+    put_nonempty(j, "defaultValue", pin.defaultValue);
+    put_nonempty(j, "subObject", pin.subObject);
+    if (auto c = container_text(pin.container)) j["container"] = c;
+    put_nonempty(j, "displayName", pin.displayName);
+    put_flag(j, "hidden", pin.hidden);
+    put_flag(j, "advanced", pin.advanced);
+    return j;
+}
+
+Json node_json(const SideNode& node) {
+    Json j = Json::object();
+    j["name"] = node.name;
+    j["class"] = node.className;
+    j["posX"] = node.posX;
+    j["posY"] = node.posY;
+    put_optional(j, "title", node.title);
+    write_status_json(j, node.status);
+    Json pins = Json::array();
+    for (const auto& pin : node.pins) pins.push_back(pin_json(pin));
+    j["pins"] = std::move(pins);
+    if (node.width) j["width"] = *node.width;
+    if (node.height) j["height"] = *node.height;
+    put_optional(j, "commentColor", node.commentColor);
+    put_optional(j, "enabledState", node.enabledState);
+    put_flag(j, "pure", node.pure);
+    put_optional(j, "comment", node.comment);
+    put_flag(j, "commentBubbleVisible", node.commentBubbleVisible);
+    put_flag(j, "advancedPinsExpanded", node.advancedPinsExpanded);
+    return j;
+}
+
+Json merged_json(const std::vector<MergedGraph>& graphs) {
+    Json list = Json::array();
+    for (const auto& g : graphs) {
+        Json nodes = Json::array();
+        for (const auto& n : g.nodes) {
+            Json j = Json::object();
+            j["name"] = n.name;
+            j["class"] = n.className;
+            j["posX"] = n.posX;
+            j["posY"] = n.posY;
+            put_optional(j, "title", n.title);
+            write_status_json(j, n.status);
+            nodes.push_back(std::move(j));
+        }
+        Json graph = Json::object();
+        graph["name"] = g.name;
+        graph["nodes"] = std::move(nodes);
+        graph["edges"] = write_edges_json(g.edges);
+        list.push_back(std::move(graph));
+    }
+    return list;
+}
+
+}  // namespace
+
+const char* status_text(GraphStatus status) {
+    switch (status) {
+        case GraphStatus::Added: return "added";
+        case GraphStatus::Removed: return "removed";
+        case GraphStatus::Unchanged: return "unchanged";
+        case GraphStatus::Modified: return "modified";
+    }
+    return "unchanged";
+}
+
+const char* kind_text(ChangeKind kind) {
+    switch (kind) {
+        case ChangeKind::Added: return "added";
+        case ChangeKind::Removed: return "removed";
+        case ChangeKind::Changed: return "changed";
+        case ChangeKind::PayloadChanged: return "payloadChanged";
+    }
+    return "changed";
+}
+
+void write_status_json(Json& object, GraphStatus status) { object["status"] = status_text(status); }
+
+Json write_edges_json(const std::vector<GraphEdge>& edges) {
+    Json list = Json::array();
+    for (const auto& e : edges) {
+        Json j = Json::object();
+        j["fromNode"] = e.fromNode;
+        j["fromPin"] = e.fromPin;
+        j["toNode"] = e.toNode;
+        j["toPin"] = e.toPin;
+        write_status_json(j, e.status);
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+void write_graph_json(Json& reply, const char* key, const std::vector<SideGraph>& graphs) {
+    Json list = Json::array();
+    for (const auto& g : graphs) {
+        Json nodes = Json::array();
+        for (const auto& n : g.nodes) nodes.push_back(node_json(n));
+        Json graph = Json::object();
+        graph["name"] = g.name;
+        graph["nodes"] = std::move(nodes);
+        graph["edges"] = write_edges_json(g.edges);
+        list.push_back(std::move(graph));
+    }
+    reply[key] = std::move(list);
+}
+
+void to_json(Json& json, const AssetDiff& diff) {
+    json = Json::object();
+    json["assetClass"] = diff.assetClass;
+    const auto& s = diff.exportsSummary;
+    json["exportsSummary"] = Json{{"oldPresent", s.oldPresent},         {"newPresent", s.newPresent},
+                                  {"oldExportCount", s.oldExportCount}, {"newExportCount", s.newExportCount},
+                                  {"oldParsedClean", s.oldParsedClean}, {"newParsedClean", s.newParsedClean},
+                                  {"oldPropertyCount", s.oldPropertyCount}, {"newPropertyCount", s.newPropertyCount}};
+    Json changes = Json::array();
+    for (const auto& c : diff.changes) {
+        Json j = Json::object();
+        j["path"] = c.path;
+        j["kind"] = kind_text(c.kind);
+        if (c.oldValue) j["old"] = *c.oldValue;
+        if (c.newValue) j["new"] = *c.newValue;
+        changes.push_back(std::move(j));
+    }
+    json["changes"] = std::move(changes);
+    const auto& t = diff.stats;
+    json["stats"] = Json{{"added", t.added},   {"removed", t.removed},     {"changed", t.changed},
+                         {"payloadChanged", t.payloadChanged}, {"unchanged", t.unchanged}, {"ignored", t.ignored}};
+    json["graphs"] = merged_json(diff.graphs);
+    write_graph_json(json, "graphsOld", diff.graphsOld);
+    write_graph_json(json, "graphsNew", diff.graphsNew);
+    json["unparsedNotes"] = diff.unparsedNotes;
+}
+
+void to_json(Json& json, const AssetSummary& s) {
+    json = Json::object();
+    json["assetClass"] = s.assetClass;
+    json["format"] = Json{{"legacyFileVersion", s.legacyFileVersion},
+                          {"fileVersionUe4", s.fileVersionUe4},
+                          {"fileVersionUe5", s.fileVersionUe5}};
+    json["exportCount"] = s.exportCount;
+    json["importCount"] = s.importCount;
+    json["propertyCount"] = s.propertyCount;
+    Json exports = Json::array();
+    for (const auto& e : s.exports) {
+        Json j = Json::object();
+        j["name"] = e.name;
+        j["class"] = e.className;
+        j["parsed"] = e.parsed;
+        j["payloadOnly"] = e.payloadOnly;
+        j["propCount"] = e.propCount;
+        j["payloadSize"] = e.payloadSize;
+        j["note"] = e.note;
+        exports.push_back(std::move(j));
+    }
+    json["exports"] = std::move(exports);
+    Json properties = Json::array();
+    for (const auto& p : s.properties) {
+        Json j = Json::object();
+        j["path"] = p.path;
+        j["value"] = p.value;
+        properties.push_back(std::move(j));
+    }
+    json["properties"] = std::move(properties);
+    json["exportsTruncated"] = s.exportsTruncated;
+    json["propertiesTruncated"] = s.propertiesTruncated;
+}
+
+}  // namespace quorvane::uasset

@@ -1,0 +1,165 @@
+#pragma once
+// The records of one parsed package: tables, export records, property rows and
+// graph nodes. Built once by parse_package and only read afterwards.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "uasset/format_versions.hpp"
+#include "uasset/reader.hpp"
+
+namespace quorvane::uasset {
+
+struct ImportRecord {
+    std::string className;
+    std::string objectName;
+};
+
+struct ExportEntry {
+    std::string className;
+    std::string objectName;
+    std::int64_t serialSize = 0;
+    std::int64_t serialOffset = 0;
+    std::int32_t classIndex = 0;
+    std::int32_t outerIndex = 0;
+};
+
+// How the pin list of a graph-node export was read.
+enum class NodeTail : std::uint8_t { NotClean = 0, Clean = 1, NotRead = 2 };
+
+struct ExportRecord {
+    std::string name;
+    std::string className;
+    std::string note;
+    std::uint64_t propCount = 0;
+    std::uint64_t payloadSize = 0;
+    std::uint64_t payloadHash = 0;
+    std::uint64_t nativeTailSize = 0;
+    std::uint64_t nativeTailHash = 0;
+    bool parsed = false;
+    bool payloadOnly = false;
+    NodeTail nodeTail = NodeTail::NotRead;
+};
+
+// A bulk-data companion (.ubulk, .uptnl), kept only as a fingerprint.
+struct AssetCompanion {
+    std::string extension;
+    std::uint64_t length = 0;
+    std::uint64_t hash = 0;
+};
+
+// One end of a wire: the linked node's name and the linked pin (its id until the
+// package's links are resolved, then its name).
+struct PinRef {
+    std::string node;
+    std::string pin;
+    auto operator<=>(const PinRef&) const = default;
+};
+
+enum class PinDirection : std::uint8_t { Input = 0, Output = 1 };
+enum class PinContainer : std::uint8_t { None = 0, Array = 1, Set = 2, Map = 3 };
+
+struct GraphPin {
+    std::string pinId;
+    std::string name;
+    std::string displayName;
+    std::string category;
+    std::string subCategoryObject;
+    std::string defaultValue;
+    std::vector<PinRef> linkedTo;
+    std::uint32_t bitField = 0;
+    bool hasSubPins = false;
+    bool hasParent = false;
+    PinDirection direction = PinDirection::Input;
+    PinContainer container = PinContainer::None;
+    bool hidden = false;
+    bool advanced = false;
+};
+
+struct GraphNode {
+    std::string name;
+    std::string className;
+    std::string graph;
+    std::vector<GraphPin> pins;
+    std::optional<std::string> title;
+    std::optional<std::string> commentColor;
+    std::optional<std::string> enabledState;
+    std::optional<std::string> comment;
+    std::int32_t posX = 0, posY = 0, width = 0, height = 0;
+    bool pure = false;
+    bool commentBubbleVisible = false;
+    bool advancedPinsExpanded = false;
+    std::size_t exportIndex = 0;  // position of the node's export in the table
+};
+
+using PropertyMap = std::map<std::string, std::string>;
+
+struct ParsedPackage {
+    std::vector<ImportRecord> imports;
+    std::vector<ExportEntry> exports;
+    std::vector<ExportRecord> exportRecords;
+    std::vector<GraphNode> nodes;
+    std::vector<AssetCompanion> companions;
+    std::int32_t legacyFileVersion = 0;
+    std::int32_t fileVersionUe4 = 0;
+    std::int32_t fileVersionUe5 = 0;
+    PropertyMap properties;
+};
+
+struct PropertyRow {
+    std::string path;
+    std::string value;
+};
+using RowList = std::vector<PropertyRow>;
+
+// Bounds the text a crafted package can make the reader produce: names of up to a
+// million bytes referenced by eight-byte indices would otherwise grow rows, paths and
+// pins without limit.
+class TextBudget {
+public:
+    explicit TextBudget(std::uint64_t bytes) : remaining_(bytes) {}
+    void charge(std::uint64_t bytes) {
+        if (bytes > remaining_) {
+            remaining_ = 0;
+            throw LimitExceeded("package text limit exceeded");
+        }
+        remaining_ -= bytes;
+    }
+    std::uint64_t remaining() const { return remaining_; }
+
+private:
+    std::uint64_t remaining_;
+};
+
+// What every reader of one package needs; read-only apart from the text budget.
+struct PackageContext {
+    std::vector<std::string> names;
+    const std::vector<ImportRecord>* imports = nullptr;
+    const std::vector<ExportEntry>* exports = nullptr;
+    FormatVersions versions;
+    TextBudget* budget = nullptr;
+
+    bool has(Feature feature) const { return uasset::has(versions, feature); }
+    void charge(std::uint64_t bytes) const {
+        if (budget) budget->charge(bytes);
+    }
+    // An object index that is 0 or names an existing import or export.
+    bool object_index_inside(std::int32_t index) const;
+};
+
+// The name of the object an index refers to, or "import#{}" / "export#{}".
+std::string object_ref_name(const std::vector<ImportRecord>& imports, const std::vector<ExportEntry>& exports,
+                            std::int32_t ref);
+inline std::string object_ref_name(const PackageContext& context, std::int32_t ref) {
+    return object_ref_name(*context.imports, *context.exports, ref);
+}
+
+// Appends a row, charging its text to the package's budget.
+void add_row(RowList& rows, const PackageContext& context, std::string path, std::string value);
+
+// "{}({})" of an export's object name and class name.
+std::string export_label(std::string_view objectName, std::string_view className);
+
+}  // namespace quorvane::uasset

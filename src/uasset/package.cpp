@@ -1,0 +1,372 @@
+// The package summary, the name, import and export tables, and the export walk.
+#include "uasset/package.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "uasset/graph_nodes.hpp"
+#include "uasset/properties.hpp"
+
+namespace quorvane::uasset {
+namespace {
+
+constexpr std::uint32_t package_magic = 0x9E2A83C1u;
+constexpr std::uint32_t max_table_count = 2'000'000;
+constexpr std::size_t max_reserved_entries = 65'536;
+
+struct Summary {
+    FormatVersions versions;
+    std::int32_t nameCount = 0, nameOffset = 0;
+    std::int32_t exportCount = 0, exportOffset = 0;
+    std::int32_t importCount = 0, importOffset = 0;
+    std::int32_t dependsOffset = 0;
+};
+
+Summary read_summary(PackageReader& r) {
+    Summary s;
+    if (r.read_u32() != package_magic) throw PackageError("not a .uasset package (bad magic)");
+    s.versions.legacy = r.read_i32();
+    if (s.versions.legacy > oldest_legacy_file_version || s.versions.legacy < newest_legacy_file_version)
+        throw PackageError(fmt::format("unsupported LegacyFileVersion {}", s.versions.legacy));
+    r.read_i32();  // LegacyUE3Version
+    s.versions.ue4 = r.read_i32();
+    if (has(s.versions, Feature::SummaryUe5Version)) s.versions.ue5 = r.read_i32();
+    r.read_i32();  // FileVersionLicenseeUE4
+    if (has(s.versions, Feature::SummarySavedHash)) {
+        r.skip(20);        // SavedHash
+        r.read_i32();      // TotalHeaderSize
+    }
+    std::int32_t customs = r.read_i32();
+    if (customs < 0 || customs > 1000) throw PackageError(fmt::format("implausible custom version count {}", customs));
+    r.skip(static_cast<std::uint64_t>(customs) * 20);
+    if (has(s.versions, Feature::SummaryHeaderSizeAfterCustom)) r.read_i32();
+    r.read_fstring();  // PackageName
+    r.read_i32();      // PackageFlags
+    s.nameCount = r.read_i32();
+    s.nameOffset = r.read_i32();
+    if (has(s.versions, Feature::SummarySoftObjectPaths)) r.skip(8);
+    if (has(s.versions, Feature::SummaryLocalizationId)) r.read_fstring();
+    if (has(s.versions, Feature::SummaryGatherableText)) r.skip(8);
+    s.exportCount = r.read_i32();
+    s.exportOffset = r.read_i32();
+    s.importCount = r.read_i32();
+    s.importOffset = r.read_i32();
+    if (has(s.versions, Feature::SummaryCellTables)) r.skip(20);
+    s.dependsOffset = r.read_i32();
+
+    for (auto [label, value] : {std::pair{"name count", s.nameCount}, std::pair{"export count", s.exportCount},
+                                std::pair{"import count", s.importCount}})
+        if (static_cast<std::uint32_t>(value) > max_table_count) throw PackageError(fmt::format("implausible {} {}", label, value));
+    for (auto [label, value] :
+         {std::pair{"name offset", s.nameOffset}, std::pair{"export offset", s.exportOffset},
+          std::pair{"import offset", s.importOffset}, std::pair{"depends offset", s.dependsOffset}})
+        if (value < 0) throw PackageError(fmt::format("negative {} {}", label, value));
+    return s;
+}
+
+template <class F>
+void read_entry(const char* table, std::size_t i, F&& read) {
+    try {
+        read();
+    } catch (const ParseError& error) {
+        throw PackageError(fmt::format("{} entry {}: {}", table, i, error.what()));
+    }
+}
+
+std::vector<std::string> read_names(std::span<const std::uint8_t> bytes, const Summary& s) {
+    std::vector<std::string> names;
+    names.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.nameCount), max_reserved_entries));
+    PackageReader r(bytes.data(), bytes.size(), static_cast<std::uint64_t>(s.nameOffset));
+    const bool hashes = has(s.versions, Feature::NameHashes);
+    for (std::int32_t i = 0; i < s.nameCount; ++i)
+        read_entry("name table", static_cast<std::size_t>(i), [&] {
+            names.push_back(r.read_fstring());
+            if (hashes) r.skip(4);
+        });
+    return names;
+}
+
+std::vector<ImportRecord> read_imports(std::span<const std::uint8_t> bytes, const Summary& s,
+                                       const std::vector<std::string>& names) {
+    std::vector<ImportRecord> imports;
+    imports.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.importCount), max_reserved_entries));
+    PackageReader r(bytes.data(), bytes.size(), static_cast<std::uint64_t>(s.importOffset));
+    for (std::int32_t i = 0; i < s.importCount; ++i)
+        read_entry("import table", static_cast<std::size_t>(i), [&] {
+            ImportRecord record;
+            r.read_fname(names);  // ClassPackage
+            record.className = r.read_fname(names);
+            r.read_i32();  // OuterIndex
+            record.objectName = r.read_fname(names);
+            if (has(s.versions, Feature::ImportPackageName)) r.read_fname(names);
+            if (has(s.versions, Feature::ImportOptional)) r.read_i32();
+            imports.push_back(std::move(record));
+        });
+    return imports;
+}
+
+std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const Summary& s,
+                                      const std::vector<std::string>& names) {
+    std::vector<ExportEntry> exports;
+    if (s.exportCount == 0) return exports;
+    if (s.dependsOffset <= s.exportOffset) throw PackageError("export table: DependsOffset <= ExportOffset");
+    const std::uint64_t stride =
+        static_cast<std::uint64_t>(s.dependsOffset - s.exportOffset) / static_cast<std::uint64_t>(s.exportCount);
+    const bool template_index = has(s.versions, Feature::ExportTemplateIndex);
+    if (stride > 4096 || stride < (template_index ? 44u : 40u))
+        throw PackageError(fmt::format("implausible export table stride {}", stride));
+    exports.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.exportCount), max_reserved_entries));
+    for (std::int32_t i = 0; i < s.exportCount; ++i) {
+        // Never overflows here (offset < 2^31, i < 2^21, stride <= 4096), kept as the stated guard.
+        std::uint64_t at = static_cast<std::uint64_t>(s.exportOffset) + static_cast<std::uint64_t>(i) * stride;
+        if (at < static_cast<std::uint64_t>(s.exportOffset)) throw PackageError("export table overflow");
+        PackageReader r(bytes.data(), bytes.size(), at);
+        read_entry("export table", static_cast<std::size_t>(i), [&] {
+            ExportEntry e;
+            e.classIndex = r.read_i32();
+            r.read_i32();  // SuperIndex
+            if (template_index) r.read_i32();
+            e.outerIndex = r.read_i32();
+            e.objectName = r.read_fname(names);
+            r.read_i32();  // ObjectFlags
+            e.serialSize = r.read_i64();
+            e.serialOffset = r.read_i64();
+            exports.push_back(std::move(e));
+        });
+    }
+    return exports;
+}
+
+std::string class_name_of(std::int32_t classIndex, const std::vector<ImportRecord>& imports,
+                          const std::vector<ExportEntry>& exports) {
+    const std::int64_t index = classIndex;
+    if (index < 0) {
+        if (-index - 1 < static_cast<std::int64_t>(imports.size())) return imports[static_cast<std::size_t>(-index - 1)].objectName;
+        return fmt::format("import#{}", classIndex);
+    }
+    if (index > 0) {
+        if (index - 1 < static_cast<std::int64_t>(exports.size())) return exports[static_cast<std::size_t>(index - 1)].objectName;
+        return fmt::format("export#{}", classIndex);
+    }
+    return "UObject/Class";
+}
+
+bool in_list(std::string_view name, std::span<const std::string_view> list) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+constexpr std::array<std::string_view, 12> script_data_classes{
+    "BlueprintGeneratedClass", "WidgetBlueprintGeneratedClass", "AnimBlueprintGeneratedClass", "LinkerPlaceholderClass",
+    "Function", "DelegateFunction", "SparseDelegateFunction", "LinkerPlaceholderFunction", "Enum", "UserDefinedEnum",
+    "ScriptStruct", "UserDefinedStruct"};
+constexpr std::array<std::string_view, 14> native_serialization_classes{
+    "AssetImportData", "FbxAssetImportData", "FbxMeshImportData", "FbxStaticMeshImportData",
+    "FbxSkeletalMeshImportData", "FbxAnimSequenceImportData", "FbxTextureImportData", "FbxSceneImportData",
+    "InterchangeAssetImportData", "CsvImportSettings", "RigVM", "RigVMLink", "RigHierarchy",
+    "InterchangeTexture2DFactoryNode"};
+
+// Reads one export into its record and rows; never fails.
+void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
+                 std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes) {
+    const ExportEntry& e = package.exports[index];
+    ExportRecord record;
+    record.name = e.objectName;
+    record.className = e.className;
+    const std::string label = export_label(e.objectName, e.className);
+
+    const bool has_payload = e.serialSize >= 1 && e.serialOffset >= 0 &&
+                             static_cast<std::uint64_t>(e.serialOffset) <= bytes.size() &&
+                             static_cast<std::uint64_t>(e.serialSize) <= bytes.size() - static_cast<std::uint64_t>(e.serialOffset);
+    // Export ranges may overlap in a crafted file; the walk reads at most a few times
+    // the file's size in total so that it stays linear in the input.
+    const bool within_budget = !has_payload || static_cast<std::uint64_t>(e.serialSize) <= serialBudget;
+    const std::uint64_t begin = static_cast<std::uint64_t>(e.serialOffset);
+    const std::uint64_t end = has_payload ? begin + static_cast<std::uint64_t>(e.serialSize) : 0;
+    if (has_payload && within_budget) {
+        serialBudget -= static_cast<std::uint64_t>(e.serialSize);
+        record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
+        record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
+    }
+    const bool script = in_list(e.className, script_data_classes);
+    if (script || in_list(e.className, native_serialization_classes)) {
+        record.note = script ? "script data (not tagged properties)" : "custom native serialization";
+        record.payloadOnly = true;
+        package.exportRecords.push_back(std::move(record));
+        return;
+    }
+    if (!has_payload || !within_budget) {
+        record.note = e.serialSize < 1 ? "no serial data"
+                      : has_payload    ? "serial ranges overlap beyond the file size"
+                                       : "serial range out of file";
+        package.exportRecords.push_back(std::move(record));
+        return;
+    }
+    PackageReader reader(bytes.data(), end, begin);
+    if (context.has(Feature::ExportLeadingByte)) {
+        try {
+            reader.read_u8();
+        } catch (const ParseError&) {
+        }
+    }
+    RowList rows;
+    try {
+        read_property_list(reader, context, label, rows, 0);
+        record.parsed = true;
+        record.note = fmt::format("{} props, {}/{} serial bytes", rows.size(), reader.position() - begin, e.serialSize);
+    } catch (const ParseError& error) {
+        record.note = error.what();
+    }
+    record.propCount = rows.size();
+    if (is_graph_node_class(e.className)) {
+        madeGraphNodes = true;
+        package.nodes.push_back(read_graph_node(reader, context, e, index, rows, record.parsed, record));
+    }
+    if (record.parsed && record.nodeTail != NodeTail::Clean && reader.position() < end) {
+        record.nativeTailSize = end - reader.position();
+        record.nativeTailHash = fnv1a64(bytes.subspan(reader.position(), record.nativeTailSize));
+    }
+    for (auto& row : rows) package.properties.insert_or_assign(std::move(row.path), std::move(row.value));
+    package.exportRecords.push_back(std::move(record));
+}
+
+}  // namespace
+
+bool PackageContext::object_index_inside(std::int32_t index) const {
+    const std::int64_t i = index;
+    if (i < 0) return -i <= static_cast<std::int64_t>(imports->size());
+    return i <= static_cast<std::int64_t>(exports->size());
+}
+
+std::string object_ref_name(const std::vector<ImportRecord>& imports, const std::vector<ExportEntry>& exports,
+                            std::int32_t ref) {
+    const std::int64_t r = ref;
+    if (r < 0) {
+        if (-r - 1 < static_cast<std::int64_t>(imports.size())) return imports[static_cast<std::size_t>(-r - 1)].objectName;
+        return fmt::format("import#{}", ref);
+    }
+    if (r >= 1 && r - 1 < static_cast<std::int64_t>(exports.size())) return exports[static_cast<std::size_t>(r - 1)].objectName;
+    return fmt::format("export#{}", ref);
+}
+
+// Each row costs its text plus a fixed amount for its bookkeeping.
+void add_row(RowList& rows, const PackageContext& context, std::string path, std::string value) {
+    context.charge(path.size() + value.size() + 32);
+    rows.push_back(PropertyRow{std::move(path), std::move(value)});
+}
+
+std::string export_label(std::string_view objectName, std::string_view className) {
+    return fmt::format("{}({})", objectName, className);
+}
+
+std::uint64_t text_budget_for(std::uint64_t length) { return (32ull << 20) + 4 * length; }
+std::uint64_t serial_budget_for(std::uint64_t length) { return 2 * length; }
+
+bool is_script_data_class(std::string_view c) { return in_list(c, script_data_classes); }
+bool is_native_serialization_class(std::string_view c) { return in_list(c, native_serialization_classes); }
+bool is_graph_node_class(std::string_view c) {
+    return c.starts_with("K2Node") || c.find("GraphNode") != std::string_view::npos;
+}
+
+ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
+    PackageReader summary_reader(bytes);
+    Summary summary = read_summary(summary_reader);
+    ParsedPackage package;
+    package.legacyFileVersion = summary.versions.legacy;
+    package.fileVersionUe4 = summary.versions.ue4;
+    package.fileVersionUe5 = summary.versions.ue5;
+
+    TextBudget budget(text_budget_for(bytes.size()));
+    PackageContext context;
+    context.names = read_names(bytes, summary);
+    package.imports = read_imports(bytes, summary, context.names);
+    package.exports = read_exports(bytes, summary, context.names);
+    for (auto& e : package.exports) e.className = class_name_of(e.classIndex, package.imports, package.exports);
+    context.imports = &package.imports;
+    context.exports = &package.exports;
+    context.versions = summary.versions;
+    context.budget = &budget;
+
+    package.exportRecords.reserve(package.exports.size());
+    std::uint64_t serial_budget = serial_budget_for(bytes.size());
+    bool made_graph_nodes = false;
+    for (std::size_t i = 0; i < package.exports.size(); ++i)
+        walk_export(bytes, context, i, serial_budget, package, made_graph_nodes);
+    finish_graph_nodes(package, made_graph_nodes);
+    return package;
+}
+
+ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp) {
+    if (uexp) main.insert(main.end(), uexp->begin(), uexp->end());
+    return parse_package(std::span<const std::uint8_t>(main));
+}
+
+std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std::optional<std::string>& stem) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (stem) {
+        for (const auto& e : exports) {
+            if (e.objectName.size() != stem->size()) continue;
+            if (std::equal(e.objectName.begin(), e.objectName.end(), stem->begin(),
+                           [&](char a, char b) { return lower(a) == lower(b); }))
+                return e.className;
+        }
+    }
+    if (exports.empty()) return "Unknown";
+    const ExportEntry* best = &exports.front();
+    for (const auto& e : exports)
+        if (e.serialSize >= best->serialSize) best = &e;
+    return best->className;
+}
+
+std::optional<std::string> find_node_property(std::string_view label, const RowList& rows, std::string_view name) {
+    const std::size_t key_size = label.size() + 1 + name.size();
+    for (const auto& row : rows) {
+        if (row.path.size() != key_size || !row.path.starts_with(label) || row.path[label.size()] != '/' ||
+            !std::string_view(row.path).ends_with(name))
+            continue;
+        std::string value = trim_ascii_space(row.value);
+        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> parse_decimal_i32(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 2'147'483'648ll) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int32_t> find_node_int(std::string_view label, const RowList& rows, std::string_view name) {
+    auto value = find_node_property(label, rows, name);
+    if (!value) return std::nullopt;
+    return parse_decimal_i32(*value);
+}
+
+std::int32_t find_node_row_int(const PropertyMap& properties, std::string_view prefix, std::string_view name) {
+    auto found = properties.find(fmt::format("{}/{}", prefix, name));
+    if (found == properties.end()) return 0;
+    return parse_decimal_i32(trim_ascii_space(found->second)).value_or(0);
+}
+
+std::string strip_class_suffix(std::string_view text) {
+    while (text.ends_with("_C")) text.remove_suffix(2);
+    return std::string(text);
+}
+
+}  // namespace quorvane::uasset

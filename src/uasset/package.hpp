@@ -1,0 +1,38 @@
+#pragma once
+// parse_package: the summary and tables, then the export walk that decodes, fingerprints
+// or notes each export, and the graph nodes.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "uasset/model.hpp"
+
+namespace quorvane::uasset {
+
+// Thrown by parse_package when the summary or a table cannot be read.
+using PackageError = ParseError;
+
+// `bytes` is the package buffer: the main file's bytes followed by the .uexp bytes.
+ParsedPackage parse_package(std::span<const std::uint8_t> bytes);
+// Appends `uexp` to `main` and parses the result as one buffer.
+ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp);
+
+std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std::optional<std::string>& stem);
+
+std::optional<std::string> find_node_property(std::string_view label, const RowList& rows, std::string_view name);
+std::optional<std::int32_t> find_node_int(std::string_view label, const RowList& rows, std::string_view name);
+std::int32_t find_node_row_int(const PropertyMap& properties, std::string_view prefix, std::string_view name);
+std::string strip_class_suffix(std::string_view text);
+std::optional<std::int32_t> parse_decimal_i32(std::string_view text);
+
+bool is_script_data_class(std::string_view className);
+bool is_native_serialization_class(std::string_view className);
+bool is_graph_node_class(std::string_view className);
+
+// The text budget of a package buffer of `length` bytes.
+std::uint64_t text_budget_for(std::uint64_t length);
+// The serial bytes the export walk decodes or hashes in total, however the ranges overlap.
+std::uint64_t serial_budget_for(std::uint64_t length);
+
+}  // namespace quorvane::uasset
