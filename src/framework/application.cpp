@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "framework/first_paint_probe.hpp"
 #include "framework/page_bridge_script.hpp"
 
 namespace quorvane::framework {
@@ -239,6 +240,7 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
 
     std::string url = config.url;
     if (!url.starts_with(app_origin)) url = std::string(app_origin) + "/" + (url.starts_with("/") ? url.substr(1) : url);
+    if (options_.trace_startup && windows_.empty()) report_first_paint(view);
     webkit_web_view_load_uri(view, url.c_str());
     gtk_widget_show_all(widget);
     gtk_window_present(GTK_WINDOW(widget));

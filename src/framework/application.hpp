@@ -32,7 +32,8 @@ struct HostCall {
 using InvokeHandler = std::function<bool(HostCall&&)>;
 
 struct LaunchOptions {
-    bool automation = false;  // let WebKitWebDriver drive the program's windows
+    bool automation = false;     // let WebKitWebDriver drive the program's windows
+    bool trace_startup = false;  // report the main window's first paint on standard error
 };
 
 class Application;

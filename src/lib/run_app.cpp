@@ -75,6 +75,7 @@ void run_app(int argc, char** argv) {
     framework::LaunchOptions options;
     for (int i = 1; i < argc; ++i)
         if (argv[i] == automation_switch) options.automation = true;
+    if (const char* trace = std::getenv("QUORVANE_TRACE_STARTUP")) options.trace_startup = std::string_view(trace) == "1";
     framework::remember_launch_arguments(argc, argv);
 
     framework::Builder builder;
