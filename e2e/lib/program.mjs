@@ -30,6 +30,9 @@ export async function launch({ home, env = {} } = {}) {
     XDG_CONFIG_HOME: join(homeDir, ".config"),
     XDG_DATA_HOME: join(homeDir, ".local/share"),
     XDG_CACHE_HOME: join(homeDir, ".cache"),
+    // No desktop handlers: links the page opens outside go nowhere during tests.
+    XDG_DATA_DIRS: join(homeDir, ".local/share"),
+    GSETTINGS_SCHEMA_DIR: "/usr/share/glib-2.0/schemas",
     ...env,
   });
   let session;
