@@ -1,0 +1,186 @@
+// The page's only road to the back-end's git commands: a folder picker and one
+// wrapper per command. Each fixes the command name and its argument keys,
+// leaves out arguments given as undefined (so the command's default applies)
+// and returns the reply unchanged; a failure rejects with the command's message.
+import { invoke } from "../lib/invoke";
+import { openDialog } from "../lib/plugins";
+import type {
+  AheadBehind,
+  Branch,
+  BranchHeads,
+  BranchTracking,
+  Commit,
+  CommitFile,
+  DiffResult,
+  FileDiff,
+  FileWithChanges,
+  GraphCommit,
+  LfsLock,
+  LfsStatus,
+  QuorvaneConfig,
+  RepoInfo,
+  RepoState,
+  StashEntry,
+  Submodule,
+  Tag,
+  WorkingDirStatus,
+} from "./types";
+
+function call<T>(command: string, args: Record<string, unknown>): Promise<T> {
+  const sent: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(args)) {
+    if (value !== undefined) sent[key] = value;
+  }
+  return invoke<T>(command, sent);
+}
+
+/** The native folder dialog; the chosen folder, or undefined when the user cancels. */
+export async function pickRepositoryFolder(): Promise<string | undefined> {
+  const chosen = await openDialog({ directory: true, multiple: false, title: "Select Git Repository" });
+  if (Array.isArray(chosen)) return chosen[0];
+  return chosen ?? undefined;
+}
+
+// Repository, history and diffs.
+export const apiOpenRepository = (path: string) => call<RepoInfo>("open_repository", { path });
+export const apiGetRepoInfo = (path: string) => call<RepoInfo>("get_repo_info", { path });
+export const apiGetRepoState = (path: string) => call<RepoState>("get_repo_state", { path });
+/** The first element of the reply is the page of commits; the second is always empty. */
+export const apiGetCommitsForGraph = (path: string, limit?: number, skip?: number) =>
+  call<[GraphCommit[], unknown[]]>("get_commits_for_graph", { path, limit, skip });
+export const apiGetBranchHeads = (path: string) => call<BranchHeads>("get_branch_heads", { path });
+export const apiGetWorkingDirStatus = (path: string) => call<WorkingDirStatus>("get_working_dir_status", { path });
+export const apiGetCommitFiles = (path: string, commit: string) =>
+  call<CommitFile[]>("get_commit_files", { path, commit });
+export const apiGetFileDiff = (path: string, commit: string, filePath: string, isMerge?: boolean) =>
+  call<FileDiff>("get_file_diff", { path, commit, filePath, isMerge });
+export const apiGetDiff = (path: string, commit?: string, isMerge?: boolean) =>
+  call<DiffResult>("get_diff", { path, commit, isMerge });
+export const apiGetLocalFileDiff = (path: string, filePath: string, staged: boolean) =>
+  call<DiffResult>("get_local_file_diff", { path, filePath, staged });
+export const apiGetFileWithChanges = (path: string, filePath: string, staged: boolean) =>
+  call<FileWithChanges>("get_file_with_changes", { path, filePath, staged });
+export const apiGetStagedDiffRaw = (path: string) => call<string>("get_staged_diff_raw", { path });
+/** `scope`: "unstaged", "staged", or anything else for all local changes. */
+export const apiGetLocalChangesDiff = (path: string, scope: string) =>
+  call<string>("get_local_changes_diff", { path, scope });
+export const apiGetDiffRange = (path: string, fromRef: string, toRef: string) =>
+  call<string>("get_diff_range", { path, fromRef, toRef });
+export const apiGetBranchDiff = (path: string, branch: string, base: string) =>
+  call<string>("get_branch_diff", { path, branch, base });
+/** A file's bytes as base64, from the working tree when `rev` is absent. */
+export const apiReadFileBase64 = (repoPath: string, filePath: string, rev?: string) =>
+  call<string>("read_file_base64", { repoPath, filePath, rev });
+
+// Branches.
+export const apiGetBranches = (path: string) => call<Branch[]>("get_branches", { path });
+export const apiCheckoutBranch = (path: string, branchName: string) =>
+  call<null>("checkout_branch", { path, branchName });
+export const apiCreateBranch = (path: string, branchName: string, fromBranch?: string, checkout?: boolean) =>
+  call<Branch>("create_branch", { path, branchName, fromBranch, checkout });
+export const apiDeleteBranch = (path: string, branchName: string, force?: boolean) =>
+  call<null>("delete_branch", { path, branchName, force });
+export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string) =>
+  call<null>("delete_remote_branch", { path, remote, branch });
+export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodules", { path });
+
+// Working tree.
+export const apiStageFile = (path: string, filePath: string) => call<null>("stage_file", { path, filePath });
+export const apiUnstageFile = (path: string, filePath: string) => call<null>("unstage_file", { path, filePath });
+export const apiStageAll = (path: string) => call<null>("stage_all", { path });
+export const apiUnstageAll = (path: string) => call<null>("unstage_all", { path });
+export const apiDiscardFileChanges = (path: string, filePath: string) =>
+  call<null>("discard_file_changes", { path, filePath });
+export const apiDiscardAllChanges = (path: string) => call<null>("discard_all_changes", { path });
+export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
+  call<null>("stage_hunk", { path, filePath, hunkIndex, expectedHeader });
+export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
+  call<null>("unstage_hunk", { path, filePath, hunkIndex, expectedHeader });
+export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
+  call<null>("discard_hunk", { path, filePath, hunkIndex, expectedHeader });
+export const apiCreateCommit = (path: string, message: string) => call<Commit>("create_commit", { path, message });
+export const apiAmendCommit = (path: string, message: string) => call<Commit>("amend_commit", { path, message });
+export const apiGetHeadCommitMessage = (path: string) => call<string>("get_head_commit_message", { path });
+
+// Remotes.
+export const apiGitFetch = (path: string, remote?: string) => call<null>("git_fetch", { path, remote });
+export const apiGitPull = (path: string, remote?: string, branch?: string) =>
+  call<null>("git_pull", { path, remote, branch });
+export const apiGitPush = (path: string, remote?: string, branch?: string) =>
+  call<null>("git_push", { path, remote, branch });
+export const apiGetRemoteUrl = (path: string, remote?: string) => call<string>("get_remote_url", { path, remote });
+export const apiGetDefaultBranch = (path: string, remote?: string) =>
+  call<string | null>("get_default_branch", { path, remote });
+
+// Stashes.
+export const apiStashChanges = (path: string, message?: string, includeUntracked?: boolean) =>
+  call<null>("stash_changes", { path, message, includeUntracked });
+export const apiListStashes = (path: string) => call<StashEntry[]>("list_stashes", { path });
+export const apiPopStash = (path: string, index: number) => call<null>("pop_stash", { path, index });
+export const apiApplyStash = (path: string, index: number) => call<null>("apply_stash", { path, index });
+export const apiDropStash = (path: string, index: number) => call<null>("drop_stash", { path, index });
+export const apiGetStashDiff = (path: string, index: number) => call<DiffResult>("get_stash_diff", { path, index });
+
+// Branch tracking, merge, rebase, cherry-pick, revert, reset.
+export const apiGetBranchTracking = (path: string) => call<BranchTracking[]>("get_branch_tracking", { path });
+export const apiGetAheadBehind = (path: string) => call<AheadBehind>("get_ahead_behind", { path });
+export const apiMergeBranch = (path: string, branchName: string) => call<null>("merge_branch", { path, branchName });
+export const apiAbortMerge = (path: string) => call<null>("abort_merge", { path });
+export const apiRenameBranch = (path: string, oldName: string, newName: string) =>
+  call<null>("rename_branch", { path, oldName, newName });
+export const apiRebaseBranch = (path: string, ontoBranch: string) =>
+  call<null>("rebase_branch", { path, ontoBranch });
+export const apiAbortRebase = (path: string) => call<null>("abort_rebase", { path });
+export const apiContinueRebase = (path: string) => call<null>("continue_rebase", { path });
+/** `mainline`: 1 for a merge commit, left out otherwise. */
+export const apiCherryPick = (path: string, commitHash: string, mainline?: number) =>
+  call<null>("cherry_pick", { path, commitHash, mainline });
+export const apiAbortCherryPick = (path: string) => call<null>("abort_cherry_pick", { path });
+export const apiContinueCherryPick = (path: string) => call<null>("continue_cherry_pick", { path });
+export const apiRevertCommit = (path: string, commitHash: string, mainline?: number) =>
+  call<null>("revert_commit", { path, commitHash, mainline });
+export const apiAbortRevert = (path: string) => call<null>("abort_revert", { path });
+/** `mode`: "soft", "mixed" or "hard". */
+export const apiResetToCommit = (path: string, commitHash: string, mode: string) =>
+  call<null>("reset_to_commit", { path, commitHash, mode });
+export const apiCheckoutCommit = (path: string, commitHash: string) =>
+  call<null>("checkout_commit", { path, commitHash });
+
+// Tags.
+export const apiListTags = (path: string) => call<Tag[]>("list_tags", { path });
+/** Without `message` the tag is lightweight; without `commitHash` it points at HEAD. */
+export const apiCreateTag = (path: string, tagName: string, commitHash?: string, message?: string) =>
+  call<null>("create_tag", { path, tagName, commitHash, message });
+export const apiDeleteTag = (path: string, tagName: string, deleteRemote = false) =>
+  call<null>("delete_tag", { path, tagName, deleteRemote });
+export const apiPushTag = (path: string, tagName: string, remote?: string) =>
+  call<null>("push_tag", { path, tagName, remote });
+
+// Git LFS.
+export const apiLfsStatus = (path: string) => call<LfsStatus>("lfs_status", { path });
+export const apiLfsLocks = (path: string) => call<LfsLock[]>("lfs_locks", { path });
+export const apiLfsLock = (path: string, filePath: string) => call<null>("lfs_lock", { path, filePath });
+export const apiLfsUnlock = (path: string, filePath: string, force = false) =>
+  call<null>("lfs_unlock", { path, filePath, force });
+export const apiLfsTrackPatterns = (path: string) => call<string[]>("lfs_track_patterns", { path });
+export const apiLfsTrack = (path: string, pattern: string) => call<null>("lfs_track", { path, pattern });
+export const apiLfsUntrack = (path: string, pattern: string) => call<null>("lfs_untrack", { path, pattern });
+export const apiLfsPull = (path: string) => call<null>("lfs_pull", { path });
+
+// Ignore rules, single-file stash, untracked files.
+export const apiAddToGitignore = (path: string, pattern: string) =>
+  call<null>("add_to_gitignore", { path, pattern });
+export const apiStashFile = (path: string, filePath: string) => call<null>("stash_file", { path, filePath });
+export const apiDeleteUntrackedFiles = (path: string, filePaths: string[]) =>
+  call<null>("delete_untracked_files", { path, filePaths });
+
+// Submodules (the repository key of these two commands is `repoPath`).
+export const apiInitSubmodule = (repoPath: string, submodulePath?: string) =>
+  call<null>("init_submodule", { repoPath, submodulePath });
+export const apiUpdateSubmodule = (repoPath: string, submodulePath: string, init: boolean) =>
+  call<null>("update_submodule", { repoPath, submodulePath, init });
+
+// The per-repository review configuration.
+export const readRepoConfig = (repoPath: string) => call<QuorvaneConfig | null>("read_quorvane_config", { repoPath });
+export const writeRepoConfig = (repoPath: string, config: QuorvaneConfig) =>
+  call<null>("write_quorvane_config", { repoPath, config });

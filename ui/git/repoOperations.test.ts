@@ -1,0 +1,131 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import { resetSettingsStorageForTests } from "../settings/storage";
+import { useRepoStore } from "./repoStore";
+import { resetRuntime } from "./repoRuntime";
+import { repoStartState } from "./repoTypes";
+import { gitBackend, type GitBackend } from "./testGitBackend";
+
+const store = () => useRepoStore.getState();
+let backend: GitBackend;
+
+const sinceMark = (mark: number) => backend.calls.slice(mark).map((c) => c.cmd).filter((c) => !c.endsWith("_settings_file"));
+
+beforeEach(async () => {
+  invokeMock.mockReset();
+  backend = gitBackend(invokeMock);
+  localStorage.clear();
+  resetSettingsStorageForTests();
+  resetRuntime();
+  await useRepoStore.persist.rehydrate();
+  useRepoStore.setState(repoStartState());
+  await store().openRepoByPath("/work/a");
+  await new Promise((r) => setTimeout(r, 0));
+});
+
+describe("failures", () => {
+  it("a merge stopped by a conflict shows the operation, stores the message and hands it to the caller", async () => {
+    const conflict = "CONFLICT: Automatic merge failed; fix conflicts and then commit the result.";
+    backend.on("merge_branch", () => {
+      throw conflict;
+    });
+    backend.on("get_repo_state", () => ({
+      merge_in_progress: true, rebase_in_progress: false, cherry_pick_in_progress: false,
+      revert_in_progress: false, is_detached_head: false,
+    }));
+    const mark = backend.calls.length;
+    await expect(store().mergeBranch("feature")).rejects.toThrow(conflict);
+    expect(store()).toMatchObject({ error: conflict, isLoading: false });
+    expect(store().repoOperationState!.merge_in_progress).toBe(true);
+    expect(sinceMark(mark)).toEqual(["merge_branch", "get_working_dir_status", "get_repo_state"]);
+  });
+
+  it("a vanished hunk reports the command's message and reloads the status and the file", async () => {
+    const gone = "This hunk no longer exists — the file changed on disk. Refresh and try again.";
+    backend.on("stage_hunk", () => {
+      throw gone;
+    });
+    const mark = backend.calls.length;
+    await store().stageHunk("a.txt", 1, "@@ -1,2 +1,3 @@");
+    expect(store().error).toBe(gone);
+    expect(sinceMark(mark)).toEqual([
+      "stage_hunk", "get_working_dir_status", "get_file_with_changes", "get_local_file_diff",
+    ]);
+    expect(backend.calls[mark].args).toEqual({ path: "/work/a", filePath: "a.txt", hunkIndex: 1, expectedHeader: "@@ -1,2 +1,3 @@" });
+  });
+
+  it.each([
+    ["push", () => store().push(), "git_push", false, "Failed to push"],
+    ["dropStash", () => store().dropStash(0), "drop_stash", true, "Failed to drop stash"],
+    ["stageFile", () => store().stageFile("x"), "stage_file", false, "Failed to stage file"],
+  ])("%s without a message in the failure stores its fixed text (rethrown: %s)", async (_, run, cmd, rethrown, text) => {
+    backend.on(cmd as string, () => {
+      throw {};
+    });
+    const outcome = (run as () => Promise<void>)();
+    if (rethrown) await expect(outcome).rejects.toThrow(text as string);
+    else await expect(outcome).resolves.toBeUndefined();
+    expect(store().error).toBe(text);
+  });
+});
+
+describe("working-tree file selection", () => {
+  it("drops the first file's reply when another was selected meanwhile", async () => {
+    backend.on("get_file_with_changes", (a) => ({ path: a.filePath, lines: [], additions: 0, deletions: 0 }));
+    const slowFirst = backend.holdNext("get_file_with_changes");
+    const first = store().selectLocalFile("one.txt");
+    await store().selectLocalFile("two.txt");
+    slowFirst.resolve();
+    await first;
+    expect(store().fullFileContent!.path).toBe("two.txt");
+    expect(store().selectedLocalFile).toBe("two.txt");
+    expect(store().isLoading).toBe(false);
+  });
+
+  it("gives an untracked file its content but never asks for a diff", async () => {
+    useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: ["new.txt"] } });
+    const mark = backend.calls.length;
+    await store().selectLocalFile("new.txt");
+    expect(sinceMark(mark)).toEqual(["get_file_with_changes"]);
+    expect(store().localFileDiff).toBeNull();
+  });
+
+  it("asks for a staged file's staged diff", async () => {
+    useRepoStore.setState({ workingDirStatus: { staged: [{ path: "s.txt", status: "modified", staged: true }], unstaged: [], untracked: [] } });
+    await store().selectLocalFile("s.txt");
+    expect(backend.calls.find((c) => c.cmd === "get_local_file_diff")!.args).toEqual({ path: "/work/a", filePath: "s.txt", staged: true });
+  });
+});
+
+describe("branches and remotes", () => {
+  it("a new branch from the history is checked out and becomes the selected branch", async () => {
+    backend.on("get_repo_info", (a) => ({ path: a.path, name: "a", current_branch: "feature", is_dirty: false }));
+    await store().createBranch("feature", "abc123");
+    expect(backend.calls.find((c) => c.cmd === "create_branch")!.args).toEqual({
+      path: "/work/a", branchName: "feature", fromBranch: "abc123", checkout: true,
+    });
+    expect(store().selectedBranch).toBe("feature");
+    expect(store().currentRepo!.currentBranch).toBe("feature");
+    expect(store().repositories[0].currentBranch).toBe("main");
+  });
+
+  it.each([
+    ["fetch", () => store().fetch(), "git_fetch"],
+    ["pull", () => store().pull(), "git_pull"],
+    ["push", () => store().push(), "git_push"],
+  ])("%s sends neither a remote nor a branch", async (_, run, cmd) => {
+    await run();
+    expect(backend.calls.find((c) => c.cmd === cmd)!.args).toEqual({ path: "/work/a" });
+  });
+
+  it("does nothing without a current repository", async () => {
+    store().removeRepository("/work/a");
+    const mark = backend.calls.length;
+    await store().checkoutBranch("main");
+    await store().stageAllFiles();
+    expect(sinceMark(mark)).toEqual([]);
+  });
+});

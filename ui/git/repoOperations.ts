@@ -1,0 +1,409 @@
+// The repository store's actions that change the repository: each runs one
+// command and then refreshes, in a fixed order, what the command may have changed.
+import { errorText } from "./errorText";
+import * as git from "./gitApi";
+import { helpers, stillCurrent } from "./repoRuntime";
+import type { RepoActions, RepoEntry, RepoFields, RepoOperations, RepoStoreState } from "./repoTypes";
+import type { RepoInfo } from "./types";
+
+type Set = (partial: Partial<RepoStoreState> | ((s: RepoStoreState) => Partial<RepoStoreState>)) => void;
+type Get = () => RepoStoreState;
+type Refresher = keyof Pick<
+  RepoActions,
+  | "fetchBranches"
+  | "fetchCommits"
+  | "fetchWorkingDirStatus"
+  | "fetchAheadBehind"
+  | "fetchBranchTracking"
+  | "fetchTags"
+  | "fetchRepoState"
+  | "fetchStashes"
+  | "fetchSubmodules"
+  | "fetchLfsLocks"
+>;
+
+interface OperationRules {
+  /** Fixed text for a failure that carries no message. */
+  failure: string;
+  /** Sets `isLoading` (and clears `error`) while it runs. */
+  busy?: boolean;
+  /** Fails in turn with the stored text, for the dialog that started it. */
+  rethrow?: boolean;
+  /** Refreshes that run after a failure, before its text is stored. */
+  beforeReport?: Refresher[];
+  /** Refreshes that run after a failure, once its text is stored. */
+  afterReport?: () => Promise<void>;
+}
+
+export function createRepoOperations(set: Set, get: Get): RepoOperations {
+  const { beginBusy, report, currentPath } = helpers(set, get);
+
+  const refresh =
+    (...names: Refresher[]) =>
+    async () => {
+      for (const name of names) await get()[name]();
+    };
+
+  /** Runs `command` on the current repository, then `after`; applies the failure rules. */
+  const operate = async (
+    rules: OperationRules,
+    command: (path: string) => Promise<unknown>,
+    after: (path: string) => Promise<void>,
+  ): Promise<void> => {
+    const path = currentPath();
+    if (path === null) return;
+    const live = stillCurrent();
+    const end = rules.busy ? beginBusy(true) : () => {};
+    try {
+      await command(path);
+      await after(path);
+    } catch (failure) {
+      const text = errorText(failure, rules.failure);
+      if (rules.beforeReport) await refresh(...rules.beforeReport)();
+      report(live, text);
+      if (rules.afterReport) await rules.afterReport();
+      end();
+      if (rules.rethrow) throw new Error(text);
+    } finally {
+      end();
+    }
+  };
+
+  /** Asks for the repository's info and lays the chosen fields over `currentRepo` while it is still current. */
+  const updateCurrentRepo = async (
+    path: string,
+    pick: (info: RepoInfo) => Partial<RepoEntry>,
+    extra: (info: RepoInfo) => Partial<RepoFields> = () => ({}),
+  ) => {
+    const live = stillCurrent();
+    const info = await git.apiGetRepoInfo(path);
+    const current = get().currentRepo;
+    if (!live() || !current) return;
+    set({ currentRepo: { ...current, ...pick(info) }, ...extra(info) });
+  };
+  const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
+
+  const hunkAction =
+    (command: typeof git.apiStageHunk, failure: string) => (filePath: string, hunkIndex: number, header: string) => {
+      const reload = async () => {
+        await get().fetchWorkingDirStatus();
+        await get().selectLocalFile(filePath);
+      };
+      return operate(
+        { failure, afterReport: reload },
+        (path) => command(path, filePath, hunkIndex, header),
+        reload,
+      );
+    };
+
+  const afterCommit = async (path: string) => {
+    await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking")();
+    await dirtyFlag(path);
+  };
+
+  return {
+    async selectLocalFile(filePath) {
+      const { currentRepo, workingDirStatus } = get();
+      if (!currentRepo) return;
+      const staged = workingDirStatus?.staged.some((f) => f.path === filePath) ?? false;
+      const untracked = workingDirStatus?.untracked.includes(filePath) ?? false;
+      const live = stillCurrent();
+      const stillSelected = () => live() && get().selectedLocalFile === filePath;
+      const end = beginBusy(false);
+      set({ selectedLocalFile: filePath });
+      try {
+        const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
+        if (!stillSelected()) return;
+        set({ fullFileContent: content });
+        if (untracked) {
+          set({ localFileDiff: null });
+        } else {
+          try {
+            const diff = await git.apiGetLocalFileDiff(currentRepo.path, filePath, staged);
+            if (stillSelected()) set({ localFileDiff: diff });
+          } catch {
+            if (stillSelected()) set({ localFileDiff: null });
+          }
+        }
+      } catch (failure) {
+        if (stillSelected()) set({ error: errorText(failure, "Failed to get file diff") });
+      } finally {
+        end();
+      }
+    },
+
+    stageFile: (filePath) =>
+      operate({ failure: "Failed to stage file" }, (p) => git.apiStageFile(p, filePath), refresh("fetchWorkingDirStatus")),
+    unstageFile: (filePath) =>
+      operate({ failure: "Failed to unstage file" }, (p) => git.apiUnstageFile(p, filePath), refresh("fetchWorkingDirStatus")),
+    stageAllFiles: () =>
+      operate({ failure: "Failed to stage all files" }, git.apiStageAll, refresh("fetchWorkingDirStatus")),
+    unstageAllFiles: () =>
+      operate({ failure: "Failed to unstage all files" }, git.apiUnstageAll, refresh("fetchWorkingDirStatus")),
+    discardFileChanges: (filePath) =>
+      operate(
+        { failure: "Failed to discard changes" },
+        (p) => git.apiDiscardFileChanges(p, filePath),
+        refresh("fetchWorkingDirStatus"),
+      ),
+    discardAllUnstaged: () =>
+      operate(
+        { failure: "Failed to discard changes", busy: true, rethrow: true },
+        git.apiDiscardAllChanges,
+        refresh("fetchWorkingDirStatus"),
+      ),
+    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk"),
+    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk"),
+    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk"),
+    deleteUntrackedFiles: (paths) =>
+      operate(
+        { failure: "Failed to delete untracked files" },
+        (p) => git.apiDeleteUntrackedFiles(p, paths),
+        async (p) => {
+          await get().fetchWorkingDirStatus();
+          await dirtyFlag(p);
+        },
+      ),
+    createCommit: (message) =>
+      operate({ failure: "Failed to create commit", busy: true }, (p) => git.apiCreateCommit(p, message), afterCommit),
+    amendCommit: (message) =>
+      operate({ failure: "Failed to amend commit", busy: true }, (p) => git.apiAmendCommit(p, message), afterCommit),
+    addToGitignore: (pattern) =>
+      operate(
+        { failure: "Failed to add to .gitignore", busy: true },
+        (p) => git.apiAddToGitignore(p, pattern),
+        refresh("fetchWorkingDirStatus"),
+      ),
+    stashSingleFile: (filePath) =>
+      operate(
+        { failure: "Failed to stash file", busy: true },
+        (p) => git.apiStashFile(p, filePath),
+        refresh("fetchWorkingDirStatus", "fetchStashes"),
+      ),
+
+    checkoutBranch: (name) =>
+      operate(
+        { failure: "Failed to checkout branch", busy: true, rethrow: true },
+        (p) => git.apiCheckoutBranch(p, name),
+        async (p) => {
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking")();
+          await updateCurrentRepo(
+            p,
+            (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }),
+            (info) => ({ selectedBranch: info.current_branch }),
+          );
+        },
+      ),
+    createBranch: (name, from) =>
+      operate(
+        { failure: "Failed to create branch", busy: true, rethrow: true },
+        (p) => git.apiCreateBranch(p, name, from, true),
+        async (p) => {
+          await refresh("fetchBranches", "fetchCommits")();
+          await updateCurrentRepo(p, (info) => ({ currentBranch: info.current_branch }));
+          set({ selectedBranch: name });
+        },
+      ),
+    deleteBranch: (name, force) =>
+      operate(
+        { failure: "Failed to delete branch", busy: true, rethrow: true },
+        (p) => git.apiDeleteBranch(p, name, force),
+        async () => {
+          await refresh("fetchBranches", "fetchCommits")();
+          if (get().selectedBranch === name) set({ selectedBranch: get().currentRepo?.currentBranch ?? null });
+        },
+      ),
+    renameBranch: (oldName, newName) =>
+      operate(
+        { failure: "Failed to rename branch", busy: true, rethrow: true },
+        (p) => git.apiRenameBranch(p, oldName, newName),
+        async (p) => {
+          await get().fetchBranches();
+          await updateCurrentRepo(p, (info) => ({ currentBranch: info.current_branch }));
+        },
+      ),
+    mergeBranch: (name) =>
+      operate(
+        {
+          failure: "Failed to merge branch",
+          busy: true,
+          rethrow: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
+        },
+        (p) => git.apiMergeBranch(p, name),
+        async (p) => {
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await dirtyFlag(p);
+        },
+      ),
+    abortMerge: () =>
+      operate(
+        { failure: "Failed to abort merge", busy: true },
+        git.apiAbortMerge,
+        refresh("fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    rebaseBranch: (onto) =>
+      operate(
+        {
+          failure: "Failed to rebase branch",
+          busy: true,
+          rethrow: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
+        },
+        (p) => git.apiRebaseBranch(p, onto),
+        refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    abortRebase: () =>
+      operate(
+        { failure: "Failed to abort rebase", busy: true },
+        git.apiAbortRebase,
+        refresh("fetchWorkingDirStatus", "fetchRepoState", "fetchCommits"),
+      ),
+    continueRebase: () =>
+      operate(
+        { failure: "Failed to continue rebase", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
+        git.apiContinueRebase,
+        refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    cherryPick: (hash, mainline) =>
+      operate(
+        {
+          failure: "Failed to cherry-pick commit",
+          busy: true,
+          rethrow: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
+        },
+        (p) => git.apiCherryPick(p, hash, mainline),
+        refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    abortCherryPick: () =>
+      operate(
+        { failure: "Failed to abort cherry-pick", busy: true },
+        git.apiAbortCherryPick,
+        refresh("fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    continueCherryPick: () =>
+      operate(
+        { failure: "Failed to continue cherry-pick", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
+        git.apiContinueCherryPick,
+        refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    revertCommit: (hash, mainline) =>
+      operate(
+        {
+          failure: "Failed to revert commit",
+          busy: true,
+          rethrow: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
+        },
+        (p) => git.apiRevertCommit(p, hash, mainline),
+        refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    abortRevert: () =>
+      operate(
+        { failure: "Failed to abort revert", busy: true },
+        git.apiAbortRevert,
+        refresh("fetchWorkingDirStatus", "fetchRepoState"),
+      ),
+    resetToCommit: (hash, mode) =>
+      operate(
+        { failure: "Failed to reset to commit", busy: true, rethrow: true },
+        (p) => git.apiResetToCommit(p, hash, mode),
+        async (p) => {
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await dirtyFlag(p);
+        },
+      ),
+    checkoutCommit: (hash) =>
+      operate(
+        { failure: "Failed to checkout commit", busy: true, rethrow: true },
+        (p) => git.apiCheckoutCommit(p, hash),
+        async (p) => {
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await updateCurrentRepo(
+            p,
+            (info) => ({ currentBranch: info.current_branch }),
+            (info) => ({ selectedBranch: info.current_branch }),
+          );
+        },
+      ),
+    fetch: () =>
+      operate(
+        { failure: "Failed to fetch", busy: true },
+        (p) => git.apiGitFetch(p),
+        refresh("fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking", "fetchTags"),
+      ),
+    pull: () =>
+      operate(
+        { failure: "Failed to pull", busy: true, beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"] },
+        (p) => git.apiGitPull(p),
+        refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking"),
+      ),
+    push: () =>
+      operate(
+        { failure: "Failed to push", busy: true },
+        (p) => git.apiGitPush(p),
+        refresh("fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking"),
+      ),
+    stash: (message, includeUntracked) =>
+      operate(
+        { failure: "Failed to stash changes", busy: true, rethrow: true },
+        (p) => git.apiStashChanges(p, message, includeUntracked),
+        refresh("fetchWorkingDirStatus", "fetchStashes"),
+      ),
+    popStash: (index) =>
+      operate(
+        { failure: "Failed to pop stash", busy: true, beforeReport: ["fetchWorkingDirStatus", "fetchStashes"] },
+        (p) => git.apiPopStash(p, index),
+        refresh("fetchWorkingDirStatus", "fetchStashes"),
+      ),
+    applyStash: (index) =>
+      operate(
+        { failure: "Failed to apply stash", busy: true, beforeReport: ["fetchWorkingDirStatus"] },
+        (p) => git.apiApplyStash(p, index),
+        refresh("fetchWorkingDirStatus"),
+      ),
+    dropStash: (index) =>
+      operate(
+        { failure: "Failed to drop stash", busy: true, rethrow: true },
+        (p) => git.apiDropStash(p, index),
+        refresh("fetchStashes"),
+      ),
+    createTag: (name, hash, message) =>
+      operate(
+        { failure: "Failed to create tag", busy: true, rethrow: true },
+        (p) => git.apiCreateTag(p, name, hash, message),
+        refresh("fetchTags", "fetchCommits"),
+      ),
+    deleteTag: (name, deleteRemote) =>
+      operate(
+        { failure: "Failed to delete tag", busy: true, rethrow: true },
+        (p) => git.apiDeleteTag(p, name, deleteRemote),
+        refresh("fetchTags", "fetchCommits"),
+      ),
+    lockLfsFile: (filePath) =>
+      operate(
+        { failure: "Failed to lock file", busy: true, rethrow: true },
+        (p) => git.apiLfsLock(p, filePath),
+        refresh("fetchLfsLocks"),
+      ),
+    unlockLfsFile: (filePath, force) =>
+      operate(
+        { failure: "Failed to unlock file", busy: true, rethrow: true },
+        (p) => git.apiLfsUnlock(p, filePath, force),
+        refresh("fetchLfsLocks"),
+      ),
+    initSubmodule: (submodulePath) =>
+      operate(
+        { failure: "Failed to initialize submodule", busy: true },
+        (p) => git.apiInitSubmodule(p, submodulePath),
+        refresh("fetchSubmodules"),
+      ),
+    updateSubmodule: (submodulePath) =>
+      operate(
+        { failure: "Failed to update submodule", busy: true },
+        (p) => git.apiUpdateSubmodule(p, submodulePath, true),
+        refresh("fetchSubmodules"),
+      ),
+  };
+}

@@ -1,0 +1,279 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import { resetSettingsStorageForTests } from "../settings/storage";
+import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
+import { resetRuntime } from "./repoRuntime";
+import { repoStartState } from "./repoTypes";
+import { gitBackend, graphCommits, repoInfo, type GitBackend } from "./testGitBackend";
+import type { FileDiff } from "./types";
+
+const store = () => useRepoStore.getState();
+const settle = () => new Promise((r) => setTimeout(r, 0));
+let backend: GitBackend;
+
+beforeEach(async () => {
+  invokeMock.mockReset();
+  backend = gitBackend(invokeMock);
+  localStorage.clear();
+  resetSettingsStorageForTests();
+  resetRuntime();
+  await useRepoStore.persist.rehydrate();
+  useRepoStore.setState(repoStartState());
+});
+
+function fileDiff(path: string): FileDiff {
+  return { path, status: "modified", additions: 2, deletions: 1, hunks: [], old_path: null, is_binary: false };
+}
+
+describe("opening repositories", () => {
+  it("keeps one entry per repository, whatever separators or trailing slash the path text has", async () => {
+    await store().openRepoByPath("/work/alpha");
+    const first = store().repositories[0].lastOpened;
+    await new Promise((r) => setTimeout(r, 5));
+    await store().openRepoByPath("/work/alpha");
+    await store().openRepoByPath("/work/alpha/");
+    await store().openRepoByPath("\\work\\alpha");
+    expect(store().repositories).toHaveLength(1);
+    expect(store().repositories[0].lastOpened).toBe(first);
+    expect(store().currentRepo!.lastOpened.getTime()).toBeGreaterThan(first.getTime());
+    await store().openRepoByPath("/work/beta");
+    expect(store().repositories.map((r) => r.name)).toEqual(["alpha", "beta"]);
+    expect(store()).toMatchObject({ lastOpenedRepoPath: "/work/beta", selectedBranch: "main", isLoading: false });
+  });
+
+  it("refreshes in order after an open", async () => {
+    await store().openRepoByPath("/work/alpha");
+    await settle();
+    expect(backend.commandsCalled()).toEqual([
+      "open_repository", "get_branches", "get_commits_for_graph", "get_branch_heads", "get_submodules",
+      "get_working_dir_status", "list_stashes", "get_ahead_behind", "get_branch_tracking", "list_tags",
+      "get_repo_state", "lfs_status",
+    ]);
+  });
+
+  it("ignores the reply and the failure of an open that a newer open overtook", async () => {
+    const slowA = backend.holdNext("open_repository");
+    const openingA = store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/work/b");
+    slowA.resolve();
+    await openingA;
+    expect(store().currentRepo!.path).toBe("/work/b");
+    expect(store().repositories.map((r) => r.path)).toEqual(["/work/b"]);
+
+    const failingC = backend.holdNext("open_repository");
+    const openingC = store().openRepoByPath("/work/c");
+    await store().openRepoByPath("/work/b");
+    failingC.reject("Not a valid git repository");
+    await openingC;
+    expect(store().error).toBeNull();
+  });
+
+  it("stores the back-end's own message when an open fails", async () => {
+    backend.on("open_repository", () => {
+      throw "Not a valid git repository";
+    });
+    await store().openRepoByPath("/nope");
+    expect(store()).toMatchObject({ error: "Not a valid git repository", isLoading: false, currentRepo: null });
+  });
+
+  it("drops a slow reply for repository A once the user switched to B", async () => {
+    backend.on("get_branches", (a) => [{ name: `${a.path}-branch`, is_remote: false, is_current: true }]);
+    await store().openRepoByPath("/work/a");
+    const slowBranches = backend.holdNext("get_branches");
+    const slowStatus = backend.holdNext("get_working_dir_status");
+    const refreshingA = Promise.all([store().fetchBranches(), store().fetchWorkingDirStatus()]);
+    await store().openRepoByPath("/work/b");
+    slowBranches.resolve();
+    slowStatus.reject("Failed in A");
+    await refreshingA;
+    expect(store().branches.map((b) => b.name)).toEqual(["/work/b-branch"]);
+    expect(store().error).toBeNull();
+  });
+
+  it("opens a submodule below the current repository and returns to the parent", async () => {
+    await store().openRepoByPath("/work/a");
+    await store().openSubmodule("libs\\sub");
+    expect(store().currentRepo).toMatchObject({ id: "/work/a/libs/sub", parentRepoId: "/work/a", submodulePath: "libs\\sub" });
+    expect(store().lastOpenedRepoPath).toBe("/work/a");
+    await store().navigateToParent();
+    expect(store().currentRepo!.path).toBe("/work/a");
+  });
+
+  it("removing the current repository leaves its fields but no current repository", async () => {
+    await store().openRepoByPath("/work/a");
+    store().removeRepository("/work/a");
+    expect(store().currentRepo).toBeNull();
+    expect(store().commits).toHaveLength(3);
+  });
+});
+
+describe("busy flag", () => {
+  it("stays set while any busy action runs", async () => {
+    await store().openRepoByPath("/work/a");
+    const slowPush = backend.holdNext("git_push");
+    const pushing = store().push();
+    const fetching = store().fetch();
+    await fetching;
+    expect(store().isLoading).toBe(true);
+    slowPush.resolve();
+    await pushing;
+    expect(store().isLoading).toBe(false);
+  });
+});
+
+describe("history paging", () => {
+  it("pages 500 then 100 at a time, dropping duplicates but counting them", async () => {
+    backend.on("get_commits_for_graph", (a) =>
+      a.skip === 0 ? [graphCommits(500), []] : [graphCommits(60, 495), []],
+    );
+    await store().openRepoByPath("/work/a");
+    expect(store()).toMatchObject({ rawCommitCount: 500, hasMoreCommits: true });
+    await store().loadMoreCommits();
+    const page = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").pop()!;
+    expect(page.args).toEqual({ path: "/work/a", limit: 100, skip: 500 });
+    expect(store().commits).toHaveLength(555);
+    expect(store()).toMatchObject({ rawCommitCount: 560, hasMoreCommits: false });
+    expect(new Set(store().commits.map((c) => c.hash)).size).toBe(555);
+  });
+
+  it("drops a further page that a refresh or a switch overtook", async () => {
+    backend.on("get_commits_for_graph", (a) => [graphCommits(a.skip === 0 ? 500 : 100, a.skip as number), []]);
+    await store().openRepoByPath("/work/a");
+    let slow = backend.holdNext("get_commits_for_graph");
+    let loading = store().loadMoreCommits();
+    useRepoStore.setState({ rawCommitCount: 7 });
+    slow.resolve();
+    await loading;
+    expect(store()).toMatchObject({ isLoadingMore: false, rawCommitCount: 7 });
+    expect(store().commits).toHaveLength(500);
+
+    useRepoStore.setState({ rawCommitCount: 500 });
+    slow = backend.holdNext("get_commits_for_graph");
+    loading = store().loadMoreCommits();
+    await store().openRepoByPath("/work/b");
+    slow.resolve();
+    await loading;
+    expect(store().currentRepo!.path).toBe("/work/b");
+    expect(store().commits).toHaveLength(500);
+  });
+
+  it("maps graph records into history rows", async () => {
+    await store().openRepoByPath("/work/a");
+    expect(store().commits[0]).toEqual({
+      hash: "0".repeat(40), shortHash: "0000000", message: "c0", author: "A", authorEmail: "",
+      date: "2024-01-01T00:00:00+00:00", parents: [],
+    });
+  });
+});
+
+describe("commit selection and the file-diff cache", () => {
+  const commit = (hash: string, parents: string[] = ["p"]) => ({
+    hash, shortHash: hash.slice(0, 7), message: "m", author: "A", authorEmail: "", date: "d", parents,
+  });
+
+  beforeEach(async () => {
+    backend.on("get_file_diff", (a) => fileDiff(a.filePath as string));
+    await store().openRepoByPath("/work/a");
+  });
+
+  it("shows the first file that is not binary, and nothing when every file is binary", async () => {
+    backend.on("get_commit_files", () => [
+      { path: "img.png", status: "A", additions: 0, deletions: 0, is_binary: true },
+      { path: "b.txt", status: "M", additions: 2, deletions: 1, is_binary: false },
+    ]);
+    await store().selectCommit(commit("c1"));
+    expect(store().selectedDiffFile).toBe("b.txt");
+    expect(store().currentDiff!.stats).toEqual({ files_changed: 1, insertions: 2, deletions: 1 });
+
+    backend.on("get_commit_files", () => [{ path: "img.png", status: "A", additions: 0, deletions: 0, is_binary: true }]);
+    await store().selectCommit(commit("c2"));
+    expect(store()).toMatchObject({ currentDiff: null, selectedDiffFile: null, isLoadingFiles: false });
+  });
+
+  it("evicts the oldest of 51 entries, even one read a moment ago", async () => {
+    for (let i = 0; i < 50; i++) await store().fetchFileDiff("h", `f${i}`, false);
+    await store().fetchFileDiff("h", "f0", false);
+    await store().fetchFileDiff("h", "f50", false);
+    const keys = [...store().fileDiffCache.keys()];
+    expect(keys).toHaveLength(50);
+    expect(keys[0]).toBe("h:f1");
+    expect(keys).not.toContain("h:f0");
+    expect(backend.calls.filter((c) => c.cmd === "get_file_diff")).toHaveLength(51);
+  });
+
+  it("keeps every reply of overlapping requests in the cache", async () => {
+    const slowA = backend.holdNext("get_file_diff");
+    const slowB = backend.holdNext("get_file_diff");
+    const a = store().fetchFileDiff("h", "a.txt", false);
+    const b = store().fetchFileDiff("h", "b.txt", false);
+    slowA.resolve();
+    slowB.resolve();
+    await Promise.all([a, b]);
+    expect([...store().fileDiffCache.keys()].sort()).toEqual(["h:a.txt", "h:b.txt"]);
+    expect(store().currentDiff!.files[0].path).toBe("b.txt");
+    expect(store().isLoadingFileDiff).toBe(false);
+  });
+
+  it("is emptied when the repository changes", async () => {
+    await store().fetchFileDiff("h", "a.txt", false);
+    await store().openRepoByPath("/work/b");
+    expect(store().fileDiffCache.size).toBe(0);
+  });
+});
+
+describe("working tree scan and refs", () => {
+  it("does not scan when only untracked files exist", async () => {
+    backend.on("get_working_dir_status", () => ({ staged: [], unstaged: [], untracked: ["new.txt"] }));
+    await store().openRepoByPath("/work/a");
+    await settle();
+    expect(backend.commandsCalled()).not.toContain("get_local_changes_diff");
+    expect(store().secretFindings).toEqual([]);
+  });
+
+  it("finds a commit by a branch, remote or tag label, in the order of the heads", async () => {
+    useRepoStore.setState({ branchHeads: { aaa: ["main", "remote:origin/dev"], bbb: ["tag:dev", "HEAD"] } });
+    store().focusCommitByRef("origin/dev");
+    expect(store()).toMatchObject({ focusCommitHash: "aaa", mainPanelTab: "commits", selectedBranch: "origin/dev" });
+    store().focusCommitByRef("dev");
+    expect(store().focusCommitHash).toBe("bbb");
+    store().focusCommitByRef("gone");
+    expect(store().focusCommitHash).toBeNull();
+  });
+});
+
+describe("persisted document", () => {
+  it("holds only the repositories and the last path, as version 0", async () => {
+    await store().openRepoByPath("/work/a");
+    await settle();
+    const doc = JSON.parse(localStorage.getItem(REPO_STORE_NAME)!);
+    expect(doc.version).toBe(0);
+    expect(Object.keys(doc.state)).toEqual(["repositories", "lastOpenedRepoPath"]);
+    expect(Object.keys(doc.state.repositories[0])).toEqual([
+      "id", "name", "path", "currentBranch", "isDirty", "lastOpened", "parentRepoId", "submodulePath",
+    ]);
+    expect(doc.state.repositories[0].lastOpened).toMatch(/^\d{4}-\d\d-\d\dT.*Z$/);
+  });
+
+  it("revives dates on load and ignores a document of another version", async () => {
+    const entry = { ...repoInfo("/work/a"), id: "/work/a", currentBranch: "main", isDirty: false,
+      lastOpened: "2024-05-01T10:00:00.000Z", parentRepoId: null, submodulePath: null };
+    backend.on("read_settings_file", () =>
+      JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/work/a" }, version: 0 }));
+    resetSettingsStorageForTests();
+    await useRepoStore.persist.rehydrate();
+    expect(store().repositories[0].lastOpened).toBeInstanceOf(Date);
+    expect(store().repositories[0].lastOpened.toISOString()).toBe("2024-05-01T10:00:00.000Z");
+    await store().restoreLastRepo();
+    expect(store().currentRepo!.path).toBe("/work/a");
+
+    useRepoStore.setState(repoStartState());
+    backend.on("read_settings_file", () =>
+      JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/work/a" }, version: 3 }));
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await useRepoStore.persist.rehydrate();
+    expect(store().repositories).toEqual([]);
+  });
+});

@@ -1,0 +1,535 @@
+// The page's store of git state: opened repositories, the current one and
+// everything the panels show of it. Persisted as "quorvane-repos".
+import { create } from "zustand";
+import { persist } from "zustand/middleware";
+import { createSettingsStorage, takeSkippedSave } from "../settings/storage";
+import { errorText } from "./errorText";
+import * as git from "./gitApi";
+import { createRepoOperations } from "./repoOperations";
+import { helpers, runtime, stillCurrent } from "./repoRuntime";
+import {
+  perRepositoryStart,
+  repoStartState,
+  type HistoryCommit,
+  type RepoEntry,
+  type RepoFields,
+  type RepoStoreState,
+} from "./repoTypes";
+import { scanDiffForSecrets } from "./secretScan";
+import type { CommitFile, DiffResult, FileDiff, GraphCommit, RepoInfo } from "./types";
+
+export type * from "./repoTypes";
+
+export const REPO_STORE_NAME = "quorvane-repos";
+export const FIRST_PAGE_SIZE = 500;
+export const NEXT_PAGE_SIZE = 100;
+export const FILE_DIFF_CACHE_LIMIT = 50;
+
+/**
+ * The form in which two path texts are compared to find an opened repository:
+ * "/" separators and no trailing separator, so "C:\repo", "C:/repo" and
+ * "C:/repo/" name one entry.
+ */
+export function repositoryKey(path: string): string {
+  const slashed = path.replace(/\\/g, "/");
+  const trimmed = slashed.replace(/\/+$/, "");
+  return trimmed === "" ? slashed.slice(0, 1) : trimmed;
+}
+
+export function toHistoryCommit(record: GraphCommit): HistoryCommit {
+  return {
+    hash: record.sha,
+    shortHash: record.sha.slice(0, 7),
+    message: record.commit.message,
+    author: record.commit.author.name,
+    authorEmail: record.commit.author.email || "",
+    date: record.commit.author.date,
+    parents: record.parents.map((p) => p.sha),
+  };
+}
+
+function singleFileDiff(diff: FileDiff): DiffResult {
+  return { files: [diff], stats: { files_changed: 1, insertions: diff.additions, deletions: diff.deletions } };
+}
+
+function entryFrom(id: string, info: RepoInfo, parentRepoId: string | null, submodulePath: string | null): RepoEntry {
+  return {
+    id,
+    name: info.name,
+    path: info.path,
+    currentBranch: info.current_branch,
+    isDirty: info.is_dirty,
+    lastOpened: new Date(),
+    parentRepoId,
+    submodulePath,
+  };
+}
+
+type PersistedRepos = Pick<RepoFields, "repositories" | "lastOpenedRepoPath">;
+
+function reviveDates(persisted: unknown): Partial<RepoFields> {
+  if (!persisted || typeof persisted !== "object") return {};
+  const state = persisted as Partial<PersistedRepos>;
+  if (!Array.isArray(state.repositories)) return state;
+  return {
+    ...state,
+    repositories: state.repositories.map((entry) => ({
+      ...entry,
+      lastOpened: typeof entry.lastOpened === "string" ? new Date(entry.lastOpened) : entry.lastOpened,
+    })),
+  };
+}
+
+export const useRepoStore = create<RepoStoreState>()(
+  persist(
+    (set, get) => {
+      const { beginBusy, report, currentPath } = helpers(set, get);
+
+      /** Makes `entry` current and empties everything that belonged to the previous repository. */
+      const switchTo = (entry: RepoEntry, extra: Partial<RepoFields> = {}) => {
+        runtime.generation += 1;
+        set({ ...perRepositoryStart(), currentRepo: entry, selectedBranch: entry.currentBranch, ...extra });
+      };
+
+      const refreshAll = async () => {
+        const s = get();
+        await s.fetchBranches();
+        await s.fetchCommits();
+        await s.fetchSubmodules();
+        await s.fetchWorkingDirStatus();
+        await s.fetchStashes();
+        await s.fetchAheadBehind();
+        await s.fetchBranchTracking();
+        await s.fetchTags();
+        await s.fetchRepoState();
+        void s.fetchLfsStatus();
+      };
+
+      /** Runs a refresher's request for the current repository and stores its reply while still current. */
+      const refresher =
+        <T>(request: (path: string) => Promise<T>, store: (reply: T) => Partial<RepoFields>, fallback: string) =>
+        async () => {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const reply = await request(path);
+            if (live()) set(store(reply));
+          } catch (failure) {
+            report(live, errorText(failure, fallback));
+          }
+        };
+
+      return {
+        ...repoStartState(),
+
+        async openFolder() {
+          const end = beginBusy(true);
+          try {
+            const chosen = await git.pickRepositoryFolder();
+            end();
+            if (chosen) await get().openRepoByPath(chosen);
+          } catch (failure) {
+            set({ error: errorText(failure, "Failed to open folder") });
+          } finally {
+            end();
+          }
+        },
+
+        async openRepoByPath(path) {
+          const ticket = ++runtime.openCounter;
+          const end = beginBusy(true);
+          let info: RepoInfo;
+          try {
+            info = await git.apiOpenRepository(path);
+          } catch (failure) {
+            if (ticket === runtime.openCounter) set({ error: errorText(failure, "Failed to open repository") });
+            end();
+            return;
+          }
+          if (ticket !== runtime.openCounter) {
+            end();
+            return;
+          }
+          const keys = new Set([repositoryKey(path), repositoryKey(info.path)]);
+          const known = get().repositories.find((r) => keys.has(repositoryKey(r.path)));
+          const entry = entryFrom(path, info, known?.parentRepoId ?? null, known?.submodulePath ?? null);
+          const repositories = known ? get().repositories : [...get().repositories, entry];
+          switchTo(entry, { repositories, lastOpenedRepoPath: entry.path });
+          end();
+          await refreshAll();
+        },
+
+        async restoreLastRepo() {
+          const { lastOpenedRepoPath, repositories } = get();
+          if (lastOpenedRepoPath === null) return;
+          if (!repositories.some((r) => r.path === lastOpenedRepoPath)) return;
+          await get().openRepoByPath(lastOpenedRepoPath);
+        },
+
+        async openSubmodule(submodulePath) {
+          const parent = get().currentRepo;
+          if (!parent) return;
+          const fullPath = `${parent.path}/${submodulePath}`.replace(/\\/g, "/");
+          const info = await git.apiOpenRepository(fullPath);
+          const entry = entryFrom(fullPath, info, parent.id, submodulePath);
+          const key = repositoryKey(fullPath);
+          const listed = get().repositories.some((r) => repositoryKey(r.path) === key);
+          const repositories = listed
+            ? get().repositories.map((r) =>
+                repositoryKey(r.path) === key ? { ...r, parentRepoId: parent.id, submodulePath } : r,
+              )
+            : [...get().repositories, entry];
+          switchTo(entry, { repositories });
+          await refreshAll();
+        },
+
+        async navigateToParent() {
+          const parentId = get().currentRepo?.parentRepoId;
+          const parent = parentId ? get().repositories.find((r) => r.id === parentId) : undefined;
+          if (parent) await get().openRepoByPath(parent.path);
+        },
+
+        removeRepository(id) {
+          const wasCurrent = get().currentRepo?.id === id;
+          if (wasCurrent) runtime.generation += 1;
+          set((s) => ({
+            repositories: s.repositories.filter((r) => r.id !== id),
+            ...(wasCurrent ? { currentRepo: null } : {}),
+          }));
+        },
+
+        fetchBranches: refresher(
+          git.apiGetBranches,
+          (branches) => ({
+            branches: branches.map((b) => ({ name: b.name, isRemote: b.is_remote, isCurrent: b.is_current })),
+          }),
+          "Failed to fetch branches",
+        ),
+
+        async fetchCommits() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          const ticket = ++runtime.firstPageCounter;
+          const end = beginBusy(false);
+          try {
+            const [page, heads] = await Promise.all([
+              git.apiGetCommitsForGraph(path, FIRST_PAGE_SIZE, 0),
+              git.apiGetBranchHeads(path),
+            ]);
+            if (!live() || ticket !== runtime.firstPageCounter) return;
+            const records = page[0];
+            set({
+              commits: records.map(toHistoryCommit),
+              branchHeads: heads,
+              rawCommitCount: records.length,
+              hasMoreCommits: records.length >= FIRST_PAGE_SIZE,
+            });
+          } catch (failure) {
+            if (ticket === runtime.firstPageCounter) report(live, errorText(failure, "Failed to fetch commits"));
+          } finally {
+            end();
+          }
+        },
+
+        async loadMoreCommits() {
+          const { isLoadingMore, hasMoreCommits, currentRepo, commits, rawCommitCount: skip } = get();
+          if (isLoadingMore || !hasMoreCommits || !currentRepo) return;
+          const live = stillCurrent();
+          set({ isLoadingMore: true });
+          try {
+            const page = await git.apiGetCommitsForGraph(currentRepo.path, NEXT_PAGE_SIZE, skip);
+            const s = get();
+            if (!live() || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
+              set({ isLoadingMore: false });
+              return;
+            }
+            const records = page[0];
+            const known = new Set(commits.map((c) => c.hash));
+            const fresh = records.filter((r) => !known.has(r.sha)).map(toHistoryCommit);
+            set({
+              commits: [...commits, ...fresh],
+              rawCommitCount: skip + records.length,
+              hasMoreCommits: records.length >= NEXT_PAGE_SIZE,
+              isLoadingMore: false,
+            });
+          } catch (failure) {
+            set({ isLoadingMore: false });
+            report(live, errorText(failure, "Failed to load more commits"));
+          }
+        },
+
+        async fetchSubmodules() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          set({ isSubmodulesLoading: true });
+          try {
+            const list = await git.apiGetSubmodules(path);
+            if (!live()) return;
+            set({
+              submodules: list.map((m) => ({
+                name: m.name,
+                path: m.path,
+                url: m.url,
+                status: m.status,
+                currentCommit: m.current_commit,
+                expectedCommit: m.expected_commit,
+                isDirty: m.is_dirty,
+              })),
+            });
+          } catch (failure) {
+            report(live, errorText(failure, "Failed to fetch submodules"));
+          } finally {
+            set({ isSubmodulesLoading: false });
+          }
+        },
+
+        async fetchWorkingDirStatus() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const status = await git.apiGetWorkingDirStatus(path);
+            if (!live()) return;
+            set({
+              workingDirStatus: {
+                staged: status.staged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
+                unstaged: status.unstaged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
+                untracked: status.untracked,
+              },
+            });
+            void get().runSecretDetection();
+          } catch (failure) {
+            report(live, errorText(failure, "Failed to fetch working directory status"));
+          }
+        },
+
+        async runSecretDetection() {
+          const { currentRepo, workingDirStatus } = get();
+          const nothingToScan =
+            !currentRepo ||
+            !workingDirStatus ||
+            (workingDirStatus.staged.length === 0 && workingDirStatus.unstaged.length === 0);
+          if (nothingToScan) {
+            set({ secretFindings: [] });
+            return;
+          }
+          const live = stillCurrent();
+          try {
+            const diff = await git.apiGetLocalChangesDiff(currentRepo.path, "all");
+            if (!live()) return;
+            set({ secretFindings: diff.trim() === "" ? [] : scanDiffForSecrets(diff).findings });
+          } catch (failure) {
+            console.error("Secret detection failed:", failure);
+            if (live()) set({ secretFindings: [] });
+          }
+        },
+
+        fetchStashes: refresher(
+          git.apiListStashes,
+          (list) => ({
+            stashes: list.map((s) => ({ index: s.index, message: s.message, branch: s.branch, date: s.date })),
+          }),
+          "Failed to fetch stashes",
+        ),
+
+        async fetchBranchTracking() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const list = await git.apiGetBranchTracking(path);
+            if (live()) set({ branchTracking: Object.fromEntries(list.map((t) => [t.name, t])) });
+          } catch {
+            if (live()) set({ branchTracking: {} });
+          }
+        },
+
+        async fetchAheadBehind() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const counts = await git.apiGetAheadBehind(path);
+            if (live()) set({ aheadBehind: counts });
+          } catch {
+            if (live()) set({ aheadBehind: null });
+          }
+        },
+
+        fetchTags: refresher(
+          git.apiListTags,
+          (list) => ({ tags: list.map((t) => ({ name: t.name, hash: t.hash, date: t.date, message: t.message })) }),
+          "Failed to fetch tags",
+        ),
+
+        async fetchRepoState() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const s = await git.apiGetRepoState(path);
+            if (!live()) return;
+            set({
+              repoOperationState: {
+                merge_in_progress: s.merge_in_progress,
+                rebase_in_progress: s.rebase_in_progress,
+                cherry_pick_in_progress: s.cherry_pick_in_progress,
+                revert_in_progress: s.revert_in_progress,
+                is_detached_head: s.is_detached_head,
+              },
+            });
+          } catch (failure) {
+            console.error("Failed to fetch repo state:", failure);
+          }
+        },
+
+        async fetchLfsStatus() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const status = await git.apiLfsStatus(path);
+            if (!live()) return;
+            set({ lfsStatus: status });
+            if (status.repo_uses_lfs) await get().fetchLfsLocks();
+            else set({ lfsLocks: [] });
+          } catch {
+            if (live()) set({ lfsStatus: null, lfsLocks: [] });
+          }
+        },
+
+        async fetchLfsLocks() {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          try {
+            const locks = await git.apiLfsLocks(path);
+            if (live()) set({ lfsLocks: locks });
+          } catch (failure) {
+            if (live()) set({ lfsLocks: [] });
+            console.error("Failed to fetch LFS locks:", failure);
+          }
+        },
+
+        async selectCommit(commit) {
+          const path = currentPath();
+          if (path === null) return;
+          const live = stillCurrent();
+          set({
+            selectedCommit: commit,
+            selectedDiffFile: null,
+            collapsedDiffFolders: new Set(),
+            commitFiles: [],
+            currentDiff: null,
+            isLoadingFiles: true,
+            isLoadingFileDiff: false,
+          });
+          const isMerge = commit.parents.length > 1;
+          const stillSelected = () => live() && get().selectedCommit?.hash === commit.hash;
+          let files: CommitFile[];
+          try {
+            files = await git.apiGetCommitFiles(path, commit.hash);
+          } catch (failure) {
+            if (stillSelected()) {
+              set({ error: errorText(failure, "Failed to fetch commit files"), isLoadingFiles: false });
+            }
+            return;
+          }
+          if (!stillSelected()) return;
+          set({
+            commitFiles: files.map((f) => ({
+              path: f.path,
+              status: f.status,
+              additions: f.additions,
+              deletions: f.deletions,
+              is_binary: f.is_binary,
+            })),
+            isLoadingFiles: false,
+          });
+          const first = files.find((f) => !f.is_binary);
+          if (first) await get().fetchFileDiff(commit.hash, first.path, isMerge);
+        },
+
+        async fetchFileDiff(hash, filePath, isMerge) {
+          const path = currentPath();
+          if (path === null) return;
+          const key = `${hash}:${filePath}`;
+          const cached = get().fileDiffCache.get(key);
+          if (cached) {
+            set({ selectedDiffFile: filePath, isLoadingFileDiff: false, currentDiff: singleFileDiff(cached) });
+            return;
+          }
+          const ticket = ++runtime.fileDiffCounter;
+          const live = stillCurrent();
+          set({ selectedDiffFile: filePath, isLoadingFileDiff: true });
+          try {
+            const diff = await git.apiGetFileDiff(path, hash, filePath, isMerge);
+            if (!live()) return;
+            // Built from the cache as it is now, so replies that overlapped keep their entries.
+            const cache = new Map(get().fileDiffCache);
+            if (!cache.has(key) && cache.size >= FILE_DIFF_CACHE_LIMIT) {
+              cache.delete(cache.keys().next().value as string);
+            }
+            cache.set(key, diff);
+            const s = get();
+            const shown = s.selectedDiffFile === filePath && (!s.selectedCommit || s.selectedCommit.hash === hash);
+            if (!shown) {
+              set(ticket === runtime.fileDiffCounter ? { fileDiffCache: cache, isLoadingFileDiff: false } : { fileDiffCache: cache });
+              return;
+            }
+            set({ fileDiffCache: cache, currentDiff: singleFileDiff(diff), isLoadingFileDiff: false });
+          } catch (failure) {
+            if (ticket !== runtime.fileDiffCounter || !live()) return;
+            set({ error: errorText(failure, "Failed to fetch file diff"), isLoadingFileDiff: false });
+          }
+        },
+
+        toggleCommitSelection(commit) {
+          set((s) =>
+            s.selectedCommits.some((c) => c.hash === commit.hash)
+              ? { selectedCommits: s.selectedCommits.filter((c) => c.hash !== commit.hash) }
+              : { selectedCommits: [...s.selectedCommits, commit] },
+          );
+        },
+        setSelectedCommits: (commits) => set({ selectedCommits: commits }),
+        setAnchorCommit: (commit) => set({ anchorCommit: commit }),
+
+        focusCommitByRef(ref) {
+          const wanted = [ref, `remote:${ref}`, `tag:${ref}`];
+          const found = Object.entries(get().branchHeads).find(([, labels]) => labels.some((l) => wanted.includes(l)));
+          set({ selectedBranch: ref, mainPanelTab: "commits", focusCommitHash: found ? found[0] : null });
+        },
+        clearFocusCommit: () => set({ focusCommitHash: null }),
+
+        toggleDiffFolder: (path) => set((s) => ({ collapsedDiffFolders: toggled(s.collapsedDiffFolders, path) })),
+        toggleBranchFolder: (path) => set((s) => ({ collapsedBranchFolders: toggled(s.collapsedBranchFolders, path) })),
+        setMainPanelTab: (tab) => set({ mainPanelTab: tab }),
+        setError: (error) => set({ error }),
+
+        ...createRepoOperations(set, get),
+      };
+    },
+    {
+      name: REPO_STORE_NAME,
+      version: 0,
+      storage: createSettingsStorage<PersistedRepos>(),
+      partialize: (s): PersistedRepos => ({ repositories: s.repositories, lastOpenedRepoPath: s.lastOpenedRepoPath }),
+      merge: (persisted, current) => ({ ...current, ...reviveDates(persisted) }),
+    },
+  ),
+);
+
+function toggled(folders: Set<string>, path: string): Set<string> {
+  const next = new Set(folders);
+  if (next.has(path)) next.delete(path);
+  else next.add(path);
+  return next;
+}
+
+// A change made while the document was still loading is saved once loading ends.
+useRepoStore.persist.onFinishHydration(() => {
+  if (takeSkippedSave(REPO_STORE_NAME)) void useRepoStore.setState({});
+});

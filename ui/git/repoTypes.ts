@@ -1,0 +1,240 @@
+// The repository store's own records and state.
+import type { SecretFinding } from "./secretScan";
+import type {
+  AheadBehind,
+  BranchHeads,
+  BranchTracking,
+  CommitFile,
+  DiffResult,
+  FileDiff,
+  FileWithChanges,
+  LfsLock,
+  LfsStatus,
+  RepoState,
+  Tag,
+  WorkingDirStatus,
+} from "./types";
+
+export interface RepoEntry {
+  id: string;
+  name: string;
+  path: string;
+  currentBranch: string;
+  isDirty: boolean;
+  lastOpened: Date;
+  parentRepoId: string | null;
+  submodulePath: string | null;
+}
+
+export interface HistoryCommit {
+  hash: string;
+  shortHash: string;
+  message: string;
+  author: string;
+  authorEmail: string;
+  date: string;
+  parents: string[];
+}
+
+export interface StoreBranch {
+  name: string;
+  isRemote: boolean;
+  isCurrent: boolean;
+}
+
+export interface StoreSubmodule {
+  name: string;
+  path: string;
+  url: string;
+  status: string;
+  currentCommit: string | null;
+  expectedCommit: string | null;
+  isDirty: boolean;
+}
+
+export interface StoreStash {
+  index: number;
+  message: string;
+  branch: string;
+  date: string;
+}
+
+export type MainPanelTab = "local" | "commits";
+
+export interface RepoFields {
+  repositories: RepoEntry[];
+  currentRepo: RepoEntry | null;
+  lastOpenedRepoPath: string | null;
+  branches: StoreBranch[];
+  commits: HistoryCommit[];
+  rawCommitCount: number;
+  hasMoreCommits: boolean;
+  branchHeads: BranchHeads;
+  branchTracking: Record<string, BranchTracking>;
+  aheadBehind: AheadBehind | null;
+  submodules: StoreSubmodule[];
+  workingDirStatus: WorkingDirStatus | null;
+  secretFindings: SecretFinding[];
+  stashes: StoreStash[];
+  tags: Tag[];
+  repoOperationState: RepoState | null;
+  lfsStatus: LfsStatus | null;
+  lfsLocks: LfsLock[];
+  selectedCommit: HistoryCommit | null;
+  selectedCommits: HistoryCommit[];
+  anchorCommit: HistoryCommit | null;
+  selectedBranch: string | null;
+  focusCommitHash: string | null;
+  commitFiles: CommitFile[];
+  selectedDiffFile: string | null;
+  collapsedDiffFolders: Set<string>;
+  currentDiff: DiffResult | null;
+  fileDiffCache: Map<string, FileDiff>;
+  selectedLocalFile: string | null;
+  localFileDiff: DiffResult | null;
+  fullFileContent: FileWithChanges | null;
+  collapsedBranchFolders: Set<string>;
+  mainPanelTab: MainPanelTab;
+  isLoading: boolean;
+  isLoadingMore: boolean;
+  isLoadingFiles: boolean;
+  isLoadingFileDiff: boolean;
+  isSubmodulesLoading: boolean;
+  error: string | null;
+}
+
+export interface RepoActions {
+  openFolder(): Promise<void>;
+  openRepoByPath(path: string): Promise<void>;
+  restoreLastRepo(): Promise<void>;
+  openSubmodule(submodulePath: string): Promise<void>;
+  navigateToParent(): Promise<void>;
+  removeRepository(id: string): void;
+
+  fetchBranches(): Promise<void>;
+  fetchCommits(): Promise<void>;
+  loadMoreCommits(): Promise<void>;
+  fetchSubmodules(): Promise<void>;
+  fetchWorkingDirStatus(): Promise<void>;
+  runSecretDetection(): Promise<void>;
+  fetchStashes(): Promise<void>;
+  fetchBranchTracking(): Promise<void>;
+  fetchAheadBehind(): Promise<void>;
+  fetchTags(): Promise<void>;
+  fetchRepoState(): Promise<void>;
+  fetchLfsStatus(): Promise<void>;
+  fetchLfsLocks(): Promise<void>;
+
+  selectCommit(commit: HistoryCommit): Promise<void>;
+  fetchFileDiff(hash: string, filePath: string, isMerge: boolean): Promise<void>;
+  toggleCommitSelection(commit: HistoryCommit): void;
+  setSelectedCommits(commits: HistoryCommit[]): void;
+  setAnchorCommit(commit: HistoryCommit | null): void;
+  focusCommitByRef(ref: string): void;
+  clearFocusCommit(): void;
+  toggleDiffFolder(path: string): void;
+  toggleBranchFolder(path: string): void;
+  setMainPanelTab(tab: MainPanelTab): void;
+  setError(error: string | null): void;
+}
+
+export interface RepoOperations {
+  selectLocalFile(path: string): Promise<void>;
+  stageFile(path: string): Promise<void>;
+  unstageFile(path: string): Promise<void>;
+  stageAllFiles(): Promise<void>;
+  unstageAllFiles(): Promise<void>;
+  discardFileChanges(path: string): Promise<void>;
+  discardAllUnstaged(): Promise<void>;
+  stageHunk(path: string, hunkIndex: number, header: string): Promise<void>;
+  unstageHunk(path: string, hunkIndex: number, header: string): Promise<void>;
+  discardHunk(path: string, hunkIndex: number, header: string): Promise<void>;
+  deleteUntrackedFiles(paths: string[]): Promise<void>;
+  createCommit(message: string): Promise<void>;
+  amendCommit(message: string): Promise<void>;
+  addToGitignore(pattern: string): Promise<void>;
+  stashSingleFile(path: string): Promise<void>;
+
+  checkoutBranch(name: string): Promise<void>;
+  createBranch(name: string, from?: string): Promise<void>;
+  deleteBranch(name: string, force?: boolean): Promise<void>;
+  renameBranch(oldName: string, newName: string): Promise<void>;
+  mergeBranch(name: string): Promise<void>;
+  abortMerge(): Promise<void>;
+  rebaseBranch(onto: string): Promise<void>;
+  abortRebase(): Promise<void>;
+  continueRebase(): Promise<void>;
+  cherryPick(hash: string, mainline?: number): Promise<void>;
+  abortCherryPick(): Promise<void>;
+  continueCherryPick(): Promise<void>;
+  revertCommit(hash: string, mainline?: number): Promise<void>;
+  abortRevert(): Promise<void>;
+  resetToCommit(hash: string, mode: string): Promise<void>;
+  checkoutCommit(hash: string): Promise<void>;
+  fetch(): Promise<void>;
+  pull(): Promise<void>;
+  push(): Promise<void>;
+  stash(message?: string, includeUntracked?: boolean): Promise<void>;
+  popStash(index: number): Promise<void>;
+  applyStash(index: number): Promise<void>;
+  dropStash(index: number): Promise<void>;
+  createTag(name: string, hash?: string, message?: string): Promise<void>;
+  deleteTag(name: string, deleteRemote?: boolean): Promise<void>;
+  lockLfsFile(path: string): Promise<void>;
+  unlockLfsFile(path: string, force?: boolean): Promise<void>;
+  initSubmodule(submodulePath?: string): Promise<void>;
+  updateSubmodule(submodulePath: string): Promise<void>;
+}
+
+export type RepoStoreState = RepoFields & RepoActions & RepoOperations;
+
+/** The fields that switching the current repository sets back to their start values. */
+export function perRepositoryStart() {
+  return {
+    branches: [] as StoreBranch[],
+    commits: [] as HistoryCommit[],
+    rawCommitCount: 0,
+    branchHeads: {} as BranchHeads,
+    branchTracking: {} as Record<string, BranchTracking>,
+    aheadBehind: null as AheadBehind | null,
+    submodules: [] as StoreSubmodule[],
+    workingDirStatus: null as WorkingDirStatus | null,
+    secretFindings: [] as SecretFinding[],
+    stashes: [] as StoreStash[],
+    lfsStatus: null as LfsStatus | null,
+    lfsLocks: [] as LfsLock[],
+    selectedCommit: null as HistoryCommit | null,
+    selectedCommits: [] as HistoryCommit[],
+    anchorCommit: null as HistoryCommit | null,
+    commitFiles: [] as CommitFile[],
+    selectedDiffFile: null as string | null,
+    collapsedDiffFolders: new Set<string>(),
+    currentDiff: null as DiffResult | null,
+    fileDiffCache: new Map<string, FileDiff>(),
+    selectedLocalFile: null as string | null,
+    localFileDiff: null as DiffResult | null,
+    fullFileContent: null as FileWithChanges | null,
+    isLoadingFiles: false,
+    isLoadingFileDiff: false,
+  };
+}
+
+export function repoStartState(): RepoFields {
+  return {
+    ...perRepositoryStart(),
+    repositories: [],
+    currentRepo: null,
+    lastOpenedRepoPath: null,
+    hasMoreCommits: true,
+    tags: [],
+    repoOperationState: null,
+    selectedBranch: null,
+    focusCommitHash: null,
+    collapsedBranchFolders: new Set<string>(),
+    mainPanelTab: "local",
+    isLoading: false,
+    isLoadingMore: false,
+    isSubmodulesLoading: false,
+    error: null,
+  };
+}

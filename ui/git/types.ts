@@ -1,0 +1,178 @@
+// Records of git data as the back-end writes them (snake_case keys kept).
+
+export interface RepoInfo {
+  path: string;
+  name: string;
+  current_branch: string;
+  is_dirty: boolean;
+}
+
+export interface RepoState {
+  merge_in_progress: boolean;
+  rebase_in_progress: boolean;
+  cherry_pick_in_progress: boolean;
+  revert_in_progress: boolean;
+  is_detached_head: boolean;
+}
+
+export interface Commit {
+  hash: string;
+  short_hash: string;
+  message: string;
+  author: string;
+  author_email: string;
+  date: string;
+  parents: string[];
+}
+
+export interface ShaRef {
+  sha: string;
+}
+
+export interface GraphAuthor {
+  name: string;
+  date: string;
+  email: string;
+}
+
+export interface GraphCommitInfo {
+  author: GraphAuthor;
+  message: string;
+}
+
+export interface GraphCommit {
+  sha: string;
+  commit: GraphCommitInfo;
+  parents: ShaRef[];
+}
+
+/** Full commit id to its labels: branch names, "remote:…", "tag:…", "HEAD", stash selectors. */
+export type BranchHeads = Record<string, string[]>;
+
+export interface FileStatus {
+  path: string;
+  status: string;
+  staged: boolean;
+}
+
+export interface WorkingDirStatus {
+  staged: FileStatus[];
+  unstaged: FileStatus[];
+  untracked: string[];
+}
+
+export interface CommitFile {
+  path: string;
+  status: string;
+  additions: number;
+  deletions: number;
+  is_binary: boolean;
+}
+
+export interface DiffLine {
+  line_type: "add" | "remove" | "context";
+  content: string;
+  old_line_no: number | null;
+  new_line_no: number | null;
+}
+
+export interface DiffHunk {
+  old_start: number;
+  old_lines: number;
+  new_start: number;
+  new_lines: number;
+  lines: DiffLine[];
+}
+
+export interface FileDiff {
+  path: string;
+  status: string;
+  additions: number;
+  deletions: number;
+  hunks: DiffHunk[];
+  old_path: string | null;
+  is_binary: boolean;
+}
+
+export interface DiffResult {
+  files: FileDiff[];
+  stats: { files_changed: number; insertions: number; deletions: number };
+}
+
+export interface ChangedLine {
+  content: string;
+  change_type: "unchanged" | "removed" | "added";
+  line_no: number;
+}
+
+export interface FileWithChanges {
+  path: string;
+  lines: ChangedLine[];
+  additions: number;
+  deletions: number;
+}
+
+export interface Branch {
+  name: string;
+  is_remote: boolean;
+  is_current: boolean;
+}
+
+export interface Tag {
+  name: string;
+  hash: string;
+  date: string;
+  message: string;
+}
+
+export interface StashEntry {
+  index: number;
+  message: string;
+  branch: string;
+  date: string;
+}
+
+export interface AheadBehind {
+  ahead: number;
+  behind: number;
+}
+
+export interface BranchTracking {
+  name: string;
+  upstream: string | null;
+  ahead: number;
+  behind: number;
+  gone: boolean;
+}
+
+export interface LfsStatus {
+  installed: boolean;
+  version: string | null;
+  repo_uses_lfs: boolean;
+}
+
+export interface LfsLock {
+  id: string;
+  path: string;
+  owner: string | null;
+  locked_at: string | null;
+  is_mine: boolean;
+}
+
+export interface Submodule {
+  name: string;
+  path: string;
+  url: string;
+  status: "uninitialized" | "conflict" | "modified" | "initialized";
+  current_commit: string | null;
+  expected_commit: string | null;
+  is_dirty: boolean;
+}
+
+/** The per-repository review configuration kept in ".quorvane.json". */
+export interface QuorvaneConfig {
+  ignoreRules?: string[];
+  defaultProfile?: string;
+  defaultFocusAreas?: string[];
+  [key: string]: unknown;
+}
