@@ -1,10 +1,82 @@
+#include "commands/git_ops/commands.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/command_table.hpp"
 
 namespace quorvane::lib {
 
-// Add lines as: command<"name", &commands::name, "argKey", ...>(),
-// constexpr CommandEntry git_ops_entries[] = {};
-const CommandTable git_ops_commands{};
+constexpr CommandEntry git_ops_entries[] = {
+    // Files of the working tree and the index.
+    command<"stage_file", &commands::stage_file, "path", "filePath">(),
+    command<"unstage_file", &commands::unstage_file, "path", "filePath">(),
+    command<"stage_all", &commands::stage_all, "path">(),
+    command<"unstage_all", &commands::unstage_all, "path">(),
+    command<"discard_file_changes", &commands::discard_file_changes, "path", "filePath">(),
+    command<"discard_all_changes", &commands::discard_all_changes, "path">(),
+    command<"delete_untracked_files", &commands::delete_untracked_files, "path", "filePaths">(),
+    command<"add_to_gitignore", &commands::add_to_gitignore, "path", "pattern">(),
+    // Single hunks.
+    command<"stage_hunk", &commands::stage_hunk, "path", "filePath", "hunkIndex", "expectedHeader">(),
+    command<"unstage_hunk", &commands::unstage_hunk, "path", "filePath", "hunkIndex", "expectedHeader">(),
+    command<"discard_hunk", &commands::discard_hunk, "path", "filePath", "hunkIndex", "expectedHeader">(),
+    // Commits.
+    command<"create_commit", &commands::create_commit, "path", "message">(),
+    command<"amend_commit", &commands::amend_commit, "path", "message">(),
+    command<"get_head_commit_message", &commands::get_head_commit_message, "path">(),
+    // Stashes.
+    command<"stash_changes", &commands::stash_changes, "path", "message", "includeUntracked">(),
+    command<"stash_file", &commands::stash_file, "path", "filePath">(),
+    command<"list_stashes", &commands::list_stashes, "path">(),
+    command<"pop_stash", &commands::pop_stash, "path", "index", "expectedHash">(),
+    command<"apply_stash", &commands::apply_stash, "path", "index", "expectedHash">(),
+    command<"drop_stash", &commands::drop_stash, "path", "index", "expectedHash">(),
+    command<"get_stash_diff", &commands::get_stash_diff, "path", "index">(),
+    // Merge, rebase, cherry-pick, revert, reset.
+    command<"merge_branch", &commands::merge_branch, "path", "branchName">(),
+    command<"abort_merge", &commands::abort_merge, "path">(),
+    command<"rebase_branch", &commands::rebase_branch, "path", "ontoBranch">(),
+    command<"abort_rebase", &commands::abort_rebase, "path">(),
+    command<"continue_rebase", &commands::continue_rebase, "path">(),
+    command<"cherry_pick", &commands::cherry_pick, "path", "commitHash", "mainline">(),
+    command<"abort_cherry_pick", &commands::abort_cherry_pick, "path">(),
+    command<"continue_cherry_pick", &commands::continue_cherry_pick, "path">(),
+    command<"revert_commit", &commands::revert_commit, "path", "commitHash", "mainline">(),
+    command<"abort_revert", &commands::abort_revert, "path">(),
+    command<"reset_to_commit", &commands::reset_to_commit, "path", "commitHash", "mode">(),
+    command<"checkout_commit", &commands::checkout_commit, "path", "commitHash">(),
+    // Branches.
+    command<"get_branches", &commands::get_branches, "path">(),
+    command<"checkout_branch", &commands::checkout_branch, "path", "branchName">(),
+    command<"create_branch", &commands::create_branch, "path", "branchName", "fromBranch", "checkout">(),
+    command<"rename_branch", &commands::rename_branch, "path", "oldName", "newName">(),
+    command<"delete_branch", &commands::delete_branch, "path", "branchName", "force">(),
+    command<"delete_remote_branch", &commands::delete_remote_branch, "path", "remote", "branch">(),
+    // Remotes.
+    command<"git_fetch", &commands::git_fetch, "path", "remote">(),
+    command<"git_pull", &commands::git_pull, "path", "remote", "branch">(),
+    command<"git_push", &commands::git_push, "path", "remote", "branch">(),
+    command<"get_remote_url", &commands::get_remote_url, "path", "remote">(),
+    command<"get_default_branch", &commands::get_default_branch, "path", "remote">(),
+    command<"get_branch_tracking", &commands::get_branch_tracking, "path">(),
+    command<"get_ahead_behind", &commands::get_ahead_behind, "path">(),
+    // Tags.
+    command<"list_tags", &commands::list_tags, "path">(),
+    command<"create_tag", &commands::create_tag, "path", "tagName", "commitHash", "message">(),
+    command<"delete_tag", &commands::delete_tag, "path", "tagName", "deleteRemote">(),
+    command<"push_tag", &commands::push_tag, "path", "tagName", "remote">(),
+    // Git LFS.
+    command<"lfs_status", &commands::lfs_status, "path">(),
+    command<"lfs_locks", &commands::lfs_locks, "path">(),
+    command<"lfs_lock", &commands::lfs_lock, "path", "filePath">(),
+    command<"lfs_unlock", &commands::lfs_unlock, "path", "filePath", "force">(),
+    command<"lfs_track_patterns", &commands::lfs_track_patterns, "path">(),
+    command<"lfs_track", &commands::lfs_track, "path", "pattern">(),
+    command<"lfs_untrack", &commands::lfs_untrack, "path", "pattern">(),
+    command<"lfs_pull", &commands::lfs_pull, "path">(),
+    // Submodules.
+    command<"get_submodules", &commands::get_submodules, "path">(),
+    command<"init_submodule", &commands::init_submodule, "repoPath", "submodulePath">(),
+    command<"update_submodule", &commands::update_submodule, "repoPath", "submodulePath", "init">(),
+};
+const CommandTable git_ops_commands{git_ops_entries};
 
 }  // namespace quorvane::lib

@@ -1,0 +1,110 @@
+#pragma once
+// The working-tree, branch and remote commands. Each takes the repository
+// path first, checks it and every revision, name and path it is given before
+// git runs, and throws CommandFailure with the message the page shows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/git_ops/records.hpp"
+#include "git/records.hpp"
+
+namespace quorvane::commands {
+
+using git_ops::AheadBehind;
+using git_ops::Branch;
+using git_ops::BranchTracking;
+using git_ops::LfsLock;
+using git_ops::LfsStatus;
+using git_ops::StashEntry;
+using git_ops::Submodule;
+using git_ops::Tag;
+
+// Files of the working tree and the index.
+void stage_file(std::string path, std::string file_path);
+void unstage_file(std::string path, std::string file_path);
+void stage_all(std::string path);
+void unstage_all(std::string path);
+void discard_file_changes(std::string path, std::string file_path);
+void discard_all_changes(std::string path);
+void delete_untracked_files(std::string path, std::vector<std::string> file_paths);
+void add_to_gitignore(std::string path, std::string pattern);
+
+// Single hunks.
+void stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
+                std::optional<std::string> expected_header);
+void unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
+                  std::optional<std::string> expected_header);
+void discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
+                  std::optional<std::string> expected_header);
+
+// Commits.
+git::Commit create_commit(std::string path, std::string message);
+git::Commit amend_commit(std::string path, std::string message);
+std::string get_head_commit_message(std::string path);
+
+// Stashes. `expected_hash`, when given, must be the commit of the entry at
+// `index` (as list_stashes gave it); otherwise the list changed and nothing is done.
+void stash_changes(std::string path, std::optional<std::string> message, bool include_untracked);
+void stash_file(std::string path, std::string file_path);
+std::vector<StashEntry> list_stashes(std::string path);
+void pop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
+void apply_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
+void drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
+git::Json get_stash_diff(std::string path, std::uint32_t index);
+
+// Merge, rebase, cherry-pick, revert, reset.
+std::string merge_branch(std::string path, std::string branch_name);
+void abort_merge(std::string path);
+std::string rebase_branch(std::string path, std::string onto_branch);
+void abort_rebase(std::string path);
+std::string continue_rebase(std::string path);
+std::string cherry_pick(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline);
+void abort_cherry_pick(std::string path);
+std::string continue_cherry_pick(std::string path);
+std::string revert_commit(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline);
+void abort_revert(std::string path);
+void reset_to_commit(std::string path, std::string commit_hash, std::string mode);
+void checkout_commit(std::string path, std::string commit_hash);
+
+// Branches.
+std::vector<Branch> get_branches(std::string path);
+void checkout_branch(std::string path, std::string branch_name);
+Branch create_branch(std::string path, std::string branch_name, std::optional<std::string> from_branch, bool checkout);
+void rename_branch(std::string path, std::string old_name, std::string new_name);
+void delete_branch(std::string path, std::string branch_name, bool force);
+void delete_remote_branch(std::string path, std::string remote, std::string branch);
+
+// Remotes.
+void git_fetch(std::string path, std::optional<std::string> remote);
+void git_pull(std::string path, std::optional<std::string> remote, std::optional<std::string> branch);
+void git_push(std::string path, std::optional<std::string> remote, std::optional<std::string> branch);
+std::string get_remote_url(std::string path, std::optional<std::string> remote);
+std::optional<std::string> get_default_branch(std::string path, std::optional<std::string> remote);
+std::vector<BranchTracking> get_branch_tracking(std::string path);
+AheadBehind get_ahead_behind(std::string path);
+
+// Tags.
+std::vector<Tag> list_tags(std::string path);
+void create_tag(std::string path, std::string tag_name, std::optional<std::string> commit_hash,
+                std::optional<std::string> message);
+void delete_tag(std::string path, std::string tag_name, bool delete_remote);
+void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote);
+
+// Git LFS.
+LfsStatus lfs_status(std::string path);
+std::vector<LfsLock> lfs_locks(std::string path);
+void lfs_lock(std::string path, std::string file_path);
+void lfs_unlock(std::string path, std::string file_path, bool force);
+std::vector<std::string> lfs_track_patterns(std::string path);
+void lfs_track(std::string path, std::string pattern);
+void lfs_untrack(std::string path, std::string pattern);
+void lfs_pull(std::string path);
+
+// Submodules.
+std::vector<Submodule> get_submodules(std::string path);
+void init_submodule(std::string repo_path, std::optional<std::string> submodule_path);
+void update_submodule(std::string repo_path, std::optional<std::string> submodule_path, bool init);
+
+}  // namespace quorvane::commands

@@ -1,0 +1,120 @@
+// Git LFS: status, locks, tracking patterns and pull.
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "commands/command_failure.hpp"
+#include "commands/git_ops/commands.hpp"
+#include "commands/git_ops/git_run.hpp"
+#include "commands/git_ops/gitignore.hpp"
+#include "commands/git_ops/lfs_json.hpp"
+#include "commands/git_ops/text.hpp"
+#include "git/checks.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+// Git LFS commands keep glob pathspecs and run_git_alt's last-resort message.
+git_ops::GitRun run_lfs(const std::string& path, const git::GitArgs& args) {
+    git_ops::RunOptions options;
+    options.literal_pathspecs = false;
+    options.alt_fallback = true;
+    return git_ops::run(path, args, options);
+}
+
+std::string run_lfs_ok(const std::string& path, const git::GitArgs& args) {
+    git_ops::GitRun result = run_lfs(path, args);
+    if (!result.ok()) throw CommandFailure(result.message());
+    return result.text();
+}
+
+void require_lock_path(const std::string& file_path) {
+    if (!file_path.empty() && file_path.front() == '-') throw CommandFailure("Invalid file path");
+    git_ops::require(git::guard_repo_relative_path(file_path));
+}
+
+std::string checked_pattern(const std::string& raw) {
+    std::string pattern(git_ops::trim(raw));
+    // A line break would add lines of its own to .gitattributes.
+    if (pattern.empty() || pattern.front() == '-' || !git_ops::is_single_line_pattern(pattern))
+        throw CommandFailure("Invalid track pattern");
+    return pattern;
+}
+
+std::vector<LfsLock> parse_or_fail(const std::function<std::vector<LfsLock>()>& parse) {
+    try {
+        return parse();
+    } catch (const std::invalid_argument& error) {
+        throw CommandFailure(fmt::format("Failed to parse LFS locks: {}", error.what()));
+    }
+}
+
+}  // namespace
+
+LfsStatus lfs_status(std::string path) {
+    git_ops::require_repository(path);
+    LfsStatus status;
+    git_ops::GitRun version = run_lfs(path, {"lfs", "version"});
+    if (!version.ok()) return status;
+    status.installed = true;
+    status.version = std::string(git_ops::trim(version.text()));
+    git_ops::GitRun tracked = run_lfs(path, {"lfs", "track"});
+    status.repo_uses_lfs = tracked.ok() && !git::collect_first_words(tracked.text(), 1).empty();
+    return status;
+}
+
+std::vector<LfsLock> lfs_locks(std::string path) {
+    git_ops::require_repository(path);
+    // The server knows whose locks are whose (it compares the account that
+    // signed in); user.name is only a display name. Ask it first, and fall
+    // back to comparing names with servers that cannot verify.
+    git_ops::GitRun verified = run_lfs(path, {"lfs", "locks", "--verify", "--json"});
+    if (verified.ok()) {
+        std::string text = verified.text();
+        if (git_ops::trim(text).empty()) return {};
+        return parse_or_fail([&] { return git_ops::parse_verified_lfs_locks(text); });
+    }
+    std::string listing = run_lfs_ok(path, {"lfs", "locks", "--json"});
+    git_ops::GitRun name = git_ops::run(path, {"config", "user.name"});
+    std::string user = name.ok() ? std::string(git_ops::trim(name.text())) : std::string();
+    if (git_ops::trim(listing).empty()) return {};
+    return parse_or_fail([&] { return git_ops::parse_lfs_lock_list(git_ops::trim(listing), user); });
+}
+
+void lfs_lock(std::string path, std::string file_path) {
+    git_ops::require_repository(path);
+    require_lock_path(file_path);
+    run_lfs_ok(path, {"lfs", "lock", "--", file_path});
+}
+
+void lfs_unlock(std::string path, std::string file_path, bool force) {
+    git_ops::require_repository(path);
+    require_lock_path(file_path);
+    git::GitArgs args{"lfs", "unlock"};
+    if (force) args.push_back("--force");
+    args.push_back("--");
+    args.push_back(file_path);
+    run_lfs_ok(path, args);
+}
+
+std::vector<std::string> lfs_track_patterns(std::string path) {
+    git_ops::require_repository(path);
+    return git::collect_first_words(run_lfs_ok(path, {"lfs", "track"}), 1);
+}
+
+void lfs_track(std::string path, std::string pattern) {
+    git_ops::require_repository(path);
+    run_lfs_ok(path, {"lfs", "track", checked_pattern(pattern)});
+}
+
+void lfs_untrack(std::string path, std::string pattern) {
+    git_ops::require_repository(path);
+    run_lfs_ok(path, {"lfs", "untrack", checked_pattern(pattern)});
+}
+
+void lfs_pull(std::string path) {
+    git_ops::require_repository(path);
+    run_lfs_ok(path, {"lfs", "pull"});
+}
+
+}  // namespace quorvane::commands
