@@ -1,0 +1,222 @@
+#include "commands/uasset/side_loading.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "commands/command_failure.hpp"
+#include "git/checks.hpp"
+#include "git/file_at_revision.hpp"
+#include "git/runner.hpp"
+#include "git/text.hpp"
+#include "platform/process.hpp"
+#include "uasset/package.hpp"
+
+namespace quorvane::commands::uasset_side {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower_ascii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+std::vector<std::uint8_t> to_bytes(std::string&& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+
+std::string object_name(const std::string& revision, std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return revision + ":" + path;
+}
+
+// The size a checkout of the file would have, as far as git can tell without
+// producing it: the blob's size, or for a Git LFS pointer the size it points at.
+// None when git cannot tell (the read that follows then reports why).
+std::optional<std::uint64_t> size_at_revision(const std::string& root, const std::string& revision,
+                                              const std::string& path) {
+    auto sized = git::run_git_capture(root, {"cat-file", "-s", object_name(revision, path)});
+    if (!sized || sized->exit_code != 0) return std::nullopt;
+    std::uint64_t size = 0;
+    try {
+        size = std::stoull(std::string(git::trim(sized->stdout_bytes)));
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (size > 1024) return size;
+    auto blob = git::run_git_capture(root, {"cat-file", "blob", object_name(revision, path)});
+    if (!blob || blob->exit_code != 0) return size;
+    const std::string& text = blob->stdout_bytes;
+    if (!text.starts_with("version https://git-lfs.github.com/spec/")) return size;
+    auto at = text.find("\nsize ");
+    if (at == std::string::npos) return size;
+    try {
+        return std::max<std::uint64_t>(size, std::stoull(text.substr(at + 6)));
+    } catch (...) {
+        return size;
+    }
+}
+
+// The file at a revision, refused before it is read when it is larger than the limit.
+std::optional<std::vector<std::uint8_t>> read_capped_at_revision(const std::string& root, const std::string& revision,
+                                                                 const std::string& path) {
+    if (auto size = size_at_revision(root, revision, path); size && *size > max_asset_bytes)
+        throw CommandFailure(fmt::format("'{}' at '{}' is too large to diff (max 512 MB)", path, revision));
+    auto read = git::read_file_at_revision(root, revision, path);
+    if (!read) throw CommandFailure(read.error());
+    if (!read.value()) return std::nullopt;
+    if (read.value()->size() > max_asset_bytes)
+        throw CommandFailure(fmt::format("'{}' at '{}' is too large to diff (max 512 MB)", path, revision));
+    return to_bytes(std::move(*read.value()));
+}
+
+// Length and hash of a companion, streamed so that no bulk data is held in memory.
+std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& root, const std::string& revision,
+                                                            const std::string& path, const std::string& extension) {
+    uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
+    platform::ProcessOptions options;
+    options.program = "git";
+    options.args = {"-C", root, "cat-file", "--filters", object_name(revision, path)};
+    options.env = git::git_base_environment();
+    options.on_stdout = [&](std::string_view chunk) {
+        companion.length += chunk.size();
+        companion.hash = uasset::fnv1a64(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()),
+            companion.hash);
+    };
+    options.on_stderr = [](std::string_view) {};
+    try {
+        if (platform::run_process(options).exit_code != 0) return std::nullopt;
+    } catch (const platform::ProcessStartError&) {
+        return std::nullopt;
+    }
+    return companion;
+}
+
+std::optional<uasset::AssetCompanion> companion_in_worktree(const std::string& root, const std::string& path,
+                                                            const std::string& extension) {
+    std::string resolved;
+    try {
+        resolved = resolve_repo_path(root, path);
+    } catch (const CommandFailure&) {
+        return std::nullopt;
+    }
+    std::ifstream in(resolved, std::ios::binary);
+    if (!in) return std::nullopt;
+    uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
+    std::vector<char> buffer(1 << 20);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        auto got = static_cast<std::size_t>(in.gcount());
+        companion.length += got;
+        companion.hash = uasset::fnv1a64(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(buffer.data()), got), companion.hash);
+    }
+    if (in.bad()) return std::nullopt;
+    return companion;
+}
+
+}  // namespace
+
+bool is_uasset_path(const std::string& path) {
+    std::string lower = lower_ascii(path);
+    return lower.ends_with(".uasset") || lower.ends_with(".umap");
+}
+
+std::optional<std::string> companion_path(const std::string& path, const std::string& extension) {
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    return path.substr(0, dot) + "." + extension;
+}
+
+std::optional<std::string> file_stem_text(const std::string& path) {
+    auto slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    if (name.empty() || !git::is_valid_utf8(name)) return std::nullopt;
+    return name;
+}
+
+std::string resolve_repo_path(const std::string& root, const std::string& relative) {
+    git::guard_repo_relative_path(relative).value();
+    std::error_code error;
+    fs::path canonical_root = fs::canonical(root, error);
+    if (error) throw CommandFailure(fmt::format("Cannot resolve repository root: {}", error.message()));
+    fs::path file = fs::canonical(canonical_root / relative, error);
+    if (error) throw CommandFailure(fmt::format("File not found: {}", error.message()));
+    auto below = file.lexically_relative(canonical_root);
+    if (below.empty() || *below.begin() == "..") throw CommandFailure("Path escapes the repository");
+    for (const auto& part : below)
+        if (git::is_dot_git_component(part.string())) throw CommandFailure("Accessing .git internals is not allowed");
+    if (fs::is_directory(file, error)) throw CommandFailure(fmt::format("'{}' is a directory", relative));
+    return file.string();
+}
+
+std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& root, const std::string& path) {
+    std::string resolved;
+    try {
+        resolved = resolve_repo_path(root, path);
+    } catch (const std::runtime_error& failure) {
+        if (std::string_view(failure.what()).starts_with("File not found")) return std::nullopt;
+        throw CommandFailure(failure.what());
+    }
+    std::error_code error;
+    std::uint64_t size = fs::file_size(resolved, error);
+    if (error) throw CommandFailure(fmt::format("Cannot stat '{}': {}", path, error.message()));
+    if (size > max_asset_bytes)
+        throw CommandFailure(fmt::format("'{}' is too large to diff ({} MB, max 512 MB)", path, size / 1'048'576));
+    std::ifstream in(resolved, std::ios::binary);
+    std::vector<std::uint8_t> bytes(size);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        throw CommandFailure(fmt::format("Failed to read '{}': {}", path, std::strerror(errno ? errno : EIO)));
+    return bytes;
+}
+
+std::optional<AssetSide> load_asset_side(const std::string& root, const std::string& path,
+                                         const std::optional<std::string>& revision) {
+    if (revision) git::validate_revision(*revision).value();
+    auto read = [&](const std::string& file) {
+        return revision ? read_capped_at_revision(root, *revision, file) : read_worktree_file(root, file);
+    };
+    auto main = read(path);
+    if (!main) return std::nullopt;
+    AssetSide side;
+    side.mainBytes = std::move(*main);
+    if (auto uexp = companion_path(path, "uexp")) {
+        try {
+            side.uexpBytes = read(*uexp);
+        } catch (const std::runtime_error&) {
+            side.uexpBytes.reset();
+        }
+    }
+    for (const char* extension : {"ubulk", "uptnl"}) {
+        auto companion = companion_path(path, extension);
+        if (!companion) continue;
+        auto fingerprint = revision ? companion_at_revision(root, *revision, *companion, extension)
+                                    : companion_in_worktree(root, *companion, extension);
+        if (fingerprint) side.companions.push_back(std::move(*fingerprint));
+    }
+    return side;
+}
+
+std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side) {
+    if (!side) return std::nullopt;
+    try {
+        uasset::ParsedPackage package =
+            uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr);
+        package.companions = std::move(side->companions);
+        return package;
+    } catch (const uasset::ParseError& error) {
+        throw CommandFailure(fmt::format(
+            "Could not parse the {} version of this asset: {}. The file may be corrupted or saved by an unsupported "
+            "engine version.",
+            sideName, error.what()));
+    }
+}
+
+}  // namespace quorvane::commands::uasset_side

@@ -1,0 +1,39 @@
+#pragma once
+// Loading one side of an asset diff: the package bytes at a revision or in the working
+// tree, its .uexp, and the fingerprints of its bulk-data companions.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "uasset/model.hpp"
+
+namespace quorvane::commands::uasset_side {
+
+// 512 MiB: the largest package file (and .uexp) that is read.
+inline constexpr std::uint64_t max_asset_bytes = 536'870'912;
+
+struct AssetSide {
+    std::vector<std::uint8_t> mainBytes;
+    std::optional<std::vector<std::uint8_t>> uexpBytes;
+    std::vector<uasset::AssetCompanion> companions;
+};
+
+// Every failure below is thrown as CommandFailure with its message.
+bool is_uasset_path(const std::string& path);
+std::optional<std::string> companion_path(const std::string& path, const std::string& extension);
+std::optional<std::string> file_stem_text(const std::string& path);
+
+// The canonical path of an existing file inside the repository, or a failure.
+std::string resolve_repo_path(const std::string& root, const std::string& relative);
+
+// The file's bytes; none when it does not exist.
+std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& root, const std::string& path);
+
+// revision none: the working tree.
+std::optional<AssetSide> load_asset_side(const std::string& root, const std::string& path,
+                                         const std::optional<std::string>& revision);
+
+std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side);
+
+}  // namespace quorvane::commands::uasset_side

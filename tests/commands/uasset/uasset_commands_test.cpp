@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "commands/uasset/uasset_commands.hpp"
+#include "lib/command_dispatcher.hpp"
+#include "lib/command_table.hpp"
+#include "support/git_fixture.hpp"
+#include "uasset/package_writer.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+using lib::Json;
+using quorvane::testing::TempRepo;
+using uasset::testing::Bytes;
+using uasset::testing::make_writer;
+using uasset::testing::Type;
+
+struct Reply {
+    bool ok;
+    Json value;
+};
+
+// Calls a command through the program's dispatcher, as the page does.
+Reply call(const std::string& name, Json args) {
+    auto promise = std::make_shared<std::promise<Reply>>();
+    auto future = promise->get_future();
+    lib::InvokeRequest request{name, std::move(args), [promise](bool ok, Json value) { promise->set_value({ok, value}); },
+                               "main", {}};
+    EXPECT_TRUE(lib::command_dispatcher(std::move(request))) << name;
+    return future.get();
+}
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A Blueprint-like asset whose second export keeps its data in the .uexp.
+uasset::testing::BuiltPackage asset(std::int32_t health, const std::string& label, bool armor = false) {
+    auto w = make_writer();
+    auto main = w.payload();
+    Bytes v;
+    v.i32(health);
+    main.prop("Health", Type{"IntProperty"}, v);
+    if (armor) main.prop("Armor", Type{"BoolProperty", "", "", "", "", "", "", true}, Bytes{});
+    Bytes s;
+    s.fstring(label);
+    main.prop("Label", Type{"StrProperty"}, s).none();
+    w.add_export("Blueprint", "BP_Hero", main);
+    auto extra = w.payload();
+    extra.none();
+    w.add_export("BlueprintGeneratedClass", "BP_Hero_C", extra);
+    return w.build(true);
+}
+
+const Json* change_at(const Json& diff, const std::string& path) {
+    for (const auto& c : diff["changes"])
+        if (c["path"] == path) return &c;
+    return nullptr;
+}
+
+class UassetCommands : public ::testing::Test {
+protected:
+    TempRepo repo{"assets"};
+    std::string first, second;
+
+    void write_asset(const uasset::testing::BuiltPackage& built, const std::string& bulk) {
+        repo.write("Content/BP_Hero.uasset", as_text(built.main));
+        repo.write("Content/BP_Hero.uexp", as_text(built.uexp));
+        repo.write("Content/BP_Hero.ubulk", bulk);
+    }
+    void SetUp() override {
+        write_asset(asset(100, "one"), "bulk-1");
+        first = repo.commit("Add hero");
+        write_asset(asset(150, "one", true), "bulk-1");
+        second = repo.commit("Tune hero health");
+        write_asset(asset(200, "two", true), "bulk-2 changed");
+    }
+    Json args(Json extra = Json::object()) {
+        Json a{{"repoPath", repo.path()}, {"filePath", "Content/BP_Hero.uasset"}};
+        for (auto& [k, v] : extra.items()) a[k] = v;
+        return a;
+    }
+};
+
+TEST_F(UassetCommands, DiffsTwoRevisionsAndTheWorkingTree) {
+    auto revisions = call("uasset_diff", args({{"oldRev", first}, {"newRev", second}}));
+    ASSERT_TRUE(revisions.ok) << revisions.value;
+    const Json& d = revisions.value;
+    EXPECT_EQ(d["assetClass"], "Blueprint");
+    ASSERT_NE(change_at(d, "BP_Hero(Blueprint)/Health"), nullptr);
+    EXPECT_EQ(*change_at(d, "BP_Hero(Blueprint)/Health"),
+              (Json{{"path", "BP_Hero(Blueprint)/Health"}, {"kind", "changed"}, {"old", "100"}, {"new", "150"}}));
+    EXPECT_EQ(*change_at(d, "BP_Hero(Blueprint)/Armor"),
+              (Json{{"path", "BP_Hero(Blueprint)/Armor"}, {"kind", "added"}, {"new", "true"}}));
+    EXPECT_EQ(d["changes"].size(), 2u);
+    EXPECT_EQ(d["exportsSummary"]["oldParsedClean"], 1);
+    EXPECT_EQ(d["unparsedNotes"], Json::array());
+
+    // HEAD against the working tree: the property, the string and the bulk data.
+    auto worktree = call("uasset_diff", args({{"oldRev", nullptr}, {"newRev", nullptr}, {"includeEditorInternal", nullptr}}));
+    ASSERT_TRUE(worktree.ok) << worktree.value;
+    EXPECT_EQ((*change_at(worktree.value, "BP_Hero(Blueprint)/Health"))["new"], "200");
+    EXPECT_EQ((*change_at(worktree.value, "BP_Hero(Blueprint)/Label"))["new"], "\"two\"");
+    ASSERT_NE(change_at(worktree.value, "BulkData(.ubulk)"), nullptr);
+    EXPECT_EQ(*change_at(worktree.value, "BulkData(.ubulk)"),
+              (Json{{"path", "BulkData(.ubulk)"}, {"kind", "payloadChanged"}, {"old", "payload 6 bytes"},
+                    {"new", "payload 14 bytes"}}));
+    EXPECT_EQ(worktree.value["stats"]["changed"], 2);
+    EXPECT_EQ(worktree.value["stats"]["payloadChanged"], 1);
+}
+
+TEST_F(UassetCommands, SummaryAndHistory) {
+    auto summary = call("uasset_summary", args({{"rev", first}}));
+    ASSERT_TRUE(summary.ok) << summary.value;
+    EXPECT_EQ(summary.value["assetClass"], "Blueprint");
+    EXPECT_EQ(summary.value["format"], (Json{{"legacyFileVersion", -7}, {"fileVersionUe4", 522}, {"fileVersionUe5", 0}}));
+    EXPECT_EQ(summary.value["exportCount"], 2);
+    EXPECT_EQ(summary.value["propertyCount"], 2);
+    EXPECT_EQ(summary.value["properties"][0], (Json{{"path", "BP_Hero(Blueprint)/Health"}, {"value", "100"}}));
+    EXPECT_EQ(summary.value["exports"][1]["note"], "script data (not tagged properties)");
+    std::vector<std::string> keys;
+    for (auto& [k, v] : summary.value.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"assetClass", "format", "exportCount", "importCount", "propertyCount",
+                                              "exports", "properties", "exportsTruncated", "propertiesTruncated"}));
+
+    auto history = call("get_uasset_file_history", args({{"limit", nullptr}}));
+    ASSERT_TRUE(history.ok) << history.value;
+    ASSERT_EQ(history.value.size(), 2u);
+    EXPECT_EQ(history.value[0]["hash"], second);
+    EXPECT_EQ(history.value[0]["subject"], "Tune hero health");
+    EXPECT_EQ(history.value[1]["author"], "Test User");
+    EXPECT_EQ(history.value[0]["shortHash"], second.substr(0, history.value[0]["shortHash"].get<std::string>().size()));
+    auto one = call("get_uasset_file_history", args({{"limit", 0}}));
+    EXPECT_EQ(one.value.size(), 1u);
+}
+
+TEST_F(UassetCommands, AddedDeletedAndMissingCompanions) {
+    const std::string empty_tree = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
+    auto added = call("uasset_diff", args({{"oldRev", empty_tree}, {"newRev", first}}));
+    ASSERT_TRUE(added.ok) << added.value;
+    EXPECT_FALSE(added.value["exportsSummary"]["oldPresent"]);
+    for (const auto& c : added.value["changes"]) EXPECT_EQ(c["kind"], "added") << c;
+    EXPECT_NE(change_at(added.value, "BP_Hero_C(BlueprintGeneratedClass)"), nullptr);
+
+    repo.remove("Content/BP_Hero.uasset");
+    auto deleted = call("uasset_diff", args());
+    ASSERT_TRUE(deleted.ok) << deleted.value;
+    EXPECT_FALSE(deleted.value["exportsSummary"]["newPresent"]);
+    EXPECT_EQ(deleted.value["stats"]["removed"], deleted.value["changes"].size());
+
+    // Without its .uexp the export data lies outside the file.
+    write_asset(asset(1, "x"), "b");
+    repo.remove("Content/BP_Hero.uexp");
+    auto summary = call("uasset_summary", args());
+    ASSERT_TRUE(summary.ok) << summary.value;
+    EXPECT_EQ(summary.value["exports"][0]["note"], "serial range out of file");
+}
+
+TEST_F(UassetCommands, Refusals) {
+    struct Case {
+        const char* command;
+        Json extra;
+        std::string message;
+    } cases[] = {
+        {"uasset_diff", {{"filePath", "Content/BP_Hero.uasset.bak"}}, "Asset diff supports .uasset and .umap files only"},
+        {"uasset_summary", {{"filePath", "notes.txt"}}, "Asset summary supports .uasset and .umap files only"},
+        {"uasset_diff", {{"filePath", "Content/Gone.UMap"}, {"newRev", "HEAD"}},
+         "'Content/Gone.UMap' was not found in the working tree or at revision 'HEAD'"},
+        {"uasset_diff", {{"oldRev", "-x"}}, "Invalid revision '-x'"},
+        {"uasset_diff", {{"oldRev", "nosuchrev"}}, "Revision 'nosuchrev' was not found in this repository"},
+        {"uasset_diff", {{"filePath", "../outside.uasset"}}, "Path traversal ('..') is not allowed"},
+        {"uasset_summary", {{"filePath", "Content/Gone.uasset"}}, "File not found: Content/Gone.uasset"},
+        {"uasset_summary", {{"filePath", "Content/Gone.uasset"}, {"rev", "HEAD"}},
+         "'Content/Gone.uasset' does not exist at revision 'HEAD'"},
+        {"get_uasset_file_history", {{"repoPath", "/nonexistent-quorvane-repo"}}, "Not a valid git repository"},
+    };
+    for (const auto& c : cases) {
+        auto reply = call(c.command, args(c.extra));
+        EXPECT_FALSE(reply.ok) << c.message;
+        EXPECT_EQ(reply.value, c.message);
+    }
+    repo.write("Content/Broken.uasset", "not a package at all");
+    auto broken = call("uasset_summary", args({{"filePath", "Content/Broken.uasset"}}));
+    EXPECT_EQ(broken.value,
+              "Could not parse the requested version of this asset: not a .uasset package (bad magic). The file may be "
+              "corrupted or saved by an unsupported engine version.");
+}
+
+TEST_F(UassetCommands, SizeLimitIsCheckedBeforeReading) {
+    auto sparse = [&](const std::string& relative, std::uintmax_t size) {
+        std::ofstream(repo.file(relative)).close();
+        std::filesystem::resize_file(repo.file(relative), size);
+    };
+    sparse("Content/Big.uasset", 536'870'913);
+    auto big = call("uasset_summary", args({{"filePath", "Content/Big.uasset"}}));
+    EXPECT_EQ(big.value, "'Content/Big.uasset' is too large to diff (512 MB, max 512 MB)");
+    sparse("Content/Big.uasset", 536'870'912);
+    auto exact = call("uasset_summary", args({{"filePath", "Content/Big.uasset"}}));
+    EXPECT_EQ(exact.value,
+              "Could not parse the requested version of this asset: not a .uasset package (bad magic). The file may be "
+              "corrupted or saved by an unsupported engine version.");
+    repo.remove("Content/Big.uasset");
+
+    // A Git LFS pointer whose object is larger than the limit is refused before git
+    // is asked for its content.
+    repo.write("Content/Lfs.uasset",
+               "version https://git-lfs.github.com/spec/v1\n"
+               "oid sha256:4d7a214614ab2935c943f9e0ff69d22eadbb8f32b1258daaa5e2ca24d17e2393\n"
+               "size 600000000\n");
+    repo.commit("Add a pointer");
+    auto pointer = call("uasset_diff", args({{"filePath", "Content/Lfs.uasset"}}));
+    EXPECT_EQ(pointer.value, "'Content/Lfs.uasset' at 'HEAD' is too large to diff (max 512 MB)");
+}
+
+}  // namespace
+}  // namespace quorvane::commands
+
+namespace quorvane::commands {
+namespace {
+
+TEST(UassetHistoryLine, FieldsSplitAtNul) {
+    using namespace std::string_literals;
+    auto four = parse_history_line("abc\0ab\0Ann\0" "2024-01-01T00:00:00+00:00"s);
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->subject, "");
+    EXPECT_FALSE(parse_history_line("abc\0ab\0Ann"s));
+    EXPECT_FALSE(parse_history_line("  \0ab\0Ann\0d\0s"s));
+    auto nul_subject = parse_history_line(" abc \0ab\0Ann\0d\0one\0two"s);
+    ASSERT_TRUE(nul_subject);
+    EXPECT_EQ(nul_subject->hash, "abc");
+    EXPECT_EQ(nul_subject->subject, "one\0two"s);
+}
+
+}  // namespace
+}  // namespace quorvane::commands
