@@ -1,0 +1,42 @@
+#pragma once
+// Starts a program for the user (a terminal, an editor, a file manager) and
+// lets it go: the program runs in a session of its own, is never waited for and
+// outlives the call. Only a failure to start it is reported: a program that
+// could not be found or executed is a failure, never a silent success.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::platform {
+
+struct LaunchRequest {
+    // A bare name is looked up on PATH; a name holding a slash is used as it is.
+    std::string program;
+    std::vector<std::string> args;
+    // The started program's working folder; unset keeps the caller's.
+    std::optional<std::filesystem::path> working_directory;
+
+    bool operator==(const LaunchRequest&) const = default;
+};
+
+// Empty when the program was started, else the system's error text
+// (e.g. "No such file or directory").
+struct LaunchOutcome {
+    std::optional<std::string> error;
+    bool started() const { return !error; }
+};
+
+LaunchOutcome launch_detached(const LaunchRequest& request);
+
+namespace windows_rules {
+
+// The Windows command line of a program and its arguments: the program in
+// double quotes, then each argument after a space; an argument that is empty or
+// holds a space or a tab is quoted, a double quote inside is written \" and the
+// backslashes just before such a quote or before the closing quote are doubled.
+std::string command_line(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace windows_rules
+
+}  // namespace quorvane::platform

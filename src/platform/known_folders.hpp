@@ -1,0 +1,26 @@
+#pragma once
+// The per-user folders the program keeps its files in. Resolved anew on every
+// call: nothing is cached.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace quorvane::platform {
+
+// The application identifier, also the name of the program's folder.
+inline constexpr const char* application_identifier = "com.quorvane.app";
+
+// Thrown when a known folder cannot be obtained; what() is the reason.
+class KnownFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The user's roaming application data: $XDG_CONFIG_HOME when it is an absolute
+// path, else the home folder's ".config".
+std::filesystem::path roaming_app_data();
+
+// roaming_app_data() joined with the application identifier.
+std::filesystem::path application_folder();
+
+}  // namespace quorvane::platform
