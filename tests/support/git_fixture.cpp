@@ -86,7 +86,7 @@ const GitTestEnvironment& git_test_environment() {
 
 fs::path make_temp_dir(const std::string& name) {
     const auto& env = git_test_environment();
-    fs::path dir = env.root / (std::to_string(folder_counter.fetch_add(1)) + "-" + name);
+    fs::path dir = env.root / std::to_string(folder_counter.fetch_add(1)) / name;
     fs::create_directories(dir);
     return dir;
 }

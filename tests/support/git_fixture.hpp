@@ -33,7 +33,7 @@ struct GitTestEnvironment {
 // Sets up the environment once per process and returns it.
 const GitTestEnvironment& git_test_environment();
 
-// A fresh empty folder under the temporary root.
+// A fresh empty folder under the temporary root, whose last component is `name`.
 std::filesystem::path make_temp_dir(const std::string& name = "dir");
 
 struct CommandRun {

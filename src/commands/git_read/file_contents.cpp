@@ -1,0 +1,97 @@
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "commands/git_read/checks.hpp"
+#include "commands/git_read/git_read.hpp"
+#include "git/file_at_revision.hpp"
+#include "git/runner.hpp"
+#include "git/text.hpp"
+#include "git/working_file.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+constexpr std::uintmax_t preview_limit = 20u * 1024 * 1024;
+constexpr const char* too_large = "File is too large to preview (max 20 MB)";
+
+std::string base64(std::string_view bytes) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        auto n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8) |
+                 std::uint8_t(bytes[i + 2]);
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += alphabet[(n >> 6) & 63];
+        out += alphabet[n & 63];
+    }
+    if (std::size_t rest = bytes.size() - i) {
+        std::uint32_t n = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+        if (rest == 2) n |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += rest == 2 ? alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string read_file_base64(std::string repo_path, std::string file_path, std::optional<std::string> rev) {
+    std::string root = git_read::take(git::resolve_repo_root(repo_path));
+    git_read::require(git::guard_repo_relative_path(file_path));
+    if (rev) {
+        git_read::require(git::validate_revision(*rev));
+        auto bytes = git_read::take(git::read_file_at_revision(root, *rev, file_path));
+        if (!bytes) throw CommandFailure(fmt::format("'{}' does not exist at revision '{}'", file_path, *rev));
+        if (bytes->size() > preview_limit) throw CommandFailure(too_large);
+        return base64(*bytes);
+    }
+    namespace fs = std::filesystem;
+    auto canonical_root = git::canonical_path(root);
+    if (!canonical_root) throw CommandFailure("Cannot resolve repository root: " + canonical_root.error());
+    auto file = git::canonical_path(fs::path(root) / file_path);
+    if (!file) throw CommandFailure("File not found: " + file_path);
+    git_read::require(git::check_inside_repository(canonical_root.value(), file.value()));
+    std::error_code error;
+    if (fs::is_directory(file.value(), error)) throw CommandFailure(fmt::format("'{}' is a directory", file_path));
+    auto size = fs::file_size(file.value(), error);
+    if (error) throw CommandFailure("Cannot stat file: " + error.message());
+    if (size > preview_limit) throw CommandFailure(too_large);
+    auto bytes = git::read_whole_file(file.value());
+    if (!bytes) throw CommandFailure("Cannot read file: " + bytes.error());
+    if (bytes->size() > preview_limit) throw CommandFailure(too_large);
+    return base64(bytes.value());
+}
+
+git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged) {
+    git_read::require_repository(path);
+    git_read::require(git::guard_repo_relative_path(file_path));
+    auto shown = [&](const std::string& object) {
+        auto text = git::run_git(path, {"show", "--no-textconv", object, "--"});
+        return text ? std::move(text).value() : std::string();
+    };
+    std::string old_text = shown("HEAD:" + file_path);
+    std::string new_text;
+    if (staged) {
+        new_text = shown(":" + file_path);
+    } else {
+        namespace fs = std::filesystem;
+        auto file = git::canonical_path(fs::path(path) / file_path);
+        if (file) {
+            auto root = git::canonical_path(path);
+            if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
+            git_read::require(git::check_inside_repository(root.value(), file.value()));
+            // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
+            // bytes, like git's own output, not as an empty (wholly removed) file.
+            if (auto bytes = git::read_whole_file(file.value())) new_text = git::decode_utf8_lossy(bytes.value());
+        }
+    }
+    return git::compare_texts(file_path, std::move(old_text), std::move(new_text));
+}
+
+}  // namespace quorvane::commands

@@ -1,0 +1,51 @@
+#pragma once
+// The git read commands: repository identity and state, history, status and
+// every diff, and file contents. Each checks the repository path first, then its
+// revision and path arguments, and only then runs git; a failure is thrown as
+// CommandFailure with the user-facing message.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "git/commit_diff.hpp"
+#include "git/line_diff.hpp"
+#include "git/records.hpp"
+#include "git/repository.hpp"
+
+namespace quorvane::commands {
+
+using Json = nlohmann::ordered_json;
+
+// File contents as base64, at a revision or (rev absent) from the working tree.
+std::string read_file_base64(std::string repo_path, std::string file_path, std::optional<std::string> rev);
+
+git::RepoInfo open_repository(std::string path);
+git::RepoInfo get_repo_info(std::string path);
+git::RepoState get_repo_state(std::string path);
+
+// A page of the log of every reference, newest first (limit 100, skip 0 by
+// default); `branch` is accepted and has no effect.
+std::vector<git::Commit> get_commits(std::string path, std::optional<std::string> branch,
+                                     std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip);
+// [commits, []]: a page of the topologically ordered history (limit 500, skip 0).
+Json get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip);
+Json get_branch_heads(std::string path);
+
+git::WorkingDirStatus get_working_dir_status(std::string path);
+
+git::DiffResult get_diff(std::string path, std::optional<std::string> commit, std::optional<bool> is_merge);
+git::FileDiff get_file_diff(std::string path, std::string commit, std::string file_path, std::optional<bool> is_merge);
+std::vector<git::CommitFile> get_commit_files(std::string path, std::string commit);
+
+git::DiffResult get_local_file_diff(std::string path, std::string file_path, bool staged);
+std::string get_file_patch(std::string path, std::string file_path, bool staged);
+std::string get_staged_diff_raw(std::string path);
+std::string get_local_changes_diff(std::string path, std::string scope);
+
+git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged);
+
+std::string get_diff_range(std::string path, std::string from_ref, std::string to_ref);
+std::string get_branch_diff(std::string path, std::string branch, std::string base);
+
+}  // namespace quorvane::commands

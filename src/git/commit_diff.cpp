@@ -1,0 +1,193 @@
+#include "git/commit_diff.hpp"
+
+#include <unordered_map>
+
+#include "git/diff_options.hpp"
+#include "git/diff_parser.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+namespace {
+
+// An unsigned 32-bit count with an optional "+"; anything else is 0.
+std::uint32_t parse_count(std::string_view text) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return 0;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xFFFFFFFFull) return 0;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::string first_character(std::string_view text) {
+    if (text.empty()) return "M";
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return std::string(text.substr(0, n));
+}
+
+std::uint32_t count_lines(std::string_view text) { return static_cast<std::uint32_t>(split_lines(text).size()); }
+
+// In a `--name-status -z` listing, the old path of the rename or copy that produced `path`.
+std::optional<std::string> rename_source(std::string_view name_status_z, const std::string& path) {
+    auto fields = split_nul_fields(name_status_z);
+    for (std::size_t i = 0; i < fields.size();) {
+        std::string_view status = fields[i];
+        bool paired = !status.empty() && (status[0] == 'R' || status[0] == 'C');
+        if (paired && i + 2 < fields.size() && fields[i + 2] == path) return std::string(fields[i + 1]);
+        i += paired ? 3 : 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void to_json(Json& j, const CommitFile& v) {
+    j = Json::object();
+    j["path"] = v.path;
+    j["status"] = v.status;
+    j["additions"] = v.additions;
+    j["deletions"] = v.deletions;
+    j["is_binary"] = v.is_binary;
+}
+
+Result<std::uint32_t> parent_count(const std::string& repo, const std::string& commit) {
+    auto parents = run_git(repo, {"rev-parse", commit + "^@"});
+    if (!parents) return fail(parents.error());
+    return count_lines(parents.value());
+}
+
+Result<DiffResult> commit_diff(const std::string& repo, const std::optional<std::string>& commit, bool first_parent) {
+    GitArgs args;
+    if (!commit) {
+        args = {"diff", "--cached"};
+        add_display_diff_options(args);
+    } else if (first_parent) {
+        args = {"diff"};
+        add_display_diff_options(args);
+        args.insert(args.end(), {*commit + "^1", *commit});
+    } else {
+        // A merge is shown against its first parent: git's combined form cannot be
+        // read as one file's changes.
+        args = {"show", "--format=", "--diff-merges=first-parent"};
+        add_display_diff_options(args);
+        args.push_back(*commit);
+    }
+    args.push_back("--");
+    auto output = run_git(repo, args);
+    if (!output) return fail(output.error());
+    return make_diff_result(parse_unified_diff(output.value()));
+}
+
+std::vector<CommitFile> join_commit_files(std::string_view name_status_z, std::string_view numstat_z) {
+    std::unordered_map<std::string, std::string> letters;
+    auto names = split_nul_fields(name_status_z);
+    for (std::size_t i = 0; i < names.size();) {
+        std::string_view status = names[i];
+        bool paired = !status.empty() && (status[0] == 'R' || status[0] == 'C');
+        std::size_t width = paired ? 3 : 2;
+        if (i + width > names.size()) break;
+        letters[std::string(names[i + width - 1])] = first_character(status);
+        i += width;
+    }
+    std::vector<CommitFile> files;
+    auto stats = split_nul_fields(numstat_z);
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        std::string_view record = stats[i];
+        std::size_t tab1 = record.find('\t');
+        if (tab1 == std::string_view::npos) continue;
+        std::size_t tab2 = record.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) continue;
+        std::string_view added = record.substr(0, tab1);
+        std::string_view deleted = record.substr(tab1 + 1, tab2 - tab1 - 1);
+        std::string path(record.substr(tab2 + 1));
+        if (path.empty()) {
+            // A rename or copy: the old and the new path follow as their own fields.
+            if (i + 2 >= stats.size()) break;
+            path.assign(stats[i + 2]);
+            i += 2;
+        }
+        CommitFile file;
+        file.is_binary = added == "-" || deleted == "-";
+        file.additions = parse_count(added);
+        file.deletions = parse_count(deleted);
+        auto letter = letters.find(path);
+        file.status = letter == letters.end() ? "M" : letter->second;
+        file.path = std::move(path);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+Result<std::vector<CommitFile>> commit_files(const std::string& repo, const std::string& commit) {
+    // A failed parent count is treated as a root commit; git then reports an unknown commit.
+    auto parents = parent_count(repo, commit);
+    std::uint32_t count = parents ? parents.value() : 0;
+    auto listing = [&](const char* mode) {
+        GitArgs args = {"diff-tree", "--no-commit-id", "-r"};
+        if (count == 0) args.push_back("--root");
+        args.insert(args.end(), {"-M", "-z", mode});
+        if (count >= 2) args.push_back(commit + "^1");
+        args.push_back(commit);
+        args.push_back("--");
+        return run_git(repo, args);
+    };
+    auto names = listing("--name-status");
+    if (!names) return fail(names.error());
+    auto stats = listing("--numstat");
+    if (!stats) return fail(stats.error());
+    return join_commit_files(names.value(), stats.value());
+}
+
+Result<SingleFileDiff> single_file_diff(const std::string& repo, const GitArgs& command, const GitArgs& revisions,
+                                        const std::string& path) {
+    auto run = [&](const std::vector<std::string>& paths) {
+        GitArgs args = command;
+        add_display_diff_options(args);
+        args.insert(args.end(), revisions.begin(), revisions.end());
+        args.push_back("--");
+        args.insert(args.end(), paths.begin(), paths.end());
+        return run_git(repo, args);
+    };
+    auto output = run({path});
+    if (!output) return fail(output.error());
+    SingleFileDiff diff{std::move(output.value()), {}};
+    diff.files = parse_unified_diff(diff.text);
+    bool is_diff_tree = !command.empty() && command[0] == "diff-tree";
+    if (is_diff_tree || diff.files.empty() || diff.files[0].status != "added") return diff;
+
+    GitArgs listing = command;
+    listing.insert(listing.end(), {"--no-ext-diff", "-M", "-z", "--name-status"});
+    listing.insert(listing.end(), revisions.begin(), revisions.end());
+    listing.push_back("--");
+    auto names = run_git(repo, listing);
+    if (!names) return diff;  // the plain diff stands
+    auto source = rename_source(names.value(), path);
+    if (!source) return diff;
+    auto paired = run({*source, path});
+    if (!paired) return diff;
+    auto files = parse_unified_diff(paired.value());
+    for (auto& file : files)
+        if (file.path == path) return SingleFileDiff{std::move(paired.value()), {std::move(file)}};
+    return diff;
+}
+
+Result<FileDiff> commit_file_diff(const std::string& repo, const std::string& commit, const std::string& path,
+                                  bool first_parent) {
+    auto parents = parent_count(repo, commit);
+    if (!parents) return fail(parents.error());
+    Result<SingleFileDiff> diff = parents.value() == 0
+        ? single_file_diff(repo, {"diff-tree", "--root", "-p", "--no-commit-id"}, {commit}, path)
+        : single_file_diff(repo, {"diff"},
+                           {commit + (!first_parent && parents.value() == 1 ? "^" : "^1"), commit}, path);
+    if (!diff) return fail(diff.error());
+    if (!diff->files.empty()) return std::move(diff->files[0]);
+    FileDiff unchanged;
+    unchanged.path = path;
+    return unchanged;
+}
+
+}  // namespace quorvane::git

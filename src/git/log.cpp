@@ -1,0 +1,191 @@
+#include "git/log.hpp"
+
+#include <fmt/format.h>
+
+#include <unordered_map>
+
+#include "git/runner.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+
+void to_json(Json& j, const GraphAuthor& v) {
+    j = Json::object();
+    j["name"] = v.name;
+    j["date"] = v.date;
+    j["email"] = v.email;
+}
+
+void to_json(Json& j, const GraphCommitInfo& v) {
+    j = Json::object();
+    j["author"] = v.author;
+    j["message"] = v.message;
+}
+
+void to_json(Json& j, const GraphCommit& v) {
+    j = Json::object();
+    j["sha"] = v.sha;
+    j["commit"] = v.commit;
+    j["parents"] = v.parents;
+}
+
+std::optional<Commit> parse_commit_log_line(std::string_view line) {
+    std::string_view pieces[7];
+    for (int i = 0; i < 6; ++i) {
+        std::size_t nul = line.find('\0');
+        if (nul == std::string_view::npos) return std::nullopt;
+        pieces[i] = line.substr(0, nul);
+        line.remove_prefix(nul + 1);
+    }
+    pieces[6] = line;
+    Commit commit{std::string(pieces[0]), std::string(pieces[1]), std::string(pieces[6]), std::string(pieces[2]),
+                  std::string(pieces[3]), std::string(pieces[4]), {}};
+    for (auto parent : split_words(pieces[5])) commit.parents.emplace_back(parent);
+    return commit;
+}
+
+Result<std::vector<Commit>> commit_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
+    GitArgs args = {"log", fmt::format("-{}", limit), std::string(COMMIT_LOG_FORMAT), "--all"};
+    if (skip != 0) args.push_back(fmt::format("--skip={}", skip));
+    args.push_back("--");
+    auto output = run_git(repo, args);
+    if (!output) return fail(output.error());
+    std::vector<Commit> commits;
+    for (auto line : split_lines(output.value()))
+        if (auto commit = parse_commit_log_line(line)) commits.push_back(std::move(*commit));
+    return commits;
+}
+
+std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip, bool include_head) {
+    std::vector<std::string> args = {"log"};
+    if (include_head) args.push_back("HEAD");
+    for (const char* arg : {"--branches", "--remotes", "--tags"}) args.emplace_back(arg);
+    args.emplace_back(GRAPH_LOG_FORMAT);
+    args.emplace_back("--topo-order");
+    args.emplace_back("-n");
+    args.push_back(std::to_string(limit));
+    args.emplace_back("--skip");
+    args.push_back(std::to_string(skip));
+    args.emplace_back("--");
+    return args;
+}
+
+std::optional<GraphCommit> parse_graph_line(std::string_view line) {
+    std::string_view pieces[6];
+    for (int i = 0; i < 6; ++i) {
+        std::size_t nul = line.find('\0');
+        if (nul == std::string_view::npos) {
+            if (i < 5) return std::nullopt;
+            pieces[i] = line;
+            break;
+        }
+        pieces[i] = line.substr(0, nul);
+        line.remove_prefix(nul + 1);
+    }
+    GraphCommit commit;
+    commit.sha.assign(pieces[0]);
+    commit.commit.author.name.assign(pieces[2]);
+    commit.commit.author.email.assign(pieces[3]);
+    commit.commit.author.date.assign(pieces[4]);
+    commit.commit.message.assign(pieces[5]);
+    for (auto parent : split_words(pieces[1])) commit.parents.push_back(ShaRef{std::string(parent)});
+    return commit;
+}
+
+std::vector<GraphCommit> parse_graph_log(std::string_view output) {
+    std::vector<GraphCommit> commits;
+    for (auto line : split_lines(output))
+        if (auto commit = parse_graph_line(line)) commits.push_back(std::move(*commit));
+    return commits;
+}
+
+namespace {
+
+Result<platform::ProcessResult> run_graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip,
+                                              bool include_head) {
+    platform::ProcessOptions options;
+    options.program = "git";
+    options.args = graph_log_args(limit, skip, include_head);
+    options.working_dir = repo;
+    options.env = {{"GIT_TERMINAL_PROMPT", "0"}};
+    try {
+        return platform::run_process(options);
+    } catch (const platform::ProcessStartError& error) {
+        return fail(fmt::format("Failed to run git log: {}", error.what()));
+    }
+}
+
+// HEAD names a branch that has no commit yet.
+bool head_is_unborn(const std::string& repo) {
+    return run_git(repo, {"symbolic-ref", "-q", "HEAD"}).ok() &&
+           !run_git(repo, {"rev-parse", "--verify", "-q", "HEAD"}).ok();
+}
+
+}  // namespace
+
+Result<std::vector<GraphCommit>> graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
+    auto run = run_graph_log(repo, limit, skip, true);
+    if (!run) return fail(run.error());
+    if (run->exit_code != 0 && head_is_unborn(repo)) {
+        run = run_graph_log(repo, limit, skip, false);
+        if (!run) return fail(run.error());
+    }
+    if (run->exit_code != 0) return fail("Git log failed: " + decode_utf8_lossy(run->stderr_data));
+    return parse_graph_log(decode_utf8_lossy(run->stdout_data));
+}
+
+Result<Json> branch_heads(const std::string& repo) {
+    // ordered_json lookups are linear; index the ids in a hash map.
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<std::pair<std::string, std::vector<std::string>>> labels;
+    auto add = [&](std::string_view id, std::string label) {
+        auto [found, fresh] = index.try_emplace(std::string(id), labels.size());
+        if (fresh) labels.emplace_back(std::string(id), std::vector<std::string>{});
+        labels[found->second].second.push_back(std::move(label));
+    };
+    auto refs = run_git(repo, {"for-each-ref", "--format=%(objectname) %(*objectname) %(refname)", "refs/heads",
+                               "refs/remotes", "refs/tags"});
+    if (!refs) return fail(refs.error());
+    for (auto raw : split_lines(refs.value())) {
+        std::string_view line = trim(raw);
+        if (line.empty()) continue;
+        std::size_t first = line.find(' ');
+        if (first == std::string_view::npos) continue;
+        std::size_t second = line.find(' ', first + 1);
+        if (second == std::string_view::npos) continue;
+        std::string_view object = line.substr(0, first);
+        std::string_view peeled = line.substr(first + 1, second - first - 1);
+        std::string_view name = line.substr(second + 1);
+        std::string_view target = name.starts_with("refs/tags/") && !peeled.empty() ? peeled : object;
+        if (name.size() < 10) continue;
+        if (name.starts_with("refs/tags/")) {
+            add(target, "tag:" + std::string(name.substr(10)));
+        } else if (name.starts_with("refs/remotes/")) {
+            std::string_view rest = name.substr(13);
+            if (rest == "HEAD" || rest.ends_with("/HEAD")) continue;
+            add(target, "remote:" + std::string(rest));
+        } else if (name.starts_with("refs/heads/")) {
+            add(target, std::string(name.substr(11)));
+        }
+    }
+    if (auto head = run_git(repo, {"rev-parse", "--verify", "-q", "HEAD"})) {
+        std::string_view id = trim(head.value());
+        if (!id.empty()) add(id, "HEAD");
+    }
+    if (auto stashes = run_git(repo, {"stash", "list", "--format=%H %gd"})) {
+        for (auto raw : split_lines(stashes.value())) {
+            std::string_view line = trim(raw);
+            std::size_t space = line.find(' ');
+            if (line.empty() || space == std::string_view::npos) continue;
+            add(line.substr(0, space), std::string(line.substr(space + 1)));
+        }
+    }
+    // The ids are unique: append without ordered_json's linear key search.
+    Json heads = Json::object();
+    auto& entries = static_cast<Json::object_t::Container&>(heads.get_ref<Json::object_t&>());
+    entries.reserve(labels.size());
+    for (auto& [id, names] : labels) entries.emplace_back(id, Json(std::move(names)));
+    return heads;
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,70 @@
+#pragma once
+// Commit listings: the plain log (Commit records), the history graph page
+// (GraphCommit records) and the labels of branch heads.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "git/records.hpp"
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+struct GraphAuthor {
+    std::string name;
+    std::string date;  // strict ISO 8601 (%aI)
+    std::string email;
+};
+
+struct GraphCommitInfo {
+    GraphAuthor author;
+    std::string message;  // subject line
+};
+
+struct GraphCommit {
+    std::string sha;
+    GraphCommitInfo commit;
+    std::vector<ShaRef> parents;  // first parent first
+};
+
+void to_json(Json& j, const GraphAuthor& v);
+void to_json(Json& j, const GraphCommitInfo& v);
+void to_json(Json& j, const GraphCommit& v);
+
+// The log format of commit_log: fields separated by NUL, so that "|" or any other
+// character in names and subjects cannot shift them.
+inline constexpr std::string_view COMMIT_LOG_FORMAT = "--format=%H%x00%h%x00%an%x00%ae%x00%aI%x00%P%x00%s";
+
+// `git log -<limit> <COMMIT_LOG_FORMAT> --all [--skip=<skip>] --`, newest first.
+Result<std::vector<Commit>> commit_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip);
+
+// One line of COMMIT_LOG_FORMAT: hash, short hash, author, e-mail, date, parents, subject.
+std::optional<Commit> parse_commit_log_line(std::string_view line);
+
+// The graph log format: id, parents, author name, e-mail, date, subject, NUL separated.
+inline constexpr std::string_view GRAPH_LOG_FORMAT = "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s";
+
+// The arguments after `git` of one history page: from HEAD, every branch,
+// remote-tracking branch and tag, in topological order, revisions ended by "--".
+std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip, bool include_head = true);
+
+// Runs git log for one page directly (working folder = repo, no -c options).
+// Failures: "Failed to run git log: <system text>", "Git log failed: <stderr>".
+// An unborn HEAD (no commit yet on the current branch) is not a failure: the
+// page then lists what the other references reach.
+Result<std::vector<GraphCommit>> graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip);
+
+// One line of GRAPH_LOG_FORMAT; nullopt when it has fewer than six fields.
+std::optional<GraphCommit> parse_graph_line(std::string_view line);
+
+// Every graph line of a log output, in order.
+std::vector<GraphCommit> parse_graph_log(std::string_view output);
+
+// Commit id -> labels (branch, "remote:<remote>/<branch>", "tag:<name>", "HEAD",
+// "stash@{n}"), labels in reference order, then HEAD, then stashes.
+// Fails only when `for-each-ref` fails.
+Result<Json> branch_heads(const std::string& repo);
+
+}  // namespace quorvane::git

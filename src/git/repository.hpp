@@ -1,0 +1,38 @@
+#pragma once
+// The repository's identity and condition: RepoInfo (name, branch, dirty) and
+// RepoState (operations in progress, detached HEAD).
+#include <string>
+#include <string_view>
+
+#include "git/records.hpp"
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+struct RepoState {
+    bool merge_in_progress = false;
+    bool rebase_in_progress = false;
+    bool cherry_pick_in_progress = false;
+    bool revert_in_progress = false;
+    bool is_detached_head = false;
+};
+
+void to_json(Json& j, const RepoState& v);
+
+// The last normal component of a path ("/" and "\" both separate; trailing
+// separators and "." are passed over); "unknown" for a root, a drive or "..".
+std::string repository_name(std::string_view path);
+
+// Branch (`branch --show-current`, "HEAD (detached)" when empty) and dirty flag
+// (`status --porcelain` not empty). Fails with "Not a valid git repository" or the
+// first failing git call's message.
+Result<RepoInfo> build_repo_info(const std::string& path);
+
+// Whether git's state entry (MERGE_HEAD, rebase-merge, ...) exists, found
+// through `rev-parse --git-path` (".git/<name>" when that fails).
+bool git_state_path_exists(const std::string& repo, const std::string& name);
+
+// The state of a repository that passed the repository check; never fails.
+RepoState repo_state(const std::string& repo);
+
+}  // namespace quorvane::git

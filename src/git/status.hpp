@@ -1,0 +1,19 @@
+#pragma once
+// The working-tree status from `git status --porcelain -z -uall`.
+#include <string_view>
+
+#include "git/records.hpp"
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+// Runs `status --porcelain -z -uall` and sorts its entries into the three lists.
+Result<WorkingDirStatus> working_dir_status(const std::string& repo);
+
+// Reads the NUL-separated short status: "XY path\0", and for a rename or copy
+// "XY new\0old\0" (only the new path is kept). X gives the staged entry (A added,
+// C copied, D deleted, R renamed, anything else modified), Y the unstaged one
+// (D deleted, anything else modified); a space or "?" gives none; "??" is untracked.
+WorkingDirStatus parse_status_z(std::string_view output);
+
+}  // namespace quorvane::git

@@ -1,0 +1,43 @@
+#include "git/working_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "git/checks.hpp"
+
+namespace quorvane::git {
+
+Result<std::filesystem::path> canonical_path(const std::filesystem::path& path) {
+    std::error_code error;
+    auto canonical = std::filesystem::canonical(path, error);
+    if (error) return fail(error.message());
+    return canonical;
+}
+
+Status check_inside_repository(const std::filesystem::path& root, const std::filesystem::path& file) {
+    auto r = root.begin();
+    auto f = file.begin();
+    for (; r != root.end(); ++r, ++f) {
+        if (r->empty()) continue;  // a trailing separator
+        if (f == file.end() || *r != *f) return fail("Path escapes the repository");
+    }
+    for (; f != file.end(); ++f)
+        if (is_dot_git_component(f->native())) return fail("Reading .git internals is not allowed");
+    return {};
+}
+
+Result<std::string> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(std::strerror(errno));
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || (size > 0 && in.gcount() != size)) return fail(std::strerror(errno ? errno : EIO));
+    return bytes;
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,171 @@
+#include "git/diff_parser.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quorvane::git {
+namespace {
+
+struct L {
+    LineType type;
+    std::string content;
+    std::optional<std::uint32_t> old_no, new_no;
+};
+
+void expect_lines(const DiffHunk& hunk, const std::vector<L>& expected) {
+    ASSERT_EQ(hunk.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(hunk.lines[i].line_type, expected[i].type) << i;
+        EXPECT_EQ(hunk.lines[i].content, expected[i].content) << i;
+        EXPECT_EQ(hunk.lines[i].old_line_no, expected[i].old_no) << i;
+        EXPECT_EQ(hunk.lines[i].new_line_no, expected[i].new_no) << i;
+    }
+}
+
+void expect_ranges(const DiffHunk& h, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    EXPECT_EQ(h.old_start, a);
+    EXPECT_EQ(h.old_lines, b);
+    EXPECT_EQ(h.new_start, c);
+    EXPECT_EQ(h.new_lines, d);
+}
+
+TEST(ParseUnifiedDiff, EmptyAndHeaderlessTextsGiveNoFiles) {
+    EXPECT_TRUE(parse_unified_diff("").empty());
+    EXPECT_TRUE(parse_unified_diff("index 123..456\n--- a/x\n+++ b/x\n").empty());
+    EXPECT_TRUE(parse_unified_diff("@@ -1 +1 @@\n-a\n+b\n").empty());
+}
+
+TEST(ParseUnifiedDiff, ModifiedFileWithLineNumbers) {
+    auto files = parse_unified_diff(
+        "diff --git a/src/x.c b/src/x.c\nindex 1..2 100644\n--- a/src/x.c\n+++ b/src/x.c\n@@ -1,3 +1,4 @@\n"
+        " a\n-b\n+c\n+d\n e\n");
+    ASSERT_EQ(files.size(), 1u);
+    const auto& f = files[0];
+    EXPECT_EQ(f.path, "src/x.c");
+    EXPECT_EQ(f.status, "modified");
+    EXPECT_EQ(f.additions, 2u);
+    EXPECT_EQ(f.deletions, 1u);
+    EXPECT_FALSE(f.old_path);
+    ASSERT_EQ(f.hunks.size(), 1u);
+    expect_ranges(f.hunks[0], 1, 3, 1, 4);
+    expect_lines(f.hunks[0], {{LineType::context, "a", 1, 1},
+                              {LineType::remove, "b", 2, std::nullopt},
+                              {LineType::add, "c", std::nullopt, 2},
+                              {LineType::add, "d", std::nullopt, 3},
+                              {LineType::context, "e", 3, 4}});
+}
+
+TEST(ParseUnifiedDiff, AddedDeletedRenamedCopiedAndBinaryFiles) {
+    auto files = parse_unified_diff(
+        "diff --git a/n.txt b/n.txt\nnew file mode 100644\n--- /dev/null\n+++ b/n.txt\n@@ -0,0 +1,2 @@\n+x\n+y\n"
+        "diff --git a/old.txt b/old.txt\ndeleted file mode 100644\n--- a/old.txt\n+++ /dev/null\n@@ -1 +0,0 @@\n-z\n"
+        "diff --git a/a.txt b/b.txt\nsimilarity index 90%\nrename from a.txt\nrename to b.txt\n--- a/a.txt\n"
+        "+++ b/other.txt\n@@ -1 +1 @@\n-p\n+q\n"
+        "diff --git a/c.txt b/d.txt\ncopy from c.txt\ncopy to d.txt\n"
+        "diff --git a/i.png b/i.png\nindex 1..2 100644\nBinary files a/i.png and b/i.png differ\n");
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files[0].path, "n.txt");
+    EXPECT_EQ(files[0].status, "added");
+    expect_ranges(files[0].hunks.at(0), 0, 0, 1, 2);
+    EXPECT_EQ(files[1].path, "old.txt");
+    EXPECT_EQ(files[1].status, "deleted");
+    EXPECT_EQ(files[1].deletions, 1u);
+    EXPECT_EQ(files[2].status, "renamed");
+    EXPECT_EQ(files[2].old_path, "a.txt");
+    EXPECT_EQ(files[2].path, "b.txt");
+    EXPECT_EQ(files[3].status, "copied");
+    EXPECT_EQ(files[3].old_path, "c.txt");
+    EXPECT_EQ(files[3].path, "d.txt");
+    EXPECT_TRUE(files[4].is_binary);
+    EXPECT_TRUE(files[4].hunks.empty());
+    // Hunks stay with their own file.
+    EXPECT_EQ(files[0].hunks.size(), 1u);
+    EXPECT_EQ(files[1].hunks.size(), 1u);
+}
+
+TEST(ParseUnifiedDiff, HunkHeaderRanges) {
+    struct Case {
+        const char* header;
+        std::uint32_t a, b, c, d;
+    };
+    const Case cases[] = {
+        {"@@ -5 +7 @@", 5, 1, 7, 1},
+        {"@@ -x,y +7,2 @@", 1, 1, 7, 2},
+        {"@@ -1,2,9 ++3,4 @@", 1, 2, 3, 4},
+        {"@@ -4294967295,4294967296 +0,0 @@", 4294967295u, 1, 0, 0},
+        {"@@", 1, 1, 1, 1},
+        // The function context after the closing "@@" is the user's text, not ranges.
+        {"@@ -10,4 +10,5 @@ -- note", 10, 4, 10, 5},
+        {"@@ -10,4 +10,5 @@ int f(-1, +2)", 10, 4, 10, 5},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("diff --git a/f b/f\n") + c.header + "\n";
+        auto files = parse_unified_diff(text);
+        ASSERT_EQ(files.size(), 1u) << c.header;
+        ASSERT_EQ(files[0].hunks.size(), 1u) << c.header;
+        SCOPED_TRACE(c.header);
+        expect_ranges(files[0].hunks[0], c.a, c.b, c.c, c.d);
+    }
+}
+
+TEST(ParseUnifiedDiff, HunkLineKinds) {
+    auto files = parse_unified_diff(
+        "diff --git a/f b/f\n@@ -1,3 +1,3 @@\n-a\n\\ No newline at end of file\n+a\n\n--- not a header\n"
+        "+++ nor this\n\xC3\xA9t\xC3\xA9\r\n");
+    ASSERT_EQ(files.size(), 1u);
+    expect_lines(files[0].hunks.at(0), {{LineType::remove, "a", 1, std::nullopt},
+                                        {LineType::add, "a", std::nullopt, 1},
+                                        {LineType::context, "", 2, 2},
+                                        {LineType::remove, "-- not a header", 3, std::nullopt},
+                                        {LineType::add, "++ nor this", std::nullopt, 3},
+                                        {LineType::context, "t\xC3\xA9", 4, 4}});
+    EXPECT_EQ(files[0].path, "f");
+}
+
+TEST(ParseUnifiedDiff, QuotedAndUnusualPaths) {
+    auto quoted = parse_unified_diff("diff --git \"a/t\\303\\244st.txt\" \"b/t\\303\\244st.txt\"\n");
+    ASSERT_EQ(quoted.size(), 1u);
+    EXPECT_EQ(quoted[0].path, "t\xC3\xA4st.txt");
+    auto spaced = parse_unified_diff("diff --git a/a b.txt b/a b.txt\n--- a/a b.txt\t\n+++ b/a b.txt\t\n");
+    EXPECT_EQ(spaced.at(0).path, "a b.txt");
+    EXPECT_EQ(parse_unified_diff("diff --git x y\n").at(0).path, "y");
+    EXPECT_EQ(parse_unified_diff("diff --git\n").at(0).path, "unknown");
+    auto invalid = parse_unified_diff("diff --git a/\xff b/\xff\n@@ -1 +1 @@\n+\xfe\n");
+    EXPECT_EQ(invalid.at(0).path, "\xEF\xBF\xBD");
+    EXPECT_EQ(invalid.at(0).hunks.at(0).lines.at(0).content, "\xEF\xBF\xBD");
+}
+
+TEST(ParseUnifiedDiff, CombinedDiffSectionsAreSkippedWhole) {
+    const std::string combined =
+        "diff --cc m.txt\nindex 1,2..3\n--- a/m.txt\n+++ b/m.txt\n@@@ -1,1 -1,1 +1,1 @@@\n- a\n +b\n++c\n";
+    EXPECT_TRUE(parse_unified_diff(combined).empty());
+    // After an ordinary file, the combined section is neither lines nor hunks of that file.
+    auto files = parse_unified_diff("diff --git a/f b/f\n@@ -1 +1 @@\n-x\n+y\n" + combined +
+                                    "diff --git a/g b/g\n@@ -1 +1 @@\n-1\n+2\n");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "f");
+    ASSERT_EQ(files[0].hunks.size(), 1u);
+    EXPECT_EQ(files[0].hunks[0].lines.size(), 2u);
+    EXPECT_EQ(files[0].additions, 1u);
+    EXPECT_EQ(files[1].path, "g");
+}
+
+TEST(UnquoteGitPath, CEscapes) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"}, {"\"a\\tb\"", "a\tb"}, {"\"\\101\"", "A"}, {"\"\\x\"", "x"}, {"\"", "\""},
+        {"\"a\\\"", "a"}, {"\"\\\"q\\\\\\n\"", "\"q\\\n"}, {"\"\\4011\"", "\x01" "1"}, {"\"\\3\"", "\x03"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unquote_git_path(c.in), c.out) << c.in;
+}
+
+TEST(CleanDiffPath, TrimsUnquotesAndDropsThePrefix) {
+    EXPECT_EQ(clean_diff_path("  b/dir/f  ", "b/"), "dir/f");
+    EXPECT_EQ(clean_diff_path("b", "b/"), "b");
+    EXPECT_EQ(clean_diff_path("a/x", "b/"), "a/x");
+    EXPECT_EQ(clean_diff_path("\"b/q\\\"x\"\t", "b/"), "q\"x");
+}
+
+}  // namespace
+}  // namespace quorvane::git

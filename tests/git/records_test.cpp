@@ -1,0 +1,55 @@
+#include "git/records.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quorvane::git {
+namespace {
+
+TEST(Records, JsonKeysInOrderWithNullsAndEscapes) {
+    FileDiff diff;
+    diff.path = "x\t\"\xC3\xA9/";
+    DiffHunk hunk{1, 0, 5, 1, {}};
+    hunk.lines.push_back(DiffLine{LineType::add, "x", std::nullopt, 5});
+    diff.hunks.push_back(hunk);
+    diff.additions = 1;
+    EXPECT_EQ(serialize_file_diff(diff).dump(),
+              "{\"path\":\"x\\t\\\"\xC3\xA9/\",\"status\":\"modified\",\"additions\":1,\"deletions\":0,\"hunks\":[{"
+              "\"old_start\":1,\"old_lines\":0,\"new_start\":5,\"new_lines\":1,\"lines\":[{\"line_type\":\"add\","
+              "\"content\":\"x\",\"old_line_no\":null,\"new_line_no\":5}]}],\"old_path\":null,\"is_binary\":false}");
+    EXPECT_EQ(serialize_diff_result(make_diff_result({})).dump(),
+              "{\"files\":[],\"stats\":{\"files_changed\":0,\"insertions\":0,\"deletions\":0}}");
+    Commit merge{"h", "s", "m", "a", "e", "d", {"p1", "p2"}};
+    EXPECT_EQ(serialize_commit(merge).dump(),
+              "{\"hash\":\"h\",\"short_hash\":\"s\",\"message\":\"m\",\"author\":\"a\",\"author_email\":\"e\","
+              "\"date\":\"d\",\"parents\":[\"p1\",\"p2\"]}");
+    EXPECT_EQ(serialize_commit(Commit{}).at("parents").dump(), "[]");
+    WorkingDirStatus status;
+    status.staged.push_back({"a", "added", true});
+    EXPECT_EQ(Json(status).dump(),
+              "{\"staged\":[{\"path\":\"a\",\"status\":\"added\",\"staged\":true}],\"unstaged\":[],\"untracked\":[]}");
+    EXPECT_EQ(serialize_repo_info({"p", "n", "main", true}).dump(),
+              "{\"path\":\"p\",\"name\":\"n\",\"current_branch\":\"main\",\"is_dirty\":true}");
+    EXPECT_EQ(Json(std::string("\x01\b\x7f")).dump(), "\"\\u0001\\b\x7f\"");
+}
+
+TEST(Records, StatsSumTheFiles) {
+    std::vector<FileDiff> files(2);
+    files[0].additions = 3;
+    files[1].additions = 1;
+    files[1].deletions = 2;
+    auto result = make_diff_result(files);
+    EXPECT_EQ(result.stats.files_changed, 2u);
+    EXPECT_EQ(result.stats.insertions, 4u);
+    EXPECT_EQ(result.stats.deletions, 2u);
+}
+
+TEST(CollectFirstWords, SkipsHeadingAndBlankLines) {
+    EXPECT_EQ(collect_first_words("Listing tracked patterns\n    *.psd (.gitattributes)\n\n   \n\t*.uasset (x)\r\n", 1),
+              (std::vector<std::string>{"*.psd", "*.uasset"}));
+    EXPECT_TRUE(collect_first_words("only a heading\n", 1).empty());
+    EXPECT_TRUE(collect_first_words("", 1).empty());
+    EXPECT_EQ(collect_first_words("a\u3000b\n", 0), (std::vector<std::string>{"a"}));
+}
+
+}  // namespace
+}  // namespace quorvane::git
