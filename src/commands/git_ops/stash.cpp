@@ -14,8 +14,8 @@ namespace {
 constexpr std::string_view nothing_to_stash = "No local changes to save";
 
 // git stash push exits 0 when there was nothing to stash; that is a failure for the user.
-void stash_push(const std::string& path, const git::GitArgs& args) {
-    git_ops::GitRun pushed = git_ops::run(path, args);
+void stash_push(const std::string& path, const git::GitArgs& args, const git_ops::RunOptions& options) {
+    git_ops::GitRun pushed = git_ops::run(path, args, options);
     if (!pushed.ok()) throw CommandFailure(pushed.message());
     if (git_ops::contains(pushed.out, nothing_to_stash) || git_ops::contains(pushed.err, nothing_to_stash))
         throw CommandFailure(std::string(nothing_to_stash));
@@ -53,13 +53,16 @@ void stash_changes(std::string path, std::optional<std::string> message, bool in
         args.push_back("-m");
         args.push_back(*message);
     }
-    stash_push(path, args);
+    // No paths here; and with literal pathspecs git would leave untracked files out.
+    git_ops::RunOptions options;
+    options.literal_pathspecs = false;
+    stash_push(path, args, options);
 }
 
 void stash_file(std::string path, std::string file_path) {
     git_ops::require_repository(path);
     git_ops::require(git::guard_repo_relative_path(file_path));
-    stash_push(path, {"stash", "push", "-m", "Stash: " + file_path, "--", file_path});
+    stash_push(path, {"stash", "push", "-m", "Stash: " + file_path, "--", file_path}, {});
 }
 
 std::vector<StashEntry> list_stashes(std::string path) {

@@ -1,0 +1,101 @@
+// Whole-file staging, discarding, cleaning and .gitignore through the dispatcher.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dispatch_helper.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string status(const TempRepo& repo) { return repo.git({"status", "--porcelain", "--untracked-files=all"}); }
+
+TEST(GitOpsWorkingTree, StagesUnstagesAndDiscardsFiles) {
+    TempRepo repo;
+    repo.write("-x", "one\n");
+    repo.write("src/a.txt", "one\n");
+    repo.commit("base");
+    repo.write("-x", "two\n");
+    repo.write("src/a.txt", "two\n");
+    repo.write("src/new.txt", "new\n");
+    const Json at{{"path", repo.path()}};
+    auto with = [&](Json extra) {
+        Json args = at;
+        args.update(extra);
+        return args;
+    };
+
+    EXPECT_EQ(call_ok("stage_file", with({{"filePath", "-x"}})), nullptr);
+    EXPECT_EQ(call_ok("stage_file", with({{"filePath", "src"}})), nullptr);  // a folder stages everything below it
+    EXPECT_EQ(status(repo), "M  -x\nM  src/a.txt\nA  src/new.txt\n");
+    call_ok("unstage_file", with({{"filePath", "-x"}}));
+    EXPECT_EQ(status(repo), " M -x\nM  src/a.txt\nA  src/new.txt\n");
+    call_ok("unstage_all", at);
+    EXPECT_EQ(status(repo), " M -x\n M src/a.txt\n?? src/new.txt\n");
+    call_ok("stage_all", at);
+    EXPECT_EQ(status(repo), "M  -x\nM  src/a.txt\nA  src/new.txt\n");
+
+    // Discarding keeps staged changes and untracked files.
+    repo.write("-x", "three\n");
+    repo.write("src/a.txt", "three\n");
+    repo.write("untracked.txt", "u\n");
+    call_ok("discard_file_changes", with({{"filePath", "-x"}}));
+    EXPECT_EQ(repo.read("-x"), "two\n");
+    call_ok("discard_all_changes", at);
+    EXPECT_EQ(repo.read("src/a.txt"), "two\n");
+    EXPECT_EQ(status(repo), "M  -x\nM  src/a.txt\nA  src/new.txt\n?? untracked.txt\n");
+
+    EXPECT_EQ(call_error("discard_file_changes", with({{"filePath", "nope.txt"}})),
+              "error: pathspec 'nope.txt' did not match any file(s) known to git");
+    EXPECT_EQ(call_error("stage_file", with({{"filePath", ".git/config"}})), "Reading .git internals is not allowed");
+    EXPECT_EQ(call_error("stage_file", Json{{"path", repo.path()}}), "command stage_file missing required key filePath");
+}
+
+TEST(GitOpsWorkingTree, DeletesOnlyTheNamedUntrackedFilesInOneRun) {
+    TempRepo repo;
+    repo.commit_file("kept.txt", "k\n", "base");
+    for (const char* name : {"a.new", "[ab].new", "-x.new", "dir/inner.txt", "other.new"}) repo.write(name, "u\n");
+    RecordingGit recorder;
+    call_ok("delete_untracked_files", Json{{"path", repo.path()}, {"filePaths", Json::array()}});
+    EXPECT_TRUE(recorder.calls().empty());
+    call_ok("delete_untracked_files", Json{{"path", repo.path()}, {"filePaths", {"[ab].new", "-x.new", "dir"}}});
+    ASSERT_EQ(recorder.calls().size(), 1u);
+    EXPECT_NE(recorder.calls()[0].find("clean -f -d -- [ab].new -x.new dir"), std::string::npos);
+    EXPECT_EQ(status(repo), "?? a.new\n?? other.new\n");
+
+    TempRepo not_repo("plain", false);
+    EXPECT_EQ(call_error("delete_untracked_files", Json{{"path", not_repo.path()}, {"filePaths", Json::array()}}),
+              "Not a valid git repository");
+    EXPECT_EQ(call_error("delete_untracked_files", Json{{"path", repo.path()}, {"filePaths", {"a.new", "../x"}}}),
+              "Path traversal ('..') is not allowed");
+    EXPECT_TRUE(fs::exists(repo.file("a.new")));
+}
+
+TEST(GitOpsWorkingTree, AddsOnePatternLineToGitignore) {
+    TempRepo repo;
+    auto add = [&](const std::string& pattern) {
+        return call("add_to_gitignore", Json{{"path", repo.path()}, {"pattern", pattern}});
+    };
+    EXPECT_TRUE(add("build/").ok);
+    EXPECT_EQ(repo.read(".gitignore"), "build/\n");
+
+    repo.write(".gitignore", "a\r\n*.log\r\nlast");
+    EXPECT_TRUE(add("  *.log ").ok);  // present apart from blanks and the CR
+    EXPECT_EQ(repo.read(".gitignore"), "a\r\n*.log\r\nlast");
+    EXPECT_TRUE(add(" dist ").ok);
+    EXPECT_EQ(repo.read(".gitignore"), "a\r\n*.log\r\nlast\n dist \n");
+
+    // One call adds one line: a pattern holding a line break is refused.
+    EXPECT_EQ(add("x\n!important").error(), "A .gitignore pattern must be a single line");
+    EXPECT_EQ(add("x\r").error(), "A .gitignore pattern must be a single line");
+    EXPECT_EQ(repo.read(".gitignore"), "a\r\n*.log\r\nlast\n dist \n");
+
+    fs::remove(repo.file(".gitignore"));
+    fs::create_directory(repo.file(".gitignore"));
+    EXPECT_EQ(add("x").error(), "Failed to read .gitignore: Is a directory");
+}
+
+}  // namespace
+}  // namespace quorvane::testing
