@@ -1,5 +1,9 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { launch, waitFor } from "./lib/program.mjs";
 
 describe("the program's window and page bridge", () => {
@@ -35,6 +39,30 @@ describe("the program's window and page bridge", () => {
       value: "Command no_such_command not found",
     });
     assert.deepEqual(await program.call("GET_COMMITS"), { ok: false, value: "Command GET_COMMITS not found" });
+  });
+
+  it("runs a program command and replies its failures as messages", async () => {
+    const repo = mkdtempSync(join(tmpdir(), "quorvane-e2e-repo-"));
+    try {
+      const git = (...args) =>
+        execFileSync("git", ["-c", "user.name=E2E", "-c", "user.email=e2e@example.invalid", ...args], { cwd: repo });
+      git("init", "-q", "-b", "main");
+      writeFileSync(join(repo, "a.txt"), "one\n");
+      git("add", "a.txt");
+      git("commit", "-q", "-m", "first");
+      const info = await program.call("get_repo_info", { path: repo });
+      assert.equal(info.ok, true, JSON.stringify(info));
+      assert.equal(info.value.current_branch, "main");
+      assert.equal(info.value.is_dirty, false);
+      const notRepo = await program.call("get_repo_info", { path: tmpdir() + "/quorvane-no-such-folder" });
+      assert.deepEqual(notRepo, { ok: false, value: "Not a valid git repository" });
+      assert.deepEqual(await program.call("get_repo_info", {}), {
+        ok: false,
+        value: "command get_repo_info missing required key path",
+      });
+    } finally {
+      rmSync(repo, { recursive: true, force: true });
+    }
   });
 
   it("serves page documents with a fresh nonce in the policy header", async () => {
