@@ -6,7 +6,7 @@ const EXTERNAL_SCHEMES = ["http:", "https:", "mailto:", "tel:"];
 
 /** Opens an address in its default handler (the system browser for web links). */
 export function openUrl(url: string): Promise<void> {
-  return invoke<void>("plugin:shell|open", { url });
+  return invoke<void>("plugin:shell|open", { path: url });
 }
 
 /** True when the address is one that may leave the program for the system's handler. */
