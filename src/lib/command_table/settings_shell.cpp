@@ -1,10 +1,20 @@
+#include "commands/settings/settings_files.hpp"
+#include "commands/shell/editors.hpp"
+#include "commands/shell/file_explorer.hpp"
+#include "commands/shell/terminal.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/command_table.hpp"
 
 namespace quorvane::lib {
 
-// Add lines as: command<"name", &commands::name, "argKey", ...>(),
-// constexpr CommandEntry settings_shell_entries[] = {};
-const CommandTable settings_shell_commands{};
+constexpr CommandEntry settings_shell_entries[] = {
+    command<"read_settings_file", &commands::read_settings_file, "storeName">(),
+    command<"write_settings_file", &commands::write_settings_file, "storeName", "content">(),
+    command<"show_in_file_explorer", &commands::show_in_file_explorer, "path">(),
+    command<"open_terminal", &commands::open_terminal, "path">(),
+    command<"detect_editors", &commands::detect_editors>(),
+    command<"open_in_editor", &commands::open_in_editor, "editor", "path", "line">(),
+};
+const CommandTable settings_shell_commands{settings_shell_entries};
 
 }  // namespace quorvane::lib

@@ -1,0 +1,26 @@
+#include "commands/shell/launch_path.hpp"
+
+#include "commands/command_failure.hpp"
+
+namespace quorvane::commands {
+
+bool is_unc_like_path(std::string_view text) {
+    return text.size() >= 2 && ((text[0] == '\\' && text[1] == '\\') || (text[0] == '/' && text[1] == '/'));
+}
+
+std::optional<std::string> check_launch_path(std::string_view path) {
+    if (path.empty()) return "Empty path";
+    if (path.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
+        return "Path contains control characters";
+    if (is_unc_like_path(path)) return "Network (UNC) paths are not allowed";
+    if (path.find("://") != std::string_view::npos) return "URLs are not allowed here";
+    if (path.find_first_of(launch_forbidden_chars) != std::string_view::npos)
+        return "Path contains characters that can't be used to launch an external program";
+    return std::nullopt;
+}
+
+void require_launch_path(std::string_view path) {
+    if (auto refusal = check_launch_path(path)) throw CommandFailure(*refusal);
+}
+
+}  // namespace quorvane::commands

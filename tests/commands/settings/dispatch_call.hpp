@@ -1,0 +1,43 @@
+#pragma once
+// Calls a command exactly as the page does: through the program's dispatcher,
+// waiting for the reply.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lib/command_dispatcher.hpp"
+
+namespace quorvane::testing {
+
+struct CommandReply {
+    bool ok = false;
+    lib::Json value;
+
+    bool operator==(const CommandReply&) const = default;
+};
+
+inline CommandReply succeeded(lib::Json value) { return {true, std::move(value)}; }
+inline CommandReply failed(std::string message) { return {false, lib::Json(std::move(message))}; }
+
+inline std::ostream& operator<<(std::ostream& out, const CommandReply& reply) {
+    return out << (reply.ok ? "ok " : "failed ") << reply.value.dump();
+}
+
+// Fails the test (and replies a failure) when the name is unknown.
+inline CommandReply call_command(const std::string& name, lib::Json args = lib::Json::object()) {
+    auto promise = std::make_shared<std::promise<CommandReply>>();
+    auto future = promise->get_future();
+    lib::InvokeRequest request{name, std::move(args),
+                               [promise](bool ok, lib::Json value) { promise->set_value({ok, std::move(value)}); },
+                               "main", {}};
+    if (!lib::command_dispatcher(std::move(request))) {
+        ADD_FAILURE() << "unknown command " << name;
+        return failed("unknown command");
+    }
+    return future.get();
+}
+
+}  // namespace quorvane::testing

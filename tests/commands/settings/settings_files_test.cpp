@@ -1,0 +1,220 @@
+#include "commands/settings/settings_files.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+#include <thread>
+
+#include "commands/settings/dispatch_call.hpp"
+#include "platform/desktop_test_env.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+using testing::call_command;
+using testing::failed;
+using testing::succeeded;
+
+class SettingsFiles : public testing::DesktopTest {
+protected:
+    std::filesystem::path folder() const { return config / "com.quorvane.app"; }
+    std::filesystem::path file(const std::string& store) const { return folder() / (store + ".json"); }
+
+    testing::CommandReply write(const std::string& store, const std::string& content) {
+        return call_command("write_settings_file", {{"storeName", store}, {"content", content}});
+    }
+    testing::CommandReply read(const std::string& store) {
+        return call_command("read_settings_file", {{"storeName", store}});
+    }
+};
+
+mode_t mode_of(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SettingsFiles, StoreNamesOutsideTheRuleAreRefusedBeforeAnythingIsTouched) {
+    const std::string refused[] = {
+        "",
+        std::string(65, 'a'),
+        "quorvane.settings",
+        "quorvane settings",
+        "quorvane/settings",
+        "..",
+        "../../escaped",
+        "..\\escaped",
+        "/absolute",
+        "na\xC3\xAFve",
+        std::string("nul\0byte", 8),
+        "tab\tname",
+    };
+    for (const auto& name : refused) {
+        EXPECT_EQ(write(name, "{}"), failed("Invalid settings store name")) << name;
+        EXPECT_EQ(read(name), failed("Invalid settings store name")) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(config));
+    EXPECT_TRUE(std::filesystem::is_empty(root / "home" / "config"));
+    EXPECT_FALSE(std::filesystem::exists(root / "escaped.json"));
+
+    const std::string longest(64, 'z');
+    EXPECT_EQ(write(longest, "{\"a\":1}"), succeeded(nullptr));
+    EXPECT_EQ(read(longest), succeeded("{\"a\":1}"));
+    EXPECT_EQ(write("Az09-_", "x"), succeeded(nullptr));
+}
+
+TEST_F(SettingsFiles, ReadsBackExactlyWhatWasWritten) {
+    EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
+    EXPECT_FALSE(std::filesystem::exists(folder())) << "a read never creates the folder";
+
+    struct Case {
+        const char* what;
+        std::string content;
+        lib::Json read_back;
+    };
+    const Case cases[] = {
+        {"a document", R"({"state":{"theme":"nord"},"version":2})", R"({"state":{"theme":"nord"},"version":2})"},
+        {"spaces around are kept", "  \n{\"a\":1}\n\t ", "  \n{\"a\":1}\n\t "},
+        {"non-ASCII text", "{\"name\":\"caf\xC3\xA9 \xE2\x9C\x93\"}", "{\"name\":\"caf\xC3\xA9 \xE2\x9C\x93\"}"},
+        {"empty is nothing", "", nullptr},
+        {"white space is nothing", " \n\r\t  \n", nullptr},
+        {"Unicode white space is nothing", "\xC2\xA0\xE3\x80\x80\xE2\x80\xA8 ", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(write("quorvane-settings", c.content), succeeded(nullptr)) << c.what;
+        EXPECT_EQ(read("quorvane-settings"), succeeded(c.read_back)) << c.what;
+        EXPECT_EQ(testing::read_text(file("quorvane-settings")), c.content) << c.what;
+    }
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"quorvane-settings.json"});
+}
+
+TEST_F(SettingsFiles, ANewFileIsOwnerOnlyAndAnExistingOneKeepsItsMode) {
+    ASSERT_EQ(write("quorvane-settings", "{\"apiKey\":\"k\"}"), succeeded(nullptr));
+    EXPECT_EQ(mode_of(file("quorvane-settings")), 0600u);
+    ::chmod(file("quorvane-settings").c_str(), 0640);
+    ASSERT_EQ(write("quorvane-settings", "{}"), succeeded(nullptr));
+    EXPECT_EQ(mode_of(file("quorvane-settings")), 0640u);
+}
+
+TEST_F(SettingsFiles, FailuresNameTheStepAndLeaveTheOldFile) {
+    ASSERT_EQ(write("quorvane-repos", "old"), succeeded(nullptr));
+    // A folder where the file should be: the rename fails, nothing else changes.
+    std::filesystem::create_directories(file("quorvane-settings") / "inside");
+    EXPECT_EQ(write("quorvane-settings", "new"), failed("Failed to finalize settings file: Is a directory"));
+    EXPECT_EQ(read("quorvane-settings"), failed("Failed to read settings file: Is a directory"));
+    EXPECT_EQ(names_in(folder()), (std::vector<std::string>{"quorvane-repos.json", "quorvane-settings.json"}));
+    EXPECT_EQ(read("quorvane-repos"), succeeded("old"));
+
+    testing::write_text(file("quorvane-repos"), "{\"bad\":\"\xFF\"}");
+    EXPECT_EQ(read("quorvane-repos"), failed("Failed to read settings file: the file is not valid UTF-8"));
+
+    testing::write_text(root / "plain-file", "");
+    env.set("XDG_CONFIG_HOME", (root / "plain-file").string());
+    EXPECT_EQ(write("quorvane-settings", "x"), failed("Failed to create settings directory: Not a directory"));
+    EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
+}
+
+TEST_F(SettingsFiles, ConcurrentWritesOfManyStoresAllLand) {
+    std::vector<std::thread> writers;
+    std::vector<testing::CommandReply> replies(16);
+    for (int i = 0; i < 16; ++i)
+        writers.emplace_back([&, i] {
+            replies[i] = write("store-" + std::to_string(i % 4), "content " + std::to_string(i));
+        });
+    for (auto& writer : writers) writer.join();
+    for (const auto& reply : replies) EXPECT_EQ(reply, succeeded(nullptr));
+    for (int s = 0; s < 4; ++s) {
+        auto text = read("store-" + std::to_string(s)).value.get<std::string>();
+        EXPECT_TRUE(text == "content " + std::to_string(s) || text == "content " + std::to_string(s + 4) ||
+                    text == "content " + std::to_string(s + 8) || text == "content " + std::to_string(s + 12))
+            << text;
+    }
+    EXPECT_EQ(names_in(folder()).size(), 4u) << "no temporary file is left";
+}
+
+// Large, distinct documents: any truncated or mixed file is told apart by size and content.
+std::vector<std::string> large_versions() {
+    std::vector<std::string> versions;
+    for (int v = 0; v < 4; ++v)
+        versions.push_back("{\"version\":" + std::to_string(v) + ",\"pad\":\"" +
+                           std::string(1'000'000 + v * 77'777, static_cast<char>('a' + v)) + "\"}");
+    return versions;
+}
+
+[[noreturn]] void write_forever(const std::vector<std::string>& versions, int first) {
+    for (std::size_t i = static_cast<std::size_t>(first);; ++i) {
+        try {
+            write_settings_file("quorvane-repos", versions[i % versions.size()]);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+}
+
+TEST_F(SettingsFiles, AWriterKilledAtAnyMomentNeverLeavesAPartialFile) {
+    const auto versions = large_versions();
+    const std::set<std::string> complete(versions.begin(), versions.end());
+    ASSERT_EQ(write("quorvane-repos", versions[0]), succeeded(nullptr));
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> moment_us(0, 40'000);
+    for (int round = 0; round < 40; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) write_forever(versions, round);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own, status " << status;
+
+        auto reply = read("quorvane-repos");
+        ASSERT_TRUE(reply.ok) << reply;
+        ASSERT_TRUE(reply.value.is_string()) << "round " << round << " seed " << seed;
+        ASSERT_TRUE(complete.count(reply.value.get<std::string>()))
+            << "round " << round << " seed " << seed << ": a partial file of "
+            << reply.value.get<std::string>().size() << " bytes";
+    }
+}
+
+TEST_F(SettingsFiles, TwoProgramsWritingOneStoreNeverMixTheirFiles) {
+    const auto versions = large_versions();
+    const std::set<std::string> complete(versions.begin(), versions.end());
+    ASSERT_EQ(write("quorvane-repos", versions[0]), succeeded(nullptr));
+    // Separate processes do not share the in-process lock: only unique
+    // temporary files keep them from writing into each other's.
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) write_forever(versions, w + 1);
+    }
+    int partial = 0;
+    for (int i = 0; i < 150; ++i) {
+        auto reply = read("quorvane-repos");
+        if (!reply.ok || !reply.value.is_string() || !complete.count(reply.value.get<std::string>())) ++partial;
+    }
+    for (pid_t writer : writers) {
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "a writer failed on its own, status " << status;
+    }
+    EXPECT_EQ(partial, 0);
+}
+
+}  // namespace
+}  // namespace quorvane::commands
