@@ -3,6 +3,7 @@
 // the reader must step over is filled with a non-zero pattern, so that a reader that
 // loses its place reads garbage and fails instead of passing on zeros.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -114,6 +115,8 @@ public:
     std::vector<ExportSpec> exports;
     std::int32_t customVersions = 2;
     std::uint32_t exportStrideExtra = 12;  // patterned bytes after each export entry
+    std::optional<std::int32_t> nameCountOverride;
+    std::int32_t dependsOffsetAdjust = 0;
 
     std::int32_t name_index(const std::string& text) {
         auto found = index_.find(text);
@@ -134,7 +137,10 @@ public:
                             std::int32_t outer = 0) {
         std::int32_t cls = class_import(className);
         name_index(objectName);
-        exports.push_back(ExportSpec{cls, outer, objectName, payload.data, {}, {}});
+        std::vector<std::uint8_t> data;
+        if (has(versions, Feature::ExportLeadingByte)) data.push_back(0x99);  // read and ignored
+        data.insert(data.end(), payload.data.begin(), payload.data.end());
+        exports.push_back(ExportSpec{cls, outer, objectName, std::move(data), {}, {}});
         return static_cast<std::int32_t>(exports.size());
     }
     std::int32_t class_import(const std::string& className) {
@@ -277,11 +283,11 @@ inline BuiltPackage PackageWriter::build(bool split) const {
             s.i32(0x77CC77CC);
         }
         s.i32(customVersions);
-        s.fill(static_cast<std::size_t>(customVersions) * 20);
+        s.fill(static_cast<std::size_t>(std::max(customVersions, 0)) * 20);
         if (has(v, Feature::SummaryHeaderSizeAfterCustom)) s.i32(0x12345678);
         s.fstring("/Game/Test/Package");
         s.i32(0x00040000);  // package flags
-        s.i32(static_cast<std::int32_t>(names.size()));
+        s.i32(nameCountOverride.value_or(static_cast<std::int32_t>(names.size())));
         s.i32(nameOffset);
         if (has(v, Feature::SummarySoftObjectPaths)) s.i32(0x0F0F0F0F).i32(0x0E0E0E0E);
         if (has(v, Feature::SummaryLocalizationId)) s.fstring("LOCALIZATION-ID");
@@ -291,7 +297,7 @@ inline BuiltPackage PackageWriter::build(bool split) const {
         s.i32(static_cast<std::int32_t>(imports.size()));
         s.i32(importOffset);
         if (has(v, Feature::SummaryCellTables)) s.fill(20);
-        s.i32(dependsOffset);
+        s.i32(dependsOffset + dependsOffsetAdjust);
         s.fill(24);  // the rest of the summary, never read
 
         std::int32_t name_offset = static_cast<std::int32_t>(s.size());
