@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "commands/git_read/call.hpp"
+#include "support/git_fixture.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+using lib::Json;
+namespace fs = std::filesystem;
+
+Json read_args(const TempRepo& repo, const std::string& file, std::optional<std::string> rev = std::nullopt) {
+    Json args{{"repoPath", repo.path()}, {"filePath", file}};
+    if (rev) args["rev"] = *rev;
+    return args;
+}
+
+TEST(ReadFileBase64, RevisionReads) {
+    TempRepo repo;
+    repo.commit_file("img/a.png", "abcd", "add");
+    repo.commit_file("b.txt", "", "empty");
+    EXPECT_EQ(ok("read_file_base64", read_args(repo, "img\\a.png", "HEAD")), "YWJjZA==");
+    EXPECT_EQ(ok("read_file_base64", read_args(repo, "b.txt", "HEAD")), "");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "b.txt", "HEAD~1")),
+              "'b.txt' does not exist at revision 'HEAD~1'");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "b.txt", "nosuch")),
+              "Revision 'nosuch' was not found in this repository");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "b.txt", "")), "Invalid revision ''");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "../x", "HEAD")), "Path traversal ('..') is not allowed");
+    EXPECT_EQ(failure("read_file_base64", {{"repoPath", make_temp_dir("x").string()}, {"filePath", "a"}}),
+              "Not a valid git repository");
+    // A null rev reads the working tree.
+    repo.write("b.txt", "ab");
+    EXPECT_EQ(ok("read_file_base64", {{"repoPath", repo.path()}, {"filePath", "b.txt"}, {"rev", nullptr}}), "YWI=");
+}
+
+TEST(ReadFileBase64, WorkingTreeChecks) {
+    TempRepo repo;
+    repo.write("dir/f.txt", "x");
+    auto outside = make_temp_dir("outside") / "secret.txt";
+    { std::ofstream(outside) << "secret"; }
+    fs::create_symlink(outside, repo.file("escape"));
+    fs::create_symlink(repo.file(".git/config"), repo.file("config-link"));
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "missing.txt")), "File not found: missing.txt");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "")), "'' is a directory");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "dir")), "'dir' is a directory");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "escape")), "Path escapes the repository");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "config-link")), "Reading .git internals is not allowed");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, ".git/config")), "Reading .git internals is not allowed");
+    EXPECT_EQ(ok("read_file_base64", read_args(repo, "dir/f.txt")), "eA==");
+}
+
+TEST(ReadFileBase64, TwentyMebibyteCap) {
+    TempRepo repo;
+    constexpr std::size_t cap = 20u * 1024 * 1024;
+    fs::resize_file((repo.write("exact.bin", ""), repo.file("exact.bin")), cap);
+    fs::resize_file((repo.write("over.bin", ""), repo.file("over.bin")), cap + 1);
+    EXPECT_EQ(ok("read_file_base64", read_args(repo, "exact.bin")).get<std::string>().size(), cap / 3 * 4 + 4);
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "over.bin")), "File is too large to preview (max 20 MB)");
+    repo.commit("big");
+    EXPECT_EQ(failure("read_file_base64", read_args(repo, "over.bin", "HEAD")),
+              "File is too large to preview (max 20 MB)");
+}
+
+Json lines_of(const Json& reply) {
+    Json out = Json::array();
+    for (const auto& l : reply["lines"]) out.push_back(Json{l["change_type"], l["line_no"], l["content"]});
+    return out;
+}
+
+TEST(GetFileWithChanges, WorkingTreeAgainstHead) {
+    TempRepo repo;
+    repo.write("u.txt", "x\ny\n");
+    EXPECT_EQ(lines_of(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "u.txt"}, {"staged", false}})),
+              (Json{{"added", 1, "x"}, {"added", 2, "y"}}));
+    repo.commit_file("f.txt", "a\nb\nc", "base");
+    repo.write("f.txt", "a\nB\nc\n");
+    auto reply = ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}});
+    EXPECT_EQ(reply["path"], "f.txt");
+    EXPECT_EQ(lines_of(reply), (Json{{"unchanged", 1, "a"}, {"removed", 0, "b"}, {"removed", 0, "c"},
+                                     {"added", 2, "B"}, {"added", 3, "c"}}));
+    EXPECT_EQ(reply["additions"], 2);
+    EXPECT_EQ(reply["deletions"], 2);
+    EXPECT_EQ(reply.dump().find("{\"path\":\"f.txt\",\"lines\":[{\"line_no\":1,\"content\":\"a\",\"change_type\""), 0u);
+
+    repo.write("f.txt", "a\r\nb\r\nc");
+    EXPECT_EQ(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}})["additions"], 0);
+    repo.remove("f.txt");
+    EXPECT_EQ(lines_of(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}})),
+              (Json{{"removed", 0, "a"}, {"removed", 0, "b"}, {"removed", 0, "c"}}));
+}
+
+TEST(GetFileWithChanges, NonUtf8WorkingFileIsShownNotDropped) {
+    TempRepo repo;
+    repo.commit_file("latin.txt", "caf\xC3\xA9\nsame\n", "utf-8");
+    repo.write("latin.txt", "caf\xE9\nsame\n");  // Latin-1
+    auto reply = ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "latin.txt"}, {"staged", false}});
+    EXPECT_EQ(lines_of(reply), (Json{{"removed", 0, "caf\xC3\xA9"}, {"added", 1, "caf\xEF\xBF\xBD"},
+                                     {"unchanged", 2, "same"}}));
+}
+
+TEST(GetFileWithChanges, StagedVersionsAndGuards) {
+    TempRepo repo;
+    repo.commit_file("s.txt", "1\n2\n", "base");
+    repo.write("s.txt", "1\n2\n3\n");
+    repo.git({"add", "s.txt"});
+    repo.write("s.txt", "changed in the working tree only\n");
+    EXPECT_EQ(lines_of(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "s.txt"}, {"staged", true}})),
+              (Json{{"unchanged", 1, "1"}, {"unchanged", 2, "2"}, {"added", 3, "3"}}));
+    repo.git({"rm", "-q", "-f", "--cached", "s.txt"});
+    EXPECT_EQ(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "s.txt"}, {"staged", true}})["deletions"], 2);
+
+    auto outside = make_temp_dir("outside") / "o.txt";
+    { std::ofstream(outside) << "o\n"; }
+    fs::create_symlink(outside, repo.file("link.txt"));
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "link.txt"}, {"staged", false}}),
+              "Path escapes the repository");
+    fs::create_symlink(repo.file(".git/config"), repo.file("cfg"));
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "cfg"}, {"staged", false}}),
+              "Reading .git internals is not allowed");
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "../x"}, {"staged", false}}),
+              "Path traversal ('..') is not allowed");
+}
+
+}  // namespace
+}  // namespace quorvane::testing
