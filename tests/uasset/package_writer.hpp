@@ -68,6 +68,19 @@ public:
     explicit Payload(PackageWriter& package) : package_(&package) {}
 
     Payload& name(const std::string& text, std::int32_t number = 0);
+    // The primitive writers, chainable on a payload.
+    Payload& u8(std::uint8_t v) { Bytes::u8(v); return *this; }
+    Payload& u16(std::uint16_t v) { Bytes::u16(v); return *this; }
+    Payload& u32(std::uint32_t v) { Bytes::u32(v); return *this; }
+    Payload& i32(std::int32_t v) { Bytes::i32(v); return *this; }
+    Payload& u64(std::uint64_t v) { Bytes::u64(v); return *this; }
+    Payload& i64(std::int64_t v) { Bytes::i64(v); return *this; }
+    Payload& f32(float v) { Bytes::f32(v); return *this; }
+    Payload& f64(double v) { Bytes::f64(v); return *this; }
+    Payload& fill(std::size_t n) { Bytes::fill(n); return *this; }
+    Payload& fstring(const std::string& t) { Bytes::fstring(t); return *this; }
+    Payload& guid(std::uint8_t first) { Bytes::guid(first); return *this; }
+    Payload& raw(const Bytes& other) { Bytes::raw(other); return *this; }
     // One tagged property: the tag in the package's layout, then the value.
     Payload& prop(const std::string& propName, const Type& type, const Bytes& value);
     Payload& none() { name("None"); return *this; }
