@@ -9,19 +9,8 @@ namespace quorvane::platform {
 namespace {
 
 using ReplaceFile = testing::DesktopTest;
-
-mode_t mode_of(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::mode_of;
+using testing::names_in;
 
 TEST_F(ReplaceFile, NewFilesAreOwnerOnlyAndExistingFilesKeepTheirMode) {
     auto target = root / "settings.json";

@@ -19,6 +19,8 @@ namespace {
 using testing::call_command;
 using testing::failed;
 using testing::succeeded;
+using testing::mode_of;
+using testing::names_in;
 
 class SettingsFiles : public testing::DesktopTest {
 protected:
@@ -32,19 +34,6 @@ protected:
         return call_command("read_settings_file", {{"storeName", store}});
     }
 };
-
-mode_t mode_of(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST_F(SettingsFiles, StoreNamesOutsideTheRuleAreRefusedBeforeAnythingIsTouched) {
     const std::string refused[] = {
