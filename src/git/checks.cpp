@@ -90,6 +90,8 @@ bool is_dot_git_component(std::string_view component) {
 
 Status guard_repo_relative_path(std::string_view path) {
     auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    // No file name holds a NUL; the system would silently cut the path at it.
+    if (path.find('\0') != std::string_view::npos) return fail("Paths cannot contain NUL characters");
     if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
         return fail("Only repository-relative paths are allowed");
     if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':')

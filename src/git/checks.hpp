@@ -41,7 +41,9 @@ bool ref_exists(const std::string& repo, const std::string& ref);
 // A path that may be read inside the repository: refuses rooted and drive paths
 // ("Only repository-relative paths are allowed"), ".." components ("Path traversal
 // ('..') is not allowed") and ".git" components in any letter case ("Reading .git
-// internals is not allowed"). Both "/" and "\" separate. Does not touch the disk.
+// internals is not allowed"). Both "/" and "\" separate. A NUL anywhere (which the
+// system would cut the path at) gives "Paths cannot contain NUL characters".
+// Does not touch the disk.
 Status guard_repo_relative_path(std::string_view path);
 
 // True for a component that is ".git" in any ASCII letter case (exactly four bytes).

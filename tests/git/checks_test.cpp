@@ -93,6 +93,7 @@ TEST(GuardRepoRelativePath, FirstOffendingRuleDecides) {
         {".git/config", dot_git}, {"sub/.GIT/HEAD", dot_git}, {".Git", dot_git},
         {".git/../a", dot_git}, {"a/../.git", traversal},
     };
+    EXPECT_EQ(guard_repo_relative_path(std::string("a\0b", 3)).error(), "Paths cannot contain NUL characters");
     for (const auto& c : cases) {
         auto result = guard_repo_relative_path(c.path);
         if (c.message) EXPECT_EQ(result.error(), c.message) << c.path;
