@@ -278,11 +278,12 @@ TEST(Structs, MaterialInputsAndNestedStructs) {
 TEST(TaggedProperties, TextBudgetBoundsRowsBuiltFromLongNames) {
     auto w = make_writer();
     const std::string long_name(900'000, 'n');
+    const std::int32_t index = w.name_index(long_name);
     auto p = w.payload();
     for (int array = 0; array < 40; ++array) {
         Payload a = w.payload();
         a.i32(4000);
-        for (int i = 0; i < 4000; ++i) a.name(long_name);
+        for (int i = 0; i < 4000; ++i) a.i32(index).i32(0);
         p.prop("A" + std::to_string(array), Type{"ArrayProperty", "", "NameProperty"}, a);
     }
     p.none();
