@@ -90,7 +90,7 @@ export function ControlsDemo() {
           </button>
         ))}
         <select
-          className="input w-auto"
+          className="input w-auto appearance-none"
           data-testid="demo-theme"
           value={activeThemeId}
           onChange={(event) => setActiveTheme(event.target.value)}
@@ -102,7 +102,7 @@ export function ControlsDemo() {
           ))}
         </select>
         <select
-          className="input w-auto"
+          className="input w-auto appearance-none"
           data-testid="demo-language"
           value={language}
           onChange={(event) => setLanguage(event.target.value)}

@@ -1,0 +1,126 @@
+// The page's foundation in the real window: a setting surviving a restart,
+// the dark background, right-to-left layout, and the shared controls (shown
+// by the controls demo page, "?demo=controls").
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+
+async function openDemo(program) {
+  const href = await program.session.execute("return location.href.split('?')[0]");
+  await program.session.navigate(`${href}?demo=controls`);
+  await waitFor(program.session, "return !!document.querySelector('[data-testid=controls-demo]')");
+}
+
+/** Picks an option of one of the demo's selects as the user would. */
+function choose(program, testId, value) {
+  return program.session.execute(
+    `const select = document.querySelector('[data-testid=${testId}]');
+     select.value = arguments[0];
+     select.dispatchEvent(new Event('change', { bubbles: true }));
+     return select.value;`,
+    [value],
+  );
+}
+
+async function settingsFile(program) {
+  const reply = await program.call("read_settings_file", { storeName: "quorvane-settings" });
+  assert.equal(reply.ok, true, String(reply.value));
+  return reply.value === null ? null : JSON.parse(reply.value);
+}
+
+const rootVariable = (name) => `return getComputedStyle(document.documentElement).getPropertyValue('${name}').trim()`;
+
+describe("settings, theme and direction across a restart", () => {
+  const { home, cleanup } = temporaryHome();
+  after(cleanup);
+
+  it("keeps a chosen theme and language, applied from the start", async () => {
+    let program = await launch({ home });
+    try {
+      assert.equal(
+        await program.session.execute("return getComputedStyle(document.documentElement).backgroundColor"),
+        "rgb(30, 30, 30)",
+      );
+      await openDemo(program);
+      assert.equal(await program.session.execute(rootVariable("--color-background")), "#1e1e1e");
+      await choose(program, "demo-theme", "dracula");
+      await choose(program, "demo-language", "ar");
+      await waitFor(program.session, "return document.documentElement.getAttribute('dir') === 'rtl'");
+      assert.equal(await program.session.execute("return document.documentElement.lang"), "ar");
+      for (let i = 0; i < 50; i++) {
+        const doc = await settingsFile(program);
+        if (doc?.state?.activeThemeId === "dracula" && doc.state.language === "ar") break;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      const doc = await settingsFile(program);
+      assert.equal(doc.version, 2);
+      assert.equal(doc.state.activeThemeId, "dracula");
+      assert.equal(doc.state.language, "ar");
+    } finally {
+      await program.stop();
+    }
+
+    program = await launch({ home });
+    try {
+      assert.equal(await program.session.execute(rootVariable("--color-background")), "#282a36");
+      assert.equal(
+        await program.session.execute("return getComputedStyle(document.body).backgroundColor"),
+        "rgb(40, 42, 54)",
+      );
+      assert.equal(await program.session.execute("return document.documentElement.getAttribute('dir')"), "rtl");
+      await openDemo(program);
+      assert.equal(await program.session.execute("return document.querySelector('[data-testid=demo-theme]').value"), "dracula");
+      await program.screenshot("controls-demo-rtl");
+    } finally {
+      await program.stop();
+    }
+  });
+});
+
+describe("shared controls", () => {
+  let program;
+  before(async () => {
+    program = await launch();
+    await openDemo(program);
+  });
+  after(async () => {
+    await program?.stop();
+  });
+
+  it("shows the context menu inside the window and closes it on Escape", async () => {
+    await program.session.execute("document.querySelector('[data-testid=demo-open-menu]').click(); return true");
+    await waitFor(program.session, "return !!document.querySelector('[role=menu]')");
+    const box = await program.session.execute(
+      "const r = document.querySelector('[role=menu]').getBoundingClientRect(); return [r.left, r.top, r.width];",
+    );
+    assert.ok(box[0] >= 8 && box[1] >= 8 && box[2] >= 220, `menu at ${box}`);
+    await program.screenshot("context-menu");
+    await program.session.execute(
+      "document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true",
+    );
+    await waitFor(program.session, "return !document.querySelector('[role=menu]')");
+  });
+
+  it("shows the critical confirmation dialog, enabled only by its word", async () => {
+    await program.session.execute("document.querySelector('[data-testid=demo-open-critical]').click(); return true");
+    await waitFor(program.session, "return !!document.querySelector('[role=dialog]')");
+    const disabled = await program.session.execute(
+      "return [...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent === 'I understand, proceed').disabled",
+    );
+    assert.equal(disabled, true);
+    await program.screenshot("confirm-dialog");
+    await program.session.execute(
+      "window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true",
+    );
+    await waitFor(program.session, "return !document.querySelector('[role=dialog]')");
+  });
+
+  it("renders Markdown with highlighted code and raw HTML as text", async () => {
+    const view = await program.session.execute(`
+      const md = document.querySelector('[data-testid=demo-markdown]');
+      return { bold: !!md.querySelector('b'), text: md.textContent.includes('<b>this</b>'),
+               code: !!md.querySelector('[data-testid=code-block] span[style]') };`);
+    assert.deepEqual(view, { bold: false, text: true, code: true });
+    await program.screenshot("markdown-view");
+  });
+});
