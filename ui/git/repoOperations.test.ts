@@ -3,11 +3,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import { resetSettingsStorageForTests } from "../settings/storage";
 import { useRepoStore } from "./repoStore";
-import { resetRuntime } from "./repoRuntime";
-import { repoStartState } from "./repoTypes";
-import { gitBackend, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, type GitBackend } from "./testGitBackend";
 
 const store = () => useRepoStore.getState();
 let backend: GitBackend;
@@ -15,13 +12,7 @@ let backend: GitBackend;
 const sinceMark = (mark: number) => backend.calls.slice(mark).map((c) => c.cmd).filter((c) => !c.endsWith("_settings_file"));
 
 beforeEach(async () => {
-  invokeMock.mockReset();
-  backend = gitBackend(invokeMock);
-  localStorage.clear();
-  resetSettingsStorageForTests();
-  resetRuntime();
-  await useRepoStore.persist.rehydrate();
-  useRepoStore.setState(repoStartState());
+  backend = await freshRepoStore(invokeMock);
   await store().openRepoByPath("/work/a");
   await new Promise((r) => setTimeout(r, 0));
 });

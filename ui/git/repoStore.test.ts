@@ -5,9 +5,8 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { resetSettingsStorageForTests } from "../settings/storage";
 import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
-import { resetRuntime } from "./repoRuntime";
 import { repoStartState } from "./repoTypes";
-import { gitBackend, graphCommits, repoInfo, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, graphCommits, repoInfo, type GitBackend } from "./testGitBackend";
 import type { FileDiff } from "./types";
 
 const store = () => useRepoStore.getState();
@@ -15,13 +14,7 @@ const settle = () => new Promise((r) => setTimeout(r, 0));
 let backend: GitBackend;
 
 beforeEach(async () => {
-  invokeMock.mockReset();
-  backend = gitBackend(invokeMock);
-  localStorage.clear();
-  resetSettingsStorageForTests();
-  resetRuntime();
-  await useRepoStore.persist.rehydrate();
-  useRepoStore.setState(repoStartState());
+  backend = await freshRepoStore(invokeMock);
 });
 
 function fileDiff(path: string): FileDiff {

@@ -105,19 +105,35 @@ export const useRepoStore = create<RepoStoreState>()(
         void s.fetchLfsStatus();
       };
 
-      /** Runs a refresher's request for the current repository and stores its reply while still current. */
+      /**
+       * A refresher: asks for one reply about the current repository and stores
+       * it while that repository is still current. A failure is stored as a
+       * message (`onFailure` a fixed text) or handled by `onFailure`, whose
+       * fields are stored likewise. `then` runs after a stored reply.
+       */
       const refresher =
-        <T>(request: (path: string) => Promise<T>, store: (reply: T) => Partial<RepoFields>, fallback: string) =>
+        <T>(
+          request: (path: string) => Promise<T>,
+          store: (reply: T) => Partial<RepoFields>,
+          onFailure: string | ((failure: unknown) => Partial<RepoFields> | void),
+          then?: (reply: T) => Promise<void> | void,
+        ) =>
         async () => {
           const path = currentPath();
           if (path === null) return;
           const live = stillCurrent();
+          let reply: T;
           try {
-            const reply = await request(path);
-            if (live()) set(store(reply));
+            reply = await request(path);
           } catch (failure) {
-            report(live, errorText(failure, fallback));
+            if (typeof onFailure === "string") return report(live, errorText(failure, onFailure));
+            const fields = onFailure(failure);
+            if (fields && live()) set(fields);
+            return;
           }
+          if (!live()) return;
+          set(store(reply));
+          await then?.(reply);
         };
 
       return {
@@ -286,25 +302,18 @@ export const useRepoStore = create<RepoStoreState>()(
           }
         },
 
-        async fetchWorkingDirStatus() {
-          const path = currentPath();
-          if (path === null) return;
-          const live = stillCurrent();
-          try {
-            const status = await git.apiGetWorkingDirStatus(path);
-            if (!live()) return;
-            set({
-              workingDirStatus: {
-                staged: status.staged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
-                unstaged: status.unstaged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
-                untracked: status.untracked,
-              },
-            });
-            void get().runSecretDetection();
-          } catch (failure) {
-            report(live, errorText(failure, "Failed to fetch working directory status"));
-          }
-        },
+        fetchWorkingDirStatus: refresher(
+          git.apiGetWorkingDirStatus,
+          (status) => ({
+            workingDirStatus: {
+              staged: status.staged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
+              unstaged: status.unstaged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
+              untracked: status.untracked,
+            },
+          }),
+          "Failed to fetch working directory status",
+          () => void get().runSecretDetection(),
+        ),
 
         async runSecretDetection() {
           const { currentRepo, workingDirStatus } = get();
@@ -335,29 +344,17 @@ export const useRepoStore = create<RepoStoreState>()(
           "Failed to fetch stashes",
         ),
 
-        async fetchBranchTracking() {
-          const path = currentPath();
-          if (path === null) return;
-          const live = stillCurrent();
-          try {
-            const list = await git.apiGetBranchTracking(path);
-            if (live()) set({ branchTracking: Object.fromEntries(list.map((t) => [t.name, t])) });
-          } catch {
-            if (live()) set({ branchTracking: {} });
-          }
-        },
+        fetchBranchTracking: refresher(
+          git.apiGetBranchTracking,
+          (list) => ({ branchTracking: Object.fromEntries(list.map((t) => [t.name, t])) }),
+          () => ({ branchTracking: {} }),
+        ),
 
-        async fetchAheadBehind() {
-          const path = currentPath();
-          if (path === null) return;
-          const live = stillCurrent();
-          try {
-            const counts = await git.apiGetAheadBehind(path);
-            if (live()) set({ aheadBehind: counts });
-          } catch {
-            if (live()) set({ aheadBehind: null });
-          }
-        },
+        fetchAheadBehind: refresher(
+          git.apiGetAheadBehind,
+          (counts) => ({ aheadBehind: counts }),
+          () => ({ aheadBehind: null }),
+        ),
 
         fetchTags: refresher(
           git.apiListTags,
@@ -365,54 +362,38 @@ export const useRepoStore = create<RepoStoreState>()(
           "Failed to fetch tags",
         ),
 
-        async fetchRepoState() {
-          const path = currentPath();
-          if (path === null) return;
-          const live = stillCurrent();
-          try {
-            const s = await git.apiGetRepoState(path);
-            if (!live()) return;
-            set({
-              repoOperationState: {
-                merge_in_progress: s.merge_in_progress,
-                rebase_in_progress: s.rebase_in_progress,
-                cherry_pick_in_progress: s.cherry_pick_in_progress,
-                revert_in_progress: s.revert_in_progress,
-                is_detached_head: s.is_detached_head,
-              },
-            });
-          } catch (failure) {
-            console.error("Failed to fetch repo state:", failure);
-          }
-        },
+        fetchRepoState: refresher(
+          git.apiGetRepoState,
+          (s) => ({
+            repoOperationState: {
+              merge_in_progress: s.merge_in_progress,
+              rebase_in_progress: s.rebase_in_progress,
+              cherry_pick_in_progress: s.cherry_pick_in_progress,
+              revert_in_progress: s.revert_in_progress,
+              is_detached_head: s.is_detached_head,
+            },
+          }),
+          (failure) => console.error("Failed to fetch repo state:", failure),
+        ),
 
-        async fetchLfsStatus() {
-          const path = currentPath();
-          if (path === null) return;
-          const live = stillCurrent();
-          try {
-            const status = await git.apiLfsStatus(path);
-            if (!live()) return;
-            set({ lfsStatus: status });
+        fetchLfsStatus: refresher(
+          git.apiLfsStatus,
+          (status) => ({ lfsStatus: status }),
+          () => ({ lfsStatus: null, lfsLocks: [] }),
+          async (status) => {
             if (status.repo_uses_lfs) await get().fetchLfsLocks();
             else set({ lfsLocks: [] });
-          } catch {
-            if (live()) set({ lfsStatus: null, lfsLocks: [] });
-          }
-        },
+          },
+        ),
 
-        async fetchLfsLocks() {
-          const path = currentPath();
-          if (path === null) return;
-          const live = stillCurrent();
-          try {
-            const locks = await git.apiLfsLocks(path);
-            if (live()) set({ lfsLocks: locks });
-          } catch (failure) {
-            if (live()) set({ lfsLocks: [] });
+        fetchLfsLocks: refresher(
+          git.apiLfsLocks,
+          (locks) => ({ lfsLocks: locks }),
+          (failure) => {
             console.error("Failed to fetch LFS locks:", failure);
-          }
-        },
+            return { lfsLocks: [] };
+          },
+        ),
 
         async selectCommit(commit) {
           const path = currentPath();

@@ -1,6 +1,10 @@
 // Test helper: a repository back-end reached only through the mocked
 // `invoke`, answering every command the repository store sends.
 import type { Mock } from "vitest";
+import { resetSettingsStorageForTests } from "../settings/storage";
+import { useRepoStore } from "./repoStore";
+import { resetRuntime } from "./repoRuntime";
+import { repoStartState } from "./repoTypes";
 import type { GraphCommit } from "./types";
 
 type Handler = (args: Record<string, unknown>) => unknown;
@@ -90,4 +94,16 @@ export function gitBackend(invokeMock: Mock): GitBackend {
     },
     commandsCalled: () => calls.map((c) => c.cmd).filter((c) => !c.endsWith("_settings_file")),
   };
+}
+
+/** A repository store at its start values, loaded from an empty document, over a fresh back-end. */
+export async function freshRepoStore(invokeMock: Mock): Promise<GitBackend> {
+  invokeMock.mockReset();
+  const backend = gitBackend(invokeMock);
+  localStorage.clear();
+  resetSettingsStorageForTests();
+  resetRuntime();
+  await useRepoStore.persist.rehydrate();
+  useRepoStore.setState(repoStartState());
+  return backend;
 }
