@@ -153,6 +153,17 @@ describe("history paging", () => {
     expect(store().commits).toHaveLength(500);
   });
 
+  it("keeps the newest first page when an older request answers last", async () => {
+    await store().openRepoByPath("/work/a");
+    const older = backend.holdNext("get_commits_for_graph");
+    const stale = store().fetchCommits();
+    backend.on("get_commits_for_graph", () => [graphCommits(2, 100), []]);
+    await store().fetchCommits();
+    older.resolve([graphCommits(5), []]);
+    await stale;
+    expect(store().commits.map((c) => c.message)).toEqual(["c100", "c101"]);
+  });
+
   it("maps graph records into history rows", async () => {
     await store().openRepoByPath("/work/a");
     expect(store().commits[0]).toEqual({
