@@ -41,6 +41,14 @@ std::string checked_pattern(const std::string& raw) {
     return pattern;
 }
 
+// The patterns of "lfs track": the lines under its first heading. Newer Git LFS
+// versions add a second heading with the excluded patterns; neither that
+// heading nor what follows it is a tracked pattern.
+std::vector<std::string> tracked_patterns(const std::string& listing) {
+    std::size_t end = listing.find("\nListing excluded patterns");
+    return git::collect_first_words(std::string_view(listing).substr(0, end), 1);
+}
+
 std::vector<LfsLock> parse_or_fail(const std::function<std::vector<LfsLock>()>& parse) {
     try {
         return parse();
@@ -54,12 +62,17 @@ std::vector<LfsLock> parse_or_fail(const std::function<std::vector<LfsLock>()>& 
 LfsStatus lfs_status(std::string path) {
     git_ops::require_repository(path);
     LfsStatus status;
-    git_ops::GitRun version = run_lfs(path, {"lfs", "version"});
+    git_ops::GitRun version;
+    try {
+        version = run_lfs(path, {"lfs", "version"});
+    } catch (const CommandFailure&) {
+        return status;  // git cannot start: Git LFS is not usable either
+    }
     if (!version.ok()) return status;
     status.installed = true;
     status.version = std::string(git_ops::trim(version.text()));
     git_ops::GitRun tracked = run_lfs(path, {"lfs", "track"});
-    status.repo_uses_lfs = tracked.ok() && !git::collect_first_words(tracked.text(), 1).empty();
+    status.repo_uses_lfs = tracked.ok() && !tracked_patterns(tracked.text()).empty();
     return status;
 }
 
@@ -99,7 +112,7 @@ void lfs_unlock(std::string path, std::string file_path, bool force) {
 
 std::vector<std::string> lfs_track_patterns(std::string path) {
     git_ops::require_repository(path);
-    return git::collect_first_words(run_lfs_ok(path, {"lfs", "track"}), 1);
+    return tracked_patterns(run_lfs_ok(path, {"lfs", "track"}));
 }
 
 void lfs_track(std::string path, std::string pattern) {

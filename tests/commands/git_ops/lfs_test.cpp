@@ -1,0 +1,109 @@
+// Git LFS: status, tracking, pull from a file remote, and locks against the
+// local lock server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dispatch_helper.hpp"
+#include "support/lfs_lock_server.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+Json at(const TempRepo& repo, Json extra = Json::object()) {
+    Json args{{"path", repo.path()}};
+    args.update(extra);
+    return args;
+}
+
+TEST(GitOpsLfs, StatusAndTrackingPatterns) {
+    TempRepo repo;
+    repo.commit_file("readme.txt", "r\n", "base");
+    repo.git({"lfs", "install", "--local"});
+    Json status = call_ok("lfs_status", at(repo));
+    EXPECT_EQ(status["installed"], true);
+    EXPECT_EQ(status["version"].get<std::string>().rfind("git-lfs/", 0), 0u);
+    EXPECT_EQ(status["repo_uses_lfs"], false);
+    EXPECT_EQ(call_ok("lfs_track_patterns", at(repo)), Json::array());
+
+    call_ok("lfs_track", at(repo, {{"pattern", "  *.bin  "}}));
+    call_ok("lfs_track", at(repo, {{"pattern", "assets/*.uasset"}}));
+    EXPECT_EQ(call_ok("lfs_track_patterns", at(repo)), Json({"*.bin", "assets/*.uasset"}));
+    EXPECT_EQ(call_ok("lfs_status", at(repo))["repo_uses_lfs"], true);
+    call_ok("lfs_untrack", at(repo, {{"pattern", "*.bin"}}));
+    EXPECT_EQ(call_ok("lfs_track_patterns", at(repo)), Json({"assets/*.uasset"}));
+
+    for (const char* bad : {"", "   ", "-x", "*.a\n* -text"})
+        EXPECT_EQ(call_error("lfs_track", at(repo, {{"pattern", bad}})), "Invalid track pattern") << bad;
+    EXPECT_EQ(call_error("lfs_untrack", at(repo, {{"pattern", "-x"}})), "Invalid track pattern");
+    EXPECT_EQ(repo.read(".gitattributes").find("*.a\n"), std::string::npos);
+
+    // Without Git LFS (or without git at all) the status says so and is not a failure.
+    auto only_git = make_temp_dir("only-git");
+    std::string real_git = run_program({"sh", "-c", "command -v git"}, only_git).out;
+    real_git.pop_back();
+    std::filesystem::create_symlink(real_git, only_git / "git");
+    const Json not_installed = Json::parse(R"({"installed":false,"version":null,"repo_uses_lfs":false})");
+    for (std::string path : {only_git.string(), std::string("/nonexistent")}) {
+        ScopedEnv no_lfs("PATH", path);
+        EXPECT_EQ(call_ok("lfs_status", at(repo)), not_installed) << path;
+    }
+}
+
+TEST(GitOpsLfs, PullsObjectsFromAFileRemote) {
+    TempRepo repo;
+    repo.git({"lfs", "install", "--local"});
+    repo.git({"lfs", "track", "*.bin"});
+    std::string content(100000, 'x');
+    repo.commit_file("big.bin", content, "add big");
+    std::string remote = repo.make_bare_remote("origin");
+
+    TempRepo clone = TempRepo::at(make_temp_dir("lfs-clone") / "work");
+    CommandRun cloned = run_program({"git", "clone", "-q", remote, clone.path()}, make_temp_dir("cwd"),
+                                    {{"GIT_LFS_SKIP_SMUDGE", "1"}});
+    ASSERT_EQ(cloned.exit_code, 0) << cloned.err;
+    clone.git({"lfs", "install", "--local"});
+    ASSERT_EQ(clone.read("big.bin").rfind("version https://git-lfs.github.com/spec/v1", 0), 0u);
+    call_ok("lfs_pull", at(clone));
+    EXPECT_EQ(clone.read("big.bin"), content);
+}
+
+TEST(GitOpsLfs, LocksMarkTheUsersOwnAsTheServerSaysSo) {
+    LfsLockServer server;
+    TempRepo repo;
+    repo.git({"lfs", "install", "--local"});
+    repo.git({"config", "lfs.url", server.lfs_url()});
+    // The account that signs in is "alice"; the display name is something else.
+    repo.git({"config", "user.name", "Alice Example"});
+    repo.git({"config", "credential.helper", "!f() { echo username=alice; echo password=secret; }; f"});
+    repo.commit_file("a.bin", "a\n", "base");
+    repo.commit_file("b.bin", "b\n", "more");
+
+    EXPECT_EQ(call_ok("lfs_locks", at(repo)), Json::array());
+    call_ok("lfs_lock", at(repo, {{"filePath", "a.bin"}}));
+    server.add_lock("b.bin", "bob");
+    Json locks = call_ok("lfs_locks", at(repo));
+    ASSERT_EQ(locks.size(), 2u);
+    EXPECT_EQ(locks[0]["path"], "a.bin");
+    EXPECT_EQ(locks[0]["owner"], "alice");
+    EXPECT_EQ(locks[0]["is_mine"], true);
+    EXPECT_EQ(locks[1]["path"], "b.bin");
+    EXPECT_EQ(locks[1]["is_mine"], false);
+    EXPECT_EQ(locks[1]["locked_at"], "2024-01-01T12:00:00Z");
+
+    EXPECT_NE(call_error("lfs_unlock", at(repo, {{"filePath", "b.bin"}, {"force", false}})), "");
+    call_ok("lfs_unlock", at(repo, {{"filePath", "b.bin"}, {"force", true}}));
+    call_ok("lfs_unlock", at(repo, {{"filePath", "a.bin"}, {"force", false}}));
+    EXPECT_EQ(call_ok("lfs_locks", at(repo)), Json::array());
+
+    {
+        RecordingGit recorder;
+        EXPECT_EQ(call_error("lfs_lock", at(repo, {{"filePath", "-x"}})), "Invalid file path");
+        EXPECT_EQ(call_error("lfs_unlock", at(repo, {{"filePath", "-x"}, {"force", true}})), "Invalid file path");
+        EXPECT_TRUE(recorder.calls().empty());
+    }
+    EXPECT_NE(call_error("lfs_lock", at(repo, {{"filePath", ""}})), "");
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,63 @@
+// Submodules: listing with state, init and update, against local repositories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dispatch_helper.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+TEST(GitOpsSubmodules, ListsInitialisesAndUpdates) {
+    // Cloning a local submodule needs the file protocol; the test environment allows it.
+    ScopedEnv count("GIT_CONFIG_COUNT", "1");
+    ScopedEnv key("GIT_CONFIG_KEY_0", "protocol.file.allow");
+    ScopedEnv value("GIT_CONFIG_VALUE_0", "always");
+
+    TempRepo lib("lib");
+    std::string lib_commit = lib.commit_file("lib.txt", "lib\n", "lib");
+    TempRepo top("top");
+    top.commit_file("top.txt", "top\n", "top");
+    EXPECT_EQ(call_ok("get_submodules", Json{{"path", top.path()}}), Json::array());
+
+    top.git({"submodule", "add", "-q", "--name", "libs.core", lib.path(), "libs/core"});
+    top.commit("add submodule");
+    Json listed = call_ok("get_submodules", Json{{"path", top.path()}});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], Json({{"name", "libs.core"}, {"path", "libs/core"}, {"url", lib.path()},
+                               {"status", "initialized"}, {"current_commit", lib_commit},
+                               {"expected_commit", lib_commit}, {"is_dirty", false}}));
+    top.write("libs/core/lib.txt", "edited\n");
+    EXPECT_EQ(call_ok("get_submodules", Json{{"path", top.path()}})[0]["is_dirty"], true);
+
+    // A fresh clone: uninitialised until init and update.
+    TempRepo clone = TempRepo::at(make_temp_dir("sub-clone") / "work");
+    run_program({"git", "clone", "-q", top.path(), clone.path()}, make_temp_dir("cwd"));
+    Json fresh = call_ok("get_submodules", Json{{"path", clone.path()}});
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0]["status"], "uninitialized");
+    EXPECT_EQ(fresh[0]["current_commit"], nullptr);
+    EXPECT_EQ(fresh[0]["expected_commit"], lib_commit);
+    EXPECT_EQ(fresh[0]["is_dirty"], false);
+
+    call_ok("init_submodule", Json{{"repoPath", clone.path()}, {"submodulePath", "libs/core"}});
+    EXPECT_EQ(clone.git({"config", "submodule.libs.core.url"}), lib.path() + "\n");
+    call_ok("update_submodule", Json{{"repoPath", clone.path()}, {"submodulePath", "libs/core"}, {"init", false}});
+    EXPECT_EQ(clone.read("libs/core/lib.txt"), "lib\n");
+    EXPECT_EQ(call_ok("get_submodules", Json{{"path", clone.path()}})[0]["status"], "initialized");
+
+    // The submodule moves on: "modified", without an expected commit.
+    TempRepo::at(clone.path() + "/libs/core").commit_file("more.txt", "m\n", "more");
+    Json moved = call_ok("get_submodules", Json{{"path", clone.path()}});
+    EXPECT_EQ(moved[0]["status"], "modified");
+    EXPECT_EQ(moved[0]["expected_commit"], nullptr);
+
+    EXPECT_EQ(call_error("update_submodule", Json{{"repoPath", clone.path()}, {"submodulePath", "../x"}, {"init", true}}),
+              "Path traversal ('..') is not allowed");
+    EXPECT_EQ(call_error("init_submodule", Json{{"path", clone.path()}}), "command init_submodule missing required key repoPath");
+    TempRepo plain("plain", false);
+    EXPECT_EQ(call_error("get_submodules", Json{{"path", plain.path()}}), "Not a valid git repository");
+}
+
+}  // namespace
+}  // namespace quorvane::testing
