@@ -1,0 +1,77 @@
+#pragma once
+// Realistic packages built with the test writer: fuzz seeds and benchmark input.
+#include <string>
+#include <vector>
+
+#include "uasset/package_writer.hpp"
+
+namespace quorvane::uasset::testing {
+
+// One export's worth of typical properties; `variant` changes a few values.
+inline void typical_properties(Payload& p, int variant, int elements) {
+    PackageWriter& w = p.package();
+    Bytes i;
+    i.i32(100 + variant);
+    p.prop("Health", Type{"IntProperty"}, i);
+    Bytes f;
+    f.f32(0.25f * static_cast<float>(variant));
+    p.prop("Speed", Type{"FloatProperty"}, f);
+    p.prop("bEnabled", Type{"BoolProperty", "", "", "", "", "", "", variant % 2 == 0}, Bytes{});
+    Bytes s;
+    s.fstring("Display " + std::to_string(variant));
+    p.prop("Label", Type{"StrProperty"}, s);
+    Payload text(w);
+    text.text_base("Hello");
+    p.prop("Tooltip", Type{"TextProperty"}, text);
+    const bool lwc = has(w.versions, Feature::LargeWorldCoordinates);
+    Payload vec(w);
+    if (lwc) vec.f64(1).f64(2).f64(variant);
+    else vec.f32(1).f32(2).f32(static_cast<float>(variant));
+    p.prop("Location", Type{"StructProperty", "Vector"}, vec);
+    Payload arr(w);
+    arr.i32(elements);
+    for (int k = 0; k < elements; ++k) arr.f32(static_cast<float>(k + variant));
+    p.prop("Samples", Type{"ArrayProperty", "", "FloatProperty"}, arr);
+    Payload structs(w);
+    structs.i32(elements / 8);
+    if (!has(w.versions, Feature::TagCompleteTypeName)) structs.inner_struct_tag("Slot");
+    for (int k = 0; k < elements / 8; ++k) {
+        Payload name(w);
+        name.name("Slot" + std::to_string(k));
+        structs.prop("Name", Type{"NameProperty"}, name);
+        Bytes v;
+        v.i32(k * variant);
+        structs.prop("Count", Type{"IntProperty"}, v).none();
+    }
+    p.prop("Slots", Type{"ArrayProperty", "", "StructProperty", "Slot"}, structs);
+    Payload map(w);
+    map.i32(0).i32(2);
+    map.name("Alpha").i32(1);
+    map.name("Beta").i32(variant);
+    p.prop("Weights", Type{"MapProperty", "", "NameProperty", "", "IntProperty"}, map);
+    p.none();
+}
+
+inline BuiltPackage typical_package(FormatVersions v, int variant, int exports, int elements, bool split = false) {
+    auto w = make_writer(v);
+    for (int e = 0; e < exports; ++e) {
+        auto p = w.payload();
+        typical_properties(p, variant + e, elements);
+        w.add_export(e == 0 ? "Blueprint" : "SceneComponent", "Object" + std::to_string(e), p);
+    }
+    auto script = w.payload();
+    script.fill(64);
+    w.add_export("BlueprintGeneratedClass", "Object0_C", script);
+    return w.build(split);
+}
+
+// The seeds: the layouts and versions the reader distinguishes.
+inline std::vector<std::vector<std::uint8_t>> sample_packages() {
+    std::vector<std::vector<std::uint8_t>> out;
+    for (FormatVersions v : {FormatVersions{-6, 459, 0}, FormatVersions{-7, 522, 0}, FormatVersions{-8, 522, 1004},
+                             FormatVersions{-8, 522, 1011}, FormatVersions{-9, 522, 1012}})
+        out.push_back(typical_package(v, 1, 2, 24).main);
+    return out;
+}
+
+}  // namespace quorvane::uasset::testing
