@@ -9,9 +9,3 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
   return hostBridge().invoke(cmd, args) as Promise<T>;
 }
 
-/** The text to show for a failure: back-end messages are strings, page errors carry a message. */
-export function errorText(failure: unknown): string {
-  if (typeof failure === "string") return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
-}
