@@ -57,9 +57,9 @@ struct RowMaker {
     }
 };
 
-PropertyMap flatten(const ParsedPackage* side) {
+PropertyMap flatten(const ParsedPackage* side, PropertyMap properties) {
     if (!side) return {};
-    PropertyMap map = rekey_array_elements(side->properties);
+    PropertyMap map = rekey_array_elements(std::move(properties));
     flatten_pins(side->nodes, map);
     return map;
 }
@@ -162,65 +162,81 @@ std::uint64_t parsed_clean(const ParsedPackage* side) {
 
 }  // namespace
 
-PropertyMap rekey_array_elements(const PropertyMap& properties) {
-    std::vector<std::pair<std::string, std::string>> rows(properties.begin(), properties.end());
+PropertyMap rekey_array_elements(PropertyMap properties) {
+    // The rows are taken out of the map as nodes, so that relabelling moves no text.
+    std::vector<PropertyMap::node_type> rows;
+    rows.reserve(properties.size());
+    while (!properties.empty()) rows.push_back(properties.extract(properties.begin()));
+    struct Member {
+        std::string_view prefix;
+        std::uint64_t index;
+        std::size_t row;
+        bool operator<(const Member& o) const {
+            if (int c = prefix.compare(o.prefix)) return c < 0;
+            if (index != o.index) return index < o.index;
+            return row < o.row;
+        }
+    };
+    std::vector<NumericIndex> found(rows.size());
+    std::vector<Member> members;
+    std::vector<std::string> renamed;
     for (int round = 0; round < max_rekey_rounds; ++round) {
-        // prefix -> index -> rows of that element
-        std::map<std::string_view, std::map<std::uint64_t, std::vector<std::size_t>>> arrays;
-        std::vector<NumericIndex> found(rows.size());
+        members.clear();
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            found[i] = first_numeric_index(rows[i].first);
-            if (found[i].open == std::string::npos) continue;
-            arrays[std::string_view(rows[i].first).substr(0, found[i].open)][found[i].value].push_back(i);
+            found[i] = first_numeric_index(rows[i].key());
+            if (found[i].open != std::string::npos)
+                members.push_back({std::string_view(rows[i].key()).substr(0, found[i].open), found[i].value, i});
         }
-        if (arrays.empty()) break;
-        std::vector<std::string> renamed(rows.size());
-        for (auto& [prefix, elements] : arrays) {
-            std::unordered_map<std::string, std::uint64_t> seen;
-            for (auto& [index, members] : elements) {
-                std::string label;
-                for (auto field : element_identity_fields) {
-                    for (std::size_t m : members) {
-                        std::string_view rest = std::string_view(rows[m].first).substr(found[m].close);
-                        if (rest.size() == field.size() + 1 && rest[0] == '/' && rest.substr(1) == field) {
-                            label = sanitize_path_label(rows[m].second);
-                            if (label.empty()) label = fmt::format("#{}", index);
-                            break;
-                        }
+        if (members.empty()) break;
+        std::sort(members.begin(), members.end());
+        renamed.assign(rows.size(), std::string());
+        auto rest_of = [&](std::size_t m) { return std::string_view(rows[m].key()).substr(found[m].close); };
+        std::unordered_map<std::string, std::uint64_t> seen;
+        for (std::size_t begin = 0; begin < members.size();) {
+            const std::string_view prefix = members[begin].prefix;
+            const std::uint64_t index = members[begin].index;
+            std::size_t end = begin;
+            while (end < members.size() && members[end].prefix == prefix && members[end].index == index) ++end;
+            if (begin == 0 || members[begin - 1].prefix != prefix) seen.clear();  // a new array
+            std::string label;
+            for (auto field : element_identity_fields) {
+                for (std::size_t k = begin; k < end && label.empty(); ++k) {
+                    std::string_view rest = rest_of(members[k].row);
+                    if (rest.size() == field.size() + 1 && rest[0] == '/' && rest.substr(1) == field) {
+                        label = sanitize_path_label(rows[members[k].row].mapped());
+                        if (label.empty()) label = fmt::format("#{}", index);
                     }
-                    if (!label.empty()) break;
                 }
-                if (label.empty()) {
-                    std::size_t only = members.front();
-                    if (members.size() == 1 && found[only].close == rows[only].first.size())
-                        label = "=" + sanitize_path_label(rows[only].second);
-                    else
-                        label = fmt::format("#{}", index);
-                }
-                std::uint64_t count = ++seen[label];
-                if (count > 1) label = fmt::format("{}#{}", label, count);
-                for (std::size_t m : members) {
-                    const std::string& path = rows[m].first;
-                    renamed[m] = fmt::format("{}[{}]{}", prefix, label, std::string_view(path).substr(found[m].close));
-                }
+                if (!label.empty()) break;
             }
+            if (label.empty()) {
+                if (end - begin == 1 && rest_of(members[begin].row).empty())
+                    label = "=" + sanitize_path_label(rows[members[begin].row].mapped());
+                else
+                    label = fmt::format("#{}", index);
+            }
+            if (std::uint64_t count = ++seen[label]; count > 1) label = fmt::format("{}#{}", label, count);
+            for (std::size_t k = begin; k < end; ++k) {
+                std::size_t m = members[k].row;
+                std::string_view rest = rest_of(m);
+                std::string& path = renamed[m];
+                path.reserve(prefix.size() + label.size() + 2 + rest.size());
+                path.append(prefix).append("[").append(label).append("]").append(rest);
+            }
+            begin = end;
         }
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (found[i].open != std::string::npos) rows[i].first = std::move(renamed[i]);
+        for (const auto& member : members) rows[member.row].key() = std::move(renamed[member.row]);
     }
+    for (auto& row : rows) {
+        std::string& path = row.key();
+        for (std::size_t at = path.find("[#"); at != std::string::npos; at = path.find("[#", at + 1)) path.erase(at + 1, 1);
+    }
+    // Back into one map in path order; of two rows with one path the later one stands.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.key() < y.key(); });
     PropertyMap result;
-    for (auto& [path, value] : rows) {
-        std::string fixed;
-        fixed.reserve(path.size());
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            if (path[i] == '[' && i + 1 < path.size() && path[i + 1] == '#') {
-                fixed += '[';
-                ++i;
-            } else {
-                fixed += path[i];
-            }
-        }
-        result.insert_or_assign(std::move(fixed), std::move(value));
+    for (auto& row : rows) {
+        auto at = result.insert(result.end(), std::move(row));
+        if (row) at->second = std::move(row.mapped());  // the path was taken: the later value stands
     }
     return result;
 }
@@ -290,13 +306,19 @@ std::string truncate_display_value(std::string_view text) {
 
 std::string text_before_paren(std::string_view text) { return std::string(text.substr(0, text.find('('))); }
 
-AssetDiff diff_packages(const ParsedPackage* oldSide, const ParsedPackage* newSide,
-                        const std::optional<std::string>& fileStem, bool includeEditorInternal) {
+namespace {
+
+// `oldProperties` and `newProperties` are the sides' property maps, taken over.
+AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide, PropertyMap oldProperties,
+                     PropertyMap newProperties, const std::optional<std::string>& fileStem, bool includeEditorInternal) {
     AssetDiff diff;
+    auto& s = diff.exportsSummary;
+    s.oldPropertyCount = oldProperties.size();
+    s.newPropertyCount = newProperties.size();
     RowMaker out{diff.changes, diff.stats};
     {
-        PropertyMap a = flatten(oldSide);
-        PropertyMap b = flatten(newSide);
+        PropertyMap a = flatten(oldSide, std::move(oldProperties));
+        PropertyMap b = flatten(newSide, std::move(newProperties));
         property_rows(a, b, includeEditorInternal, out);
     }
     export_rows(oldSide, newSide, out);
@@ -336,16 +358,29 @@ AssetDiff diff_packages(const ParsedPackage* oldSide, const ParsedPackage* newSi
         }
     }
 
-    auto& s = diff.exportsSummary;
     s.oldPresent = oldSide != nullptr;
     s.newPresent = newSide != nullptr;
     s.oldExportCount = oldSide ? oldSide->exports.size() : 0;
     s.newExportCount = newSide ? newSide->exports.size() : 0;
     s.oldParsedClean = parsed_clean(oldSide);
     s.newParsedClean = parsed_clean(newSide);
-    s.oldPropertyCount = oldSide ? oldSide->properties.size() : 0;
-    s.newPropertyCount = newSide ? newSide->properties.size() : 0;
     return diff;
+}
+
+}  // namespace
+
+AssetDiff diff_packages(const ParsedPackage* oldSide, const ParsedPackage* newSide,
+                        const std::optional<std::string>& fileStem, bool includeEditorInternal) {
+    return diff_sides(oldSide, newSide, oldSide ? oldSide->properties : PropertyMap(),
+                      newSide ? newSide->properties : PropertyMap(), fileStem, includeEditorInternal);
+}
+
+AssetDiff diff_packages(std::optional<ParsedPackage> oldSide, std::optional<ParsedPackage> newSide,
+                        const std::optional<std::string>& fileStem, bool includeEditorInternal) {
+    PropertyMap a = oldSide ? std::move(oldSide->properties) : PropertyMap();
+    PropertyMap b = newSide ? std::move(newSide->properties) : PropertyMap();
+    return diff_sides(oldSide ? &*oldSide : nullptr, newSide ? &*newSide : nullptr, std::move(a), std::move(b), fileStem,
+                      includeEditorInternal);
 }
 
 }  // namespace quorvane::uasset

@@ -101,8 +101,11 @@ inline constexpr std::size_t max_graph_edges = 50'000;
 
 AssetDiff diff_packages(const ParsedPackage* oldSide, const ParsedPackage* newSide,
                         const std::optional<std::string>& fileStem, bool includeEditorInternal);
+// The same, taking the packages over so that their property maps are relabelled in place.
+AssetDiff diff_packages(std::optional<ParsedPackage> oldSide, std::optional<ParsedPackage> newSide,
+                        const std::optional<std::string>& fileStem, bool includeEditorInternal);
 
-PropertyMap rekey_array_elements(const PropertyMap& properties);
+PropertyMap rekey_array_elements(PropertyMap properties);
 void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map);
 std::vector<std::string> disambiguate_names(const std::vector<std::string>& names);
 std::string sanitize_path_label(std::string_view text);

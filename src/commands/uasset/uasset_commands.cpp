@@ -45,8 +45,8 @@ uasset::AssetDiff uasset_diff(std::string repoPath, std::string filePath, std::o
             fmt::format("'{}' was not found in the working tree or at revision '{}'", filePath, old_revision));
     auto old_package = side::parse_side("old", std::move(old_side));
     auto new_package = side::parse_side("new", std::move(new_side));
-    return uasset::diff_packages(old_package ? &*old_package : nullptr, new_package ? &*new_package : nullptr,
-                                 side::file_stem_text(filePath), includeEditorInternal.value_or(false));
+    return uasset::diff_packages(std::move(old_package), std::move(new_package), side::file_stem_text(filePath),
+                                 includeEditorInternal.value_or(false));
 }
 
 uasset::AssetSummary uasset_summary(std::string repoPath, std::string filePath, std::optional<std::string> rev) {
