@@ -7,6 +7,7 @@
 #include "commands/git_ops/git_run.hpp"
 #include "commands/git_ops/hunk_patch.hpp"
 #include "git/checks.hpp"
+#include "git/diff_options.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::commands {
@@ -14,14 +15,14 @@ namespace {
 
 enum class DiffSide { unstaged, staged };
 
-// The diff is read as bytes and with every option that user configuration
-// could otherwise change fixed, so that the patch is exactly what git apply reads.
+// The diff is read as bytes, with the options of the diff the page shows (so
+// the hunks are the ones the user saw) and with every setting that user
+// configuration could otherwise change fixed, so that the patch is exactly
+// what git apply reads.
 git::GitArgs hunk_diff_args(DiffSide side, const std::string& file_path) {
     git::GitArgs args{"-c", "diff.suppressBlankEmpty=false", "diff"};
     if (side == DiffSide::staged) args.push_back("--cached");
-    for (const char* option : {"--no-color", "--no-ext-diff", "--no-textconv", "--no-relative", "--src-prefix=a/",
-                               "--dst-prefix=b/"})
-        args.push_back(option);
+    git::add_display_diff_options(args);
     args.push_back("--");
     args.push_back(file_path);
     return args;

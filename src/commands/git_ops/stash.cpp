@@ -6,6 +6,7 @@
 #include "commands/git_ops/parsers.hpp"
 #include "commands/git_ops/text.hpp"
 #include "git/checks.hpp"
+#include "git/diff_options.hpp"
 #include "git/diff_parser.hpp"
 
 namespace quorvane::commands {
@@ -88,16 +89,14 @@ void drop_stash(std::string path, std::optional<std::uint32_t> index, std::optio
 git::Json get_stash_diff(std::string path, std::uint32_t index) {
     git_ops::require_repository(path);
     std::string selector = git_ops::stash_selector(index);
-    const git::GitArgs display{"--no-color", "--no-ext-diff", "--src-prefix=a/", "--dst-prefix=b/"};
-    git::GitArgs with_untracked{"stash", "show", "-p", "-u"};
-    with_untracked.insert(with_untracked.end(), display.begin(), display.end());
-    with_untracked.push_back(selector);
-    git_ops::GitRun shown = git_ops::run(path, with_untracked);
+    auto show = [&](git::GitArgs args) {
+        git::add_display_diff_options(args);
+        args.push_back(selector);
+        return args;
+    };
+    git_ops::GitRun shown = git_ops::run(path, show({"stash", "show", "-p", "-u"}));
     if (!shown.ok()) {
-        git::GitArgs plain{"stash", "show", "-p"};
-        plain.insert(plain.end(), display.begin(), display.end());
-        plain.push_back(selector);
-        shown = git_ops::run(path, plain);
+        shown = git_ops::run(path, show({"stash", "show", "-p"}));
         if (!shown.ok()) throw CommandFailure(shown.message());
     }
     return git::serialize_diff_result(git::make_diff_result(git::parse_unified_diff(shown.text())));
