@@ -38,7 +38,9 @@ Json pin_json(const SidePin& pin) {
     return j;
 }
 
-Json node_json(const SideNode& node) {
+// The keys a merged node and a full node begin with.
+template <class Node>
+Json node_head(const Node& node) {
     Json j = Json::object();
     j["name"] = node.name;
     j["class"] = node.className;
@@ -46,6 +48,26 @@ Json node_json(const SideNode& node) {
     j["posY"] = node.posY;
     put_optional(j, "title", node.title);
     write_status_json(j, node.status);
+    return j;
+}
+
+template <class Graph, class Write>
+Json graphs_json(const std::vector<Graph>& graphs, Write write_node) {
+    Json list = Json::array();
+    for (const auto& g : graphs) {
+        Json nodes = Json::array();
+        for (const auto& n : g.nodes) nodes.push_back(write_node(n));
+        Json graph = Json::object();
+        graph["name"] = g.name;
+        graph["nodes"] = std::move(nodes);
+        graph["edges"] = write_edges_json(g.edges);
+        list.push_back(std::move(graph));
+    }
+    return list;
+}
+
+Json node_json(const SideNode& node) {
+    Json j = node_head(node);
     Json pins = Json::array();
     for (const auto& pin : node.pins) pins.push_back(pin_json(pin));
     j["pins"] = std::move(pins);
@@ -61,26 +83,7 @@ Json node_json(const SideNode& node) {
 }
 
 Json merged_json(const std::vector<MergedGraph>& graphs) {
-    Json list = Json::array();
-    for (const auto& g : graphs) {
-        Json nodes = Json::array();
-        for (const auto& n : g.nodes) {
-            Json j = Json::object();
-            j["name"] = n.name;
-            j["class"] = n.className;
-            j["posX"] = n.posX;
-            j["posY"] = n.posY;
-            put_optional(j, "title", n.title);
-            write_status_json(j, n.status);
-            nodes.push_back(std::move(j));
-        }
-        Json graph = Json::object();
-        graph["name"] = g.name;
-        graph["nodes"] = std::move(nodes);
-        graph["edges"] = write_edges_json(g.edges);
-        list.push_back(std::move(graph));
-    }
-    return list;
+    return graphs_json(graphs, [](const MergedNode& n) { return node_head(n); });
 }
 
 }  // namespace
@@ -122,17 +125,7 @@ Json write_edges_json(const std::vector<GraphEdge>& edges) {
 }
 
 void write_graph_json(Json& reply, const char* key, const std::vector<SideGraph>& graphs) {
-    Json list = Json::array();
-    for (const auto& g : graphs) {
-        Json nodes = Json::array();
-        for (const auto& n : g.nodes) nodes.push_back(node_json(n));
-        Json graph = Json::object();
-        graph["name"] = g.name;
-        graph["nodes"] = std::move(nodes);
-        graph["edges"] = write_edges_json(g.edges);
-        list.push_back(std::move(graph));
-    }
-    reply[key] = std::move(list);
+    reply[key] = graphs_json(graphs, node_json);
 }
 
 void to_json(Json& json, const AssetDiff& diff) {

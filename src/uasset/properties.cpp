@@ -9,15 +9,6 @@
 namespace quorvane::uasset {
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    out += text;
-    out += '"';
-    return out;
-}
-
 void check_rows(const RowList& rows) {
     if (rows.size() > max_rows_per_export) throw ParseError("property cap exceeded");
 }

@@ -255,4 +255,13 @@ std::string trim_ascii_space(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 }  // namespace quorvane::uasset

@@ -12,15 +12,6 @@ std::string_view strip_double_quotes(std::string_view text) {
     return text;
 }
 
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    out += text;
-    out += '"';
-    return out;
-}
-
 // Replaces every occurrence of `needle`; the result never grows past the formatted-text
 // limit (it is cut at a character boundary and marked with an ellipsis).
 bool replace_all_capped(std::string& text, const std::string& needle, std::string_view replacement) {

@@ -12,8 +12,9 @@
 namespace quorvane::uasset {
 namespace {
 
-void write_seed(const std::string& corpus, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::path dir = std::filesystem::path(QUORVANE_SOURCE_DIR) / "fuzz" / "corpus" / corpus;
+void write_seed(const std::string& corpus, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                const char* kind = "corpus") {
+    std::filesystem::path dir = std::filesystem::path(QUORVANE_SOURCE_DIR) / "fuzz" / kind / corpus;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                       static_cast<std::streamsize>(bytes.size()));
@@ -55,6 +56,48 @@ TEST(FuzzSeeds, SamplesParseAndSeedsAreWritten) {
         seed.insert(seed.end(), t->data.begin(), t->data.end());
         write_seed("uasset_text", "text_" + std::to_string(k++), seed);
     }
+
+    // Inputs that exhausted time or memory before the reader bounded them.
+    std::string pattern;
+    for (int i = 0; i < 64; ++i) pattern += "{0}";
+    auto nested = w.payload();
+    for (int level = 0; level < 6; ++level) {
+        nested.i32(0).u8(2);
+        nested.text_base(pattern);
+        nested.i32(1).u8(4);
+    }
+    nested.text_base("abcdefgh");
+    std::vector<std::uint8_t> text_seed{0xFF};
+    text_seed.insert(text_seed.end(), nested.data.begin(), nested.data.end());
+    write_seed("uasset_text", "nested_format_growth", text_seed, "regressions");
+
+    auto overlap = testing::make_writer();
+    auto big = overlap.payload();
+    big.fill(4000);
+    overlap.add_export("BlueprintGeneratedClass", "First", big);
+    for (int i = 0; i < 300; ++i) {
+        auto empty = overlap.payload();
+        overlap.add_export("BlueprintGeneratedClass", "Copy" + std::to_string(i), empty);
+    }
+    const auto size = static_cast<std::int64_t>(overlap.bytes().size());
+    for (auto& e : overlap.exports) {
+        e.serialOffset = size - 4000;
+        e.serialSize = 4000;
+    }
+    write_seed("uasset_reader", "overlapping_exports", overlap.bytes(), "regressions");
+
+    auto names = testing::make_writer();
+    const std::int32_t long_name = names.name_index(std::string(200'000, 'n'));
+    auto arrays = names.payload();
+    for (int a = 0; a < 8; ++a) {
+        testing::Payload list = names.payload();
+        list.i32(4000);
+        for (int i = 0; i < 4000; ++i) list.i32(long_name).i32(0);
+        arrays.prop("A" + std::to_string(a), testing::Type{"ArrayProperty", "", "NameProperty"}, list);
+    }
+    arrays.none();
+    names.add_export("MyClass", "Obj", arrays);
+    write_seed("uasset_reader", "long_names", names.bytes(), "regressions");
 }
 
 }  // namespace
