@@ -62,12 +62,12 @@ int main() {
     for (auto arg : git::GIT_CONFIG_ARGS) apply.emplace_back(arg);
     apply.insert(apply.end(), {"apply", "--cached", "--whitespace=nowarn", "-"});
 
+    auto stage = [&] {
+        restore();
+        commands::stage_hunk(repo.string(), "big.txt", chosen, header);
+    };
     auto timing = bench::compare(
-        15,
-        [&] {
-            restore();
-            commands::stage_hunk(repo.string(), "big.txt", chosen, header);
-        },
+        15, stage,
         [&] {
             restore();
             bench::git(repo, apply, patch);
@@ -83,11 +83,7 @@ int main() {
     git::add_display_diff_options(read_diff);
     read_diff.insert(read_diff.end(), {"--", "big.txt"});
     auto both = bench::compare(
-        15,
-        [&] {
-            restore();
-            commands::stage_hunk(repo.string(), "big.txt", chosen, header);
-        },
+        15, stage,
         [&] {
             restore();
             bench::git(repo, read_diff);

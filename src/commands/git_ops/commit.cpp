@@ -10,16 +10,9 @@ namespace {
 git::Commit read_head_commit(const std::string& path) {
     std::string output = git_ops::run_ok(path, {"log", "-1", "--format=%H|%h|%an|%ae|%aI|%P|%s"});
     std::string_view text = git_ops::trim(output);
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (pieces.size() < 6) {
-        std::size_t bar = text.find('|', start);
-        if (bar == text.npos) break;
-        pieces.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    if (pieces.size() < 6) throw CommandFailure("Failed to parse commit info");
-    pieces.push_back(text.substr(start));
+    // Seven fields; the subject, last, keeps any "|" of its own.
+    auto pieces = git_ops::split_at_most(text, '|', 7);
+    if (pieces.size() < 7) throw CommandFailure("Failed to parse commit info");
     git::Commit commit;
     commit.hash = std::string(pieces[0]);
     commit.short_hash = std::string(pieces[1]);

@@ -108,15 +108,7 @@ std::vector<Tag> parse_tag_list(std::string_view output) {
     for (std::string_view raw : split_lines(output)) {
         std::string_view line = trim(raw);
         if (line.empty()) continue;
-        std::vector<std::string_view> pieces;
-        std::size_t start = 0;
-        while (pieces.size() < 3) {
-            std::size_t bar = line.find('|', start);
-            if (bar == line.npos) break;
-            pieces.push_back(line.substr(start, bar - start));
-            start = bar + 1;
-        }
-        pieces.push_back(line.substr(start));
+        auto pieces = split_at_most(line, '|', 4);
         if (pieces.size() < 2) continue;
         Tag tag;
         tag.name = std::string(pieces[0]);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "git/text.hpp"
 
@@ -20,5 +21,9 @@ std::string_view trim_end(std::string_view text);
 std::optional<std::uint32_t> parse_u32(std::string_view text);
 
 bool contains(std::string_view text, std::string_view needle);
+
+// Splits at `separator` into at most `max_pieces` pieces; the last piece keeps
+// any further separators.
+std::vector<std::string_view> split_at_most(std::string_view text, char separator, std::size_t max_pieces);
 
 }  // namespace quorvane::commands::git_ops
