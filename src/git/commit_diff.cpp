@@ -79,7 +79,7 @@ Result<DiffResult> commit_diff(const std::string& repo, const std::optional<std:
     args.push_back("--");
     auto output = run_git(repo, args);
     if (!output) return fail(output.error());
-    return make_diff_result(parse_unified_diff(output.value()));
+    return make_diff_result(parse_unified_diff(std::move(output).value()));
 }
 
 std::vector<CommitFile> join_commit_files(std::string_view name_status_z, std::string_view numstat_z) {

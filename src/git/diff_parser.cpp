@@ -1,5 +1,6 @@
 #include "git/diff_parser.hpp"
 
+#include <memory>
 #include <optional>
 
 #include "git/text.hpp"
@@ -72,6 +73,8 @@ std::string path_from_diff_git_line(std::string_view line) {
 
 class Parser {
 public:
+    explicit Parser(std::shared_ptr<const std::string> owner) : owner_(std::move(owner)) {}
+
     std::vector<FileDiff> finish() {
         close_file();
         return std::move(files_);
@@ -152,7 +155,7 @@ private:
         char c = line.empty() ? ' ' : line[0];
         if (c == '\\') return;
         DiffLine entry;
-        entry.content.assign(drop_first_char(line));
+        entry.content = SharedText(owner_, drop_first_char(line));
         if (c == '-') {
             entry.line_type = LineType::remove;
             entry.old_line_no = old_no_++;
@@ -180,6 +183,7 @@ private:
         file_.reset();
     }
 
+    std::shared_ptr<const std::string> owner_;
     std::vector<FileDiff> files_;
     std::optional<FileDiff> file_;
     std::optional<DiffHunk> hunk_;
@@ -190,13 +194,11 @@ private:
 
 }  // namespace
 
-std::vector<FileDiff> parse_unified_diff(std::string_view text) {
-    std::string decoded;
-    if (!is_valid_utf8(text)) {
-        decoded = decode_utf8_lossy(text);
-        text = decoded;
-    }
-    Parser parser;
+namespace {
+
+std::vector<FileDiff> parse_owned(std::shared_ptr<const std::string> owner) {
+    std::string_view text = *owner;
+    Parser parser(owner);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -213,6 +215,18 @@ std::vector<FileDiff> parse_unified_diff(std::string_view text) {
     }
     return parser.finish();
 }
+
+}  // namespace
+
+std::vector<FileDiff> parse_unified_diff(std::string&& text) {
+    // Every line's content points into this one valid UTF-8 copy of the text.
+    if (!is_valid_utf8(text)) text = decode_utf8_lossy(text);
+    return parse_owned(std::make_shared<const std::string>(std::move(text)));
+}
+
+std::vector<FileDiff> parse_unified_diff(std::string_view text) { return parse_unified_diff(std::string(text)); }
+
+std::vector<FileDiff> parse_unified_diff(const char* text) { return parse_unified_diff(std::string_view(text)); }
 
 std::string unquote_git_path(std::string_view text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::string(text);

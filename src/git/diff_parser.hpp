@@ -14,7 +14,11 @@
 
 namespace quorvane::git {
 
+// The records' line contents share one copy of the text. The rvalue overload
+// takes the text over instead of copying it (pass git's output with std::move).
 std::vector<FileDiff> parse_unified_diff(std::string_view text);
+std::vector<FileDiff> parse_unified_diff(std::string&& text);
+std::vector<FileDiff> parse_unified_diff(const char* text);
 
 // Undoes git's C-style quoting ("a\tb", octal escapes) of a path in double quotes;
 // any other text comes back unchanged. The result is UTF-8 (bad bytes -> U+FFFD).

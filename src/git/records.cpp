@@ -47,7 +47,7 @@ void to_json(Json& j, const ShaRef& v) {
 void to_json(Json& j, const DiffLine& v) {
     j = Json::object();
     j["line_type"] = line_type_name(v.line_type);
-    j["content"] = v.content;
+    j["content"] = v.content.view();
     j["old_line_no"] = optional_number(v.old_line_no);
     j["new_line_no"] = optional_number(v.new_line_no);
 }

@@ -9,7 +9,9 @@
 // serialize_repo_info and serialize_diff_result, which give the JSON value of a reply.
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +36,40 @@ struct ShaRef {
 
 enum class LineType { add, remove, context };
 
+// An immutable text that shares its storage: a view into a buffer that it keeps
+// alive. The diff parser's lines all point into one copy of the diff text, so a
+// large diff costs no allocation per line; a DiffLine copied out of its FileDiff
+// stays valid. Reads like a std::string_view.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::string text)
+        : owner_(std::make_shared<const std::string>(std::move(text))), view_(*owner_) {}
+    SharedText(const char* text) : SharedText(std::string(text)) {}
+    SharedText(std::string_view text) : SharedText(std::string(text)) {}
+    // A part of a buffer that is already shared.
+    SharedText(std::shared_ptr<const std::string> owner, std::string_view part)
+        : owner_(std::move(owner)), view_(part) {}
+
+    std::string_view view() const { return view_; }
+    operator std::string_view() const { return view_; }
+    std::string str() const { return std::string(view_); }
+    bool empty() const { return view_.empty(); }
+    std::size_t size() const { return view_.size(); }
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.view_ == b.view_; }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.view_ == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.view_ == std::string_view(b); }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.view_ == std::string_view(b); }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view_; }
+
+private:
+    std::shared_ptr<const std::string> owner_;
+    std::string_view view_;
+};
+
 struct DiffLine {
     LineType line_type = LineType::context;
-    std::string content;  // without its marker and line end
+    SharedText content;  // without its marker and line end
     std::optional<std::uint32_t> old_line_no;  // null for "add"
     std::optional<std::uint32_t> new_line_no;  // null for "remove"
 };

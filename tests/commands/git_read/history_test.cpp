@@ -97,6 +97,7 @@ TEST(GetCommitsForGraph, TopologicalPageWithParentsAndAuthors) {
 TEST(GetCommitsForGraph, UnbornHeadAndAFileNamedHead) {
     TempRepo empty;
     EXPECT_EQ(ok("get_commits_for_graph", {{"path", empty.path()}}), (Json{Json::array(), Json::array()}));
+    EXPECT_EQ(ok("get_commits", {{"path", empty.path()}}), Json::array());
 
     // An orphan branch checked out: the other branches' history is still listed.
     TempRepo repo;

@@ -1,0 +1,48 @@
+// get_working_dir_status with 10,000 changed files against `git status` alone
+// (the same porcelain listing, read by nobody).
+#include <cstdio>
+#include <fstream>
+
+#include "commands/git_read/git_read.hpp"
+#include "git_bench_data.hpp"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int file_count = 10000;
+
+std::string committed_files_stream() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < file_count; ++i)
+        files.emplace_back("pkg" + std::to_string(i % 100) + "/name with spaces " + std::to_string(i) + ".txt",
+                           "original " + std::to_string(i) + "\n");
+    std::string out;
+    bench::append_commit(out, "refs/heads/main", 1, 1700000000, "10,000 files", 0, 0, files);
+    return out;
+}
+
+}  // namespace
+
+int main() {
+    bench::prepare_environment();
+    auto repo = bench::imported_repository("status-10k", committed_files_stream);
+    // Change every file (the same change each run, so the tree stays as it was built).
+    for (int i = 0; i < file_count; ++i) {
+        std::ofstream(repo / ("pkg" + std::to_string(i % 100)) / ("name with spaces " + std::to_string(i) + ".txt"))
+            << "changed " << i << "\n";
+    }
+    bench::git(repo, {"update-index", "-q", "--refresh"}, std::nullopt);
+    std::size_t listed = 0;
+    auto timing = bench::compare(
+        21,
+        [&] {
+            // The command and its reply value, as the dispatcher builds it.
+            git::Json reply = commands::get_working_dir_status(repo.string());
+            listed = reply["unstaged"].size();
+        },
+        [&] { bench::git(repo, {"status", "--porcelain", "-z", "-uall"}); });
+    std::printf("changed files listed: %zu\n", listed);
+    bench::report("get_working_dir_status (10,000 changed files)", timing, 1.10);
+    return 0;
+}
