@@ -190,7 +190,7 @@ std::string LfsLockServer::respond(const std::string& method, const std::string&
         status = 201;
         return Json{{"lock", as_json(locks_[id])}}.dump();
     }
-    if (method == "POST" && rest == "/verify") {
+    if (method == "POST" && rest == "/verify" && verify_supported) {
         Json ours = Json::array(), theirs = Json::array();
         for (const auto& [id, l] : locks_) (l.owner == user ? ours : theirs).push_back(as_json(l));
         return Json{{"ours", ours}, {"theirs", theirs}, {"next_cursor", ""}}.dump();

@@ -28,6 +28,8 @@ public:
     int port() const { return port_; }
     // The LFS endpoint to configure as lfs.url.
     std::string lfs_url() const;
+    // When false, /locks/verify answers 404 as servers without it do.
+    std::atomic<bool> verify_supported{true};
     // Adds a lock held by `owner` directly, as another user would.
     std::string add_lock(const std::string& path, const std::string& owner);
 

@@ -1,6 +1,7 @@
 // Git LFS: status, locks, tracking patterns and pull.
 #include <fmt/format.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "commands/command_failure.hpp"
@@ -78,20 +79,29 @@ LfsStatus lfs_status(std::string path) {
 
 std::vector<LfsLock> lfs_locks(std::string path) {
     git_ops::require_repository(path);
-    // The server knows whose locks are whose (it compares the account that
-    // signed in); user.name is only a display name. Ask it first, and fall
-    // back to comparing names with servers that cannot verify.
-    git_ops::GitRun verified = run_lfs(path, {"lfs", "locks", "--verify", "--json"});
-    if (verified.ok()) {
-        std::string text = verified.text();
-        if (git_ops::trim(text).empty()) return {};
-        return parse_or_fail([&] { return git_ops::parse_verified_lfs_locks(text); });
-    }
     std::string listing = run_lfs_ok(path, {"lfs", "locks", "--json"});
     git_ops::GitRun name = git_ops::run(path, {"config", "user.name"});
     std::string user = name.ok() ? std::string(git_ops::trim(name.text())) : std::string();
     if (git_ops::trim(listing).empty()) return {};
-    return parse_or_fail([&] { return git_ops::parse_lfs_lock_list(git_ops::trim(listing), user); });
+    auto locks = parse_or_fail([&] { return git_ops::parse_lfs_lock_list(git_ops::trim(listing), user); });
+    if (locks.empty()) return locks;
+
+    // user.name is only a display name; the server knows whose locks are whose
+    // (it compares the account that signed in). Its verified answer decides
+    // when it covers every listed lock. A server without the verify call makes
+    // Git LFS print empty lists, so then the names are compared as before.
+    git_ops::GitRun verified = run_lfs(path, {"lfs", "locks", "--verify", "--json"});
+    if (!verified.ok()) return locks;
+    std::map<std::string, bool> mine_by_id;
+    try {
+        for (const auto& lock : git_ops::parse_verified_lfs_locks(verified.text())) mine_by_id[lock.id] = lock.is_mine;
+    } catch (const std::invalid_argument&) {
+        return locks;
+    }
+    for (const auto& lock : locks)
+        if (!mine_by_id.count(lock.id)) return locks;
+    for (auto& lock : locks) lock.is_mine = mine_by_id[lock.id];
+    return locks;
 }
 
 void lfs_lock(std::string path, std::string file_path) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "dispatch_helper.hpp"
+#include "support/lfs_lock_server.hpp"
 
 extern char** environ;
 
@@ -96,6 +97,18 @@ TEST(GitOpsRemotes, FetchPushAndPullOverGitDaemon) {
     two.commit_file("t.txt", "t\n", "topic");
     call_ok("git_push", Json{{"path", two.path()}, {"remote", "origin"}});
     EXPECT_EQ(two.git({"rev-parse", "--abbrev-ref", "topic@{u}"}), "origin/topic\n");
+}
+
+TEST(GitOpsRemotes, AnAuthenticatingRemoteFailsInsteadOfPrompting) {
+    LfsLockServer server;  // answers every request with 401 until credentials come
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "base");
+    repo.git({"remote", "add", "origin", "http://127.0.0.1:" + std::to_string(server.port()) + "/repo.git"});
+    ScopedEnv prompt("GIT_TERMINAL_PROMPT", std::nullopt);
+    for (const char* command : {"git_fetch", "git_pull", "git_push"}) {
+        std::string message = call_error(command, Json{{"path", repo.path()}, {"remote", "origin"}});
+        EXPECT_NE(message.find("terminal prompts disabled"), std::string::npos) << command << ": " << message;
+    }
 }
 
 }  // namespace

@@ -91,6 +91,15 @@ TEST(GitOpsLfs, LocksMarkTheUsersOwnAsTheServerSaysSo) {
     EXPECT_EQ(locks[1]["is_mine"], false);
     EXPECT_EQ(locks[1]["locked_at"], "2024-01-01T12:00:00Z");
 
+    // A server that cannot verify: the user's name decides, byte for byte.
+    server.verify_supported = false;
+    EXPECT_EQ(call_ok("lfs_locks", at(repo))[0]["is_mine"], false);
+    repo.git({"config", "user.name", "alice"});
+    locks = call_ok("lfs_locks", at(repo));
+    EXPECT_EQ(locks[0]["is_mine"], true);
+    EXPECT_EQ(locks[1]["is_mine"], false);
+    server.verify_supported = true;
+
     EXPECT_NE(call_error("lfs_unlock", at(repo, {{"filePath", "b.bin"}, {"force", false}})), "");
     call_ok("lfs_unlock", at(repo, {{"filePath", "b.bin"}, {"force", true}}));
     call_ok("lfs_unlock", at(repo, {{"filePath", "a.bin"}, {"force", false}}));
