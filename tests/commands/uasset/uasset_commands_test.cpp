@@ -134,6 +134,14 @@ TEST_F(UassetCommands, SummaryAndHistory) {
     EXPECT_EQ(history.value[0]["shortHash"], second.substr(0, history.value[0]["shortHash"].get<std::string>().size()));
     auto one = call("get_uasset_file_history", args({{"limit", 0}}));
     EXPECT_EQ(one.value.size(), 1u);
+
+    // A path is a literal name, never a pattern: "*" names only the file called so.
+    repo.write("Content/*.uasset", "star");
+    repo.commit("Add a file named with a star");
+    auto star = call("get_uasset_file_history", args({{"filePath", "Content/*.uasset"}}));
+    ASSERT_TRUE(star.ok) << star.value;
+    ASSERT_EQ(star.value.size(), 1u);
+    EXPECT_EQ(star.value[0]["subject"], "Add a file named with a star");
 }
 
 TEST_F(UassetCommands, AddedDeletedAndMissingCompanions) {
