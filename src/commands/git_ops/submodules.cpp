@@ -1,6 +1,7 @@
 // Submodules: the recursive list with state, init and update.
 #include <filesystem>
 
+#include "commands/command_failure.hpp"
 #include "commands/git_ops/commands.hpp"
 #include "commands/git_ops/git_run.hpp"
 #include "commands/git_ops/parsers.hpp"
@@ -10,10 +11,15 @@
 namespace quorvane::commands {
 namespace {
 
-// Standard output of a run, or empty text when git failed.
+// Standard output of a run, or empty text when git failed or could not start:
+// the listing turns every git failure into missing data.
 std::string output_or_empty(const std::string& path, const git::GitArgs& args) {
-    git_ops::GitRun result = git_ops::run(path, args);
-    return result.ok() ? result.text() : std::string();
+    try {
+        git_ops::GitRun result = git_ops::run(path, args);
+        return result.ok() ? result.text() : std::string();
+    } catch (const CommandFailure&) {
+        return {};
+    }
 }
 
 bool submodule_is_dirty(const std::string& repo, const Submodule& submodule) {
@@ -21,8 +27,7 @@ bool submodule_is_dirty(const std::string& repo, const Submodule& submodule) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::path(repo) / submodule.path;
     if (!std::filesystem::exists(folder, ec)) return false;
-    git_ops::GitRun status = git_ops::run(folder.string(), {"status", "--porcelain"});
-    return status.ok() && !git_ops::trim(status.text()).empty();
+    return !git_ops::trim(output_or_empty(folder.string(), {"status", "--porcelain"})).empty();
 }
 
 void submodule_command(const std::string& repo_path, git::GitArgs args,
