@@ -9,24 +9,9 @@
 namespace quorvane::git {
 namespace {
 
-// An unsigned 32-bit count with an optional "+"; anything else is 0.
-std::uint32_t parse_count(std::string_view text) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (text.empty()) return 0;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 0xFFFFFFFFull) return 0;
-    }
-    return static_cast<std::uint32_t>(value);
-}
-
 std::string first_character(std::string_view text) {
     if (text.empty()) return "M";
-    unsigned char c = static_cast<unsigned char>(text[0]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return std::string(text.substr(0, n));
+    return std::string(text.substr(0, first_char_length(text)));
 }
 
 std::uint32_t count_lines(std::string_view text) { return static_cast<std::uint32_t>(split_lines(text).size()); }
@@ -96,14 +81,11 @@ std::vector<CommitFile> join_commit_files(std::string_view name_status_z, std::s
     std::vector<CommitFile> files;
     auto stats = split_nul_fields(numstat_z);
     for (std::size_t i = 0; i < stats.size(); ++i) {
-        std::string_view record = stats[i];
-        std::size_t tab1 = record.find('\t');
-        if (tab1 == std::string_view::npos) continue;
-        std::size_t tab2 = record.find('\t', tab1 + 1);
-        if (tab2 == std::string_view::npos) continue;
-        std::string_view added = record.substr(0, tab1);
-        std::string_view deleted = record.substr(tab1 + 1, tab2 - tab1 - 1);
-        std::string path(record.substr(tab2 + 1));
+        auto columns = split_at_most(stats[i], '\t', 3);
+        if (columns.size() < 3) continue;
+        std::string_view added = columns[0];
+        std::string_view deleted = columns[1];
+        std::string path(columns[2]);
         if (path.empty()) {
             // A rename or copy: the old and the new path follow as their own fields.
             if (i + 2 >= stats.size()) break;
@@ -112,8 +94,8 @@ std::vector<CommitFile> join_commit_files(std::string_view name_status_z, std::s
         }
         CommitFile file;
         file.is_binary = added == "-" || deleted == "-";
-        file.additions = parse_count(added);
-        file.deletions = parse_count(deleted);
+        file.additions = parse_u32(added).value_or(0);
+        file.deletions = parse_u32(deleted).value_or(0);
         auto letter = letters.find(path);
         file.status = letter == letters.end() ? "M" : letter->second;
         file.path = std::move(path);

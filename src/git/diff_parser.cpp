@@ -8,28 +8,10 @@
 namespace quorvane::git {
 namespace {
 
-// Length in bytes of the UTF-8 character at the start of valid text.
-std::size_t first_char_length(std::string_view s) {
-    if (s.empty()) return 0;
-    unsigned char c = static_cast<unsigned char>(s[0]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return n > s.size() ? s.size() : n;
-}
-
 std::string_view drop_first_char(std::string_view s) { return s.substr(first_char_length(s)); }
 
-// An unsigned 32-bit decimal with an optional leading "+"; anything else is 1.
-std::uint32_t parse_range_number(std::string_view text) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (text.empty()) return 1;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 1;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 0xFFFFFFFFull) return 1;
-    }
-    return static_cast<std::uint32_t>(value);
-}
+// A range number; anything that is not an unsigned 32-bit decimal reads as 1.
+std::uint32_t parse_range_number(std::string_view text) { return parse_u32(text).value_or(1); }
 
 void apply_range(std::string_view word, std::uint32_t& start, std::uint32_t& count) {
     std::string_view body = drop_first_char(word);

@@ -30,14 +30,8 @@ void to_json(Json& j, const GraphCommit& v) {
 }
 
 std::optional<Commit> parse_commit_log_line(std::string_view line) {
-    std::string_view pieces[7];
-    for (int i = 0; i < 6; ++i) {
-        std::size_t nul = line.find('\0');
-        if (nul == std::string_view::npos) return std::nullopt;
-        pieces[i] = line.substr(0, nul);
-        line.remove_prefix(nul + 1);
-    }
-    pieces[6] = line;
+    auto pieces = split_at_most(line, '\0', 7);
+    if (pieces.size() < 7) return std::nullopt;
     Commit commit{std::string(pieces[0]), std::string(pieces[1]), std::string(pieces[6]), std::string(pieces[2]),
                   std::string(pieces[3]), std::string(pieces[4]), {}};
     for (auto parent : split_words(pieces[5])) commit.parents.emplace_back(parent);
@@ -71,17 +65,9 @@ std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip,
 }
 
 std::optional<GraphCommit> parse_graph_line(std::string_view line) {
-    std::string_view pieces[6];
-    for (int i = 0; i < 6; ++i) {
-        std::size_t nul = line.find('\0');
-        if (nul == std::string_view::npos) {
-            if (i < 5) return std::nullopt;
-            pieces[i] = line;
-            break;
-        }
-        pieces[i] = line.substr(0, nul);
-        line.remove_prefix(nul + 1);
-    }
+    // Fields after the sixth are ignored.
+    auto pieces = split_at_most(line, '\0', 7);
+    if (pieces.size() < 6) return std::nullopt;
     GraphCommit commit;
     commit.sha.assign(pieces[0]);
     commit.commit.author.name.assign(pieces[2]);
@@ -149,13 +135,9 @@ Result<Json> branch_heads(const std::string& repo) {
     for (auto raw : split_lines(refs.value())) {
         std::string_view line = trim(raw);
         if (line.empty()) continue;
-        std::size_t first = line.find(' ');
-        if (first == std::string_view::npos) continue;
-        std::size_t second = line.find(' ', first + 1);
-        if (second == std::string_view::npos) continue;
-        std::string_view object = line.substr(0, first);
-        std::string_view peeled = line.substr(first + 1, second - first - 1);
-        std::string_view name = line.substr(second + 1);
+        auto pieces = split_at_most(line, ' ', 3);
+        if (pieces.size() < 3) continue;
+        std::string_view object = pieces[0], peeled = pieces[1], name = pieces[2];
         std::string_view target = name.starts_with("refs/tags/") && !peeled.empty() ? peeled : object;
         if (name.size() < 10) continue;
         if (name.starts_with("refs/tags/")) {
@@ -174,10 +156,9 @@ Result<Json> branch_heads(const std::string& repo) {
     }
     if (auto stashes = run_git(repo, {"stash", "list", "--format=%H %gd"})) {
         for (auto raw : split_lines(stashes.value())) {
-            std::string_view line = trim(raw);
-            std::size_t space = line.find(' ');
-            if (line.empty() || space == std::string_view::npos) continue;
-            add(line.substr(0, space), std::string(line.substr(space + 1)));
+            auto pieces = split_at_most(trim(raw), ' ', 2);
+            if (pieces.size() < 2) continue;
+            add(pieces[0], std::string(pieces[1]));
         }
     }
     // The ids are unique: append without ordered_json's linear key search.

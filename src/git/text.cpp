@@ -140,6 +140,37 @@ std::vector<std::string_view> split_nul_fields(std::string_view text, char separ
     return fields;
 }
 
+std::vector<std::string_view> split_at_most(std::string_view text, char separator, std::size_t max_pieces) {
+    std::vector<std::string_view> pieces;
+    while (pieces.size() + 1 < max_pieces) {
+        std::size_t at = text.find(separator);
+        if (at == std::string_view::npos) break;
+        pieces.push_back(text.substr(0, at));
+        text.remove_prefix(at + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::size_t first_char_length(std::string_view s) {
+    if (s.empty()) return 0;
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return n > s.size() ? s.size() : n;
+}
+
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t i = 0;

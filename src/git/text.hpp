@@ -1,6 +1,8 @@
 #pragma once
 // Text helpers shared by the git layer: UTF-8 decoding of git's bytes, trimming
 // of Unicode white space, and splitting into lines.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,16 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // Splits at every `separator`; the empty text gives no pieces, a trailing
 // separator no empty last piece (the form of git's -z output).
 std::vector<std::string_view> split_nul_fields(std::string_view text, char separator = '\0');
+
+// Splits at the first `max_pieces - 1` separators; the last piece keeps the rest.
+std::vector<std::string_view> split_at_most(std::string_view text, char separator, std::size_t max_pieces);
+
+// An unsigned 32-bit decimal: an optional "+", then one or more digits 0-9, at most
+// 4294967295; nullopt for anything else (empty, a lone "+", other characters).
+std::optional<std::uint32_t> parse_u32(std::string_view text);
+
+// The length in bytes of the UTF-8 character that starts valid text (0 for the empty text).
+std::size_t first_char_length(std::string_view text);
 
 // Splits at runs of white space, dropping empty parts.
 std::vector<std::string_view> split_words(std::string_view text);
