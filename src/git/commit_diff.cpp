@@ -17,14 +17,30 @@ std::string first_character(std::string_view text) {
 std::uint32_t count_lines(std::string_view text) { return static_cast<std::uint32_t>(split_lines(text).size()); }
 
 // In a `--name-status -z` listing, the old path of the rename or copy that produced `path`.
-std::optional<std::string> rename_source(std::string_view name_status_z, const std::string& path) {
-    auto fields = split_nul_fields(name_status_z);
+struct NameStatusEntry {
+    std::string_view status;  // "M", "R087", ...
+    std::string_view old_path;  // empty unless a rename or copy
+    std::string_view path;
+};
+
+// The records of a `--name-status -z` listing: "X\0path\0", or "R<score>\0old\0new\0".
+std::vector<NameStatusEntry> read_name_status_z(std::string_view listing) {
+    std::vector<NameStatusEntry> entries;
+    auto fields = split_nul_fields(listing);
     for (std::size_t i = 0; i < fields.size();) {
         std::string_view status = fields[i];
         bool paired = !status.empty() && (status[0] == 'R' || status[0] == 'C');
-        if (paired && i + 2 < fields.size() && fields[i + 2] == path) return std::string(fields[i + 1]);
-        i += paired ? 3 : 2;
+        std::size_t width = paired ? 3 : 2;
+        if (i + width > fields.size()) break;
+        entries.push_back({status, paired ? fields[i + 1] : std::string_view(), fields[i + width - 1]});
+        i += width;
     }
+    return entries;
+}
+
+std::optional<std::string> rename_source(std::string_view name_status_z, const std::string& path) {
+    for (const auto& entry : read_name_status_z(name_status_z))
+        if (!entry.old_path.empty() && entry.path == path) return std::string(entry.old_path);
     return std::nullopt;
 }
 
@@ -69,15 +85,8 @@ Result<DiffResult> commit_diff(const std::string& repo, const std::optional<std:
 
 std::vector<CommitFile> join_commit_files(std::string_view name_status_z, std::string_view numstat_z) {
     std::unordered_map<std::string, std::string> letters;
-    auto names = split_nul_fields(name_status_z);
-    for (std::size_t i = 0; i < names.size();) {
-        std::string_view status = names[i];
-        bool paired = !status.empty() && (status[0] == 'R' || status[0] == 'C');
-        std::size_t width = paired ? 3 : 2;
-        if (i + width > names.size()) break;
-        letters[std::string(names[i + width - 1])] = first_character(status);
-        i += width;
-    }
+    for (const auto& entry : read_name_status_z(name_status_z))
+        letters[std::string(entry.path)] = first_character(entry.status);
     std::vector<CommitFile> files;
     auto stats = split_nul_fields(numstat_z);
     for (std::size_t i = 0; i < stats.size(); ++i) {
