@@ -90,7 +90,9 @@ void run_app(int argc, char** argv) {
     auto app = builder.build(std::move(config), options, error);
     if (!app) fatal("error while running the Quorvane application: " + error);
     app->run();
-    std::exit(0);
+    // Detached command tasks may still be running: end without static destructors under them.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 }  // namespace quorvane::lib
