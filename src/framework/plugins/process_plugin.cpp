@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ public:
     void handle(PluginCall call) override {
         if (call.command == "exit") {
             int code = call.args.contains("code") && call.args["code"].is_number_integer() ? call.args["code"].get<int>() : 0;
-            std::exit(code);
+            std::fflush(nullptr);
+            std::_Exit(code);
         }
         if (call.command == "restart") {
             std::vector<char*> argv;
