@@ -5,6 +5,7 @@ import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
+import { execFileSync } from "node:child_process";
 import { newSession, startDriver } from "./webdriver.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -14,7 +15,7 @@ export const screenshotDir = join(root, "build/e2e-screenshots");
 /** A temporary HOME that survives restarts within one test; removed by cleanup(). */
 export function temporaryHome() {
   const home = mkdtempSync(join(tmpdir(), "quorvane-e2e-"));
-  return { home, cleanup: () => rmSync(home, { recursive: true, force: true }) };
+  return { home, cleanup: () => rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }) };
 }
 
 /**
@@ -58,13 +59,38 @@ export async function launch({ home, env = {} } = {}) {
     writeFileSync(file, await session.screenshot());
     return file;
   };
+  // The program's own process: WebKitWebDriver's child.
+  const programPid = () => {
+    try {
+      return Number(execFileSync("pgrep", ["-P", String(driver.process.pid)]).toString().trim().split("\n")[0]);
+    } catch {
+      return undefined;
+    }
+  };
   const stop = async () => {
+    const pid = programPid();
     await session.delete();
     driver.process.kill();
     await new Promise((r) => (driver.process.exitCode !== null ? r() : driver.process.once("exit", r)));
+    // A program that outlived its driver (windows the driver did not open) ends here.
+    if (pid) {
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // already gone
+      }
+      for (let i = 0; i < 50; i++) {
+        try {
+          process.kill(pid, 0);
+          await sleep(50);
+        } catch {
+          break;
+        }
+      }
+    }
     own?.cleanup();
   };
-  return { session, call, screenshot, stop, home: homeDir };
+  return { session, call, screenshot, stop, home: homeDir, programPid };
 }
 
 /** Polls a script until it returns a truthy value. */

@@ -235,6 +235,8 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
     }
     gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(view));
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), window.get());
+    // A web view asked to close (window.close(), the driver closing its window) takes its window along.
+    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), widget);
     window->widget = widget;
     window->view = view;
 
