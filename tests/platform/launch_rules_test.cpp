@@ -54,8 +54,8 @@ TEST(WindowsRules, TerminalChainTriesGitBashThenWindowsTerminalThenPowerShellThe
 }
 
 TEST(WindowsRules, ExplorerSelectsThePathWrittenWithBackslashes) {
-    EXPECT_EQ(windows_rules::explorer_select("C:/work/repo/src/main.cpp"),
-              (LaunchRequest{"explorer", {"/select,", "C:\\work\\repo\\src\\main.cpp"}, std::nullopt}));
+    EXPECT_EQ(windows_rules::explorer_select("C:/projects/repo/src/main.cpp"),
+              (LaunchRequest{"explorer", {"/select,", "C:\\projects\\repo\\src\\main.cpp"}, std::nullopt}));
     EXPECT_EQ(windows_rules::explorer_select("C:\\repo/a/b"),
               (LaunchRequest{"explorer", {"/select,", "C:\\repo\\a\\b"}, std::nullopt}));
 }

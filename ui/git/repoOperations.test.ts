@@ -13,7 +13,7 @@ const sinceMark = (mark: number) => backend.calls.slice(mark).map((c) => c.cmd).
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);
-  await store().openRepoByPath("/work/a");
+  await store().openRepoByPath("/projects/a");
   await new Promise((r) => setTimeout(r, 0));
 });
 
@@ -45,7 +45,7 @@ describe("failures", () => {
     expect(sinceMark(mark)).toEqual([
       "stage_hunk", "get_working_dir_status", "get_file_with_changes", "get_local_file_diff",
     ]);
-    expect(backend.calls[mark].args).toEqual({ path: "/work/a", filePath: "a.txt", hunkIndex: 1, expectedHeader: "@@ -1,2 +1,3 @@" });
+    expect(backend.calls[mark].args).toEqual({ path: "/projects/a", filePath: "a.txt", hunkIndex: 1, expectedHeader: "@@ -1,2 +1,3 @@" });
   });
 
   it.each([
@@ -87,7 +87,7 @@ describe("working-tree file selection", () => {
   it("asks for a staged file's staged diff", async () => {
     useRepoStore.setState({ workingDirStatus: { staged: [{ path: "s.txt", status: "modified", staged: true }], unstaged: [], untracked: [] } });
     await store().selectLocalFile("s.txt");
-    expect(backend.calls.find((c) => c.cmd === "get_local_file_diff")!.args).toEqual({ path: "/work/a", filePath: "s.txt", staged: true });
+    expect(backend.calls.find((c) => c.cmd === "get_local_file_diff")!.args).toEqual({ path: "/projects/a", filePath: "s.txt", staged: true });
   });
 });
 
@@ -96,7 +96,7 @@ describe("branches and remotes", () => {
     backend.on("get_repo_info", (a) => ({ path: a.path, name: "a", current_branch: "feature", is_dirty: false }));
     await store().createBranch("feature", "abc123");
     expect(backend.calls.find((c) => c.cmd === "create_branch")!.args).toEqual({
-      path: "/work/a", branchName: "feature", fromBranch: "abc123", checkout: true,
+      path: "/projects/a", branchName: "feature", fromBranch: "abc123", checkout: true,
     });
     expect(store().selectedBranch).toBe("feature");
     expect(store().currentRepo!.currentBranch).toBe("feature");
@@ -109,11 +109,11 @@ describe("branches and remotes", () => {
     ["push", () => store().push(), "git_push"],
   ])("%s sends neither a remote nor a branch", async (_, run, cmd) => {
     await run();
-    expect(backend.calls.find((c) => c.cmd === cmd)!.args).toEqual({ path: "/work/a" });
+    expect(backend.calls.find((c) => c.cmd === cmd)!.args).toEqual({ path: "/projects/a" });
   });
 
   it("does nothing without a current repository", async () => {
-    store().removeRepository("/work/a");
+    store().removeRepository("/projects/a");
     const mark = backend.calls.length;
     await store().checkoutBranch("main");
     await store().stageAllFiles();

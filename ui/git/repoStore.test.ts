@@ -23,22 +23,22 @@ function fileDiff(path: string): FileDiff {
 
 describe("opening repositories", () => {
   it("keeps one entry per repository, whatever separators or trailing slash the path text has", async () => {
-    await store().openRepoByPath("/work/alpha");
+    await store().openRepoByPath("/projects/alpha");
     const first = store().repositories[0].lastOpened;
     await new Promise((r) => setTimeout(r, 5));
-    await store().openRepoByPath("/work/alpha");
-    await store().openRepoByPath("/work/alpha/");
-    await store().openRepoByPath("\\work\\alpha");
+    await store().openRepoByPath("/projects/alpha");
+    await store().openRepoByPath("/projects/alpha/");
+    await store().openRepoByPath("\\projects\\alpha");
     expect(store().repositories).toHaveLength(1);
     expect(store().repositories[0].lastOpened).toBe(first);
     expect(store().currentRepo!.lastOpened.getTime()).toBeGreaterThan(first.getTime());
-    await store().openRepoByPath("/work/beta");
+    await store().openRepoByPath("/projects/beta");
     expect(store().repositories.map((r) => r.name)).toEqual(["alpha", "beta"]);
-    expect(store()).toMatchObject({ lastOpenedRepoPath: "/work/beta", selectedBranch: "main", isLoading: false });
+    expect(store()).toMatchObject({ lastOpenedRepoPath: "/projects/beta", selectedBranch: "main", isLoading: false });
   });
 
   it("refreshes in order after an open", async () => {
-    await store().openRepoByPath("/work/alpha");
+    await store().openRepoByPath("/projects/alpha");
     await settle();
     expect(backend.commandsCalled()).toEqual([
       "open_repository", "get_branches", "get_commits_for_graph", "get_branch_heads", "get_submodules",
@@ -49,16 +49,16 @@ describe("opening repositories", () => {
 
   it("ignores the reply and the failure of an open that a newer open overtook", async () => {
     const slowA = backend.holdNext("open_repository");
-    const openingA = store().openRepoByPath("/work/a");
-    await store().openRepoByPath("/work/b");
+    const openingA = store().openRepoByPath("/projects/a");
+    await store().openRepoByPath("/projects/b");
     slowA.resolve();
     await openingA;
-    expect(store().currentRepo!.path).toBe("/work/b");
-    expect(store().repositories.map((r) => r.path)).toEqual(["/work/b"]);
+    expect(store().currentRepo!.path).toBe("/projects/b");
+    expect(store().repositories.map((r) => r.path)).toEqual(["/projects/b"]);
 
     const failingC = backend.holdNext("open_repository");
-    const openingC = store().openRepoByPath("/work/c");
-    await store().openRepoByPath("/work/b");
+    const openingC = store().openRepoByPath("/projects/c");
+    await store().openRepoByPath("/projects/b");
     failingC.reject("Not a valid git repository");
     await openingC;
     expect(store().error).toBeNull();
@@ -74,30 +74,30 @@ describe("opening repositories", () => {
 
   it("drops a slow reply for repository A once the user switched to B", async () => {
     backend.on("get_branches", (a) => [{ name: `${a.path}-branch`, is_remote: false, is_current: true }]);
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     const slowBranches = backend.holdNext("get_branches");
     const slowStatus = backend.holdNext("get_working_dir_status");
     const refreshingA = Promise.all([store().fetchBranches(), store().fetchWorkingDirStatus()]);
-    await store().openRepoByPath("/work/b");
+    await store().openRepoByPath("/projects/b");
     slowBranches.resolve();
     slowStatus.reject("Failed in A");
     await refreshingA;
-    expect(store().branches.map((b) => b.name)).toEqual(["/work/b-branch"]);
+    expect(store().branches.map((b) => b.name)).toEqual(["/projects/b-branch"]);
     expect(store().error).toBeNull();
   });
 
   it("opens a submodule below the current repository and returns to the parent", async () => {
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     await store().openSubmodule("libs\\sub");
-    expect(store().currentRepo).toMatchObject({ id: "/work/a/libs/sub", parentRepoId: "/work/a", submodulePath: "libs\\sub" });
-    expect(store().lastOpenedRepoPath).toBe("/work/a");
+    expect(store().currentRepo).toMatchObject({ id: "/projects/a/libs/sub", parentRepoId: "/projects/a", submodulePath: "libs\\sub" });
+    expect(store().lastOpenedRepoPath).toBe("/projects/a");
     await store().navigateToParent();
-    expect(store().currentRepo!.path).toBe("/work/a");
+    expect(store().currentRepo!.path).toBe("/projects/a");
   });
 
   it("removing the current repository leaves its fields but no current repository", async () => {
-    await store().openRepoByPath("/work/a");
-    store().removeRepository("/work/a");
+    await store().openRepoByPath("/projects/a");
+    store().removeRepository("/projects/a");
     expect(store().currentRepo).toBeNull();
     expect(store().commits).toHaveLength(3);
   });
@@ -105,7 +105,7 @@ describe("opening repositories", () => {
 
 describe("busy flag", () => {
   it("stays set while any busy action runs", async () => {
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     const slowPush = backend.holdNext("git_push");
     const pushing = store().push();
     const fetching = store().fetch();
@@ -122,11 +122,11 @@ describe("history paging", () => {
     backend.on("get_commits_for_graph", (a) =>
       a.skip === 0 ? [graphCommits(500), []] : [graphCommits(60, 495), []],
     );
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     expect(store()).toMatchObject({ rawCommitCount: 500, hasMoreCommits: true });
     await store().loadMoreCommits();
     const page = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").pop()!;
-    expect(page.args).toEqual({ path: "/work/a", limit: 100, skip: 500 });
+    expect(page.args).toEqual({ path: "/projects/a", limit: 100, skip: 500 });
     expect(store().commits).toHaveLength(555);
     expect(store()).toMatchObject({ rawCommitCount: 560, hasMoreCommits: false });
     expect(new Set(store().commits.map((c) => c.hash)).size).toBe(555);
@@ -134,7 +134,7 @@ describe("history paging", () => {
 
   it("drops a further page that a refresh or a switch overtook", async () => {
     backend.on("get_commits_for_graph", (a) => [graphCommits(a.skip === 0 ? 500 : 100, a.skip as number), []]);
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     let slow = backend.holdNext("get_commits_for_graph");
     let loading = store().loadMoreCommits();
     useRepoStore.setState({ rawCommitCount: 7 });
@@ -146,15 +146,15 @@ describe("history paging", () => {
     useRepoStore.setState({ rawCommitCount: 500 });
     slow = backend.holdNext("get_commits_for_graph");
     loading = store().loadMoreCommits();
-    await store().openRepoByPath("/work/b");
+    await store().openRepoByPath("/projects/b");
     slow.resolve();
     await loading;
-    expect(store().currentRepo!.path).toBe("/work/b");
+    expect(store().currentRepo!.path).toBe("/projects/b");
     expect(store().commits).toHaveLength(500);
   });
 
   it("keeps the newest first page when an older request answers last", async () => {
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     const older = backend.holdNext("get_commits_for_graph");
     const stale = store().fetchCommits();
     backend.on("get_commits_for_graph", () => [graphCommits(2, 100), []]);
@@ -165,7 +165,7 @@ describe("history paging", () => {
   });
 
   it("maps graph records into history rows", async () => {
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     expect(store().commits[0]).toEqual({
       hash: "0".repeat(40), shortHash: "0000000", message: "c0", author: "A", authorEmail: "",
       date: "2024-01-01T00:00:00+00:00", parents: [],
@@ -180,7 +180,7 @@ describe("commit selection and the file-diff cache", () => {
 
   beforeEach(async () => {
     backend.on("get_file_diff", (a) => fileDiff(a.filePath as string));
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
   });
 
   it("shows the first file that is not binary, and nothing when every file is binary", async () => {
@@ -223,7 +223,7 @@ describe("commit selection and the file-diff cache", () => {
 
   it("is emptied when the repository changes", async () => {
     await store().fetchFileDiff("h", "a.txt", false);
-    await store().openRepoByPath("/work/b");
+    await store().openRepoByPath("/projects/b");
     expect(store().fileDiffCache.size).toBe(0);
   });
 });
@@ -231,7 +231,7 @@ describe("commit selection and the file-diff cache", () => {
 describe("working tree scan and refs", () => {
   it("does not scan when only untracked files exist", async () => {
     backend.on("get_working_dir_status", () => ({ staged: [], unstaged: [], untracked: ["new.txt"] }));
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     await settle();
     expect(backend.commandsCalled()).not.toContain("get_local_changes_diff");
     expect(store().secretFindings).toEqual([]);
@@ -250,7 +250,7 @@ describe("working tree scan and refs", () => {
 
 describe("persisted document", () => {
   it("holds only the repositories and the last path, as version 0", async () => {
-    await store().openRepoByPath("/work/a");
+    await store().openRepoByPath("/projects/a");
     await settle();
     const doc = JSON.parse(localStorage.getItem(REPO_STORE_NAME)!);
     expect(doc.version).toBe(0);
@@ -262,20 +262,20 @@ describe("persisted document", () => {
   });
 
   it("revives dates on load and ignores a document of another version", async () => {
-    const entry = { ...repoInfo("/work/a"), id: "/work/a", currentBranch: "main", isDirty: false,
+    const entry = { ...repoInfo("/projects/a"), id: "/projects/a", currentBranch: "main", isDirty: false,
       lastOpened: "2024-05-01T10:00:00.000Z", parentRepoId: null, submodulePath: null };
     backend.on("read_settings_file", () =>
-      JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/work/a" }, version: 0 }));
+      JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/projects/a" }, version: 0 }));
     resetSettingsStorageForTests();
     await useRepoStore.persist.rehydrate();
     expect(store().repositories[0].lastOpened).toBeInstanceOf(Date);
     expect(store().repositories[0].lastOpened.toISOString()).toBe("2024-05-01T10:00:00.000Z");
     await store().restoreLastRepo();
-    expect(store().currentRepo!.path).toBe("/work/a");
+    expect(store().currentRepo!.path).toBe("/projects/a");
 
     useRepoStore.setState(repoStartState());
     backend.on("read_settings_file", () =>
-      JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/work/a" }, version: 3 }));
+      JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/projects/a" }, version: 3 }));
     vi.spyOn(console, "error").mockImplementation(() => {});
     await useRepoStore.persist.rehydrate();
     expect(store().repositories).toEqual([]);

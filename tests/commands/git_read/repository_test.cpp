@@ -83,8 +83,8 @@ TEST(RepositoryName, LastNormalComponent) {
         const char* path;
         const char* name;
     };
-    const Case cases[] = {{"C:\\work\\repo\\", "repo"}, {"C:\\", "unknown"}, {"/work/repo/.", "repo"},
-                          {"/work/repo/..", "unknown"}, {"/", "unknown"}, {"repo", "repo"}, {"", "unknown"},
+    const Case cases[] = {{"C:\\projects\\repo\\", "repo"}, {"C:\\", "unknown"}, {"/projects/repo/.", "repo"},
+                          {"/projects/repo/..", "unknown"}, {"/", "unknown"}, {"repo", "repo"}, {"", "unknown"},
                           {"/a/b//", "b"}};
     for (const auto& c : cases) EXPECT_EQ(git::repository_name(c.path), c.name) << c.path;
 }
