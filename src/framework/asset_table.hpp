@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quorvane::framework {
 
@@ -16,6 +17,22 @@ inline std::uint32_t asset_path_hash(std::string_view text, std::uint32_t seed) 
     std::uint32_t h = 2166136261u ^ seed;
     for (unsigned char c : text) h = (h ^ c) * 16777619u;
     return h;
+}
+
+// The build step's search: the first seed under which every path lands in a
+// slot of its own; `slots` receives each slot's path index (-1 for none).
+template <class Paths>
+std::uint32_t find_perfect_hash_seed(const Paths& paths, std::size_t slot_count, std::vector<int>& slots) {
+    for (std::uint32_t seed = 0;; ++seed) {
+        slots.assign(slot_count, -1);
+        bool clash = false;
+        for (std::size_t i = 0; i < paths.size() && !clash; ++i) {
+            auto slot = asset_path_hash(paths[i], seed) % slot_count;
+            clash = slots[slot] != -1;
+            slots[slot] = static_cast<int>(i);
+        }
+        if (!clash) return seed;
+    }
 }
 
 // A perfect-hash table generated at build time: one hash, one comparison.

@@ -29,20 +29,8 @@ public:
         for (std::size_t i = 0; i < paths_.size(); ++i)
             assets_.push_back({paths_[i], {reinterpret_cast<const unsigned char*>(data_[i].data()), data_[i].size()},
                                plain_sizes_[i]});
-        slots_.assign(assets_.size() * 2 + 1, -1);
-        for (std::uint32_t seed = 0;; ++seed) {
-            std::fill(slots_.begin(), slots_.end(), -1);
-            bool clash = false;
-            for (std::size_t i = 0; i < assets_.size() && !clash; ++i) {
-                auto slot = asset_path_hash(assets_[i].path, seed) % slots_.size();
-                clash = slots_[slot] != -1;
-                slots_[slot] = static_cast<int>(i);
-            }
-            if (!clash) {
-                table_ = {assets_, slots_, seed};
-                break;
-            }
-        }
+        std::uint32_t seed = find_perfect_hash_seed(paths_, assets_.size() * 2 + 1, slots_);
+        table_ = {assets_, slots_, seed};
     }
     const AssetTable& table() const { return table_; }
 
