@@ -15,7 +15,7 @@ export const screenshotDir = join(root, "build/e2e-screenshots");
 /** A temporary HOME that survives restarts within one test; removed by cleanup(). */
 export function temporaryHome() {
   const home = mkdtempSync(join(tmpdir(), "quorvane-e2e-"));
-  return { home, cleanup: () => rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }) };
+  return { home, cleanup: () => rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }) };
 }
 
 /**
@@ -34,6 +34,8 @@ export async function launch({ home, env = {} } = {}) {
     // No desktop handlers: links the page opens outside go nowhere during tests.
     XDG_DATA_DIRS: join(homeDir, ".local/share"),
     GSETTINGS_SCHEMA_DIR: "/usr/share/glib-2.0/schemas",
+    // The web processes would otherwise keep writing a shader cache into HOME.
+    MESA_SHADER_CACHE_DISABLE: "true",
     ...env,
   });
   let session;
@@ -69,28 +71,45 @@ export async function launch({ home, env = {} } = {}) {
   };
   const stop = async () => {
     const pid = programPid();
+    // The web processes WebKit spawned write caches into HOME until they end.
+    const tree = pid ? [pid, ...descendants(pid)] : [];
     await session.delete();
     driver.process.kill();
     await new Promise((r) => (driver.process.exitCode !== null ? r() : driver.process.once("exit", r)));
     // A program that outlived its driver (windows the driver did not open) ends here.
-    if (pid) {
+    for (const each of tree) {
       try {
-        process.kill(pid, "SIGKILL");
+        process.kill(each, "SIGKILL");
       } catch {
         // already gone
       }
-      for (let i = 0; i < 50; i++) {
-        try {
-          process.kill(pid, 0);
-          await sleep(50);
-        } catch {
-          break;
-        }
-      }
     }
+    for (const each of tree) await waitGone(each);
     own?.cleanup();
   };
   return { session, call, screenshot, stop, home: homeDir, programPid };
+}
+
+/** Every process below `pid`, children first. */
+function descendants(pid) {
+  let children = [];
+  try {
+    children = execFileSync("pgrep", ["-P", String(pid)]).toString().trim().split("\n").filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+  return children.flatMap((child) => [child, ...descendants(child)]);
+}
+
+async function waitGone(pid) {
+  for (let i = 0; i < 100; i++) {
+    try {
+      process.kill(pid, 0);
+      await sleep(50);
+    } catch {
+      return;
+    }
+  }
 }
 
 /** Polls a script until it returns a truthy value. */
