@@ -58,8 +58,13 @@ int main() {
     std::string header = hunk.substr(0, hunk.find(" @@") + 3);
     std::string patch = commands::git_ops::build_hunk_patch(diff, chosen, header).patch;
 
-    std::vector<std::string> apply{"-C", repo.string()};
-    for (auto arg : git::GIT_CONFIG_ARGS) apply.emplace_back(arg);
+    // git's own command lines, with the options the engine's runner puts first.
+    auto configured = [&] {
+        std::vector<std::string> args{"-C", repo.string()};
+        for (auto arg : git::GIT_CONFIG_ARGS) args.emplace_back(arg);
+        return args;
+    };
+    std::vector<std::string> apply = configured();
     apply.insert(apply.end(), {"apply", "--cached", "--whitespace=nowarn", "-"});
 
     auto stage = [&] {
@@ -77,8 +82,7 @@ int main() {
     // Where the time goes: the engine has to read the file's diff first, and git's
     // own diff of 5,000 hunks costs more than the apply. This second line shows
     // the engine's overhead over the two git runs it cannot avoid.
-    std::vector<std::string> read_diff{"-C", repo.string()};
-    for (auto arg : git::GIT_CONFIG_ARGS) read_diff.emplace_back(arg);
+    std::vector<std::string> read_diff = configured();
     read_diff.push_back("diff");
     git::add_display_diff_options(read_diff);
     read_diff.insert(read_diff.end(), {"--", "big.txt"});

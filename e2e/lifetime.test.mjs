@@ -1,17 +1,7 @@
 import { execFileSync } from "node:child_process";
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { setTimeout as sleep } from "node:timers/promises";
-import { launch, waitFor } from "./lib/program.mjs";
-
-const alive = (pid) => {
-  try {
-    process.kill(pid, 0);
-    return true;
-  } catch {
-    return false;
-  }
-};
+import { alive, launch, PAGE_READY, waitFor, waitGone } from "./lib/program.mjs";
 
 async function closeMainWindow(program) {
   try {
@@ -21,11 +11,6 @@ async function closeMainWindow(program) {
   }
 }
 
-async function gone(pid, ms = 5000) {
-  for (const until = Date.now() + ms; Date.now() < until; await sleep(100)) if (!alive(pid)) return true;
-  return false;
-}
-
 describe("the program's lifetime", () => {
   it("ends when its last window closes", async () => {
     const program = await launch();
@@ -33,7 +18,7 @@ describe("the program's lifetime", () => {
       const pid = program.programPid();
       assert.ok(pid && alive(pid));
       await closeMainWindow(program);
-      assert.equal(await gone(pid), true);
+      assert.equal(await waitGone(pid), true);
     } finally {
       await program.stop();
     }
@@ -52,7 +37,7 @@ describe("the program's lifetime", () => {
       const { handle } = await program.session.command("POST", "/window/new", { type: "window" });
       await closeMainWindow(program);
       await program.session.command("POST", "/window", { handle });
-      await waitFor(program.session, "return !!window.__QUORVANE_IPC__ && document.readyState === 'complete'");
+      await waitFor(program.session, PAGE_READY);
       assert.equal(alive(pid), true);
       const titles = execFileSync("xwininfo", ["-root", "-tree"]).toString();
       assert.match(titles, /"Asset diff"/);

@@ -11,6 +11,8 @@ import { newSession, startDriver } from "./webdriver.mjs";
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const binary = process.env.QUORVANE_BINARY || join(root, "build/quorvane");
 export const screenshotDir = join(root, "build/e2e-screenshots");
+/** A script that is true once the page is loaded and its bridge is there. */
+export const PAGE_READY = "return !!window.__QUORVANE_IPC__ && document.readyState === 'complete'";
 
 /** A temporary HOME that survives restarts within one test; removed by cleanup(). */
 export function temporaryHome() {
@@ -41,7 +43,7 @@ export async function launch({ home, env = {} } = {}) {
   let session;
   try {
     session = await newSession(driver.base, binary, ["--automation"]);
-    await waitFor(session, "return !!window.__QUORVANE_IPC__ && document.readyState === 'complete'");
+    await waitFor(session, PAGE_READY);
   } catch (error) {
     driver.process.kill();
     own?.cleanup();
@@ -62,13 +64,7 @@ export async function launch({ home, env = {} } = {}) {
     return file;
   };
   // The program's own process: WebKitWebDriver's child.
-  const programPid = () => {
-    try {
-      return Number(execFileSync("pgrep", ["-P", String(driver.process.pid)]).toString().trim().split("\n")[0]);
-    } catch {
-      return undefined;
-    }
-  };
+  const programPid = () => childrenOf(driver.process.pid)[0];
   const stop = async () => {
     const pid = programPid();
     // The web processes WebKit spawned write caches into HOME until they end.
@@ -90,26 +86,34 @@ export async function launch({ home, env = {} } = {}) {
   return { session, call, screenshot, stop, home: homeDir, programPid };
 }
 
-/** Every process below `pid`, children first. */
-function descendants(pid) {
-  let children = [];
+/** The processes whose parent is `pid`. */
+function childrenOf(pid) {
   try {
-    children = execFileSync("pgrep", ["-P", String(pid)]).toString().trim().split("\n").filter(Boolean).map(Number);
+    return execFileSync("pgrep", ["-P", String(pid)]).toString().trim().split("\n").filter(Boolean).map(Number);
   } catch {
     return [];
   }
-  return children.flatMap((child) => [child, ...descendants(child)]);
 }
 
-async function waitGone(pid) {
-  for (let i = 0; i < 100; i++) {
-    try {
-      process.kill(pid, 0);
-      await sleep(50);
-    } catch {
-      return;
-    }
+/** Every process below `pid`, children first. */
+function descendants(pid) {
+  return childrenOf(pid).flatMap((child) => [child, ...descendants(child)]);
+}
+
+/** Whether process `pid` still exists. */
+export function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
   }
+}
+
+/** Waits up to `ms` for process `pid` to end; true once it has. */
+export async function waitGone(pid, ms = 5000) {
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(50)) if (!alive(pid)) return true;
+  return false;
 }
 
 /** Polls a script until it returns a truthy value. */

@@ -130,7 +130,6 @@ std::unique_ptr<Application> Builder::build(AppConfig config, LaunchOptions opti
     app->options_ = options;
     app->handler_ = std::move(handler_);
     app->plugins_ = std::move(plugins_);
-    for (const auto& plugin : app->plugins_) app->plugin_names_.emplace_back(plugin->name());
     app->groups_.push_back(make_app_group());
     app->groups_.push_back(make_window_group());
     app->groups_.push_back(make_webview_group());
@@ -177,11 +176,9 @@ std::string Application::page_script() const {
 }
 
 Application::Window* Application::open_window(const WindowConfig& config, bool for_automation, std::string& error) {
-    for (const auto& [id, existing] : windows_) {
-        if (existing->label == config.label) {
-            error = "a window labelled '" + config.label + "' already exists";
-            return nullptr;
-        }
+    if (find_window(config.label)) {
+        error = "a window labelled '" + config.label + "' already exists";
+        return nullptr;
     }
     auto window = std::make_unique<Window>();
     window->app = this;
@@ -276,15 +273,18 @@ bool Application::create_window(const WindowConfig& window, std::string& error) 
     return open_window(window, false, error) != nullptr;
 }
 
+Application::Window* Application::find_window(const std::string& label) const {
+    for (const auto& [id, window] : windows_)
+        if (window->label == label) return window.get();
+    return nullptr;
+}
+
 bool Application::focus_window(const std::string& label) {
-    for (const auto& [id, window] : windows_) {
-        if (window->label == label) {
-            gtk_window_present(GTK_WINDOW(window->widget));
-            gtk_widget_grab_focus(GTK_WIDGET(window->view));
-            return true;
-        }
-    }
-    return false;
+    Window* window = find_window(label);
+    if (!window) return false;
+    gtk_window_present(GTK_WINDOW(window->widget));
+    gtk_widget_grab_focus(GTK_WIDGET(window->view));
+    return true;
 }
 
 std::vector<std::string> Application::window_labels() const {
@@ -294,9 +294,8 @@ std::vector<std::string> Application::window_labels() const {
 }
 
 GtkWidget* Application::native_window(const std::string& label) const {
-    for (const auto& [id, window] : windows_)
-        if (window->label == label) return window->widget;
-    return nullptr;
+    Window* window = find_window(label);
+    return window ? window->widget : nullptr;
 }
 
 void Application::on_window_destroyed(std::uint64_t id) {

@@ -61,7 +61,6 @@ public:
     bool focus_window(const std::string& label);
     std::vector<std::string> window_labels() const;
     GtkWidget* native_window(const std::string& label) const;
-    const std::vector<std::string>& plugin_order() const { return plugin_names_; }
 
     // Internal: the web-view glue calls these.
     struct Window;
@@ -74,6 +73,7 @@ private:
     Application() = default;
     bool start(std::string& error);
     Window* open_window(const WindowConfig& window, bool for_automation, std::string& error);
+    Window* find_window(const std::string& label) const;
     void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const nlohmann::ordered_json& value);
     void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
                  const nlohmann::ordered_json* message);
@@ -86,7 +86,6 @@ private:
     InvokeHandler handler_;
     std::vector<std::unique_ptr<Plugin>> plugins_;
     std::vector<std::unique_ptr<Plugin>> groups_;
-    std::vector<std::string> plugin_names_;
     std::string bridge_token_;
     WebKitWebContext* context_ = nullptr;
     std::map<std::uint64_t, std::unique_ptr<Window>> windows_;

@@ -19,6 +19,12 @@ struct PluginCall {
     std::function<void(bool ok, nlohmann::ordered_json value)> reply;
 };
 
+// The string argument `key` of a call, or `fallback` when it is absent or not a string.
+inline std::string text_arg(const nlohmann::ordered_json& args, const char* key, std::string fallback = {}) {
+    if (args.contains(key) && args[key].is_string()) return args[key].get<std::string>();
+    return fallback;
+}
+
 class Plugin {
 public:
     virtual ~Plugin() = default;

@@ -174,13 +174,11 @@ private:
     bool skipping_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 std::vector<FileDiff> parse_owned(std::shared_ptr<const std::string> owner) {
-    std::string_view text = *owner;
     Parser parser(owner);
+    // Lines are handed over as they are found: a list of every line first would
+    // cost a large diff its own allocation.
+    std::string_view text = *owner;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

@@ -139,7 +139,6 @@ Result<Json> branch_heads(const std::string& repo) {
         if (pieces.size() < 3) continue;
         std::string_view object = pieces[0], peeled = pieces[1], name = pieces[2];
         std::string_view target = name.starts_with("refs/tags/") && !peeled.empty() ? peeled : object;
-        if (name.size() < 10) continue;
         if (name.starts_with("refs/tags/")) {
             add(target, "tag:" + std::string(name.substr(10)));
         } else if (name.starts_with("refs/remotes/")) {

@@ -3,11 +3,6 @@
 #include "git/text.hpp"
 
 namespace quorvane::git {
-namespace {
-
-Json optional_number(const std::optional<std::uint32_t>& value) { return value ? Json(*value) : Json(nullptr); }
-
-}  // namespace
 
 DiffResult make_diff_result(std::vector<FileDiff> files) {
     DiffResult result;
@@ -48,8 +43,8 @@ void to_json(Json& j, const DiffLine& v) {
     j = Json::object();
     j["line_type"] = line_type_name(v.line_type);
     j["content"] = v.content.view();
-    j["old_line_no"] = optional_number(v.old_line_no);
-    j["new_line_no"] = optional_number(v.new_line_no);
+    j["old_line_no"] = json_or_null(v.old_line_no);
+    j["new_line_no"] = json_or_null(v.new_line_no);
 }
 
 void to_json(Json& j, const DiffHunk& v) {
@@ -68,7 +63,7 @@ void to_json(Json& j, const FileDiff& v) {
     j["additions"] = v.additions;
     j["deletions"] = v.deletions;
     j["hunks"] = v.hunks;
-    j["old_path"] = v.old_path ? Json(*v.old_path) : Json(nullptr);
+    j["old_path"] = json_or_null(v.old_path);
     j["is_binary"] = v.is_binary;
 }
 

@@ -127,6 +127,12 @@ struct RepoInfo {
 
 std::string_view line_type_name(LineType type);
 
+// The JSON value of an optional field: its value, or null when absent.
+template <class T>
+Json json_or_null(const std::optional<T>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
 void to_json(Json& j, const Commit& v);
 void to_json(Json& j, const ShaRef& v);
 void to_json(Json& j, const DiffLine& v);

@@ -7,6 +7,19 @@
 namespace quorvane::git {
 namespace {
 
+Result<std::string> run_configured(const std::string& repo, const GitArgs& args, bool alt) {
+    platform::ProcessResult result;
+    try {
+        result = platform::run_process(configured_git(repo, args, !alt));
+    } catch (const platform::ProcessStartError& error) {
+        return fail(fmt::format("Failed to execute git: {}", error.what()));
+    }
+    if (result.exit_code == 0) return decode_utf8_lossy(result.stdout_data);
+    return fail(git_failure_message(result, git_fallback_message(args, result.exit_code, alt)));
+}
+
+}  // namespace
+
 std::string join_args(const GitArgs& args) {
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -29,20 +42,10 @@ platform::ProcessOptions configured_git(const std::string& repo, const GitArgs& 
     return options;
 }
 
-Result<std::string> run_configured(const std::string& repo, const GitArgs& args, bool alt) {
-    platform::ProcessResult result;
-    try {
-        result = platform::run_process(configured_git(repo, args, !alt));
-    } catch (const platform::ProcessStartError& error) {
-        return fail(fmt::format("Failed to execute git: {}", error.what()));
-    }
-    if (result.exit_code == 0) return decode_utf8_lossy(result.stdout_data);
-    std::string fallback = alt ? fmt::format("git {} failed", join_args(args))
-                               : fmt::format("git {} failed with exit code {}", join_args(args), result.exit_code);
-    return fail(git_failure_message(result, fallback));
+std::string git_fallback_message(const GitArgs& args, std::int32_t exit_code, bool alt) {
+    return alt ? fmt::format("git {} failed", join_args(args))
+               : fmt::format("git {} failed with exit code {}", join_args(args), exit_code);
 }
-
-}  // namespace
 
 std::vector<platform::EnvOverride> git_base_environment() {
     return {{"LC_ALL", "C"}, {"LANG", "C"}, {"GIT_TERMINAL_PROMPT", "0"}};

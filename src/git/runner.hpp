@@ -51,6 +51,17 @@ Result<GitOutput> run_git_capture(const std::string& root, const GitArgs& args);
 // The environment overrides every git child gets: no prompt, untranslated messages.
 std::vector<platform::EnvOverride> git_base_environment();
 
+// `git -C repo <GIT_CONFIG_ARGS> args...` with the base environment, and
+// GIT_LITERAL_PATHSPECS=1 when asked: the command line of run_git and run_git_alt.
+platform::ProcessOptions configured_git(const std::string& repo, const GitArgs& args, bool literal_pathspecs);
+
+// The arguments joined by single spaces, as the last-resort messages quote them.
+std::string join_args(const GitArgs& args);
+
+// The last-resort failure text: "git <args> failed with exit code <n>", or for
+// run_git_alt "git <args> failed".
+std::string git_fallback_message(const GitArgs& args, std::int32_t exit_code, bool alt);
+
 // The message of a failed run as run_git forms it (trimmed stderr, else trimmed
 // stdout, else `fallback`).
 std::string git_failure_message(const platform::ProcessResult& result, const std::string& fallback);

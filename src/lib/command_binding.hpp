@@ -10,7 +10,6 @@
 // empty optional reply null).
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,20 +68,10 @@ T decode_value(const Json& value, std::string_view key, CallContext& context) {
     } else if constexpr (std::is_integral_v<T>) {
         if (!value.is_number_integer())
             reject_invalid(context.command, key, "invalid type: " + json_kind(value) + ", expected an integer");
-        if constexpr (std::is_unsigned_v<T>) {
-            if (value.is_number_unsigned() && value.template get<std::uint64_t>() <= std::numeric_limits<T>::max())
-                return static_cast<T>(value.template get<std::uint64_t>());
-            if (value.is_number_integer() && !value.is_number_unsigned() && value.template get<std::int64_t>() >= 0 &&
-                static_cast<std::uint64_t>(value.template get<std::int64_t>()) <= std::numeric_limits<T>::max())
-                return static_cast<T>(value.template get<std::int64_t>());
+        if (value.is_number_unsigned()) {
+            if (auto v = value.template get<std::uint64_t>(); std::in_range<T>(v)) return static_cast<T>(v);
         } else {
-            if (value.is_number_unsigned()) {
-                if (value.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                    return static_cast<T>(value.template get<std::uint64_t>());
-            } else {
-                auto v = value.template get<std::int64_t>();
-                if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) return static_cast<T>(v);
-            }
+            if (auto v = value.template get<std::int64_t>(); std::in_range<T>(v)) return static_cast<T>(v);
         }
         reject_invalid(context.command, key, "invalid value: integer `" + value.dump() + "`, out of range");
     } else {

@@ -12,7 +12,7 @@ const CommandEntry* find_command(std::span<const CommandTable> tables, std::stri
     if (name.size() < shortest_command_name || name.size() > longest_command_name) return nullptr;
     for (const auto& table : tables)
         for (const auto& entry : table)
-            if (entry.name.size() == name.size() && entry.name == name) return &entry;
+            if (entry.name == name) return &entry;
     return nullptr;
 }
 

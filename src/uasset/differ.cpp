@@ -261,12 +261,16 @@ std::vector<std::string> disambiguate_names(const std::vector<std::string>& name
     return out;
 }
 
+std::vector<std::string> disambiguated_pin_names(const GraphNode& node) {
+    std::vector<std::string> names;
+    names.reserve(node.pins.size());
+    for (const auto& pin : node.pins) names.push_back(pin.name);
+    return disambiguate_names(names);
+}
+
 void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map) {
     for (const auto& node : nodes) {
-        std::vector<std::string> names;
-        names.reserve(node.pins.size());
-        for (const auto& pin : node.pins) names.push_back(pin.name);
-        names = disambiguate_names(names);
+        const std::vector<std::string> names = disambiguated_pin_names(node);
         for (std::size_t i = 0; i < node.pins.size(); ++i) {
             const GraphPin& pin = node.pins[i];
             std::string path = fmt::format("{}({})/Pins[{}]", node.name, node.className, names[i]);

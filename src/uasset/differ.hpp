@@ -108,6 +108,8 @@ AssetDiff diff_packages(std::optional<ParsedPackage> oldSide, std::optional<Pars
 PropertyMap rekey_array_elements(PropertyMap properties);
 void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map);
 std::vector<std::string> disambiguate_names(const std::vector<std::string>& names);
+// The names of the node's pins, in pin order, after disambiguate_names.
+std::vector<std::string> disambiguated_pin_names(const GraphNode& node);
 std::string sanitize_path_label(std::string_view text);
 bool is_editor_internal_path(std::string_view path);
 std::string truncate_display_value(std::string_view text);

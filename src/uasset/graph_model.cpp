@@ -132,13 +132,6 @@ std::vector<MergedGraph> merged_graphs(const NodeMap& a, const NodeMap& b, const
     return std::move(list.graphs);
 }
 
-std::vector<std::string> pin_names(const GraphNode& node) {
-    std::vector<std::string> names;
-    names.reserve(node.pins.size());
-    for (const auto& pin : node.pins) names.push_back(pin.name);
-    return disambiguate_names(names);
-}
-
 std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& other, const EdgeSet& myEdges,
                                         const EdgeSet& otherEdges, const std::set<std::string>& changed,
                                         const ChangedPins& changedPins, GraphStatus missing, const char* listName,
@@ -157,10 +150,10 @@ std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& othe
         out.status = counterpart == other.end() ? missing
                      : changed.count(node->name) ? GraphStatus::Modified
                                                  : GraphStatus::Unchanged;
-        std::vector<std::string> names = pin_names(*node);
+        std::vector<std::string> names = disambiguated_pin_names(*node);
         std::set<std::string> other_names;
         if (counterpart != other.end()) {
-            auto list_other = pin_names(*counterpart->second);
+            auto list_other = disambiguated_pin_names(*counterpart->second);
             other_names.insert(list_other.begin(), list_other.end());
         }
         for (std::size_t i = 0; i < node->pins.size(); ++i) {

@@ -131,12 +131,6 @@ void finish_blueprint_nodes(ParsedPackage& package) {
         }
 }
 
-std::string strip_all(std::string_view text, char quote) {
-    while (!text.empty() && text.front() == quote) text.remove_prefix(1);
-    while (!text.empty() && text.back() == quote) text.remove_suffix(1);
-    return std::string(text);
-}
-
 const std::string* row_value(const PropertyMap& properties, const std::string& label, std::string_view name) {
     auto found = properties.find(fmt::format("{}/{}", label, name));
     return found == properties.end() ? nullptr : &found->second;
@@ -166,7 +160,7 @@ void material_input_links(const PropertyMap& properties, const std::string& pref
         const std::string& path = it->first;
         if (path.size() <= start.size() + suffix.size() || !std::string_view(path).ends_with(suffix)) continue;
         std::string input = path.substr(start.size(), path.size() - start.size() - suffix.size());
-        std::string source = strip_all(it->second, '\'');
+        std::string source(trim_quotes(it->second, '\''));
         if (source.empty() || source == "None" || !expressions.count(source)) continue;
         std::string out = output_name(properties, prefix, input);
         GraphPin pin;
@@ -217,11 +211,11 @@ void build_material_graph(ParsedPackage& package) {
         if (e.className == "MaterialExpressionComment") {
             node.width = find_node_row_int(props, label, "SizeX");
             node.height = find_node_row_int(props, label, "SizeY");
-            if (auto* text = row_value(props, label, "Text")) node.title = strip_all(*text, '"');
+            if (auto* text = row_value(props, label, "Text")) node.title = std::string(trim_quotes(*text, '"'));
         } else {
             for (auto name : {"ParameterName", "Texture", "MaterialFunction"})
                 if (auto* value = row_value(props, label, name)) {
-                    node.title = strip_all(*value, '\'');
+                    node.title = std::string(trim_quotes(*value, '\''));
                     break;
                 }
         }

@@ -140,20 +140,6 @@ std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const
     return exports;
 }
 
-std::string class_name_of(std::int32_t classIndex, const std::vector<ImportRecord>& imports,
-                          const std::vector<ExportEntry>& exports) {
-    const std::int64_t index = classIndex;
-    if (index < 0) {
-        if (-index - 1 < static_cast<std::int64_t>(imports.size())) return imports[static_cast<std::size_t>(-index - 1)].objectName;
-        return fmt::format("import#{}", classIndex);
-    }
-    if (index > 0) {
-        if (index - 1 < static_cast<std::int64_t>(exports.size())) return exports[static_cast<std::size_t>(index - 1)].objectName;
-        return fmt::format("export#{}", classIndex);
-    }
-    return "UObject/Class";
-}
-
 bool in_list(std::string_view name, std::span<const std::string_view> list) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
@@ -190,8 +176,8 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
         record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
-    const bool script = in_list(e.className, script_data_classes);
-    if (script || in_list(e.className, native_serialization_classes)) {
+    const bool script = is_script_data_class(e.className);
+    if (script || is_native_serialization_class(e.className)) {
         record.note = script ? "script data (not tagged properties)" : "custom native serialization";
         record.payloadOnly = true;
         package.exportRecords.push_back(std::move(record));
@@ -283,7 +269,8 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
     context.names = read_names(bytes, summary);
     package.imports = read_imports(bytes, summary, context.names);
     package.exports = read_exports(bytes, summary, context.names);
-    for (auto& e : package.exports) e.className = class_name_of(e.classIndex, package.imports, package.exports);
+    for (auto& e : package.exports)
+        e.className = e.classIndex == 0 ? "UObject/Class" : object_ref_name(package.imports, package.exports, e.classIndex);
     context.imports = &package.imports;
     context.exports = &package.exports;
     context.versions = summary.versions;

@@ -7,6 +7,18 @@
 #include <array>
 
 namespace quorvane::uasset {
+
+std::uint32_t read_count(PackageReader& reader, const char* what) {
+    std::int32_t count = reader.read_i32();
+    if (static_cast<std::uint32_t>(count) > 1'000'000) throw ParseError(fmt::format("implausible {} {}", what, count));
+    return static_cast<std::uint32_t>(count);
+}
+
+void add_tail_row(RowList& rows, const PackageContext& context, const std::string& path, std::uint64_t limit,
+                  std::uint64_t count, const char* what) {
+    add_row(rows, context, fmt::format("{}[{}+]", path, limit), fmt::format("<{} more {} not decoded>", count - limit, what));
+}
+
 namespace {
 
 void check_rows(const RowList& rows) {
@@ -91,17 +103,6 @@ bool is_scalar_element(std::string_view type) {
         "UInt16Property", "UInt32Property",  "UInt64Property",    "DoubleProperty",     "ObjectProperty",
         "InterfaceProperty", "SoftClassProperty", "SoftObjectProperty"};
     return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-std::uint32_t read_count(PackageReader& reader, const char* what) {
-    std::int32_t count = reader.read_i32();
-    if (static_cast<std::uint32_t>(count) > 1'000'000) throw ParseError(fmt::format("implausible {} {}", what, count));
-    return static_cast<std::uint32_t>(count);
-}
-
-void add_tail_row(RowList& rows, const PackageContext& context, const std::string& path, std::uint64_t limit,
-                  std::uint64_t count, const char* what) {
-    add_row(rows, context, fmt::format("{}[{}+]", path, limit), fmt::format("<{} more {} not decoded>", count - limit, what));
 }
 
 void skip_inner_struct_tag(PackageReader& reader, const PackageContext& context, std::string& structName) {

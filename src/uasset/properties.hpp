@@ -50,6 +50,12 @@ std::string read_delegate(PackageReader& reader, const PackageContext& context);
 std::string format_object_ref(const PackageContext& context, std::int32_t index);
 std::string read_soft_object_path(PackageReader& reader, const PackageContext& context);
 
+// A container's element count; more than a million fails as "implausible <what> <count>".
+std::uint32_t read_count(PackageReader& reader, const char* what);
+// The row "<path>[<limit>+]" that stands for the elements past `limit` that are not decoded.
+void add_tail_row(RowList& rows, const PackageContext& context, const std::string& path, std::uint64_t limit,
+                  std::uint64_t count, const char* what);
+
 // `size` is the value's size in a tagged context, -1 for an element of a container.
 void read_struct_value(PackageReader& reader, const PackageContext& context, const std::string& path,
                        std::string_view structName, std::int64_t size, RowList& rows, int depth);

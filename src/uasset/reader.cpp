@@ -255,6 +255,12 @@ std::string trim_ascii_space(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
+std::string_view trim_quotes(std::string_view text, char quote) {
+    while (!text.empty() && text.front() == quote) text.remove_prefix(1);
+    while (!text.empty() && text.back() == quote) text.remove_suffix(1);
+    return text;
+}
+
 std::string quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);

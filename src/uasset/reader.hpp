@@ -80,6 +80,8 @@ std::string utf8_from_utf16le_lossy(const std::uint8_t* units, std::size_t count
 // The first `max_chars` Unicode scalar values of valid UTF-8 text.
 std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars, bool* cut = nullptr);
 std::string trim_ascii_space(std::string_view text);
+// The text without the `quote` characters at either end, however many there are.
+std::string_view trim_quotes(std::string_view text, char quote);
 // The text enclosed in double-quote characters, nothing escaped.
 std::string quoted(std::string_view text);
 

@@ -47,16 +47,12 @@ void read_per_platform(StructRead& s) {
     std::string fallback = value();
     std::uint32_t count = 0;
     if (cooked == 0) {
-        std::int32_t stored = s.reader.read_i32();
-        if (static_cast<std::uint32_t>(stored) > 1'000'000)
-            throw ParseError(fmt::format("implausible per-platform override count {}", stored));
-        count = static_cast<std::uint32_t>(stored);
+        count = read_count(s.reader, "per-platform override count");
         for (std::uint32_t i = 0; i < std::min<std::uint32_t>(count, 256); ++i) {
             std::string platform = s.reader.read_fname(s.context.names);
             s.add_at(fmt::format("{}[{}]", s.path, platform), value());
         }
-        if (count > 256)
-            s.add_at(fmt::format("{}[{}+]", s.path, 256), fmt::format("<{} more overrides not decoded>", count - 256));
+        if (count > 256) add_tail_row(s.rows, s.context, s.path, 256, count, "overrides");
     }
     s.add(fmt::format("{}({}, {} overrides)", s.name, fallback, count));
 }

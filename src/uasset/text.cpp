@@ -6,12 +6,6 @@
 namespace quorvane::uasset {
 namespace {
 
-std::string_view strip_double_quotes(std::string_view text) {
-    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
-    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    return text;
-}
-
 // Replaces every occurrence of `needle`; the result never grows past the formatted-text
 // limit (it is cut at a character boundary and marked with an ellipsis).
 bool replace_all_capped(std::string& text, const std::string& needle, std::string_view replacement) {
@@ -27,16 +21,15 @@ bool replace_all_capped(std::string& text, const std::string& needle, std::strin
         from = hit + needle.size();
         if (out.size() > max_formatted_text_bytes) break;
     }
-    if (out.size() > max_formatted_text_bytes) {
+    const bool fits = out.size() <= max_formatted_text_bytes;
+    if (!fits) {
         std::size_t cut = max_formatted_text_bytes;
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
         out.resize(cut);
         out += "\xE2\x80\xA6";
-        text = std::move(out);
-        return false;
     }
     text = std::move(out);
-    return true;
+    return fits;
 }
 
 std::uint32_t read_argument_count(PackageReader& reader) {
@@ -69,9 +62,9 @@ std::string read_ftext(PackageReader& reader, const PackageContext& context, std
                 std::string name = history == 2 ? std::to_string(i) : reader.read_fstring();
                 arguments.emplace_back(std::move(name), read_ftext_argument(reader, context, depth));
             }
-            std::string working(strip_double_quotes(pattern));
+            std::string working(trim_quotes(pattern, '"'));
             for (const auto& [name, value] : arguments)
-                if (!replace_all_capped(working, "{" + name + "}", strip_double_quotes(value))) break;
+                if (!replace_all_capped(working, "{" + name + "}", trim_quotes(value, '"'))) break;
             return quoted(working);
         }
         case 11: {

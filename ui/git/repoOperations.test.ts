@@ -9,7 +9,7 @@ import { freshRepoStore, type GitBackend } from "./testGitBackend";
 const store = () => useRepoStore.getState();
 let backend: GitBackend;
 
-const sinceMark = (mark: number) => backend.calls.slice(mark).map((c) => c.cmd).filter((c) => !c.endsWith("_settings_file"));
+const sinceMark = (mark: number) => backend.commandsCalled(mark);
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);

@@ -2,12 +2,10 @@
 // command and then refreshes, in a fixed order, what the command may have changed.
 import { errorText } from "./errorText";
 import * as git from "./gitApi";
-import { helpers, stillCurrent } from "./repoRuntime";
-import type { RepoActions, RepoEntry, RepoFields, RepoOperations, RepoStoreState } from "./repoTypes";
+import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
+import type { RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import type { RepoInfo } from "./types";
 
-type Set = (partial: Partial<RepoStoreState> | ((s: RepoStoreState) => Partial<RepoStoreState>)) => void;
-type Get = () => RepoStoreState;
 type Refresher = keyof Pick<
   RepoActions,
   | "fetchBranches"
@@ -35,7 +33,7 @@ interface OperationRules {
   afterReport?: () => Promise<void>;
 }
 
-export function createRepoOperations(set: Set, get: Get): RepoOperations {
+export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperations {
   const { beginBusy, report, currentPath } = helpers(set, get);
 
   const refresh =
@@ -62,7 +60,6 @@ export function createRepoOperations(set: Set, get: Get): RepoOperations {
       if (rules.beforeReport) await refresh(...rules.beforeReport)();
       report(live, text);
       if (rules.afterReport) await rules.afterReport();
-      end();
       if (rules.rethrow) throw new Error(text);
     } finally {
       end();

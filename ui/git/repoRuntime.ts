@@ -3,8 +3,10 @@
 // and the count of running busy actions behind the one `isLoading` flag.
 import type { RepoStoreState } from "./repoTypes";
 
-type Set = (partial: Partial<RepoStoreState> | ((s: RepoStoreState) => Partial<RepoStoreState>)) => void;
-type Get = () => RepoStoreState;
+export type StoreSet = (
+  partial: Partial<RepoStoreState> | ((s: RepoStoreState) => Partial<RepoStoreState>),
+) => void;
+export type StoreGet = () => RepoStoreState;
 
 export interface RepoRuntime {
   /** Steps whenever the current repository changes; a reply that began under another value is stale. */
@@ -15,16 +17,14 @@ export interface RepoRuntime {
   busyActions: number;
 }
 
-export const runtime: RepoRuntime = {
-  generation: 0,
-  openCounter: 0,
-  fileDiffCounter: 0,
-  firstPageCounter: 0,
-  busyActions: 0,
-};
+function startRuntime(): RepoRuntime {
+  return { generation: 0, openCounter: 0, fileDiffCounter: 0, firstPageCounter: 0, busyActions: 0 };
+}
+
+export const runtime: RepoRuntime = startRuntime();
 
 export function resetRuntime(): void {
-  Object.assign(runtime, { generation: 0, openCounter: 0, fileDiffCounter: 0, firstPageCounter: 0, busyActions: 0 });
+  Object.assign(runtime, startRuntime());
 }
 
 /** True while the repository that was current when it was called is still current. */
@@ -33,7 +33,7 @@ export function stillCurrent(): () => boolean {
   return () => runtime.generation === generation;
 }
 
-export function helpers(set: Set, get: Get) {
+export function helpers(set: StoreSet, get: StoreGet) {
   /**
    * Marks one busy action as running; `isLoading` stays true until every
    * running busy action has ended, so one ending early does not hide another.

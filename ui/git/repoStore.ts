@@ -16,7 +16,7 @@ import {
   type RepoStoreState,
 } from "./repoTypes";
 import { scanDiffForSecrets } from "./secretScan";
-import type { CommitFile, DiffResult, FileDiff, GraphCommit, RepoInfo } from "./types";
+import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
 
 export type * from "./repoTypes";
 
@@ -50,6 +50,10 @@ export function toHistoryCommit(record: GraphCommit): HistoryCommit {
 
 function singleFileDiff(diff: FileDiff): DiffResult {
   return { files: [diff], stats: { files_changed: 1, insertions: diff.additions, deletions: diff.deletions } };
+}
+
+function statusEntry(f: FileStatus): FileStatus {
+  return { path: f.path, status: f.status, staged: f.staged };
 }
 
 function entryFrom(id: string, info: RepoInfo, parentRepoId: string | null, submodulePath: string | null): RepoEntry {
@@ -306,8 +310,8 @@ export const useRepoStore = create<RepoStoreState>()(
           git.apiGetWorkingDirStatus,
           (status) => ({
             workingDirStatus: {
-              staged: status.staged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
-              unstaged: status.unstaged.map((f) => ({ path: f.path, status: f.status, staged: f.staged })),
+              staged: status.staged.map(statusEntry),
+              unstaged: status.unstaged.map(statusEntry),
               untracked: status.untracked,
             },
           }),

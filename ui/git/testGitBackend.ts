@@ -14,7 +14,8 @@ export interface GitBackend {
   on(cmd: string, handler: Handler): void;
   /** Holds the next reply to `cmd` until the returned function is called with the reply (or a failure). */
   holdNext(cmd: string): { resolve(value?: unknown): void; reject(failure: unknown): void };
-  commandsCalled(): string[];
+  /** The git commands sent, leaving out settings-file traffic; from call `since` on. */
+  commandsCalled(since?: number): string[];
 }
 
 export function graphCommits(count: number, from = 0): GraphCommit[] {
@@ -92,7 +93,11 @@ export function gitBackend(invokeMock: Mock): GitBackend {
         reject: (f) => slot.reject?.(f),
       };
     },
-    commandsCalled: () => calls.map((c) => c.cmd).filter((c) => !c.endsWith("_settings_file")),
+    commandsCalled: (since = 0) =>
+      calls
+        .slice(since)
+        .map((c) => c.cmd)
+        .filter((c) => !c.endsWith("_settings_file")),
   };
 }
 

@@ -25,7 +25,7 @@ export const languages: readonly Language[] = [
   { code: "he", name: "Hebrew", nativeName: "עברית", rtl: true },
 ];
 
-export const rtlLanguages: readonly string[] = ["ar", "fa", "he"];
+export const rtlLanguages: readonly string[] = languages.filter((l) => l.rtl).map((l) => l.code);
 
 /** True only for the exact codes of the right-to-left languages. */
 export function isRtlLanguage(code: string): boolean {

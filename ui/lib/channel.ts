@@ -1,4 +1,4 @@
-import { hostBridge } from "./bridge";
+import type { HostBridge } from "./bridge";
 
 /** What the host delivers for a channel: one indexed message, or the end marker. */
 export type ChannelDelivery =
@@ -55,11 +55,14 @@ export class Channel<T = unknown> {
 }
 
 let localIds = 0;
+/** The host's bridge when there is one; channels made outside a page count their ids locally. */
+function pageBridge(): HostBridge | undefined {
+  return typeof window !== "undefined" ? window.__QUORVANE_IPC__ : undefined;
+}
 function defaultRegister(handler: (payload: unknown) => void): number {
-  const bridge = typeof window !== "undefined" ? window.__QUORVANE_IPC__ : undefined;
+  const bridge = pageBridge();
   return bridge ? bridge.registerCallback(handler) : ++localIds;
 }
 function defaultUnregister(id: number): void {
-  const bridge = typeof window !== "undefined" ? window.__QUORVANE_IPC__ : undefined;
-  bridge?.unregisterCallback(id);
+  pageBridge()?.unregisterCallback(id);
 }

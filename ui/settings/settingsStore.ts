@@ -13,7 +13,14 @@ import {
 } from "./aiReviewDefaults";
 import { isValidHexColor } from "./colors";
 import { createSettingsStorage, takeSkippedSave } from "./storage";
-import { defaultDarkTheme, generateRandomTheme, getThemeById, themeColorKeys, type ThemeColors } from "./themes";
+import {
+  defaultDarkTheme,
+  generateRandomTheme,
+  getThemeById,
+  systemPrefersDark,
+  themeColorKeys,
+  type ThemeColors,
+} from "./themes";
 
 export const SETTINGS_STORE_NAME = "quorvane-settings";
 export const SETTINGS_VERSION = 2;
@@ -200,14 +207,6 @@ export function persistedSettings(state: SettingsState): Partial<SettingsFields>
   return out as Partial<SettingsFields>;
 }
 
-function systemIsDark(): boolean {
-  try {
-    return window.matchMedia("(prefers-color-scheme: dark)").matches;
-  } catch {
-    return false;
-  }
-}
-
 export const useSettingsStore = create<SettingsState>()(
   persist(
     (set, get) => {
@@ -222,7 +221,7 @@ export const useSettingsStore = create<SettingsState>()(
           set((s) => ({
             colorMode: mode,
             activeThemeId:
-              mode === "dark" || (mode === "system" && systemIsDark()) ? s.lastDarkThemeId : s.lastLightThemeId,
+              mode === "dark" || (mode === "system" && systemPrefersDark()) ? s.lastDarkThemeId : s.lastLightThemeId,
           })),
         setActiveTheme: (id) => {
           const theme = getThemeById(id);

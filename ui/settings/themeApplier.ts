@@ -3,24 +3,24 @@
 // life of the page (and, in "system" mode, on every system scheme change).
 import { useCallback, useEffect } from "react";
 import { darkenColor, isDarkColor } from "./colors";
-import { applyTheme, defaultDarkTheme, defaultLightTheme, getThemeById, type Theme, type ThemeColors } from "./themes";
-import { SETTINGS_STORE_NAME, useSettingsStore } from "./settingsStore";
+import {
+  applyTheme,
+  defaultDarkTheme,
+  defaultLightTheme,
+  getThemeById,
+  SYSTEM_DARK_QUERY,
+  systemPrefersDark,
+  type Theme,
+  type ThemeColors,
+} from "./themes";
+import { defaultSettings, SETTINGS_STORE_NAME, useSettingsStore } from "./settingsStore";
+import { readLocalMirror } from "./storage";
 
 export const fontSizes: Record<string, { ui: string; code: string }> = {
   small: { ui: "12px", code: "11px" },
   medium: { ui: "14px", code: "13px" },
   large: { ui: "16px", code: "15px" },
 };
-
-const SYSTEM_DARK_QUERY = "(prefers-color-scheme: dark)";
-
-export function systemPrefersDark(): boolean {
-  try {
-    return window.matchMedia(SYSTEM_DARK_QUERY).matches;
-  } catch {
-    return false;
-  }
-}
 
 export function customTheme(colors: ThemeColors): Theme {
   return { id: "custom", name: "Custom", isDark: isDarkColor(colors.background), colors };
@@ -67,13 +67,9 @@ export function getActiveTheme(settings: Pick<AppearanceSettings, "activeThemeId
 /** The theme to show for the settings, given whether the system scheme is dark now. */
 export function chooseTheme(settings: AppearanceSettings, systemDark: boolean): Theme {
   if (settings.colorMode !== "system") return getActiveTheme(settings);
-  if (settings.activeThemeId === "custom") {
-    const custom = customTheme(settings.customThemeColors);
-    if (custom.isDark === systemDark) return custom;
-  } else {
-    const builtIn = getThemeById(settings.activeThemeId);
-    if (builtIn && builtIn.isDark === systemDark) return builtIn;
-  }
+  const chosen =
+    settings.activeThemeId === "custom" ? customTheme(settings.customThemeColors) : getThemeById(settings.activeThemeId);
+  if (chosen?.isDark === systemDark) return chosen;
   return systemDark ? defaultDarkTheme : defaultLightTheme;
 }
 
@@ -84,15 +80,9 @@ export function applyCurrentTheme(settings: AppearanceSettings = useSettingsStor
 
 /** Applies the stored appearance before the first render; never fails. */
 export function applyEarlyTheme(): void {
-  setProperty("--font-size-ui", "14px");
-  setProperty("--font-size-code", "13px");
-  setProperty("--font-code", "'JetBrains Mono', 'Fira Code', monospace");
-  let entry: string | null = null;
-  try {
-    entry = window.localStorage.getItem(SETTINGS_STORE_NAME);
-  } catch {
-    entry = null;
-  }
+  const defaults = defaultSettings();
+  applyFonts(defaults.fontSize, defaults.codeFont);
+  const entry = readLocalMirror(SETTINGS_STORE_NAME);
   if (entry === null) {
     applyWithSidebar(defaultDarkTheme, false);
     return;

@@ -57,6 +57,17 @@ export const builtInThemes: readonly Theme[] = [
   theme("champagne", "Champagne", false, "#faf7f0 #f2ede1 #f6f1e7 #e8e0cf #b8912f #ece0c0 #2f8f4e #c0392b #2a2620 #7a705c"),
 ];
 
+export const SYSTEM_DARK_QUERY = "(prefers-color-scheme: dark)";
+
+/** Whether the system colour scheme is dark now; false where it cannot be asked. */
+export function systemPrefersDark(): boolean {
+  try {
+    return window.matchMedia(SYSTEM_DARK_QUERY).matches;
+  } catch {
+    return false;
+  }
+}
+
 export function getThemeById(id: string): Theme | undefined {
   return builtInThemes.find((t) => t.id === id);
 }

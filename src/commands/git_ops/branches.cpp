@@ -19,7 +19,7 @@ std::string current_branch(const std::string& path) {
 // A new branch name, trimmed and checked; refused when a branch of that name exists.
 std::string new_branch_name(const std::string& path, const std::string& raw) {
     std::string name(git_ops::trim(raw));
-    git_ops::require(git::validate_branch_name(path, name));
+    require(git::validate_branch_name(path, name));
     return name;
 }
 
@@ -30,15 +30,15 @@ void refuse_existing(const std::string& path, const std::string& name) {
 }  // namespace
 
 std::vector<Branch> get_branches(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string current = current_branch(path);
     return git_ops::parse_branch_refs(
         git_ops::run_ok(path, {"for-each-ref", "--format=%(refname)", "refs/heads", "refs/remotes"}), current);
 }
 
 void checkout_branch(std::string path, std::string branch_name) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(branch_name));
+    require_repository(path);
+    require(git::validate_revision(branch_name));
     // Every checkout ends with "--": a name that is no ref must never fall back
     // to restoring a file of that name (which would discard its changes).
     git::GitArgs args{"checkout", branch_name, "--"};
@@ -58,9 +58,9 @@ void checkout_branch(std::string path, std::string branch_name) {
 
 Branch create_branch(std::string path, std::string branch_name, std::optional<std::string> from_branch,
                      bool checkout) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string name = new_branch_name(path, branch_name);
-    if (from_branch) git_ops::require(git::validate_revision(*from_branch));
+    if (from_branch) require(git::validate_revision(*from_branch));
     refuse_existing(path, name);
     git::GitArgs args = checkout ? git::GitArgs{"checkout", "-b", name} : git::GitArgs{"branch", name};
     if (from_branch) args.push_back(*from_branch);
@@ -70,23 +70,23 @@ Branch create_branch(std::string path, std::string branch_name, std::optional<st
 }
 
 void rename_branch(std::string path, std::string old_name, std::string new_name) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(old_name));
+    require_repository(path);
+    require(git::validate_revision(old_name));
     std::string name = new_branch_name(path, new_name);
     refuse_existing(path, name);
     git_ops::run_ok(path, {"branch", "-m", old_name, name});
 }
 
 void delete_branch(std::string path, std::string branch_name, bool force) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(branch_name));
+    require_repository(path);
+    require(git::validate_revision(branch_name));
     if (branch_name == current_branch(path)) throw CommandFailure("Cannot delete the currently checked out branch");
     git_ops::run_ok(path, {"branch", force ? "-D" : "-d", branch_name});
 }
 
 void delete_remote_branch(std::string path, std::string remote, std::string branch) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(remote));
+    require_repository(path);
+    require(git::validate_revision(remote));
     git_ops::require_plain_ref(branch);
     // The full ref name deletes that branch and nothing else (never a remote tag of the same name).
     git_ops::run_ok(path, {"push", remote, "--delete", "refs/heads/" + branch});

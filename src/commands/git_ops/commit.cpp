@@ -25,7 +25,7 @@ git::Commit read_head_commit(const std::string& path) {
 }
 
 git::Commit commit_with(const std::string& path, const std::string& message, bool amend) {
-    git_ops::require_repository(path);
+    require_repository(path);
     if (git_ops::trim(message).empty()) throw CommandFailure("Commit message cannot be empty");
     git::GitArgs args{"commit"};
     if (amend) args.push_back("--amend");
@@ -42,7 +42,7 @@ git::Commit create_commit(std::string path, std::string message) { return commit
 git::Commit amend_commit(std::string path, std::string message) { return commit_with(path, message, true); }
 
 std::string get_head_commit_message(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string output = git_ops::run_ok(path, {"log", "-1", "--format=%B"});
     return std::string(git_ops::trim_end(output));
 }

@@ -7,18 +7,6 @@
 #include "git/text.hpp"
 
 namespace quorvane::commands::git_ops {
-namespace {
-
-std::string join(const git::GitArgs& args) {
-    std::string joined;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i) joined += ' ';
-        joined += args[i];
-    }
-    return joined;
-}
-
-}  // namespace
 
 std::string GitRun::message() const {
     platform::ProcessResult result;
@@ -37,15 +25,7 @@ std::string GitRun::other_stream() const {
 std::string GitRun::text() const { return git::decode_utf8_lossy(out); }
 
 GitRun run(const std::string& repo, const git::GitArgs& args, const RunOptions& options) {
-    platform::ProcessOptions process;
-    process.program = "git";
-    process.args.reserve(args.size() + 2 + git::GIT_CONFIG_ARGS.size());
-    process.args.push_back("-C");
-    process.args.push_back(repo);
-    for (auto arg : git::GIT_CONFIG_ARGS) process.args.emplace_back(arg);
-    process.args.insert(process.args.end(), args.begin(), args.end());
-    process.env = git::git_base_environment();
-    if (options.literal_pathspecs) process.env.emplace_back("GIT_LITERAL_PATHSPECS", "1");
+    platform::ProcessOptions process = git::configured_git(repo, args, options.literal_pathspecs);
     process.env.emplace_back("GIT_EDITOR", "true");
     process.env.emplace_back("GIT_SEQUENCE_EDITOR", "true");
     process.env.emplace_back("GIT_MERGE_AUTOEDIT", "no");
@@ -60,9 +40,7 @@ GitRun run(const std::string& repo, const git::GitArgs& args, const RunOptions& 
     run.exit_code = result.exit_code;
     run.out = std::move(result.stdout_data);
     run.err = std::move(result.stderr_data);
-    if (!run.ok())
-        run.fallback = options.alt_fallback ? fmt::format("git {} failed", join(args))
-                                            : fmt::format("git {} failed with exit code {}", join(args), run.exit_code);
+    if (!run.ok()) run.fallback = git::git_fallback_message(args, run.exit_code, options.alt_fallback);
     return run;
 }
 
@@ -72,18 +50,10 @@ std::string run_ok(const std::string& repo, const git::GitArgs& args, const RunO
     return result.text();
 }
 
-void require_repository(const std::string& path) {
-    if (!git::is_git_repository(path)) throw CommandFailure(std::string(git::NOT_A_REPOSITORY));
-}
-
 void require_plain_ref(const std::string& value) {
     require(git::validate_revision(value));
     if (value.front() == '+' || value.find(':') != std::string::npos)
         throw CommandFailure(fmt::format("Invalid revision '{}'", git::escape_revision_text(value)));
-}
-
-void require(const git::Status& status) {
-    if (!status) throw CommandFailure(status.error());
 }
 
 }  // namespace quorvane::commands::git_ops

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_checks.hpp"
 #include "git/runner.hpp"
 
 namespace quorvane::commands::git_ops {
@@ -48,15 +49,9 @@ GitRun run(const std::string& repo, const git::GitArgs& args, const RunOptions& 
 // CommandFailure with the message.
 std::string run_ok(const std::string& repo, const git::GitArgs& args, const RunOptions& options = {});
 
-// Throws CommandFailure("Not a valid git repository") unless `path` is a repository.
-void require_repository(const std::string& path);
-
 // A branch given to push, pull or a remote delete must name one ref: a leading
 // "+" would force the update and a ":" would name another destination, so both
 // are refused with the revision check's message (after the revision check itself).
 void require_plain_ref(const std::string& value);
-
-// Throws CommandFailure with the check's message when it failed.
-void require(const git::Status& status);
 
 }  // namespace quorvane::commands::git_ops

@@ -30,8 +30,8 @@ git::GitArgs hunk_diff_args(DiffSide side, const std::string& file_path) {
 
 void apply_hunk(const std::string& path, const std::string& file_path, std::uint64_t hunk_index,
                 const std::optional<std::string>& expected_header, DiffSide side, const git::GitArgs& apply_args) {
-    git_ops::require_repository(path);
-    git_ops::require(git::guard_repo_relative_path(file_path));
+    require_repository(path);
+    require(git::guard_repo_relative_path(file_path));
     git_ops::GitRun diff = git_ops::run(path, hunk_diff_args(side, file_path));
     if (!diff.ok()) throw CommandFailure(diff.message());
     auto index = static_cast<std::size_t>(std::min<std::uint64_t>(hunk_index, SIZE_MAX));
@@ -47,9 +47,7 @@ void apply_hunk(const std::string& path, const std::string& file_path, std::uint
     if (applied.ok()) return;
     std::string err = git::decode_utf8_lossy(applied.err);
     if (auto trimmed = git::trim(err); !trimmed.empty()) throw CommandFailure(std::string(trimmed));
-    std::string joined;
-    for (const auto& arg : apply_args) joined += (joined.empty() ? "" : " ") + arg;
-    throw CommandFailure(fmt::format("git {} failed", joined));
+    throw CommandFailure(fmt::format("git {} failed", git::join_args(apply_args)));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string run_lfs_ok(const std::string& path, const git::GitArgs& args) {
 
 void require_lock_path(const std::string& file_path) {
     if (!file_path.empty() && file_path.front() == '-') throw CommandFailure("Invalid file path");
-    git_ops::require(git::guard_repo_relative_path(file_path));
+    require(git::guard_repo_relative_path(file_path));
 }
 
 std::string checked_pattern(const std::string& raw) {
@@ -50,18 +50,10 @@ std::vector<std::string> tracked_patterns(const std::string& listing) {
     return git::collect_first_words(std::string_view(listing).substr(0, end), 1);
 }
 
-std::vector<LfsLock> parse_or_fail(const std::function<std::vector<LfsLock>()>& parse) {
-    try {
-        return parse();
-    } catch (const std::invalid_argument& error) {
-        throw CommandFailure(fmt::format("Failed to parse LFS locks: {}", error.what()));
-    }
-}
-
 }  // namespace
 
 LfsStatus lfs_status(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     LfsStatus status;
     git_ops::GitRun version;
     try {
@@ -78,12 +70,17 @@ LfsStatus lfs_status(std::string path) {
 }
 
 std::vector<LfsLock> lfs_locks(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string listing = run_lfs_ok(path, {"lfs", "locks", "--json"});
+    if (git_ops::trim(listing).empty()) return {};
     git_ops::GitRun name = git_ops::run(path, {"config", "user.name"});
     std::string user = name.ok() ? std::string(git_ops::trim(name.text())) : std::string();
-    if (git_ops::trim(listing).empty()) return {};
-    auto locks = parse_or_fail([&] { return git_ops::parse_lfs_lock_list(git_ops::trim(listing), user); });
+    std::vector<LfsLock> locks;
+    try {
+        locks = git_ops::parse_lfs_lock_list(git_ops::trim(listing), user);
+    } catch (const std::invalid_argument& error) {
+        throw CommandFailure(fmt::format("Failed to parse LFS locks: {}", error.what()));
+    }
     if (locks.empty()) return locks;
 
     // user.name is only a display name; the server knows whose locks are whose
@@ -105,13 +102,13 @@ std::vector<LfsLock> lfs_locks(std::string path) {
 }
 
 void lfs_lock(std::string path, std::string file_path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     require_lock_path(file_path);
     run_lfs_ok(path, {"lfs", "lock", "--", file_path});
 }
 
 void lfs_unlock(std::string path, std::string file_path, bool force) {
-    git_ops::require_repository(path);
+    require_repository(path);
     require_lock_path(file_path);
     git::GitArgs args{"lfs", "unlock"};
     if (force) args.push_back("--force");
@@ -121,22 +118,22 @@ void lfs_unlock(std::string path, std::string file_path, bool force) {
 }
 
 std::vector<std::string> lfs_track_patterns(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return tracked_patterns(run_lfs_ok(path, {"lfs", "track"}));
 }
 
 void lfs_track(std::string path, std::string pattern) {
-    git_ops::require_repository(path);
+    require_repository(path);
     run_lfs_ok(path, {"lfs", "track", checked_pattern(pattern)});
 }
 
 void lfs_untrack(std::string path, std::string pattern) {
-    git_ops::require_repository(path);
+    require_repository(path);
     run_lfs_ok(path, {"lfs", "untrack", checked_pattern(pattern)});
 }
 
 void lfs_pull(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     run_lfs_ok(path, {"lfs", "pull"});
 }
 

@@ -24,14 +24,14 @@ std::string run_operation(const std::string& path, const git::GitArgs& args,
 
 // An abort step: failures unchanged, reply null.
 void run_abort(const std::string& path, const git::GitArgs& args) {
-    git_ops::require_repository(path);
+    require_repository(path);
     git_ops::run_ok(path, args);
 }
 
 std::string pick_like(const std::string& path, git::GitArgs args, const std::string& commit_hash,
                       std::optional<std::uint32_t> mainline) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(commit_hash));
+    require_repository(path);
+    require(git::validate_revision(commit_hash));
     if (mainline) {
         args.push_back("-m");
         args.push_back(std::to_string(*mainline));
@@ -43,23 +43,23 @@ std::string pick_like(const std::string& path, git::GitArgs args, const std::str
 }  // namespace
 
 std::string merge_branch(std::string path, std::string branch_name) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(branch_name));
+    require_repository(path);
+    require(git::validate_revision(branch_name));
     return run_operation(path, {"merge", branch_name}, git_ops::merge_conflict_markers);
 }
 
 void abort_merge(std::string path) { run_abort(path, {"merge", "--abort"}); }
 
 std::string rebase_branch(std::string path, std::string onto_branch) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(onto_branch));
+    require_repository(path);
+    require(git::validate_revision(onto_branch));
     return run_operation(path, {"rebase", onto_branch}, git_ops::rebase_conflict_markers);
 }
 
 void abort_rebase(std::string path) { run_abort(path, {"rebase", "--abort"}); }
 
 std::string continue_rebase(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return run_operation(path, {"rebase", "--continue"});
 }
 
@@ -70,7 +70,7 @@ std::string cherry_pick(std::string path, std::string commit_hash, std::optional
 void abort_cherry_pick(std::string path) { run_abort(path, {"cherry-pick", "--abort"}); }
 
 std::string continue_cherry_pick(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return run_operation(path, {"cherry-pick", "--continue"});
 }
 
@@ -81,8 +81,8 @@ std::string revert_commit(std::string path, std::string commit_hash, std::option
 void abort_revert(std::string path) { run_abort(path, {"revert", "--abort"}); }
 
 void reset_to_commit(std::string path, std::string commit_hash, std::string mode) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(commit_hash));
+    require_repository(path);
+    require(git::validate_revision(commit_hash));
     if (mode != "soft" && mode != "mixed" && mode != "hard")
         throw CommandFailure(fmt::format("Invalid reset mode: {}. Use soft, mixed, or hard.", mode));
     // "--" ends the revision: a commit named like a file is never read as a path.
@@ -90,8 +90,8 @@ void reset_to_commit(std::string path, std::string commit_hash, std::string mode
 }
 
 void checkout_commit(std::string path, std::string commit_hash) {
-    git_ops::require_repository(path);
-    git_ops::require(git::validate_revision(commit_hash));
+    require_repository(path);
+    require(git::validate_revision(commit_hash));
     git_ops::run_ok(path, {"checkout", commit_hash, "--"});
 }
 

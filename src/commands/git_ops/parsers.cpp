@@ -44,11 +44,10 @@ std::vector<Branch> parse_branch_refs(std::string_view output, std::string_view 
     std::vector<Branch> branches;
     for (std::string_view raw : split_lines(output)) {
         std::string_view line = trim(raw);
-        if (line.size() < 11) continue;
         Branch branch;
         if (line.starts_with("refs/heads/")) {
             branch.name = std::string(line.substr(11));
-        } else if (line.size() >= 13 && line.starts_with("refs/remotes/")) {
+        } else if (line.starts_with("refs/remotes/")) {
             branch.name = std::string(line.substr(13));
             branch.is_remote = true;
         } else {
@@ -64,15 +63,8 @@ std::vector<Branch> parse_branch_refs(std::string_view output, std::string_view 
 std::vector<BranchTracking> parse_branch_tracking(std::string_view output) {
     std::vector<BranchTracking> result;
     for (std::string_view line : split_lines(output)) {
-        std::vector<std::string_view> fields;
-        std::size_t start = 0;
-        while (true) {
-            std::size_t nul = line.find('\0', start);
-            fields.push_back(line.substr(start, nul == line.npos ? line.npos : nul - start));
-            if (nul == line.npos) break;
-            start = nul + 1;
-        }
-        if (fields[0].empty()) continue;
+        std::vector<std::string_view> fields = git::split_nul_fields(line);
+        if (fields.empty() || fields[0].empty()) continue;
         BranchTracking entry;
         entry.name = std::string(fields[0]);
         if (fields.size() > 1 && !fields[1].empty()) entry.upstream = std::string(fields[1]);

@@ -1,11 +1,10 @@
 #include "commands/git_ops/records.hpp"
 
+#include "git/records.hpp"
+
 namespace quorvane::commands::git_ops {
-namespace {
 
-Json text_or_null(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
-
-}  // namespace
+using git::json_or_null;
 
 void to_json(Json& out, const StashEntry& e) {
     out = Json::object();
@@ -26,7 +25,7 @@ void to_json(Json& out, const Branch& b) {
 void to_json(Json& out, const BranchTracking& t) {
     out = Json::object();
     out["name"] = t.name;
-    out["upstream"] = text_or_null(t.upstream);
+    out["upstream"] = json_or_null(t.upstream);
     out["ahead"] = t.ahead;
     out["behind"] = t.behind;
     out["gone"] = t.gone;
@@ -42,14 +41,14 @@ void to_json(Json& out, const Tag& t) {
     out = Json::object();
     out["name"] = t.name;
     out["hash"] = t.hash;
-    out["date"] = text_or_null(t.date);
-    out["message"] = text_or_null(t.message);
+    out["date"] = json_or_null(t.date);
+    out["message"] = json_or_null(t.message);
 }
 
 void to_json(Json& out, const LfsStatus& s) {
     out = Json::object();
     out["installed"] = s.installed;
-    out["version"] = text_or_null(s.version);
+    out["version"] = json_or_null(s.version);
     out["repo_uses_lfs"] = s.repo_uses_lfs;
 }
 
@@ -57,8 +56,8 @@ void to_json(Json& out, const LfsLock& l) {
     out = Json::object();
     out["id"] = l.id;
     out["path"] = l.path;
-    out["owner"] = text_or_null(l.owner);
-    out["locked_at"] = text_or_null(l.locked_at);
+    out["owner"] = json_or_null(l.owner);
+    out["locked_at"] = json_or_null(l.locked_at);
     out["is_mine"] = l.is_mine;
 }
 
@@ -68,8 +67,8 @@ void to_json(Json& out, const Submodule& s) {
     out["path"] = s.path;
     out["url"] = s.url;
     out["status"] = s.status;
-    out["current_commit"] = text_or_null(s.current_commit);
-    out["expected_commit"] = text_or_null(s.expected_commit);
+    out["current_commit"] = json_or_null(s.current_commit);
+    out["expected_commit"] = json_or_null(s.expected_commit);
     out["is_dirty"] = s.is_dirty;
 }
 

@@ -13,19 +13,19 @@ namespace {
 
 std::string checked_remote(const std::optional<std::string>& remote) {
     std::string name = remote.value_or("origin");
-    git_ops::require(git::validate_revision(name));
+    require(git::validate_revision(name));
     return name;
 }
 
 }  // namespace
 
 void git_fetch(std::string path, std::optional<std::string> remote) {
-    git_ops::require_repository(path);
+    require_repository(path);
     git_ops::run_ok(path, {"fetch", checked_remote(remote)});
 }
 
 void git_pull(std::string path, std::optional<std::string> remote, std::optional<std::string> branch) {
-    git_ops::require_repository(path);
+    require_repository(path);
     git::GitArgs args{"pull"};
     if (remote) {
         args.push_back(checked_remote(remote));
@@ -39,7 +39,7 @@ void git_pull(std::string path, std::optional<std::string> remote, std::optional
 }
 
 void git_push(std::string path, std::optional<std::string> remote, std::optional<std::string> branch) {
-    git_ops::require_repository(path);
+    require_repository(path);
     git::GitArgs args{"push"};
     if (remote) {
         std::string name = checked_remote(remote);
@@ -55,21 +55,19 @@ void git_push(std::string path, std::optional<std::string> remote, std::optional
     std::string failure = pushed.message();
     if (!git_ops::contains(failure, "no upstream branch") && !git_ops::contains(failure, "--set-upstream"))
         throw CommandFailure(failure);
-    git_ops::GitRun current = git_ops::run(path, {"branch", "--show-current"});
-    if (!current.ok()) throw CommandFailure(current.message());
-    std::string branch_now(git_ops::trim(current.text()));
+    std::string branch_now(git_ops::trim(git_ops::run_ok(path, {"branch", "--show-current"})));
     if (branch_now.empty()) throw CommandFailure(failure);
     // The full ref name: a branch name is pushed as itself, never read as a refspec.
     git_ops::run_ok(path, {"push", "--set-upstream", remote.value_or("origin"), "refs/heads/" + branch_now});
 }
 
 std::string get_remote_url(std::string path, std::optional<std::string> remote) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return std::string(git_ops::trim(git_ops::run_ok(path, {"remote", "get-url", checked_remote(remote)})));
 }
 
 std::optional<std::string> get_default_branch(std::string path, std::optional<std::string> remote) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string name = checked_remote(remote);
     git_ops::GitRun head = git_ops::run(path, {"rev-parse", "--abbrev-ref", name + "/HEAD"});
     if (!head.ok()) return std::nullopt;
@@ -81,13 +79,13 @@ std::optional<std::string> get_default_branch(std::string path, std::optional<st
 }
 
 std::vector<BranchTracking> get_branch_tracking(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return git_ops::parse_branch_tracking(git_ops::run_ok(
         path, {"for-each-ref", "--format=%(refname:short)%00%(upstream:short)%00%(upstream:track)", "refs/heads"}));
 }
 
 AheadBehind get_ahead_behind(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     if (!git_ops::run(path, {"rev-parse", "--abbrev-ref", "@{u}"}).ok()) return {};
     return git_ops::parse_left_right_count(
         git_ops::run_ok(path, {"rev-list", "--left-right", "--count", "HEAD...@{u}", "--"}));

@@ -37,7 +37,7 @@ std::string checked_selector(const std::string& path, std::uint32_t index,
 
 void restore_stash(const std::string& path, const char* verb, std::optional<std::uint32_t> index,
                    const std::optional<std::string>& expected_hash) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string selector = checked_selector(path, index.value_or(0), expected_hash);
     git_ops::GitRun restored = git_ops::run(path, {"stash", verb, selector});
     if (!restored.ok())
@@ -47,7 +47,7 @@ void restore_stash(const std::string& path, const char* verb, std::optional<std:
 }  // namespace
 
 void stash_changes(std::string path, std::optional<std::string> message, bool include_untracked) {
-    git_ops::require_repository(path);
+    require_repository(path);
     git::GitArgs args{"stash", "push"};
     if (include_untracked) args.push_back("--include-untracked");
     if (message) {
@@ -61,13 +61,13 @@ void stash_changes(std::string path, std::optional<std::string> message, bool in
 }
 
 void stash_file(std::string path, std::string file_path) {
-    git_ops::require_repository(path);
-    git_ops::require(git::guard_repo_relative_path(file_path));
+    require_repository(path);
+    require(git::guard_repo_relative_path(file_path));
     stash_push(path, {"stash", "push", "-m", "Stash: " + file_path, "--", file_path}, {});
 }
 
 std::vector<StashEntry> list_stashes(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return git_ops::parse_stash_list(
         git_ops::run_ok(path, {"stash", "list", std::string(git_ops::stash_list_format)}));
 }
@@ -81,13 +81,13 @@ void apply_stash(std::string path, std::optional<std::uint32_t> index, std::opti
 }
 
 void drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string selector = checked_selector(path, index.value_or(0), expected_hash);
     git_ops::run_ok(path, {"stash", "drop", selector});
 }
 
 git::Json get_stash_diff(std::string path, std::uint32_t index) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string selector = git_ops::stash_selector(index);
     auto show = [&](git::GitArgs args) {
         git::add_display_diff_options(args);

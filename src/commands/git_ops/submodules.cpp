@@ -32,9 +32,9 @@ bool submodule_is_dirty(const std::string& repo, const Submodule& submodule) {
 
 void submodule_command(const std::string& repo_path, git::GitArgs args,
                        const std::optional<std::string>& submodule_path) {
-    git_ops::require_repository(repo_path);
+    require_repository(repo_path);
     if (submodule_path) {
-        git_ops::require(git::guard_repo_relative_path(*submodule_path));
+        require(git::guard_repo_relative_path(*submodule_path));
         args.push_back("--");
         args.push_back(*submodule_path);
     }
@@ -44,7 +44,7 @@ void submodule_command(const std::string& repo_path, git::GitArgs args,
 }  // namespace
 
 std::vector<Submodule> get_submodules(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(path) / ".gitmodules", ec)) return {};
     std::string status = output_or_empty(path, {"submodule", "status", "--recursive"});

@@ -29,18 +29,18 @@ std::string validate_tag_name(const std::string& path, const std::string& raw) {
 }  // namespace
 
 std::vector<Tag> list_tags(std::string path) {
-    git_ops::require_repository(path);
+    require_repository(path);
     return git_ops::parse_tag_list(
         git_ops::run_ok(path, {"tag", "-l", "--sort=-version:refname", std::string(git_ops::tag_list_format)}));
 }
 
 void create_tag(std::string path, std::string tag_name, std::optional<std::string> commit_hash,
                 std::optional<std::string> message) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string name = validate_tag_name(path, tag_name);
     if (git::ref_exists(path, "refs/tags/" + name)) throw CommandFailure(fmt::format("Tag '{}' already exists", name));
     std::string target = commit_hash ? std::string(git_ops::trim(*commit_hash)) : "HEAD";
-    git_ops::require(git::validate_revision(target));
+    require(git::validate_revision(target));
     if (message && !git_ops::trim(*message).empty())
         git_ops::run_ok(path, {"tag", "-a", name, target, "-m", *message});
     else
@@ -48,7 +48,7 @@ void create_tag(std::string path, std::string tag_name, std::optional<std::strin
 }
 
 void delete_tag(std::string path, std::string tag_name, bool delete_remote) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string name = validate_tag_name(path, tag_name);
     git_ops::run_ok(path, {"tag", "-d", name});
     if (!delete_remote) return;
@@ -59,10 +59,10 @@ void delete_tag(std::string path, std::string tag_name, bool delete_remote) {
 }
 
 void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote) {
-    git_ops::require_repository(path);
+    require_repository(path);
     std::string name = validate_tag_name(path, tag_name);
     std::string target = remote.value_or("origin");
-    git_ops::require(git::validate_revision(target));
+    require(git::validate_revision(target));
     git_ops::run_ok(path, {"push", target, "refs/tags/" + name});
 }
 

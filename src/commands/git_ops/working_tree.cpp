@@ -1,7 +1,5 @@
 // Whole files: stage, unstage, discard, delete untracked, ignore.
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -11,12 +9,11 @@
 #include "commands/git_ops/git_run.hpp"
 #include "commands/git_ops/gitignore.hpp"
 #include "git/checks.hpp"
+#include "git/working_file.hpp"
 #include "platform/replace_file.hpp"
 
 namespace quorvane::commands {
 
-using git_ops::require;
-using git_ops::require_repository;
 using git_ops::run_ok;
 
 namespace {
@@ -75,10 +72,9 @@ void add_to_gitignore(std::string path, std::string pattern) {
         if (std::filesystem::is_directory(target, ec))
             throw CommandFailure(fmt::format("Failed to read .gitignore: {}",
                                              std::make_error_code(std::errc::is_a_directory).message()));
-        std::ifstream in(target, std::ios::binary);
-        if (!in) throw CommandFailure(fmt::format("Failed to read .gitignore: {}", std::strerror(errno)));
-        old_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) throw CommandFailure(fmt::format("Failed to read .gitignore: {}", std::strerror(errno)));
+        auto read = git::read_whole_file(target);
+        if (!read) throw CommandFailure(fmt::format("Failed to read .gitignore: {}", read.error()));
+        old_text = std::move(read.value());
     }
     auto new_text = git_ops::gitignore_with_pattern(old_text, pattern);
     if (!new_text) return;

@@ -1,25 +1,25 @@
-#include "commands/git_read/checks.hpp"
+#include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
 
 namespace quorvane::commands {
 
 git::DiffResult get_diff(std::string path, std::optional<std::string> commit, std::optional<bool> is_merge) {
-    git_read::require_repository(path);
-    if (commit) git_read::require(git::validate_revision(*commit));
-    return git_read::take(git::commit_diff(path, commit, is_merge.value_or(false)));
+    require_repository(path);
+    if (commit) require(git::validate_revision(*commit));
+    return take(git::commit_diff(path, commit, is_merge.value_or(false)));
 }
 
 git::FileDiff get_file_diff(std::string path, std::string commit, std::string file_path, std::optional<bool> is_merge) {
-    git_read::require_repository(path);
-    git_read::require(git::validate_revision(commit));
-    git_read::require(git::guard_repo_relative_path(file_path));
-    return git_read::take(git::commit_file_diff(path, commit, file_path, is_merge.value_or(false)));
+    require_repository(path);
+    require(git::validate_revision(commit));
+    require(git::guard_repo_relative_path(file_path));
+    return take(git::commit_file_diff(path, commit, file_path, is_merge.value_or(false)));
 }
 
 std::vector<git::CommitFile> get_commit_files(std::string path, std::string commit) {
-    git_read::require_repository(path);
-    git_read::require(git::validate_revision(commit));
-    return git_read::take(git::commit_files(path, commit));
+    require_repository(path);
+    require(git::validate_revision(commit));
+    return take(git::commit_files(path, commit));
 }
 
 }  // namespace quorvane::commands

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "commands/git_read/checks.hpp"
+#include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
 #include "git/file_at_revision.hpp"
 #include "git/runner.hpp"
@@ -42,11 +42,11 @@ std::string base64(std::string_view bytes) {
 }  // namespace
 
 std::string read_file_base64(std::string repo_path, std::string file_path, std::optional<std::string> rev) {
-    std::string root = git_read::take(git::resolve_repo_root(repo_path));
-    git_read::require(git::guard_repo_relative_path(file_path));
+    std::string root = take(git::resolve_repo_root(repo_path));
+    require(git::guard_repo_relative_path(file_path));
     if (rev) {
-        git_read::require(git::validate_revision(*rev));
-        auto bytes = git_read::take(git::read_file_at_revision(root, *rev, file_path));
+        require(git::validate_revision(*rev));
+        auto bytes = take(git::read_file_at_revision(root, *rev, file_path));
         if (!bytes) throw CommandFailure(fmt::format("'{}' does not exist at revision '{}'", file_path, *rev));
         if (bytes->size() > preview_limit) throw CommandFailure(too_large);
         return base64(*bytes);
@@ -56,7 +56,7 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
     if (!canonical_root) throw CommandFailure("Cannot resolve repository root: " + canonical_root.error());
     auto file = git::canonical_path(fs::path(root) / file_path);
     if (!file) throw CommandFailure("File not found: " + file_path);
-    git_read::require(git::check_inside_repository(canonical_root.value(), file.value()));
+    require(git::check_inside_repository(canonical_root.value(), file.value()));
     std::error_code error;
     if (fs::is_directory(file.value(), error)) throw CommandFailure(fmt::format("'{}' is a directory", file_path));
     auto size = fs::file_size(file.value(), error);
@@ -69,8 +69,8 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
 }
 
 git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged) {
-    git_read::require_repository(path);
-    git_read::require(git::guard_repo_relative_path(file_path));
+    require_repository(path);
+    require(git::guard_repo_relative_path(file_path));
     auto shown = [&](const std::string& object) {
         auto text = git::run_git(path, {"show", "--no-textconv", object, "--"});
         return text ? std::move(text).value() : std::string();
@@ -85,7 +85,7 @@ git::FileWithChanges get_file_with_changes(std::string path, std::string file_pa
         if (file) {
             auto root = git::canonical_path(path);
             if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
-            git_read::require(git::check_inside_repository(root.value(), file.value()));
+            require(git::check_inside_repository(root.value(), file.value()));
             // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
             // bytes, like git's own output, not as an empty (wholly removed) file.
             if (auto bytes = git::read_whole_file(file.value())) new_text = git::decode_utf8_lossy(bytes.value());

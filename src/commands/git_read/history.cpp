@@ -1,4 +1,4 @@
-#include "commands/git_read/checks.hpp"
+#include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
 #include "git/log.hpp"
 
@@ -6,19 +6,19 @@ namespace quorvane::commands {
 
 std::vector<git::Commit> get_commits(std::string path, std::optional<std::string> branch,
                                      std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip) {
-    git_read::require_repository(path);
-    return git_read::take(git::commit_log(path, limit.value_or(100), skip.value_or(0)));
+    require_repository(path);
+    return take(git::commit_log(path, limit.value_or(100), skip.value_or(0)));
 }
 
 Json get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip) {
-    git_read::require_repository(path);
-    auto commits = git_read::take(git::graph_log(path, limit.value_or(500), skip.value_or(0)));
+    require_repository(path);
+    auto commits = take(git::graph_log(path, limit.value_or(500), skip.value_or(0)));
     return Json::array({Json(commits), Json::array()});
 }
 
 Json get_branch_heads(std::string path) {
-    git_read::require_repository(path);
-    return git_read::take(git::branch_heads(path));
+    require_repository(path);
+    return take(git::branch_heads(path));
 }
 
 }  // namespace quorvane::commands

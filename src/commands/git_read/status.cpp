@@ -1,12 +1,12 @@
-#include "commands/git_read/checks.hpp"
+#include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
 #include "git/status.hpp"
 
 namespace quorvane::commands {
 
 git::WorkingDirStatus get_working_dir_status(std::string path) {
-    git_read::require_repository(path);
-    return git_read::take(git::working_dir_status(path));
+    require_repository(path);
+    return take(git::working_dir_status(path));
 }
 
 }  // namespace quorvane::commands

@@ -1,4 +1,4 @@
-#include "commands/git_read/checks.hpp"
+#include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
 #include "git/diff_options.hpp"
 
@@ -7,10 +7,10 @@ namespace {
 
 // The staged (index against HEAD) or unstaged (working tree against the index) diff of one file.
 git::SingleFileDiff local_file_diff(const std::string& path, const std::string& file_path, bool staged) {
-    git_read::require_repository(path);
-    git_read::require(git::guard_repo_relative_path(file_path));
+    require_repository(path);
+    require(git::guard_repo_relative_path(file_path));
     git::GitArgs command = staged ? git::GitArgs{"diff", "--cached"} : git::GitArgs{"diff"};
-    return git_read::take(git::single_file_diff(path, command, {}, file_path));
+    return take(git::single_file_diff(path, command, {}, file_path));
 }
 
 std::string raw_diff(const std::string& path, git::GitArgs args) {
@@ -18,7 +18,7 @@ std::string raw_diff(const std::string& path, git::GitArgs args) {
     git::add_display_diff_options(full);
     full.insert(full.end(), args.begin() + 1, args.end());
     full.push_back("--");
-    return git_read::take(git::run_git(path, full));
+    return take(git::run_git(path, full));
 }
 
 }  // namespace
@@ -32,29 +32,30 @@ std::string get_file_patch(std::string path, std::string file_path, bool staged)
 }
 
 std::string get_staged_diff_raw(std::string path) {
-    git_read::require_repository(path);
+    require_repository(path);
     return raw_diff(path, {"diff", "--cached"});
 }
 
 std::string get_local_changes_diff(std::string path, std::string scope) {
-    git_read::require_repository(path);
-    bool has_head = git::run_git(path, {"rev-parse", "--verify", "-q", "HEAD"}).ok();
+    require_repository(path);
     if (scope == "unstaged") return raw_diff(path, {"diff"});
-    if (scope == "staged" || !has_head) return raw_diff(path, {"diff", "--cached"});
+    // With no commit yet there is no HEAD to compare with: the staged diff stands in.
+    if (scope == "staged" || !git::run_git(path, {"rev-parse", "--verify", "-q", "HEAD"}))
+        return raw_diff(path, {"diff", "--cached"});
     return raw_diff(path, {"diff", "HEAD"});
 }
 
 std::string get_diff_range(std::string path, std::string from_ref, std::string to_ref) {
-    git_read::require_repository(path);
-    git_read::require(git::validate_revision(from_ref));
-    git_read::require(git::validate_revision(to_ref));
+    require_repository(path);
+    require(git::validate_revision(from_ref));
+    require(git::validate_revision(to_ref));
     return raw_diff(path, {"diff", from_ref + ".." + to_ref});
 }
 
 std::string get_branch_diff(std::string path, std::string branch, std::string base) {
-    git_read::require_repository(path);
-    git_read::require(git::validate_revision(base));
-    git_read::require(git::validate_revision(branch));
+    require_repository(path);
+    require(git::validate_revision(base));
+    require(git::validate_revision(branch));
     return raw_diff(path, {"diff", base + "..." + branch});
 }
 

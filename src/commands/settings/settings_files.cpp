@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "commands/command_failure.hpp"
-#include "commands/settings/unicode_text.hpp"
+#include "git/text.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/replace_file.hpp"
 
@@ -71,8 +71,8 @@ std::optional<std::string> read_settings_file(std::string store_name) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     std::string text = read_whole_file(path);
-    if (!is_valid_utf8(text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
-    if (is_blank_text(text)) return std::nullopt;
+    if (!git::is_valid_utf8(text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
+    if (git::trim(text).empty()) return std::nullopt;
     return text;
 }
 

@@ -74,6 +74,13 @@ std::optional<std::vector<std::uint8_t>> read_capped_at_revision(const std::stri
     return to_bytes(std::move(*read.value()));
 }
 
+// Adds one chunk of a companion's bytes to its length and hash.
+void absorb(uasset::AssetCompanion& companion, std::string_view chunk) {
+    companion.length += chunk.size();
+    companion.hash = uasset::fnv1a64(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()), companion.hash);
+}
+
 // Length and hash of a companion, streamed so that no bulk data is held in memory.
 std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& root, const std::string& revision,
                                                             const std::string& path, const std::string& extension) {
@@ -82,12 +89,7 @@ std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& r
     options.program = "git";
     options.args = {"-C", root, "cat-file", "--filters", object_name(revision, path)};
     options.env = git::git_base_environment();
-    options.on_stdout = [&](std::string_view chunk) {
-        companion.length += chunk.size();
-        companion.hash = uasset::fnv1a64(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()),
-            companion.hash);
-    };
+    options.on_stdout = [&](std::string_view chunk) { absorb(companion, chunk); };
     options.on_stderr = [](std::string_view) {};
     try {
         if (platform::run_process(options).exit_code != 0) return std::nullopt;
@@ -111,10 +113,7 @@ std::optional<uasset::AssetCompanion> companion_in_worktree(const std::string& r
     std::vector<char> buffer(1 << 20);
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        auto got = static_cast<std::size_t>(in.gcount());
-        companion.length += got;
-        companion.hash = uasset::fnv1a64(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(buffer.data()), got), companion.hash);
+        absorb(companion, std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
     }
     if (in.bad()) return std::nullopt;
     return companion;

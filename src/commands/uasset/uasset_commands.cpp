@@ -62,13 +62,8 @@ uasset::AssetSummary uasset_summary(std::string repoPath, std::string filePath, 
 }
 
 std::optional<UassetCommit> parse_history_line(std::string_view line) {
-    std::vector<std::string_view> fields;
-    while (true) {
-        auto nul = line.find('\0');
-        fields.push_back(line.substr(0, nul));
-        if (nul == std::string_view::npos) break;
-        line.remove_prefix(nul + 1);
-    }
+    // The subject keeps whatever follows the fourth NUL.
+    auto fields = git::split_at_most(line, '\0', 5);
     if (fields.size() < 4) return std::nullopt;
     UassetCommit commit;
     commit.hash = std::string(git::trim(fields[0]));
@@ -76,10 +71,7 @@ std::optional<UassetCommit> parse_history_line(std::string_view line) {
     commit.shortHash = fields[1];
     commit.author = fields[2];
     commit.date = fields[3];
-    for (std::size_t i = 4; i < fields.size(); ++i) {
-        if (i > 4) commit.subject += '\0';
-        commit.subject += fields[i];
-    }
+    if (fields.size() == 5) commit.subject = fields[4];
     return commit;
 }
 

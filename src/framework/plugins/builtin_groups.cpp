@@ -31,16 +31,10 @@ class WindowGroup : public Plugin {
 public:
     std::string_view name() const override { return "window"; }
     void handle(PluginCall call) override {
-        if (call.command == "get_all_windows") {
-            Json labels = Json::array();
-            for (const auto& label : call.app->window_labels()) labels.push_back(label);
-            return call.reply(true, labels);
-        }
+        if (call.command == "get_all_windows") return call.reply(true, Json(call.app->window_labels()));
         if (call.command == "set_focus") {
-            std::string label = call.args.contains("label") && call.args["label"].is_string()
-                                    ? call.args["label"].get<std::string>()
-                                    : call.window_label;
-            if (!call.app->focus_window(label)) return call.reply(false, "window not found");
+            if (!call.app->focus_window(text_arg(call.args, "label", call.window_label)))
+                return call.reply(false, "window not found");
             return call.reply(true, nullptr);
         }
         if (call.command == "title") {
@@ -66,22 +60,18 @@ class WebviewGroup : public Plugin {
 public:
     std::string_view name() const override { return "webview"; }
     void handle(PluginCall call) override {
-        if (call.command == "get_all_webviews") {
-            Json labels = Json::array();
-            for (const auto& label : call.app->window_labels()) labels.push_back(label);
-            return call.reply(true, labels);
-        }
+        if (call.command == "get_all_webviews") return call.reply(true, Json(call.app->window_labels()));
         if (call.command == "create_webview_window") {
             const Json& options = call.args.contains("options") ? call.args["options"] : call.args;
             WindowConfig window;
-            window.label = options.value("label", std::string());
-            window.url = options.value("url", std::string("index.html"));
-            window.title = options.value("title", std::string());
-            window.width = int_option(options, "width", 800);
-            window.height = int_option(options, "height", 600);
-            window.min_width = int_option(options, "minWidth", 0);
-            window.min_height = int_option(options, "minHeight", 0);
-            window.center = options.value("center", false);
+            window.label = options.value("label", window.label);
+            window.url = options.value("url", window.url);
+            window.title = options.value("title", window.title);
+            window.width = int_option(options, "width", window.width);
+            window.height = int_option(options, "height", window.height);
+            window.min_width = int_option(options, "minWidth", window.min_width);
+            window.min_height = int_option(options, "minHeight", window.min_height);
+            window.center = options.value("center", window.center);
             if (window.label.empty()) return call.reply(false, "a window needs a label");
             if (window.url.find("://") != std::string::npos && !window.url.starts_with(app_origin))
                 return call.reply(false, "windows may only show the program's own pages");

@@ -8,11 +8,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string text_arg(const Json& args, const char* key, std::string fallback = {}) {
-    if (args.contains(key) && args[key].is_string()) return args[key].get<std::string>();
-    return fallback;
-}
-
 bool bool_arg(const Json& args, const char* key) { return args.contains(key) && args[key].is_boolean() && args[key].get<bool>(); }
 
 struct PendingChooser {

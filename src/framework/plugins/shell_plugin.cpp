@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "framework/access_control.hpp"
 #include "framework/plugin.hpp"
 
 namespace quorvane::framework {
@@ -47,11 +48,10 @@ public:
 
     void handle(PluginCall call) override {
         if (call.command != "open") {
-            call.reply(false, "Command plugin:shell|" + call.command + " not allowed by ACL");
+            call.reply(false, acl_refusal("plugin:shell|" + call.command));
             return;
         }
-        std::string url;
-        if (call.args.contains("path") && call.args["path"].is_string()) url = call.args["path"].get<std::string>();
+        const std::string url = text_arg(call.args, "path");
         if (!allowed_address(url)) {
             call.reply(false, "Scoped shell IO error: The address '" + url + "' is not allowed to be opened");
             return;

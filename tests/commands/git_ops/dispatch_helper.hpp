@@ -1,35 +1,15 @@
 #pragma once
-// Calls a command through the program's dispatcher exactly as the page does,
-// and waits for its reply.
+// Command calls that expect success or failure, for the working-tree commands.
 #include <gtest/gtest.h>
 
-#include <future>
-#include <memory>
 #include <string>
 
-#include "lib/command_dispatcher.hpp"
+#include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 
 using Json = nlohmann::ordered_json;
-
-struct Reply {
-    bool ok = false;
-    Json value;
-    // The failure message (empty for a success).
-    std::string error() const { return !ok && value.is_string() ? value.get<std::string>() : std::string(); }
-};
-
-inline Reply call(const std::string& command, Json args) {
-    auto promise = std::make_shared<std::promise<Reply>>();
-    auto future = promise->get_future();
-    lib::InvokeRequest request{command, std::move(args),
-                               [promise](bool ok, Json value) { promise->set_value({ok, std::move(value)}); },
-                               "main", {}};
-    if (!lib::command_dispatcher(std::move(request))) return {false, Json("unknown command " + command)};
-    return future.get();
-}
 
 // Calls the command and expects success; returns the reply's value.
 inline Json call_ok(const std::string& command, Json args) {

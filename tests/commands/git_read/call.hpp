@@ -1,29 +1,11 @@
 #pragma once
-// Calls a command exactly as the page does: through the program's dispatcher,
-// waiting for its reply.
-#include <future>
-#include <memory>
+// Command calls whose outcome the test already knows.
 #include <stdexcept>
 #include <string>
 
-#include "lib/command_dispatcher.hpp"
+#include "support/dispatch_call.hpp"
 
 namespace quorvane::testing {
-
-struct Reply {
-    bool ok = false;
-    lib::Json value;
-};
-
-inline Reply call(const std::string& command, lib::Json args) {
-    auto promise = std::make_shared<std::promise<Reply>>();
-    auto future = promise->get_future();
-    lib::InvokeRequest request{command, std::move(args),
-                               [promise](bool ok, lib::Json value) { promise->set_value({ok, std::move(value)}); },
-                               "main", {}};
-    if (!lib::command_dispatcher(std::move(request))) throw std::runtime_error("unknown command " + command);
-    return future.get();
-}
 
 // The reply value of a call that must succeed.
 inline lib::Json ok(const std::string& command, lib::Json args) {

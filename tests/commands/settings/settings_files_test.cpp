@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "commands/settings/dispatch_call.hpp"
+#include "support/dispatch_call.hpp"
 #include "platform/desktop_test_env.hpp"
 
 namespace quorvane::commands {

@@ -2,7 +2,7 @@
 // fake programs on PATH standing in for the real ones.
 #include <gtest/gtest.h>
 
-#include "commands/settings/dispatch_call.hpp"
+#include "support/dispatch_call.hpp"
 #include "commands/shell/editors.hpp"
 #include "platform/desktop_test_env.hpp"
 

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 
 #include "commands/uasset/uasset_commands.hpp"
-#include "lib/command_dispatcher.hpp"
 #include "lib/command_table.hpp"
+#include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
 #include "uasset/package_writer.hpp"
 
@@ -14,25 +13,11 @@ namespace quorvane::commands {
 namespace {
 
 using lib::Json;
+using quorvane::testing::call;
 using quorvane::testing::TempRepo;
 using uasset::testing::Bytes;
 using uasset::testing::make_writer;
 using uasset::testing::Type;
-
-struct Reply {
-    bool ok;
-    Json value;
-};
-
-// Calls a command through the program's dispatcher, as the page does.
-Reply call(const std::string& name, Json args) {
-    auto promise = std::make_shared<std::promise<Reply>>();
-    auto future = promise->get_future();
-    lib::InvokeRequest request{name, std::move(args), [promise](bool ok, Json value) { promise->set_value({ok, value}); },
-                               "main", {}};
-    EXPECT_TRUE(lib::command_dispatcher(std::move(request))) << name;
-    return future.get();
-}
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -1,18 +1,19 @@
 #pragma once
-// The checks every git read command starts with, thrown as CommandFailure.
+// The checks git commands start with, thrown as CommandFailure.
 #include <string>
-#include <string_view>
 
 #include "commands/command_failure.hpp"
 #include "git/checks.hpp"
 #include "git/result.hpp"
 
-namespace quorvane::commands::git_read {
+namespace quorvane::commands {
 
+// Throws CommandFailure("Not a valid git repository") unless `path` is a repository.
 inline void require_repository(const std::string& path) {
     if (!git::is_git_repository(path)) throw CommandFailure(std::string(git::NOT_A_REPOSITORY));
 }
 
+// Throws CommandFailure with the check's message when it failed.
 inline void require(const git::Status& status) {
     if (!status) throw CommandFailure(status.error());
 }
@@ -23,4 +24,4 @@ T take(git::Result<T>&& result) {
     return std::move(result).value();
 }
 
-}  // namespace quorvane::commands::git_read
+}  // namespace quorvane::commands

@@ -1,11 +1,11 @@
 #pragma once
 // Calls a command exactly as the page does: through the program's dispatcher,
-// waiting for the reply.
+// waiting for its reply.
 #include <gtest/gtest.h>
 
 #include <future>
 #include <memory>
-#include <optional>
+#include <ostream>
 #include <string>
 
 #include "lib/command_dispatcher.hpp"
@@ -16,6 +16,8 @@ struct CommandReply {
     bool ok = false;
     lib::Json value;
 
+    // The failure message (empty for a success).
+    std::string error() const { return !ok && value.is_string() ? value.get<std::string>() : std::string(); }
     bool operator==(const CommandReply&) const = default;
 };
 
@@ -35,9 +37,12 @@ inline CommandReply call_command(const std::string& name, lib::Json args = lib::
                                "main", {}};
     if (!lib::command_dispatcher(std::move(request))) {
         ADD_FAILURE() << "unknown command " << name;
-        return failed("unknown command");
+        return failed("unknown command " + name);
     }
     return future.get();
 }
+
+using Reply = CommandReply;
+inline Reply call(const std::string& command, lib::Json args) { return call_command(command, std::move(args)); }
 
 }  // namespace quorvane::testing
