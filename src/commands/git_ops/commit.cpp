@@ -3,25 +3,17 @@
 #include "commands/git_ops/commands.hpp"
 #include "commands/git_ops/git_run.hpp"
 #include "commands/git_ops/text.hpp"
+#include "git/log.hpp"
 
 namespace quorvane::commands {
 namespace {
 
+// Fields are NUL-separated, so a "|" in a name, an address or the subject stays in its field.
 git::Commit read_head_commit(const std::string& path) {
-    std::string output = git_ops::run_ok(path, {"log", "-1", "--format=%H|%h|%an|%ae|%aI|%P|%s"});
-    std::string_view text = git_ops::trim(output);
-    // Seven fields; the subject, last, keeps any "|" of its own.
-    auto pieces = git_ops::split_at_most(text, '|', 7);
-    if (pieces.size() < 7) throw CommandFailure("Failed to parse commit info");
-    git::Commit commit;
-    commit.hash = std::string(pieces[0]);
-    commit.short_hash = std::string(pieces[1]);
-    commit.author = std::string(pieces[2]);
-    commit.author_email = std::string(pieces[3]);
-    commit.date = std::string(pieces[4]);
-    for (auto parent : git::split_words(pieces[5])) commit.parents.emplace_back(parent);
-    commit.message = std::string(pieces[6]);
-    return commit;
+    std::string output = git_ops::run_ok(path, {"log", "-1", std::string(git::COMMIT_LOG_FORMAT)});
+    auto commit = git::parse_commit_log_line(git_ops::trim(output));
+    if (!commit) throw CommandFailure("Failed to parse commit info");
+    return *commit;
 }
 
 git::Commit commit_with(const std::string& path, const std::string& message, bool amend) {

@@ -37,6 +37,20 @@ TEST(GitOpsCommit, CreatesAmendsAndReadsBack) {
     EXPECT_NE(amended["hash"], root["hash"]);
     EXPECT_EQ(call_ok("get_head_commit_message", Json{{"path", repo.path()}}), "Leading blank lines");
 
+    // A "|" in the author's name or address stays in its own field.
+    Json barred;
+    {
+        ScopedEnv name("GIT_AUTHOR_NAME", "Ann | Lee");
+        ScopedEnv email("GIT_AUTHOR_EMAIL", "ann|lee@example.com");
+        repo.write("b.txt", "b\n");
+        call_ok("stage_all", Json{{"path", repo.path()}});
+        barred = call_ok("create_commit", Json{{"path", repo.path()}, {"message", "Bars | again"}});
+    }
+    EXPECT_EQ(barred["author"], "Ann | Lee");
+    EXPECT_EQ(barred["author_email"], "ann|lee@example.com");
+    EXPECT_EQ(barred["message"], "Bars | again");
+    EXPECT_EQ(barred["parents"], Json({amended["hash"]}));
+
     // A commit that concludes a merge has both parents, in git's order.
     std::string base = repo.rev("HEAD");
     repo.branch("topic");
