@@ -1,0 +1,4 @@
+// Placeholder until the operation banner lands.
+export function OperationBanner() {
+  return null;
+}
