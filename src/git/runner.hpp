@@ -56,6 +56,14 @@ Result<std::optional<std::string>> run_git_up_to(const std::string& repo, const 
 // The environment overrides every git child gets: no prompt, untranslated messages.
 std::vector<platform::EnvOverride> git_base_environment();
 
+// The base environment plus, outside writing commands, what keeps the
+// repository's own programs (fsmonitor, filters, hooks) from running
+// (git/repository_programs.hpp).
+std::vector<platform::EnvOverride> git_environment(const std::string& repo);
+
+// Runs one git child; every git child of the program starts here.
+platform::ProcessResult run_git_process(const platform::ProcessOptions& options);
+
 // `git -C repo <GIT_CONFIG_ARGS> args...` with the base environment, and
 // GIT_LITERAL_PATHSPECS=1 when asked: the command line of run_git and run_git_alt.
 platform::ProcessOptions configured_git(const std::string& repo, const GitArgs& args, bool literal_pathspecs);
