@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "git/repository_programs.hpp"
 #include "git/text.hpp"
 
@@ -91,7 +94,47 @@ std::vector<platform::EnvOverride> git_environment(const std::string& repo) {
     return env;
 }
 
+namespace {
+
+// A first-come, first-served count of running git children.
+class ChildSlots {
+public:
+    void acquire() {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = next_ticket_++;
+        free_.wait(lock, [&] { return ticket == serving_ && running_ < max_git_children; });
+        ++running_;
+        ++serving_;
+        free_.notify_all();  // the next ticket may start too
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        free_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    std::ptrdiff_t running_ = 0;
+    std::uint64_t next_ticket_ = 0;
+    std::uint64_t serving_ = 0;
+};
+
+ChildSlots& child_slots() {
+    static auto* slots = new ChildSlots();  // never destroyed: detached tasks may run at exit
+    return *slots;
+}
+
+}  // namespace
+
 platform::ProcessResult run_git_process(const platform::ProcessOptions& options) {
+    child_slots().acquire();
+    struct Release {
+        ~Release() { child_slots().release(); }
+    } release;
     return platform::run_process(options);
 }
 
