@@ -3,7 +3,7 @@
 // then the reply).
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-const invokeMock = vi.hoisted(() => vi.fn(async () => null as unknown));
+const invokeMock = vi.hoisted(() => vi.fn(async (..._args: any[]) => null as unknown));
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import type { Channel } from "../lib/channel";
