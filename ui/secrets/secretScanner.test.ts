@@ -126,7 +126,7 @@ describe("scanning", () => {
   it("masks and redacts", () => {
     expect([maskSecret(""), maskSecret("123456789012"), maskSecret("1234567890123")]).toEqual(["", "****", "1234...23"]);
     const findings = scanDiffForSecrets(diffOf(token, 'password = "abcde"')).findings;
-    const diff = `${diffOf(token)} ${token} on a context line\n`;
+    const diff = `${diffOf(token, 'password = "abcde"')} ${token} on a context line\n`;
     const redacted = redactSecrets(diff, [...findings, { ...findings[0], matchedText: "abcde" }]);
     expect(redacted).not.toContain(token);
     expect(redacted.match(/\[REDACTED-SECRET\]/g)).toHaveLength(2);
