@@ -23,9 +23,7 @@ function placeholders(text: string): string[] {
 
 const english = flatten(textTables.en);
 const pluralBases = [...new Set([...english.keys()].filter((k) => PLURAL.test(k)).map((k) => k.replace(PLURAL, "")))];
-// Languages whose tables are finished; the others are still being translated.
-const finished = ["ja", "de", "ru", "ar", "zh-CN", "zh-TW", "ko", "pt-BR", "fr", "es", "tr", "no", "fa"];
-const translated = languages.map((l) => l.code).filter((code) => finished.includes(code));
+const translated = languages.map((l) => l.code).filter((code) => code !== "en");
 
 function hasOneCategory(code: string): boolean {
   return new Intl.PluralRules(code).resolvedOptions().pluralCategories.includes("one");
