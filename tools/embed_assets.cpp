@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     }
     std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.path < b.path; });
 
-    const std::size_t slots = std::max<std::size_t>(1, assets.size() * 2);
+    // An odd slot count: with a power of two only the hash's low bits count, and
+    // those cannot tell some sets of paths apart under any seed (the search never ends).
+    const std::size_t slots = assets.size() * 2 + 1;
     std::vector<std::string> paths;
     for (const auto& asset : assets) paths.push_back(asset.path);
     std::vector<int> slot_of;
