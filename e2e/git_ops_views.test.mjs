@@ -210,6 +210,43 @@ describe("sidebar", () => {
     assert.equal(git(work, "branch", "--list", "feature-2"), "");
   });
 
+  it("creates, pushes and deletes a tag", async () => {
+    await contextMenu('[data-branch="main"]');
+    await clickText("New Tag at This Branch...");
+    await typeInto("[role=dialog] [data-testid=dialog-name]", "v1.0");
+    await clickText("Create", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[role=dialog]')");
+    assert.equal(git(work, "tag", "--list"), "v1.0");
+    await openSection("Tags");
+    await until("return !!document.querySelector('[data-tag=\"v1.0\"]')");
+    await contextMenu('[data-tag="v1.0"]');
+    await clickText("Push Tag to Remote");
+    for (let i = 0; i < 50 && git(bare, "tag", "--list") === ""; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(git(bare, "tag", "--list"), "v1.0");
+    await rowButton('[data-tag="v1.0"]', "Delete Tag...");
+    await click("[role=dialog] input[type=checkbox]");
+    await clickText("Delete", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[data-tag]')");
+    assert.equal(git(work, "tag", "--list"), "");
+    assert.equal(git(bare, "tag", "--list"), "");
+  });
+
+  it("fetches and pulls a commit pushed elsewhere", async () => {
+    const other = join(home, "repos", "other");
+    git(home, "clone", "-q", bare, other);
+    writeFileSync(join(other, "from-other.txt"), "hi\n");
+    git(other, "add", ".");
+    git(other, "commit", "-qm", "From elsewhere");
+    git(other, "push", "-q", "origin", "main");
+    await contextMenu(`[data-repo="${work}"]`);
+    await clickText("Fetch All");
+    await until("return (document.querySelector('[data-tracking=main]')?.textContent ?? '').includes('↓1')");
+    await contextMenu('[data-branch="main"]');
+    await clickText("Pull");
+    await until("return !(document.querySelector('[data-tracking=main]')?.textContent ?? '').includes('↓')");
+    assert.equal(git(work, "rev-parse", "HEAD"), git(other, "rev-parse", "HEAD"));
+  });
+
   it("deletes a remote branch on the remote whose name holds a slash", async () => {
     await openSection("Remotes");
     await until("return !!document.querySelector('[data-remote-branch=\"a/b/x\"]')");
