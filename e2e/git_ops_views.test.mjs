@@ -247,6 +247,25 @@ describe("sidebar", () => {
     assert.equal(git(work, "rev-parse", "HEAD"), git(other, "rev-parse", "HEAD"));
   });
 
+  it("lists a submodule, opens it and goes back to the parent", async () => {
+    const lib = join(home, "repos", "lib");
+    mkdirSync(lib);
+    git(lib, "init", "-q");
+    writeFileSync(join(lib, "lib.txt"), "lib\n");
+    git(lib, "add", ".");
+    git(lib, "commit", "-qm", "Lib");
+    git(work, "-c", "protocol.file.allow=always", "submodule", "add", "-q", lib, "vendor/lib");
+    git(work, "commit", "-qm", "Add lib");
+    await openRepo();
+    await until("return !!document.querySelector('[data-submodule=\"vendor/lib\"]')");
+    await click('[data-submodule="vendor/lib"]');
+    await until("return !!document.querySelector('button[title=\"Back to parent repository\"]')");
+    assert.equal(await page("return document.querySelector('[data-testid=sidebar-current-branch]').textContent"), git(join(work, "vendor/lib"), "branch", "--show-current"));
+    await shot("gitops-submodule");
+    await click('button[title="Back to parent repository"]');
+    await until("return document.querySelector('[data-testid=sidebar-repo-name]')?.textContent === 'work'");
+  });
+
   it("deletes a remote branch on the remote whose name holds a slash", async () => {
     await openSection("Remotes");
     await until("return !!document.querySelector('[data-remote-branch=\"a/b/x\"]')");
