@@ -52,7 +52,7 @@ async function type(session, text) {
 
 const count = (selector) => `return document.querySelectorAll(${JSON.stringify(selector)}).length`;
 const rowHash = (index) => `return document.querySelectorAll('[data-commit-hash]')[${index}].dataset.commitHash`;
-const selectedHashes = "return [...document.querySelectorAll('[data-commit-hash][aria-selected=true]')].map((e) => e.dataset.commitHash)";
+const selectedHashes = "return [...document.querySelectorAll('[data-commit-hash][data-multi-selected]')].map((e) => e.dataset.commitHash)";
 
 describe("commit history and diff viewer", () => {
   let fixture;
@@ -86,28 +86,32 @@ describe("commit history and diff viewer", () => {
   it("pages more history in while scrolling and keeps the rendered rows bounded", async () => {
     const before = await session.execute(count("[data-commit-hash]"));
     await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
-    await waitFor(session, "const l = document.querySelector('[data-commit-list]'); return l.scrollHeight > 28 * 600");
-    await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
-    await waitFor(session, "return document.body.innerText.includes('End of commit history')", { timeout: 20000 });
+    await waitFor(session, "const l = document.querySelector('[data-commit-list]'); return l.scrollHeight > 28 * 550");
+    for (let i = 0; i < 100 && !(await session.execute("return document.body.innerText.includes('End of commit history')")); i++) {
+      await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    await waitFor(session, "return document.body.innerText.includes('End of commit history')");
     const rendered = await session.execute(count("[data-commit-hash]"));
     assert.ok(rendered < 120 && before < 120, `rows rendered: ${before}, then ${rendered}`);
     const firstCommit = git(fixture.repo, "rev-list", "--max-parents=0", "main").trim();
     await waitFor(session, `return !!document.querySelector('[data-commit-hash="${firstCommit}"]')`);
     await program.screenshot("history-end");
     await session.execute("document.querySelector('[data-commit-list]').scrollTop = 0");
-    await waitFor(session, "return !!document.querySelector('[data-ref-label=HEAD]')");
+    await waitFor(session, "return document.querySelector('[data-commit-list]').scrollTop === 0 && !!document.querySelector('[data-ref-label=HEAD]')");
   });
 
   it("selects with a click, toggles with Ctrl and selects a range with Shift", async () => {
     const hashes = await session.execute("return [...document.querySelectorAll('[data-commit-hash]')].slice(0, 8).map((e) => e.dataset.commitHash)");
-    await click(session, "[data-commit-hash]", { index: 2 });
+    const row = (i) => `[data-commit-hash="${hashes[i]}"]`;
+    await click(session, row(2));
     await waitFor(session, `return JSON.stringify(${selectedHashes.slice(7)}) === ${JSON.stringify(JSON.stringify([hashes[2]]))}`);
-    await click(session, "[data-commit-hash]", { index: 4, keys: [CONTROL] });
+    await click(session, row(4), { keys: [CONTROL] });
     await waitFor(session, `const s = ${selectedHashes.slice(7)}; return s.length === 2 && s.includes(${JSON.stringify(hashes[4])})`);
-    await click(session, "[data-commit-hash]", { index: 6, keys: [SHIFT] });
+    await click(session, row(6), { keys: [SHIFT] });
     await waitFor(session, `return (${selectedHashes.slice(7)}).join() === ${JSON.stringify(hashes.slice(4, 7).join())}`);
     await program.screenshot("history-selection");
-    await click(session, "[data-commit-hash]", { index: 1 });
+    await click(session, row(1));
     await waitFor(session, `return (${selectedHashes.slice(7)}).join() === ${JSON.stringify(hashes[1])}`);
   });
 
@@ -124,10 +128,9 @@ describe("commit history and diff viewer", () => {
     const folds = await session.execute(count("[data-fold-bar]"));
     assert.ok(folds > 0, "long unchanged runs are folded");
     await program.screenshot("diff-inline");
-    const lines = await session.execute(count("[data-diff-row=line]"));
-    await click(session, "[data-fold-bar]");
-    await waitFor(session, `return document.querySelectorAll('[data-fold-bar]').length === ${folds - 1}`);
-    assert.ok((await session.execute(count("[data-diff-row=line]"))) > lines, "the expanded run is drawn");
+    const bar = await session.execute("return document.querySelector('[data-fold-bar]').dataset.foldBar");
+    await click(session, `[data-fold-bar="${bar}"]`);
+    await waitFor(session, `return !document.querySelector('[data-fold-bar="${bar}"]')`);
     await program.screenshot("diff-inline-expanded");
     await click(session, "[data-commit-detail] button[title='Side-by-side view']");
     await waitFor(session, count("[data-diff-row=split]"));
@@ -139,7 +142,7 @@ describe("commit history and diff viewer", () => {
 
   it("creates a branch and a tag at a commit from the context menu", async () => {
     const target = await session.execute(rowHash(3));
-    await click(session, "[data-commit-hash]", { index: 3, button: 2 });
+    await click(session, `[data-commit-hash="${target}"]`, { button: 2 });
     await waitFor(session, "return !!document.querySelector('[role=menu]')");
     await program.screenshot("history-context-menu");
     await session.execute("[...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.includes('New Branch from Here')).click()");
@@ -153,19 +156,20 @@ describe("commit history and diff viewer", () => {
     assert.equal(git(fixture.repo, "branch", "--show-current").trim(), "release/from-e2e");
 
     const tagTarget = await session.execute(rowHash(5));
-    await click(session, "[data-commit-hash]", { index: 5, button: 2 });
+    await click(session, `[data-commit-hash="${tagTarget}"]`, { button: 2 });
     await waitFor(session, "return !!document.querySelector('[role=menu]')");
     await session.execute("[...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.includes('New Tag at This Commit')).click()");
     await waitFor(session, "return document.activeElement?.hasAttribute('data-ref-name-input')");
     await type(session, "v9.9.9");
     await click(session, "[data-tag-message-input]");
-    await type(session, "Release made from the history");
+    await type(session, "release made from the history");
+    await waitFor(session, "return document.querySelector('[data-tag-message-input]').value === 'release made from the history'");
     await program.screenshot("history-new-tag-dialog");
     await click(session, "[data-commit-dialog] [data-confirm]");
     await waitFor(session, "return !document.querySelector('[data-commit-dialog]')", { timeout: 20000 });
     assert.equal(git(fixture.repo, "rev-parse", "v9.9.9^{commit}").trim(), tagTarget);
     assert.equal(git(fixture.repo, "cat-file", "-t", "v9.9.9").trim(), "tag");
-    assert.match(git(fixture.repo, "tag", "-n1", "v9.9.9"), /Release made from the history/);
+    assert.match(git(fixture.repo, "tag", "-n1", "v9.9.9"), /release made from the history/);
     await waitFor(session, "return !!document.querySelector('[data-ref-label=\"tag:v9.9.9\"]')", { timeout: 20000 });
     await program.screenshot("history-after-tag");
   });

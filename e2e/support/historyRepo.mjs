@@ -38,6 +38,8 @@ export function makeHistoryRepo({ mainCommits = 620 } = {}) {
   const repo = mkdtempSync(join(tmpdir(), "quorvane-history-"));
   git(repo, "init", "-q", "-b", "main");
   git(repo, "config", "diff.context", "12");
+  git(repo, "config", "user.name", "Test Author");
+  git(repo, "config", "user.email", "author@example.com");
   const out = [];
   let mark = 0;
   let time = 1_700_000_000;

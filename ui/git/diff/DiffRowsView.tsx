@@ -176,7 +176,7 @@ export function DiffRowsView({
             </span>
           );
           return (
-            <button type="button" className="flex h-full w-full cursor-pointer bg-accent/5 text-[11px] text-text-muted hover:bg-accent/10" onClick={expand} data-fold-bar>
+            <button type="button" className="flex h-full w-full cursor-pointer bg-accent/5 text-[11px] text-text-muted hover:bg-accent/10" onClick={expand} data-fold-bar={row.key}>
               <span className="flex w-1/2 border-e border-border">{bar}</span>
               <span className="flex w-1/2">{bar}</span>
             </button>
@@ -188,7 +188,7 @@ export function DiffRowsView({
             className="flex h-full w-full cursor-pointer items-center justify-center gap-2 bg-accent/5 text-[11px] text-text-muted hover:bg-accent/10"
             title={`Show ${row.count} hidden lines`}
             onClick={expand}
-            data-fold-bar
+            data-fold-bar={row.key}
           >
             <ChevronsUpDown size={12} />
             {`${hidden} hidden`}

@@ -36,6 +36,7 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
       }}
       data-commit-hash={commit.hash}
       aria-selected={isSelected || isMultiSelected}
+      data-multi-selected={isMultiSelected || undefined}
     >
       {graphData ? <GraphCell row={graphData} width={graphWidth} isSelected={isSelected} /> : <span className="w-1 shrink-0" />}
       {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title="HEAD - Current position" />}
