@@ -92,6 +92,8 @@ describe("commit history and diff viewer", () => {
       await new Promise((r) => setTimeout(r, 200));
     }
     await waitFor(session, "return document.body.innerText.includes('End of commit history')");
+    await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
+    await new Promise((r) => setTimeout(r, 300));
     const rendered = await session.execute(count("[data-commit-hash]"));
     assert.ok(rendered < 120 && before < 120, `rows rendered: ${before}, then ${rendered}`);
     const firstCommit = git(fixture.repo, "rev-list", "--max-parents=0", "main").trim();
