@@ -83,11 +83,14 @@ export function DiffRowsView({
     return found;
   };
 
+  // Stable callbacks: the virtualizer re-measures every row whenever they change.
+  const rowSize = useCallback((i: number) => ROW_HEIGHTS[rows[i].kind], [rows]);
+  const rowKey = useCallback((i: number) => rows[i].key, [rows]);
   const virtualizer = useVirtualizer({
     count: rows.length,
     getScrollElement: () => scroller.current,
-    estimateSize: (i) => ROW_HEIGHTS[rows[i].kind],
-    getItemKey: (i) => rows[i].key,
+    estimateSize: rowSize,
+    getItemKey: rowKey,
     overscan: OVERSCAN,
     initialRect: { width: 800, height: 600 },
   });

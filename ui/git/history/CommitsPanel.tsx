@@ -66,12 +66,15 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
   const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);
 
   const scroller = useRef<HTMLDivElement>(null);
+  // Stable callbacks: the virtualizer re-measures every row whenever they change.
+  const rowKey = useCallback((i: number) => shown[i].hash, [shown]);
+  const rowSize = useCallback(() => GRAPH_ROW_HEIGHT, []);
   const virtualizer = useVirtualizer({
     count: shown.length,
     getScrollElement: () => scroller.current,
-    estimateSize: () => GRAPH_ROW_HEIGHT,
+    estimateSize: rowSize,
     overscan: ROW_OVERSCAN,
-    getItemKey: (i) => shown[i].hash,
+    getItemKey: rowKey,
     initialRect: { width: 1000, height: 600 },
   });
 
