@@ -29,6 +29,10 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
     <div
       className={`flex h-7 cursor-default items-center gap-2 pe-3 ${background}`}
       title="Ctrl+click to toggle, Shift+click to select range"
+      onMouseDown={(e) => {
+        // Shift+click selects a range of commits, not the text between them.
+        if (e.shiftKey) e.preventDefault();
+      }}
       onClick={(e) => onSelect(commit, e)}
       onContextMenu={(e) => {
         e.preventDefault();
