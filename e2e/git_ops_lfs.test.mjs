@@ -99,4 +99,11 @@ describe("Git LFS", () => {
     await until("return !document.querySelector('[role=alertdialog]')");
     assert.deepEqual(lockPaths(), ["Content/Hero.uasset", "Maps/Level.umap"]);
   });
+
+  it("unlocks the user's own lock on a file in a folder", async () => {
+    await click("[data-lock-row=\"Content/Hero.uasset\"] button");
+    await until("return !document.querySelector('[data-lock-row=\"Content/Hero.uasset\"]')");
+    assert.deepEqual(lockPaths(), ["Maps/Level.umap"]);
+    await shot("gitops-lfs-unlocked");
+  });
 });

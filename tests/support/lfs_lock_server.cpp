@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -36,6 +37,23 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Query values come form-encoded, as git-lfs sends them: "Content%2FHero+Asset.bin".
+std::string form_decode(const std::string& in) {
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '+') {
+            out.push_back(' ');
+        } else if (in[i] == '%' && i + 2 < in.size() && std::isxdigit(static_cast<unsigned char>(in[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(in[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(in.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(in[i]);
+        }
+    }
+    return out;
+}
+
 std::string query_value(const std::string& target, const std::string& key) {
     auto q = target.find('?');
     if (q == std::string::npos) return {};
@@ -44,7 +62,7 @@ std::string query_value(const std::string& target, const std::string& key) {
     while (start <= query.size()) {
         auto amp = query.find('&', start);
         std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-        if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
+        if (pair.rfind(key + "=", 0) == 0) return form_decode(pair.substr(key.size() + 1));
         if (amp == std::string::npos) break;
         start = amp + 1;
     }

@@ -114,5 +114,26 @@ TEST(GitOpsLfs, LocksMarkTheUsersOwnAsTheServerSaysSo) {
     EXPECT_NE(call_error("lfs_lock", at(repo, {{"filePath", ""}})), "");
 }
 
+// git-lfs finds the lock to remove by asking the server for the path, form-encoded
+// ("Content%2FHero+Asset.bin"); paths in folders and with spaces must unlock too.
+TEST(GitOpsLfs, UnlocksByPathInAFolderAndWithSpaces) {
+    LfsLockServer server;
+    TempRepo repo;
+    repo.git({"lfs", "install", "--local"});
+    repo.git({"config", "lfs.url", server.lfs_url()});
+    repo.git({"config", "credential.helper", "!f() { echo username=alice; echo password=secret; }; f"});
+    for (std::string file : {"Content/Hero.uasset", "Content/Hero Asset+1.uasset"}) {
+        repo.commit_file(file, "x\n", "add " + file);
+        call_ok("lfs_lock", at(repo, {{"filePath", file}}));
+        ASSERT_EQ(call_ok("lfs_locks", at(repo)).size(), 1u);
+        call_ok("lfs_unlock", at(repo, {{"filePath", file}, {"force", false}}));
+        EXPECT_EQ(call_ok("lfs_locks", at(repo)), Json::array()) << file;
+    }
+    server.add_lock("Maps/Level One.umap", "bob");
+    repo.commit_file("Maps/Level One.umap", "m\n", "map");
+    call_ok("lfs_unlock", at(repo, {{"filePath", "Maps/Level One.umap"}, {"force", true}}));
+    EXPECT_EQ(call_ok("lfs_locks", at(repo)), Json::array());
+}
+
 }  // namespace
 }  // namespace quorvane::testing
