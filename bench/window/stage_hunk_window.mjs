@@ -8,7 +8,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 
-const HUNKS = 5000;
+const HUNKS = Number(process.env.HUNKS || 5000);
 const LINES_PER_HUNK = 8; // one changed line and seven unchanged: the hunks never merge
 const ROUNDS = Number(process.env.ROUNDS || 9);
 const GOAL = 2;
