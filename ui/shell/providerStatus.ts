@@ -1,7 +1,7 @@
 // What the status bar says about the AI provider that reviews will use:
 // its label and whether it counts as connected.
 import type { TFunction } from "i18next";
-import type { CatalogueModel } from "../ai/modelCatalogue";
+import type { ModelInfo as CatalogueModel } from "../ai/modelCatalogue";
 import type { AiProviderEntry, CustomProvider } from "../settings/aiReviewDefaults";
 
 export interface ProviderStatusInput {
@@ -11,7 +11,7 @@ export interface ProviderStatusInput {
   customProviders: CustomProvider[];
   cliAuthenticated: boolean;
   cliChecking: boolean;
-  catalogue: Record<string, readonly CatalogueModel[]>;
+  catalogue: Readonly<Record<string, readonly CatalogueModel[]>>;
 }
 
 export interface ProviderStatus {

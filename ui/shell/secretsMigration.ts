@@ -2,7 +2,7 @@
 // store, once. A key that cannot be moved stays in the settings file and the
 // next start tries every key again.
 import { useSettingsStore } from "../settings/settingsStore";
-import { customProviderKeyId, setApiKey } from "../settings/keychainApi";
+import { customProviderKeyId, setApiKey } from "../ai/apiKeys";
 
 interface KeySlot {
   providerId: string;
