@@ -93,6 +93,7 @@ describe("main window frame", () => {
         await click(program, `[data-settings-tab=${tab}]`);
         await waitFor(program.session, `return !!document.querySelector('[data-testid=settings-page-${tab}]')`);
         if (tab === "about") await waitFor(program.session, "return document.querySelector('[data-testid=app-version]').textContent !== '—'");
+        await new Promise((r) => setTimeout(r, 400)); // let the page paint before the picture
         await program.screenshot(`frame-settings-${tab}`);
       }
 

@@ -16,7 +16,7 @@ import {
 } from "../themes";
 import { ColorField } from "./ColorField";
 import { CODE_FONTS, colorGroups } from "./colorGroups";
-import { PageTitle, SettingsCard } from "./SettingsCard";
+import { PageTitle, SelectField, SettingsCard } from "./SettingsCard";
 import { ThemePreview } from "./ThemePreview";
 
 const IMPORT_PLACEHOLDER = "#1e1e1e,#252526,#2d2d2d,#323233,#007acc,#094771,#2ea043,#f85149,#eeeeee,#a0a0a0";
@@ -257,21 +257,21 @@ export function AppearanceSettings() {
         <div className="grid grid-cols-2 gap-4">
           <label className="block">
             <span className="mb-1.5 block text-xs text-text-muted">{t("settingsAppearance.fontSize")}</span>
-            <select className="input" value={s.fontSize} onChange={(event) => s.setFontSize(event.target.value)}>
+            <SelectField value={s.fontSize} onChange={(event) => s.setFontSize(event.target.value)}>
               <option value="small">{t("settingsAppearance.small")}</option>
               <option value="medium">{t("settingsAppearance.medium")}</option>
               <option value="large">{t("settingsAppearance.large")}</option>
-            </select>
+            </SelectField>
           </label>
           <label className="block">
             <span className="mb-1.5 block text-xs text-text-muted">{t("settingsAppearance.codeFont")}</span>
-            <select className="input" value={s.codeFont} onChange={(event) => s.setCodeFont(event.target.value)}>
+            <SelectField value={s.codeFont} onChange={(event) => s.setCodeFont(event.target.value)}>
               {CODE_FONTS.map((font) => (
                 <option key={font} value={font}>
                   {font}
                 </option>
               ))}
-            </select>
+            </SelectField>
           </label>
         </div>
       </SettingsCard>

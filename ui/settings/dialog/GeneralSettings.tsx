@@ -7,9 +7,7 @@ import { languages } from "../../i18n/languages";
 import { detectEditors, type Editor } from "../desktopApi";
 import { useSettingsStore } from "../settingsStore";
 import { contextLinesFromText } from "./contextLines";
-import { PageTitle, SettingsCard } from "./SettingsCard";
-
-const selectClass = "input cursor-pointer";
+import { PageTitle, SelectField, SettingsCard } from "./SettingsCard";
 
 function useDetectedEditors(): { editors: Editor[]; detecting: boolean } {
   const [editors, setEditors] = useState<Editor[]>([]);
@@ -45,11 +43,10 @@ export function GeneralSettings() {
         <label className="mb-1.5 block text-xs text-text-muted" htmlFor="settings-language">
           {t("settingsGeneral.displayLanguage")}
         </label>
-        <select
+        <SelectField
           id="settings-language"
           data-testid="language-select"
-          className={selectClass}
-          value={s.language}
+                    value={s.language}
           onChange={(event) => s.setLanguage(event.target.value)}
         >
           {languages.map((language) => (
@@ -57,7 +54,7 @@ export function GeneralSettings() {
               {language.nativeName} ({language.name})
             </option>
           ))}
-        </select>
+        </SelectField>
         <p className="mt-1.5 text-xs text-text-subtle">{t("settingsGeneral.languageDescription")}</p>
       </SettingsCard>
 
@@ -65,10 +62,9 @@ export function GeneralSettings() {
         <label className="mb-1.5 block text-xs text-text-muted" htmlFor="settings-editor">
           {t("settingsGeneral.preferredEditor")}
         </label>
-        <select
+        <SelectField
           id="settings-editor"
-          className={selectClass}
-          value={s.externalEditor}
+                    value={s.externalEditor}
           onChange={(event) => s.setExternalEditor(event.target.value)}
         >
           <option value="auto">{t("settingsGeneral.autoDetect")}</option>
@@ -78,7 +74,7 @@ export function GeneralSettings() {
             </option>
           ))}
           <option value="custom">{t("settingsGeneral.customCommand")}</option>
-        </select>
+        </SelectField>
         {s.externalEditor === "custom" && (
           <div className="mt-3">
             <label className="mb-1.5 block text-xs text-text-muted" htmlFor="settings-editor-command">
