@@ -5,14 +5,21 @@ import { parseBlueprintWindowParams, type BlueprintWindowParams } from "../uasse
 import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
+const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
 
-type WindowKind = { kind: "asset"; params: BlueprintWindowParams } | { kind: "controls-demo" } | { kind: "main" };
+type WindowKind =
+  | { kind: "asset"; params: BlueprintWindowParams }
+  | { kind: "controls-demo" }
+  | { kind: "gitops-demo" }
+  | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
 export function windowKind(search: string): WindowKind {
   const params = parseBlueprintWindowParams(search);
   if (params) return { kind: "asset", params };
-  if (new URLSearchParams(search).get("demo") === "controls") return { kind: "controls-demo" };
+  const demo = new URLSearchParams(search).get("demo");
+  if (demo === "controls") return { kind: "controls-demo" };
+  if (demo === "gitops") return { kind: "gitops-demo" };
   return { kind: "main" };
 }
 
@@ -20,12 +27,6 @@ export function App() {
   useThemeApplier();
   const [chosen] = useState(() => windowKind(window.location.search));
   if (chosen.kind === "asset") return <BlueprintDiffWindow {...chosen.params} />;
-  if (chosen.kind === "controls-demo") {
-    return (
-      <Suspense fallback={null}>
-        <ControlsDemo />
-      </Suspense>
-    );
-  }
-  return <MainWindow />;
+  if (chosen.kind === "main") return <MainWindow />;
+  return <Suspense fallback={null}>{chosen.kind === "gitops-demo" ? <GitOpsDemo /> : <ControlsDemo />}</Suspense>;
 }
