@@ -23,6 +23,7 @@ struct Summary {
     std::int32_t exportCount = 0, exportOffset = 0;
     std::int32_t importCount = 0, importOffset = 0;
     std::int32_t dependsOffset = 0;
+    std::int32_t softObjectPathCount = 0, softObjectPathOffset = 0;
 };
 
 Summary read_summary(PackageReader& r) {
@@ -35,19 +36,31 @@ Summary read_summary(PackageReader& r) {
     s.versions.ue4 = r.read_i32();
     if (has(s.versions, Feature::SummaryUe5Version)) s.versions.ue5 = r.read_i32();
     r.read_i32();  // FileVersionLicenseeUE4
+    if (s.versions.ue4 == 0) throw UnversionedPackage();
     if (has(s.versions, Feature::SummarySavedHash)) {
         r.skip(20);        // SavedHash
         r.read_i32();      // TotalHeaderSize
     }
     std::int32_t customs = r.read_i32();
     if (customs < 0 || customs > 1000) throw PackageError(fmt::format("implausible custom version count {}", customs));
-    r.skip(static_cast<std::uint64_t>(customs) * 20);
+    r.ensure_available(static_cast<std::uint64_t>(customs) * 20);
+    s.versions.framework = 0;
+    for (std::int32_t i = 0; i < customs; ++i) {
+        const bool framework = std::equal(std::begin(framework_custom_version_key), std::end(framework_custom_version_key),
+                                          r.at(r.position()));
+        r.skip(16);
+        const std::int32_t version = r.read_i32();
+        if (framework) s.versions.framework = version;
+    }
     if (has(s.versions, Feature::SummaryHeaderSizeAfterCustom)) r.read_i32();
     r.read_fstring();  // PackageName
     r.read_i32();      // PackageFlags
     s.nameCount = r.read_i32();
     s.nameOffset = r.read_i32();
-    if (has(s.versions, Feature::SummarySoftObjectPaths)) r.skip(8);
+    if (has(s.versions, Feature::SummarySoftObjectPaths)) {
+        s.softObjectPathCount = r.read_i32();
+        s.softObjectPathOffset = r.read_i32();
+    }
     if (has(s.versions, Feature::SummaryLocalizationId)) r.read_fstring();
     if (has(s.versions, Feature::SummaryGatherableText)) r.skip(8);
     s.exportCount = r.read_i32();
@@ -58,12 +71,15 @@ Summary read_summary(PackageReader& r) {
     s.dependsOffset = r.read_i32();
 
     for (auto [label, value] : {std::pair{"name count", s.nameCount}, std::pair{"export count", s.exportCount},
-                                std::pair{"import count", s.importCount}})
+                                std::pair{"import count", s.importCount},
+                                std::pair{"soft object path count", s.softObjectPathCount}})
         if (static_cast<std::uint32_t>(value) > max_table_count) throw PackageError(fmt::format("implausible {} {}", label, value));
     for (auto [label, value] :
          {std::pair{"name offset", s.nameOffset}, std::pair{"export offset", s.exportOffset},
           std::pair{"import offset", s.importOffset}, std::pair{"depends offset", s.dependsOffset}})
         if (value < 0) throw PackageError(fmt::format("negative {} {}", label, value));
+    if (s.softObjectPathCount > 0 && s.softObjectPathOffset < 0)
+        throw PackageError(fmt::format("negative soft object path offset {}", s.softObjectPathOffset));
     return s;
 }
 
@@ -116,6 +132,7 @@ std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const
     const std::uint64_t stride =
         static_cast<std::uint64_t>(s.dependsOffset - s.exportOffset) / static_cast<std::uint64_t>(s.exportCount);
     const bool template_index = has(s.versions, Feature::ExportTemplateIndex);
+    const bool serial64 = has(s.versions, Feature::ExportSerial64Bit);
     if (stride > 4096 || stride < (template_index ? 44u : 40u))
         throw PackageError(fmt::format("implausible export table stride {}", stride));
     exports.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.exportCount), max_reserved_entries));
@@ -132,12 +149,45 @@ std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const
             e.outerIndex = r.read_i32();
             e.objectName = r.read_fname(names);
             r.read_i32();  // ObjectFlags
-            e.serialSize = r.read_i64();
-            e.serialOffset = r.read_i64();
+            // Older packages store both as 32-bit values.
+            e.serialSize = serial64 ? r.read_i64() : r.read_i32();
+            e.serialOffset = serial64 ? r.read_i64() : r.read_i32();
             exports.push_back(std::move(e));
         });
     }
     return exports;
+}
+
+// A sub-path in the soft object path list: newer editors store it as counted UTF-8 without
+// the terminator an engine string has, so the last byte is dropped only when it is NUL.
+std::string read_sub_path(PackageReader& r) {
+    const std::uint64_t start = r.position();
+    const std::int32_t length = r.read_i32();
+    if (length > 0 && length <= 1'000'000 && r.available() >= static_cast<std::uint64_t>(length) &&
+        *r.at(r.position() + static_cast<std::uint64_t>(length) - 1) != 0) {
+        std::string_view bytes(reinterpret_cast<const char*>(r.at(r.position())), static_cast<std::size_t>(length));
+        r.skip(static_cast<std::uint64_t>(length));
+        return utf8_from_bytes_lossy(bytes);
+    }
+    r.seek(start);
+    return r.read_fstring();
+}
+
+// Each path's text is charged to the package's budget: a short entry can name long names.
+std::vector<std::string> read_soft_object_paths(std::span<const std::uint8_t> bytes, const Summary& s,
+                                                const std::vector<std::string>& names, TextBudget& budget) {
+    std::vector<std::string> paths;
+    paths.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.softObjectPathCount), max_reserved_entries));
+    PackageReader r(bytes.data(), bytes.size(), static_cast<std::uint64_t>(s.softObjectPathOffset));
+    for (std::int32_t i = 0; i < s.softObjectPathCount; ++i)
+        read_entry("soft object path", static_cast<std::size_t>(i), [&] {
+            std::string package = r.read_fname(names);
+            std::string asset = r.read_fname(names);
+            std::string path = format_soft_object_path(package, asset, read_sub_path(r));
+            budget.charge(path.size() + 32);
+            paths.push_back(std::move(path));
+        });
+    return paths;
 }
 
 bool in_list(std::string_view name, std::span<const std::string_view> list) {
@@ -220,6 +270,10 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
 
 }  // namespace
 
+UnversionedPackage::UnversionedPackage()
+    : PackageError("unversioned package: saved without engine version numbers, as cooked builds save packages, "
+                   "so its layout is unknown and it cannot be read") {}
+
 bool PackageContext::object_index_inside(std::int32_t index) const {
     const std::int64_t i = index;
     if (i < 0) return -i <= static_cast<std::int64_t>(imports->size());
@@ -275,6 +329,7 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
     context.exports = &package.exports;
     context.versions = summary.versions;
     context.budget = &budget;
+    context.softObjectPaths = read_soft_object_paths(bytes, summary, context.names, budget);
 
     package.exportRecords.reserve(package.exports.size());
     std::uint64_t serial_budget = serial_budget_for(bytes.size());
