@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 #include "uasset/graph_nodes.hpp"
 #include "uasset/properties.hpp"
@@ -204,6 +205,21 @@ constexpr std::array<std::string_view, 14> native_serialization_classes{
     "InterchangeAssetImportData", "CsvImportSettings", "RigVM", "RigVMLink", "RigHierarchy",
     "InterchangeTexture2DFactoryNode"};
 
+// Adds an export's rows to the package's map; of two rows with one path the later one
+// stands. All rows of an export share its label, so once sorted they go in side by side
+// and each insertion is hinted by the one after it.
+void insert_rows(PropertyMap& properties, RowList& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const PropertyRow& a, const PropertyRow& b) { return a.path < b.path; });
+    auto hint = properties.end();
+    bool first = true;
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        if (!first && rows[i].path == hint->first) continue;  // the later row already stands
+        hint = first ? properties.insert_or_assign(std::move(rows[i].path), std::move(rows[i].value)).first
+                     : properties.insert_or_assign(hint, std::move(rows[i].path), std::move(rows[i].value));
+        first = false;
+    }
+}
+
 // Reads one export into its record and rows; never fails.
 void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
                  std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes) {
@@ -224,10 +240,10 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     if (has_payload && within_budget) {
         serialBudget -= static_cast<std::uint64_t>(e.serialSize);
         record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
-        record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
     const bool script = is_script_data_class(e.className);
     if (script || is_native_serialization_class(e.className)) {
+        if (record.payloadSize != 0) record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
         record.note = script ? "script data (not tagged properties)" : "custom native serialization";
         record.payloadOnly = true;
         package.exportRecords.push_back(std::move(record));
@@ -260,11 +276,16 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         madeGraphNodes = true;
         package.nodes.push_back(read_graph_node(reader, context, e, index, rows, record.parsed, record));
     }
-    if (record.parsed && record.nodeTail != NodeTail::Clean && reader.position() < end) {
-        record.nativeTailSize = end - reader.position();
-        record.nativeTailHash = fnv1a64(bytes.subspan(reader.position(), record.nativeTailSize));
+    // The payload and a reported native tail are hashed in one pass over the tail.
+    const std::uint64_t tail = reader.position();
+    if (record.parsed && record.nodeTail != NodeTail::Clean && tail < end) {
+        record.nativeTailSize = end - tail;
+        const std::uint64_t head = fnv1a64(bytes.subspan(begin, tail - begin));
+        std::tie(record.payloadHash, record.nativeTailHash) = fnv1a64_pair(bytes.subspan(tail, end - tail), head, fnv1a64_basis);
+    } else {
+        record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
-    for (auto& row : rows) package.properties.insert_or_assign(std::move(row.path), std::move(row.value));
+    insert_rows(package.properties, rows);
     package.exportRecords.push_back(std::move(record));
 }
 
