@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     }
     std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.path < b.path; });
 
-    const std::size_t slots = std::max<std::size_t>(1, assets.size() * 2);
+    // An odd slot count: FNV-1a modulo a power of two sees only the low bits of
+    // each byte and of the seed, so with some path sets no seed would ever fit.
+    const std::size_t slots = assets.size() * 2 + 1;
     std::vector<std::string> paths;
     for (const auto& asset : assets) paths.push_back(asset.path);
     std::vector<int> slot_of;

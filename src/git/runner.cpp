@@ -20,6 +20,38 @@ Result<std::string> run_configured(const std::string& repo, const GitArgs& args,
 
 }  // namespace
 
+Result<std::optional<std::string>> run_git_up_to(const std::string& repo, const GitArgs& args, std::size_t limit) {
+    platform::ProcessOptions options = configured_git(repo, args, true);
+    std::string kept;
+    bool exceeded = false;
+    options.on_stdout = [&](std::string_view chunk) {
+        if (exceeded) return;
+        if (kept.size() + chunk.size() > limit) {
+            exceeded = true;
+            std::string().swap(kept);
+            return;
+        }
+        kept.append(chunk);
+    };
+    std::string errors;
+    options.on_stderr = [&](std::string_view chunk) {
+        if (errors.size() < 64 * 1024) errors.append(chunk);
+    };
+    platform::ProcessResult result;
+    try {
+        result = platform::run_process(options);
+    } catch (const platform::ProcessStartError& error) {
+        return fail(fmt::format("Failed to execute git: {}", error.what()));
+    }
+    if (result.exit_code != 0) {
+        result.stdout_data = exceeded ? std::string() : std::move(kept);
+        result.stderr_data = std::move(errors);
+        return fail(git_failure_message(result, git_fallback_message(args, result.exit_code, false)));
+    }
+    if (exceeded) return std::optional<std::string>();
+    return std::optional<std::string>(decode_utf8_lossy(kept));
+}
+
 std::string join_args(const GitArgs& args) {
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -22,6 +22,7 @@
 // All three block the calling thread; they share nothing and may run concurrently.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ using GitArgs = std::vector<std::string>;
 Result<std::string> run_git(const std::string& repo, const GitArgs& args);
 Result<std::string> run_git_alt(const std::string& repo, const GitArgs& args);
 Result<GitOutput> run_git_capture(const std::string& root, const GitArgs& args);
+
+// run_git for output that is held whole: at most `limit` bytes of standard output
+// are kept; an empty optional when git printed more (the rest is drained and dropped).
+Result<std::optional<std::string>> run_git_up_to(const std::string& repo, const GitArgs& args, std::size_t limit);
 
 // The environment overrides every git child gets: no prompt, untranslated messages.
 std::vector<platform::EnvOverride> git_base_environment();

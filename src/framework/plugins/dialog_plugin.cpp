@@ -2,6 +2,7 @@
 
 #include "framework/application.hpp"
 #include "framework/plugin.hpp"
+#include "platform/save_dialog_choices.hpp"
 
 namespace quorvane::framework {
 namespace {
@@ -13,6 +14,7 @@ bool bool_arg(const Json& args, const char* key) { return args.contains(key) && 
 struct PendingChooser {
     PluginCall call;
     bool multiple;
+    bool save;
 };
 
 void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -26,6 +28,9 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
             g_free(item->data);
         }
         g_slist_free(files);
+        // A report export may write only where the user chose to save.
+        if (pending->save)
+            for (const auto& path : paths) platform::remember_save_dialog_choice(path.get<std::string>());
         if (pending->multiple) value = paths;
         else if (!paths.empty()) value = paths.front();
     }
@@ -98,7 +103,7 @@ public:
                     gtk_file_chooser_add_filter(files, f);
                 }
             }
-            auto* pending = new PendingChooser{std::move(call), multiple};
+            auto* pending = new PendingChooser{std::move(call), multiple, save};
             g_signal_connect(chooser, "response", G_CALLBACK(on_chooser_response), pending);
             gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
             return;

@@ -1,10 +1,20 @@
+#include "commands/secrets/api_keys.hpp"
+#include "commands/settings/quorvane_config.hpp"
+#include "commands/settings/report_export.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/command_table.hpp"
 
 namespace quorvane::lib {
 
-// Add lines as: command<"name", &commands::name, "argKey", ...>(),
-// constexpr CommandEntry ai_entries[] = {};
-const CommandTable ai_commands{};
+constexpr CommandEntry ai_entries[] = {
+    command<"read_quorvane_config", &commands::read_quorvane_config, "repoPath">(),
+    command<"write_quorvane_config", &commands::write_quorvane_config, "repoPath", "config">(),
+    command<"write_text_file", &commands::write_text_file, "path", "content">(),
+    command<"set_api_key", &commands::set_api_key, "provider", "key">(),
+    command<"get_api_key", &commands::get_api_key, "provider">(),
+    command<"has_api_key", &commands::has_api_key, "provider">(),
+    command<"delete_api_key", &commands::delete_api_key, "provider">(),
+};
+const CommandTable ai_commands{ai_entries};
 
 }  // namespace quorvane::lib

@@ -1,0 +1,17 @@
+#pragma once
+// A path argument with a NUL byte would be cut short by every system call and
+// name another file than the one the page sent: refuse it before the disk is touched.
+#include <string>
+#include <string_view>
+
+#include "commands/command_failure.hpp"
+
+namespace quorvane::commands {
+
+inline constexpr std::string_view NUL_IN_PATH = "Paths cannot contain NUL characters";
+
+inline void require_no_nul(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) throw CommandFailure(std::string(NUL_IN_PATH));
+}
+
+}  // namespace quorvane::commands

@@ -1,0 +1,61 @@
+#include "commands/secrets/api_keys.hpp"
+
+#include "commands/command_failure.hpp"
+#include "git/text.hpp"
+#include "platform/credential_store.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+constexpr const char* service_name = "Quorvane";
+
+// The credential entry's account: the provider id trimmed, once the store is reachable.
+std::string provider_credential_entry(const std::string& provider) {
+    std::string account(git::trim(git::decode_utf8_lossy(provider)));
+    if (account.empty()) throw CommandFailure("Provider id must not be empty");
+    if (auto unavailable = platform::open_credential_store())
+        throw CommandFailure("OS keychain unavailable: " + *unavailable);
+    return account;
+}
+
+}  // namespace
+
+void set_api_key(std::string provider, std::string key) {
+    if (git::trim(git::decode_utf8_lossy(key)).empty()) throw CommandFailure("API key must not be empty");
+    const std::string account = provider_credential_entry(provider);
+    if (auto error = platform::write_credential(service_name, account, key))
+        throw CommandFailure("Failed to store key in OS keychain: " + *error);
+    auto stored = platform::read_credential(service_name, account);
+    if (stored.kind == platform::CredentialRead::Kind::error)
+        throw CommandFailure("Stored key could not be verified: " + stored.error);
+    if (stored.kind == platform::CredentialRead::Kind::no_entry)
+        throw CommandFailure("Stored key could not be verified: the entry was not found");
+    if (stored.secret != key) throw CommandFailure("Keychain verification failed: stored value does not match");
+}
+
+std::optional<std::string> get_api_key(std::string provider) {
+    const std::string account = provider_credential_entry(provider);
+    auto stored = platform::read_credential(service_name, account);
+    switch (stored.kind) {
+        case platform::CredentialRead::Kind::found: return std::move(stored.secret);
+        case platform::CredentialRead::Kind::no_entry: return std::nullopt;
+        case platform::CredentialRead::Kind::error: break;
+    }
+    throw CommandFailure("Failed to read key from OS keychain: " + stored.error);
+}
+
+bool has_api_key(std::string provider) {
+    const std::string account = provider_credential_entry(provider);
+    auto stored = platform::read_credential(service_name, account);
+    if (stored.kind == platform::CredentialRead::Kind::error)
+        throw CommandFailure("Failed to check key in OS keychain: " + stored.error);
+    return stored.kind == platform::CredentialRead::Kind::found;
+}
+
+void delete_api_key(std::string provider) {
+    const std::string account = provider_credential_entry(provider);
+    if (auto error = platform::delete_credential(service_name, account))
+        throw CommandFailure("Failed to delete key from OS keychain: " + *error);
+}
+
+}  // namespace quorvane::commands

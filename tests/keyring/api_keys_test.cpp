@@ -1,0 +1,87 @@
+// The API-key commands against a real Secret Service (run by with_keyring.sh:
+// a private session bus and an unlocked gnome-keyring in a temporary HOME).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/dispatch_call.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+using testing::call_command;
+using testing::failed;
+using testing::succeeded;
+
+bool tree_holds(const std::filesystem::path& folder, const std::string& needle) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (error || !it->is_regular_file(error)) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(needle) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(ApiKeys, SetGetHasDeleteRoundTripAndTheProviderIdIsTrimmed) {
+    const std::string key = "  sk-test-3f9a1c7e5b2d4086  ";
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "openai"}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("has_api_key", {{"provider", "openai"}}), succeeded(false));
+    EXPECT_EQ(call_command("delete_api_key", {{"provider", "openai"}}), succeeded(nullptr));
+
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "openai"}, {"key", key}}), succeeded(nullptr));
+    // Stored exactly as given; " openai " names the same entry.
+    EXPECT_EQ(call_command("get_api_key", {{"provider", " openai "}}), succeeded(key));
+    EXPECT_EQ(call_command("has_api_key", {{"provider", "openai"}}), succeeded(true));
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "mistral"}}), succeeded(nullptr));
+
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "openai"}, {"key", "sk-second"}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "openai"}}), succeeded("sk-second"));
+
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "custom:local-llm"}, {"key", "k-custom"}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("delete_api_key", {{"provider", "openai"}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("has_api_key", {{"provider", "openai"}}), succeeded(false));
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "custom:local-llm"}}), succeeded("k-custom"));
+    EXPECT_EQ(call_command("delete_api_key", {{"provider", "custom:local-llm"}}), succeeded(nullptr));
+}
+
+TEST(ApiKeys, BlankKeysAndProviderIdsAreRefused) {
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "claude"}, {"key", " \t\n"}}),
+              failed("API key must not be empty"));
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "  "}, {"key", "sk-x"}}),
+              failed("Provider id must not be empty"));
+    for (const char* command : {"get_api_key", "has_api_key", "delete_api_key"})
+        EXPECT_EQ(call_command(command, {{"provider", ""}}), failed("Provider id must not be empty")) << command;
+    EXPECT_EQ(call_command("has_api_key", {{"provider", "claude"}}), succeeded(false));
+}
+
+TEST(ApiKeys, NoKeyReachesAFileOrAMessage) {
+    const std::string key = "sk-never-in-a-file-8c41d2e9";
+    ASSERT_EQ(call_command("set_api_key", {{"provider", "gemini"}, {"key", key}}), succeeded(nullptr));
+    EXPECT_FALSE(tree_holds(std::getenv("HOME"), key));
+    EXPECT_FALSE(tree_holds(std::filesystem::temp_directory_path(), key));
+
+    EXPECT_EQ(call_command("delete_api_key", {{"provider", "gemini"}}), succeeded(nullptr));
+}
+
+// Run without a Secret Service (a session bus address that leads nowhere).
+TEST(ApiKeysWithoutStore, EveryCommandNamesTheStoreAndNeverTheKey) {
+    const std::string key = "sk-never-in-a-message-51b7";
+    auto reply = call_command("set_api_key", {{"provider", "deepseek"}, {"key", key}});
+    EXPECT_TRUE(reply.error().starts_with("OS keychain unavailable: ")) << reply;
+    EXPECT_EQ(reply.error().find(key), std::string::npos) << reply;
+    for (const char* command : {"get_api_key", "has_api_key", "delete_api_key"}) {
+        reply = call_command(command, {{"provider", "deepseek"}});
+        EXPECT_TRUE(reply.error().starts_with("OS keychain unavailable: ")) << command << " " << reply;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::commands
