@@ -86,6 +86,15 @@ async function switchLanguage(program, code) {
     [code],
   );
   await waitFor(program.session, `${PAGE_READY} && document.documentElement.lang === ${JSON.stringify(code)}`);
+  await painted(program);
+}
+
+/** Waits for the page's text and fonts, then for two frames to be drawn. */
+async function painted(program) {
+  await waitFor(program.session, "return document.body.innerText.trim().length > 0 && document.fonts.status === 'loaded'");
+  await program.session.executeAsync(
+    "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+  );
 }
 
 /** Opens the settings dialog from the toolbar's button, if the window has one. */
@@ -102,6 +111,7 @@ async function openSettings(program, code) {
   );
   if (!opened) return false;
   await waitFor(program.session, "return !!document.querySelector('[role=dialog]')");
+  await painted(program);
   return true;
 }
 
@@ -144,6 +154,7 @@ describe("the interface in other languages", () => {
         const pages = await settingsPages(program);
         for (const [index, page] of pages.entries()) {
           await showPage(program, page);
+          await painted(program);
           await program.screenshot(`language-${code}-settings-${index + 1}`);
           found.push(await problems(program, code));
         }
