@@ -97,6 +97,21 @@ async function painted(program) {
   );
 }
 
+/** Closes the welcome dialog of a first start, if it is shown, as the user does. */
+async function dismissWelcome(program, code) {
+  const label = table(code).welcome.getStarted;
+  const clicked = await program.session.execute(
+    `const button = [...document.querySelectorAll("[role=dialog] button")].find((b) => b.textContent.trim() === arguments[0]);
+     if (!button) return false;
+     button.click();
+     return true;`,
+    [label],
+  );
+  if (clicked) await waitFor(program.session, "return !document.querySelector('[role=dialog]')");
+  await painted(program);
+  return clicked;
+}
+
 /** Opens the settings dialog from the toolbar's button, if the window has one. */
 async function openSettings(program, code) {
   const label = table(code).toolbar.settings;
@@ -110,7 +125,7 @@ async function openSettings(program, code) {
     [label],
   );
   if (!opened) return false;
-  await waitFor(program.session, "return !!document.querySelector('[role=dialog]')");
+  await waitFor(program.session, "return !!document.querySelector('[role=dialog] [role=tab]')");
   await painted(program);
   return true;
 }
@@ -147,8 +162,14 @@ describe("the interface in other languages", () => {
       await switchLanguage(program, code);
       const dir = await program.session.execute("return document.documentElement.getAttribute('dir')");
       assert.equal(dir, code === "ar" ? "rtl" : "ltr");
+      const found = [];
+      if (await program.session.execute("return !!document.querySelector('[role=dialog]')")) {
+        await program.screenshot(`language-${code}-welcome`);
+        found.push(await problems(program, code));
+        await dismissWelcome(program, code);
+      }
       await program.screenshot(`language-${code}-main`);
-      const found = [await problems(program, code)];
+      found.push(await problems(program, code));
 
       if (await openSettings(program, code)) {
         const pages = await settingsPages(program);
