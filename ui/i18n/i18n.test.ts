@@ -27,7 +27,9 @@ describe("language table", () => {
   });
 
   it("has no empty English text", () => {
-    const texts = Object.values(en).flatMap((section) => Object.values(section));
+    const leaves = (value: unknown): unknown[] =>
+      value !== null && typeof value === "object" ? Object.values(value).flatMap(leaves) : [value];
+    const texts = leaves(en);
     expect(texts.every((t) => typeof t === "string" && t.length > 0)).toBe(true);
   });
 });

@@ -4,7 +4,7 @@
 // the provider's wire format.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
-const invokeMock = vi.hoisted(() => vi.fn(async () => null));
+const invokeMock = vi.hoisted(() => vi.fn(async (..._args: any[]) => null as unknown));
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { setProviderHost, type BuiltInProviderKey } from "../ai/providerHosts";

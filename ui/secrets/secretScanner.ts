@@ -39,7 +39,12 @@ export function parseAddedLines(diff: string): AddedLine[] {
         continue;
       }
     }
-    if (SKIPPED_HEADERS.some((prefix) => line.startsWith(prefix))) continue;
+    if (SKIPPED_HEADERS.some((prefix) => line.startsWith(prefix))) {
+      // The new side's header names the file after a rename or copy.
+      if (line.startsWith("+++ b/")) filePath = line.slice("+++ b/".length);
+      else if (line.startsWith('+++ "b/') && line.endsWith('"')) filePath = line.slice('+++ "b/'.length, -1);
+      continue;
+    }
     const first = line.charCodeAt(0);
     if (first === 43 /* + */) {
       added.push({ filePath, lineNumber, content: line.slice(1) });
