@@ -139,6 +139,17 @@ function settingsPages(program) {
   );
 }
 
+/** Waits a little for a page that loads what it shows to replace the previous page's text. */
+async function pageShown(program, before) {
+  try {
+    await waitFor(program.session, `return document.querySelector('[role=dialog]').innerText !== ${JSON.stringify(before)}`, {
+      timeout: 3000,
+    });
+  } catch {
+    // a page that shows nothing new is looked at as it is
+  }
+}
+
 function showPage(program, text) {
   return program.session.execute(
     `const tab = [...document.querySelectorAll('[role=dialog] [role=tab]')].find((t) => t.textContent.trim() === arguments[0]);
@@ -174,7 +185,9 @@ describe("the interface in other languages", () => {
       if (await openSettings(program, code)) {
         const pages = await settingsPages(program);
         for (const [index, page] of pages.entries()) {
+          const before = await program.session.execute("return document.querySelector('[role=dialog]').innerText");
           await showPage(program, page);
+          if (index > 0) await pageShown(program, before);
           await painted(program);
           await program.screenshot(`language-${code}-settings-${index + 1}`);
           found.push(await problems(program, code));
