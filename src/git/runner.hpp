@@ -56,6 +56,17 @@ Result<std::optional<std::string>> run_git_up_to(const std::string& repo, const 
 // The environment overrides every git child gets: no prompt, untranslated messages.
 std::vector<platform::EnvOverride> git_base_environment();
 
+// The base environment plus, outside writing commands, what keeps the
+// repository's own programs (fsmonitor, filters, hooks) from running
+// (git/repository_programs.hpp).
+std::vector<platform::EnvOverride> git_environment(const std::string& repo);
+
+// Runs one git child. At most `max_git_children` of them run at once across the
+// program; further calls wait for a free place (in order of arrival), so a burst
+// of commands queues instead of starting hundreds of processes.
+platform::ProcessResult run_git_process(const platform::ProcessOptions& options);
+inline constexpr std::ptrdiff_t max_git_children = 16;
+
 // `git -C repo <GIT_CONFIG_ARGS> args...` with the base environment, and
 // GIT_LITERAL_PATHSPECS=1 when asked: the command line of run_git and run_git_alt.
 platform::ProcessOptions configured_git(const std::string& repo, const GitArgs& args, bool literal_pathspecs);

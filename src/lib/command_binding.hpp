@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "commands/event_channel.hpp"
+#include "git/repository_programs.hpp"
 #include "lib/command_entry.hpp"
 
 namespace quorvane::lib {
@@ -142,10 +143,25 @@ Json run_bound(const Json& args, CallContext& context) {
     }(std::make_index_sequence<sizeof...(Keys)>{});
 }
 
+template <Json (*Run)(const Json&, CallContext&)>
+Json run_writing(const Json& args, CallContext& context) {
+    git::WritingCommand writing;
+    return Run(args, context);
+}
+
 }  // namespace binding_detail
 
 template <fixed_string Name, auto Fn, fixed_string... Keys>
 constexpr CommandEntry command() {
     return CommandEntry{Name.view(), &binding_detail::run_bound<Fn, Keys...>};
 }
+
+// A command that changes the repository: the programs its configuration names
+// (hooks, filters, an fsmonitor hook) run for it, as git users expect. Every
+// other command only reads, and none of them run (git/repository_programs.hpp).
+template <fixed_string Name, auto Fn, fixed_string... Keys>
+constexpr CommandEntry writing_command() {
+    return CommandEntry{Name.view(), &binding_detail::run_writing<&binding_detail::run_bound<Fn, Keys...>>};
+}
+
 }  // namespace quorvane::lib

@@ -78,7 +78,13 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
   };
   const date = (text: string) => {
     const d = new Date(text);
-    return Number.isNaN(d.getTime()) ? text : d.toLocaleString(i18n.language);
+    if (Number.isNaN(d.getTime())) return text;
+    try {
+      return d.toLocaleString(i18n.language);
+    } catch {
+      // A language code the date formatter does not know (such as "C") falls back to the default locale.
+      return d.toLocaleString();
+    }
   };
 
   return (

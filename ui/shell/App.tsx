@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useThemeApplier } from "../settings/themeApplier";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
+const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
 
 function wantsControlsDemo(): boolean {
   return new URLSearchParams(window.location.search).get("demo") === "controls";
@@ -11,6 +12,13 @@ function wantsControlsDemo(): boolean {
 export function App() {
   useThemeApplier();
   const { t } = useTranslation();
+  if (new URLSearchParams(window.location.search).get("demo") === "gitops") {
+    return (
+      <Suspense fallback={null}>
+        <GitOpsDemo />
+      </Suspense>
+    );
+  }
   if (wantsControlsDemo()) {
     return (
       <Suspense fallback={null}>
