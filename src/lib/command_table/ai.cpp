@@ -1,3 +1,4 @@
+#include "commands/ai/claude_commands.hpp"
 #include "commands/apply/file_editor.hpp"
 #include "commands/repo_tools/repo_tools.hpp"
 #include "commands/secrets/api_keys.hpp"
@@ -12,6 +13,14 @@ constexpr CommandEntry ai_entries[] = {
     command<"read_quorvane_config", &commands::read_quorvane_config, "repoPath">(),
     command<"write_quorvane_config", &commands::write_quorvane_config, "repoPath", "config">(),
     command<"write_text_file", &commands::write_text_file, "path", "content">(),
+    command<"check_claude_cli", &commands::check_claude_cli>(),
+    command<"check_claude_auth_status", &commands::check_claude_auth_status>(),
+    command<"list_claude_models", &commands::list_claude_models>(),
+    command<"send_to_claude", &commands::send_to_claude, "options">(),
+    command<"send_to_claude_streaming", &commands::send_to_claude_streaming, "options", "onEvent", "requestId">(),
+    command<"cancel_claude_stream", &commands::cancel_claude_stream, "requestId">(),
+    command<"run_agentic_review", &commands::run_agentic_review, "options", "onEvent">(),
+    command<"open_claude_auth", &commands::open_claude_auth>(),
     command<"repo_read_file", &commands::repo_read_file, "repoPath", "filePath", "offset", "limit">(),
     command<"repo_grep", &commands::repo_grep, "repoPath", "pattern", "fileGlob">(),
     command<"repo_list_files", &commands::repo_list_files, "repoPath", "filter">(),
