@@ -1,4 +1,5 @@
 #include "commands/ai/claude_commands.hpp"
+#include "commands/ai/provider_http.hpp"
 #include "commands/apply/file_editor.hpp"
 #include "commands/repo_tools/repo_tools.hpp"
 #include "commands/secrets/api_keys.hpp"
@@ -21,6 +22,9 @@ constexpr CommandEntry ai_entries[] = {
     command<"cancel_claude_stream", &commands::cancel_claude_stream, "requestId">(),
     command<"run_agentic_review", &commands::run_agentic_review, "options", "onEvent">(),
     command<"open_claude_auth", &commands::open_claude_auth>(),
+    command<"provider_http_request", &commands::provider_http_request, "url", "method", "headers", "body",
+            "timeoutMs", "requestId">(),
+    command<"cancel_provider_http_request", &commands::cancel_provider_http_request, "requestId">(),
     command<"repo_read_file", &commands::repo_read_file, "repoPath", "filePath", "offset", "limit">(),
     command<"repo_grep", &commands::repo_grep, "repoPath", "pattern", "fileGlob">(),
     command<"repo_list_files", &commands::repo_list_files, "repoPath", "filter">(),
