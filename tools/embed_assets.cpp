@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
     std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.path < b.path; });
 
-    // An odd slot count: with a power of two only the hash's low bits count, and
-    // those cannot tell some sets of paths apart under any seed (the search never ends).
+    // An odd slot count: FNV-1a modulo a power of two sees only the low bits of
+    // each byte and of the seed, so with some path sets no seed would ever fit.
     const std::size_t slots = assets.size() * 2 + 1;
     std::vector<std::string> paths;
     for (const auto& asset : assets) paths.push_back(asset.path);

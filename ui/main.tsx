@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./i18n";
+import "./secrets/registerScanner";
 import { applyEarlyTheme } from "./settings/themeApplier";
 import { App } from "./shell/App";
 import "./styles.css";

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "framework/app_address.hpp"
+#include "framework/bridge_message.hpp"
 #include "framework/first_paint_probe.hpp"
 #include "framework/page_bridge_script.hpp"
 
@@ -22,21 +24,19 @@ struct Application::Window {
 
 namespace {
 
-// Every reply and channel message is marshalled to the main thread and looked
-// up by window id there, so a window closed meanwhile simply drops it.
-struct MainThreadScript {
-    Application* app;
-    std::uint64_t window_id;
-    std::string script;
-};
+// Every reply and channel message is marshalled to the main thread (in batches,
+// main_thread_queue.hpp) and looked up by window id there, so a window closed
+// meanwhile simply drops it.
 
 std::string to_js(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-bool is_app_uri(const char* uri) {
-    if (!uri) return false;
-    std::string_view text(uri);
-    return text.starts_with(std::string(app_origin) + "/") || text == app_origin;
-}
+bool is_app_uri(const char* uri) { return uri && is_app_address(uri); }
+
+// Injected into every frame of the program's pages: a copy of the page inside a
+// frame (of itself) is emptied before any of its scripts run. The policy
+// header's frame-ancestors is not enforced for the program's own scheme.
+constexpr const char* frame_guard_script =
+    "if (window.top !== window.self) { window.stop(); document.documentElement.replaceChildren(); }";
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -193,6 +193,10 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
+    WebKitUserScript* guard = webkit_user_script_new(frame_guard_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(content, guard);
+    webkit_user_script_unref(guard);
     g_signal_connect(content, "script-message-received::quorvane", G_CALLBACK(on_script_message), window.get());
     webkit_user_content_manager_register_script_message_handler(content, "quorvane");
 
@@ -237,8 +241,7 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
     window->widget = widget;
     window->view = view;
 
-    std::string url = config.url;
-    if (!url.starts_with(app_origin)) url = std::string(app_origin) + "/" + (url.starts_with("/") ? url.substr(1) : url);
+    std::string url = app_window_address(config.url).value_or(std::string(app_origin) + "/");
     if (options_.trace_startup && windows_.empty()) report_first_paint(view);
     webkit_web_view_load_uri(view, url.c_str());
     gtk_widget_show_all(widget);
@@ -306,17 +309,17 @@ void Application::on_window_destroyed(std::uint64_t id) {
 void Application::on_message(Window& window, const std::string& text) {
     // Only the program's own page, in the top frame, holding this run's token, reaches commands.
     if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
-    Json message = Json::parse(text, nullptr, false);
-    if (!message.is_object() || !message.contains("token") || message["token"] != bridge_token_) return;
-    if (!message.contains("id") || !message["id"].is_number_unsigned() || !message.contains("cmd") ||
-        !message["cmd"].is_string())
-        return;
-    const std::uint64_t call_id = message["id"].get<std::uint64_t>();
+    auto decoded = decode_bridge_message(text, bridge_token_);
+    if (!decoded) return;
+    const std::uint64_t call_id = decoded->call_id;
     const std::uint64_t window_id = window.id;
-    const std::string command = message["cmd"].get<std::string>();
-    Json args = message.contains("args") ? message["args"] : Json::object();
-
     auto reply = [this, window_id, call_id](bool ok, Json value) { settle(window_id, call_id, ok, value); };
+    if (!decoded->call) {
+        reply(false, decoded->failure);
+        return;
+    }
+    const std::string command = std::move(decoded->call->command);
+    Json args = std::move(decoded->call->args);
 
     if (command.starts_with("plugin:")) {
         const auto bar = command.find('|');
@@ -362,19 +365,33 @@ void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::u
 }
 
 void Application::run_on_window(std::uint64_t window_id, std::string script) {
-    auto* job = new MainThreadScript{this, window_id, std::move(script)};
+    if (!main_thread_scripts_.push(window_id, std::move(script))) return;  // a drain is scheduled already
     g_idle_add(
         [](gpointer data) -> gboolean {
-            std::unique_ptr<MainThreadScript> job(static_cast<MainThreadScript*>(data));
-            auto& windows = job->app->windows_;
-            auto found = windows.find(job->window_id);
-            if (found != windows.end())
-                webkit_web_view_evaluate_javascript(found->second->view, job->script.c_str(),
-                                                    static_cast<gssize>(job->script.size()), nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr);
+            static_cast<Application*>(data)->run_queued_scripts();
             return G_SOURCE_REMOVE;
         },
-        job);
+        this);
+}
+
+void Application::run_queued_scripts() {
+    // At most this many replies per turn of the loop; the rest wait for the next turn.
+    constexpr std::size_t batch_limit = 64;
+    bool more = false;
+    for (auto& script : main_thread_scripts_.take(batch_limit, more)) {
+        auto found = windows_.find(script.window_id);
+        if (found != windows_.end())
+            webkit_web_view_evaluate_javascript(found->second->view, script.text.c_str(),
+                                                static_cast<gssize>(script.text.size()), nullptr, nullptr, nullptr,
+                                                nullptr, nullptr);
+    }
+    if (more)
+        g_idle_add(
+            [](gpointer data) -> gboolean {
+                static_cast<Application*>(data)->run_queued_scripts();
+                return G_SOURCE_REMOVE;
+            },
+            this);
 }
 
 }  // namespace quorvane::framework

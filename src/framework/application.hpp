@@ -9,6 +9,7 @@
 
 #include "framework/app_config.hpp"
 #include "framework/asset_protocol.hpp"
+#include "framework/main_thread_queue.hpp"
 #include "framework/plugin.hpp"
 
 typedef struct _GtkWidget GtkWidget;
@@ -78,6 +79,7 @@ private:
     void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
                  const nlohmann::ordered_json* message);
     void run_on_window(std::uint64_t window_id, std::string script);
+    void run_queued_scripts();
     std::string page_script() const;
 
     AppConfig config_;
@@ -91,6 +93,7 @@ private:
     std::map<std::uint64_t, std::unique_ptr<Window>> windows_;
     std::uint64_t next_window_id_ = 1;
     bool automation_main_created_ = false;
+    MainThreadQueue main_thread_scripts_;
 };
 
 }  // namespace quorvane::framework

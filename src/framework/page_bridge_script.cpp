@@ -5,7 +5,7 @@ namespace quorvane::framework {
 std::string bridge_script(const std::string& token) {
     static const char* const body = R"JS(
 (function () {
-  if (window.__QUORVANE_IPC__) return;
+  if (window.__QUORVANE_IPC__ || window.top !== window.self) return;
   var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorvane;
   var pending = new Map();
   var callbacks = new Map();
@@ -17,7 +17,7 @@ std::string bridge_script(const std::string& token) {
         var id = nextCall++;
         var text;
         try {
-          text = JSON.stringify({ token: TOKEN, id: id, cmd: String(cmd), args: args === undefined ? {} : args });
+          text = TOKEN + " " + id + " " + JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
         } catch (error) {
           reject(String(error && error.message ? error.message : error));
           return;

@@ -11,6 +11,8 @@
 namespace quorvane::git {
 
 bool is_git_repository(const std::string& path) {
+    // The system would read only the text before a NUL: another folder, or a file.
+    if (path.find('\0') != std::string::npos) return false;
     std::string entry = path;
     if (!entry.empty() && entry.back() != '/' && entry.back() != '\\') entry += '/';
     entry += ".git";

@@ -17,7 +17,8 @@ namespace quorvane::git {
 inline constexpr std::string_view NOT_A_REPOSITORY = "Not a valid git repository";
 
 // True when `path`/.git exists (a folder, or a file as in linked worktrees and
-// submodules); links are followed; any error counts as absent.
+// submodules); links are followed; any error counts as absent, and so does a
+// path holding a NUL.
 bool is_git_repository(const std::string& path);
 
 // The path itself, unchanged, when it is a repository; else "Not a valid git repository".
@@ -34,6 +35,10 @@ std::string escape_revision_text(std::string_view value);
 // A new branch name: trimmed; empty -> "Branch name cannot be empty"; a leading
 // "-" or a refusal of `git check-ref-format --branch` -> "Invalid branch name: '<name>'".
 Status validate_branch_name(const std::string& repo, const std::string& name);
+
+// "HEAD" and "@" (git's own name for HEAD): a branch or tag of that name would
+// make "HEAD" ambiguous in every later git command.
+constexpr bool is_reserved_ref_name(std::string_view name) { return name == "HEAD" || name == "@"; }
 
 // Whether the full ref (such as "refs/heads/main") exists; every failure is false.
 bool ref_exists(const std::string& repo, const std::string& ref);

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "git/repository_programs.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
 
@@ -94,8 +95,10 @@ Result<platform::ProcessResult> run_graph_log(const std::string& repo, std::uint
     options.args = graph_log_args(limit, skip, include_head);
     options.working_dir = repo;
     options.env = {{"GIT_TERMINAL_PROMPT", "0"}};
+    auto reading = repository_program_environment(repo);
+    options.env.insert(options.env.end(), reading.begin(), reading.end());
     try {
-        return platform::run_process(options);
+        return run_git_process(options);
     } catch (const platform::ProcessStartError& error) {
         return fail(fmt::format("Failed to run git log: {}", error.what()));
     }

@@ -22,6 +22,7 @@
 // All three block the calling thread; they share nothing and may run concurrently.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,23 @@ Result<std::string> run_git(const std::string& repo, const GitArgs& args);
 Result<std::string> run_git_alt(const std::string& repo, const GitArgs& args);
 Result<GitOutput> run_git_capture(const std::string& root, const GitArgs& args);
 
+// run_git for output that is held whole: at most `limit` bytes of standard output
+// are kept; an empty optional when git printed more (the rest is drained and dropped).
+Result<std::optional<std::string>> run_git_up_to(const std::string& repo, const GitArgs& args, std::size_t limit);
+
 // The environment overrides every git child gets: no prompt, untranslated messages.
 std::vector<platform::EnvOverride> git_base_environment();
+
+// The base environment plus, outside writing commands, what keeps the
+// repository's own programs (fsmonitor, filters, hooks) from running
+// (git/repository_programs.hpp).
+std::vector<platform::EnvOverride> git_environment(const std::string& repo);
+
+// Runs one git child. At most `max_git_children` of them run at once across the
+// program; further calls wait for a free place (in order of arrival), so a burst
+// of commands queues instead of starting hundreds of processes.
+platform::ProcessResult run_git_process(const platform::ProcessOptions& options);
+inline constexpr std::ptrdiff_t max_git_children = 16;
 
 // `git -C repo <GIT_CONFIG_ARGS> args...` with the base environment, and
 // GIT_LITERAL_PATHSPECS=1 when asked: the command line of run_git and run_git_alt.

@@ -22,8 +22,15 @@ Status check_inside_repository(const std::filesystem::path& root, const std::fil
         if (r->empty()) continue;  // a trailing separator
         if (f == file.end() || *r != *f) return fail("Path escapes the repository");
     }
-    for (; f != file.end(); ++f)
+    bool below_root = false;
+    for (; f != file.end(); ++f) {
+        if (f->empty()) continue;
+        below_root = true;
         if (is_dot_git_component(f->native())) return fail("Reading .git internals is not allowed");
+    }
+    // The root itself is only ever a folder; anything else there is not a repository file.
+    std::error_code error;
+    if (!below_root && !std::filesystem::is_directory(file, error)) return fail("Path escapes the repository");
     return {};
 }
 

@@ -14,7 +14,8 @@ Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 
 // "Path escapes the repository" when `file` is not `root` or below it (component by
 // component); "Reading .git internals is not allowed" when a component below
-// `root` is ".git" in any letter case. Both paths canonical.
+// `root` is ".git" in any letter case; "Path escapes the repository" too when `file`
+// is `root` itself and not a folder. Both paths canonical.
 Status check_inside_repository(const std::filesystem::path& root, const std::filesystem::path& file);
 
 // The whole file; the failure is the system's text.

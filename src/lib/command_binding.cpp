@@ -18,6 +18,16 @@ std::string json_kind(const Json& value) {
     }
 }
 
+void refuse_nul_in_path(const Json& value) {
+    auto holds_nul = [](const Json& item) {
+        return item.is_string() && item.get_ref<const std::string&>().find('\0') != std::string::npos;
+    };
+    bool refused = holds_nul(value);
+    if (value.is_array())
+        for (const auto& item : value) refused = refused || holds_nul(item);
+    if (refused) throw ArgumentRejection(std::string(NUL_IN_PATH));
+}
+
 void reject_invalid(std::string_view command, std::string_view key, const std::string& reason) {
     throw ArgumentRejection("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
                             "`: " + reason);

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "commands/event_channel.hpp"
+#include "git/repository_programs.hpp"
 #include "lib/command_entry.hpp"
 
 namespace quorvane::lib {
@@ -27,6 +28,16 @@ class ArgumentRejection : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The refusal of a path argument that holds a NUL: the system would cut the path
+// there and act on another file than the one the text names.
+inline constexpr std::string_view NUL_IN_PATH = "Paths cannot contain NUL characters";
+
+// Whether an argument key names a path (or a list of paths): "path", or a key
+// ending in "Path" or "Paths" ("repoPath", "filePath", "filePaths", ...).
+constexpr bool is_path_key(std::string_view key) {
+    return key == "path" || key.ends_with("Path") || key.ends_with("Paths");
+}
 
 template <std::size_t N>
 struct fixed_string {
@@ -48,6 +59,9 @@ template <class R, class... A> struct fn_traits<R (*)(A...)> {
 };
 
 std::string json_kind(const Json& value);
+// Throws ArgumentRejection(NUL_IN_PATH) when a path argument's text (or any text of
+// a list) holds a NUL; every command's paths are checked here, before its body runs.
+void refuse_nul_in_path(const Json& value);
 [[noreturn]] void reject_invalid(std::string_view command, std::string_view key, const std::string& reason);
 commands::EventChannel decode_channel(const Json& value, std::string_view key, CallContext& context);
 
@@ -89,6 +103,7 @@ T decode_value(const Json& value, std::string_view key, CallContext& context) {
 template <class T>
 T decode_arg(const Json& args, std::string_view key, CallContext& context) {
     auto found = args.is_object() ? args.find(key) : args.end();
+    if (found != args.end() && is_path_key(key)) refuse_nul_in_path(*found);
     if constexpr (is_optional<T>::value) {
         if (found == args.end() || found->is_null()) return std::nullopt;
         return decode_value<typename T::value_type>(*found, key, context);
@@ -128,11 +143,25 @@ Json run_bound(const Json& args, CallContext& context) {
     }(std::make_index_sequence<sizeof...(Keys)>{});
 }
 
+template <Json (*Run)(const Json&, CallContext&)>
+Json run_writing(const Json& args, CallContext& context) {
+    git::WritingCommand writing;
+    return Run(args, context);
+}
+
 }  // namespace binding_detail
 
 template <fixed_string Name, auto Fn, fixed_string... Keys>
 constexpr CommandEntry command() {
     return CommandEntry{Name.view(), &binding_detail::run_bound<Fn, Keys...>};
+}
+
+// A command that changes the repository: the programs its configuration names
+// (hooks, filters, an fsmonitor hook) run for it, as git users expect. Every
+// other command only reads, and none of them run (git/repository_programs.hpp).
+template <fixed_string Name, auto Fn, fixed_string... Keys>
+constexpr CommandEntry writing_command() {
+    return CommandEntry{Name.view(), &binding_detail::run_writing<&binding_detail::run_bound<Fn, Keys...>>};
 }
 
 }  // namespace quorvane::lib

@@ -1,23 +1,27 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 namespace quorvane::lib {
 
 // Runs posted tasks on worker threads. When every worker is busy a new one is
-// started, so a long command never delays a short one.
+// started, so a long command never delays a short one. A worker left idle for
+// `idle_limit` ends, and when the last busy worker finishes, the memory freed by
+// the burst is handed back to the system: a burst of calls leaves neither
+// threads nor memory behind.
 class WorkerPool {
 public:
-    WorkerPool() = default;
+    explicit WorkerPool(std::chrono::milliseconds idle_limit = std::chrono::seconds(20)) : idle_limit_(idle_limit) {}
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
+    // Runs what is queued, then waits for every worker to end.
     ~WorkerPool();
 
     void post(std::function<void()> task);
+    // The workers alive now (busy or idle).
     std::size_t thread_count() const;
 
     // The pool that runs the program's commands, created on first use.
@@ -26,10 +30,12 @@ public:
 private:
     void work();
 
+    const std::chrono::milliseconds idle_limit_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable ended_;
     std::deque<std::function<void()>> queue_;
-    std::vector<std::thread> threads_;
+    std::size_t threads_ = 0;
     std::size_t idle_ = 0;
     bool stopping_ = false;
 };

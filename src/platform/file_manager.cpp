@@ -45,7 +45,12 @@ bool show_items_over_session_bus(const std::string& path) {
 
 LaunchOutcome show_item_in_file_manager(const std::string& path) {
     if (show_items_over_session_bus(path)) return {};
-    return open_with_default_handler(linux_rules::containing_folder(path));
+    // The default handler runs whatever it is given (a script, a .desktop file):
+    // it only ever gets a folder.
+    std::string folder = linux_rules::containing_folder(path);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return LaunchOutcome{"'" + folder + "' is not a folder"};
+    return open_with_default_handler(folder);
 }
 
 namespace windows_rules {

@@ -8,7 +8,8 @@ namespace quorvane::platform {
 
 // Asks the file manager to show `path` selected, without waiting for it.
 // Here: org.freedesktop.FileManager1.ShowItems on the session bus, and when no
-// file manager answers there, the default handler on the item's folder.
+// file manager answers there, the default handler on the item's folder (only
+// when that is an existing folder; else the outcome says it is not one).
 LaunchOutcome show_item_in_file_manager(const std::string& path);
 
 namespace windows_rules {

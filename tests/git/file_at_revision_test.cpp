@@ -1,4 +1,5 @@
 #include "git/file_at_revision.hpp"
+#include "git/repository_programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ TEST(ReadFileAtRevision, BytesAbsentAndSortedFailures) {
     repo.commit("filtered");
     repo.git({"config", "filter.broken.smudge", "false"});
     repo.git({"config", "filter.broken.required", "true"});
+    // A filter of the repository's own configuration runs only inside a writing command.
+    git::WritingCommand writing;
     EXPECT_EQ(read_file_at_revision(repo.path(), "HEAD", "x.bin").error(), LFS_UNAVAILABLE_MESSAGE);
 }
 

@@ -142,6 +142,7 @@ TEST_F(FileManager, AFileManagerOnTheSessionBusShowsTheItemSelected) {
 
 TEST_F(FileManager, WithoutABusTheDefaultHandlerOpensTheFolder) {
     add_fake_program("xdg-open");
+    std::filesystem::create_directories(root / "repo");
     ASSERT_TRUE(show_item_in_file_manager((root / "repo" / "a.txt").string()).started());
     auto call = wait_for_call("xdg-open");
     ASSERT_TRUE(call);

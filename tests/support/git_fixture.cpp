@@ -212,7 +212,8 @@ RecordingGit::RecordingGit() {
 std::vector<std::string> RecordingGit::calls() const {
     std::ifstream in(log_);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("config --show-scope") == std::string::npos) lines.push_back(line);
     return lines;
 }
 

@@ -108,7 +108,8 @@ private:
 class RecordingGit {
 public:
     RecordingGit();
-    // The calls recorded so far, one text per call.
+    // The calls recorded so far, one text per call; the reading commands' query of
+    // the repository's configured programs (git/repository_programs.hpp) is left out.
     std::vector<std::string> calls() const;
     void clear() const;
 

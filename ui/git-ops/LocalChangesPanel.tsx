@@ -1,4 +1,221 @@
-// Placeholder until the working-tree panel lands: the "local" tab of the main panel.
+// The "local" tab of the main panel: the staged, unstaged and untracked
+// trees, the selected file's diff with its hunk buttons, and the commit box.
+import { X } from "lucide-react";
+import { useMemo, useState, type MouseEvent } from "react";
+import { useTranslation } from "react-i18next";
+import { apiGetHeadCommitMessage } from "../git/gitApi";
+import type { StagingActions } from "../git/diff/stagingActions";
+import { useRepoStore } from "../git/repoStore";
+import type { LocalFileList } from "../git/repoTypes";
+import { openUrl } from "../lib/plugins";
+import { openInEditor, showInFileExplorer } from "../settings/desktopApi";
+import { useSettingsStore } from "../settings/settingsStore";
+import { ContextMenu } from "../shell/ContextMenu";
+import { ChangesList } from "./ChangesList";
+import { CommitBox } from "./CommitBox";
+import { DeleteUntrackedDialog, DiscardAllDialog, DiscardFileDialog, DiscardHunkDialog, type HunkTarget } from "./LocalChangesDialogs";
+import { LocalDiffPane } from "./LocalDiffPane";
+import { localFileMenuItems, type LocalFileMenuTarget } from "./localFileMenuItems";
+import { OperationBanner } from "./OperationBanner";
+
+interface FileMenu extends LocalFileMenuTarget {
+  status: string;
+  position: { x: number; y: number };
+}
+
+function Placeholder({ second }: { second: string }) {
+  const { t } = useTranslation();
+  return (
+    <div className="flex h-full flex-col items-center justify-center gap-1 text-text-muted" data-testid="local-placeholder">
+      <p className="text-sm">{t("localChanges.noLocalChanges")}</p>
+      <p className="text-xs">{second}</p>
+    </div>
+  );
+}
+
+/** The hunk buttons of the selected file: they act on the list the file was picked from. */
+export function hunkActionsFor(
+  file: string | null,
+  list: LocalFileList | null,
+  handlers: { unstage(i: number, h: string): void; stage(i: number, h: string): void; discard(i: number, h: string): void },
+): StagingActions | undefined {
+  if (!file || !list || list === "untracked") return undefined;
+  if (list === "staged") return { mode: "staged", onUnstage: handlers.unstage };
+  return { mode: "unstaged", onStage: handlers.stage, onDiscard: handlers.discard };
+}
+
 export function LocalChangesPanel() {
-  return <div className="h-full" data-slot="local-changes" />;
+  const { t } = useTranslation();
+  const s = useRepoStore();
+  const externalEditor = useSettingsStore((st) => st.externalEditor);
+  const customEditorCommand = useSettingsStore((st) => st.customEditorCommand);
+  const [menu, setMenu] = useState<FileMenu | null>(null);
+  const [discardFile, setDiscardFile] = useState<string | null>(null);
+  const [discardAllOpen, setDiscardAllOpen] = useState(false);
+  const [discardHunk, setDiscardHunk] = useState<HunkTarget | null>(null);
+  const [deleteFile, setDeleteFile] = useState<string | null>(null);
+  const [discardBusy, setDiscardBusy] = useState(false);
+  const [deleteBusy, setDeleteBusy] = useState(false);
+
+  const repoPath = s.currentRepo?.path ?? null;
+  const usesLfs = s.lfsStatus?.repo_uses_lfs === true;
+  const file = s.selectedLocalFile;
+  const stagingActions = useMemo(
+    () =>
+      hunkActionsFor(file, s.selectedLocalList, {
+        unstage: (i, h) => void useRepoStore.getState().unstageHunk(file!, i, h),
+        stage: (i, h) => void useRepoStore.getState().stageHunk(file!, i, h),
+        discard: (i, h) => setDiscardHunk({ path: file!, hunkIndex: i, header: h }),
+      }),
+    [file, s.selectedLocalList],
+  );
+
+  const status = s.workingDirStatus;
+  if (!status) return <Placeholder second={t("localChanges.makeChanges")} />;
+  if (status.staged.length + status.unstaged.length + status.untracked.length === 0) {
+    return <Placeholder second={t("localChanges.workingDirectoryClean")} />;
+  }
+
+  const editor = externalEditor === "custom" ? customEditorCommand : externalEditor;
+  const logFailure = (label: string) => (failure: unknown) => console.error(label, failure);
+  const runDiscard = async (action: () => Promise<void>, close: () => void) => {
+    setDiscardBusy(true);
+    try {
+      await action();
+    } catch {
+      // The store keeps the failure in its error, which the strip above shows.
+    } finally {
+      setDiscardBusy(false);
+      close();
+    }
+  };
+
+  const menuItems = menu
+    ? localFileMenuItems(
+        menu,
+        repoPath,
+        {
+          stage: (p) => void s.stageFile(p),
+          stageAll: () => void s.stageAllFiles(),
+          unstage: (p) => void s.unstageFile(p),
+          unstageAll: () => void s.unstageAllFiles(),
+          discard: (p) => setDiscardFile(p),
+          delete: (p) => setDeleteFile(p),
+          ignore: (pattern) => void s.addToGitignore(pattern),
+          stash: (p) => void s.stashSingleFile(p),
+          open: (full, label) => void openUrl(full).catch(logFailure(label)),
+          openInEditor: (full) => void openInEditor(editor, full).catch(logFailure("Failed to open in editor:")),
+          showInExplorer: (full) => void showInFileExplorer(full).catch(logFailure("Failed to open folder:")),
+          copy: (text) => void navigator.clipboard.writeText(text).catch(logFailure("Failed to copy:")),
+        },
+        t,
+      )
+    : [];
+
+  return (
+    <div className="flex h-full min-h-0 flex-col" data-testid="local-changes">
+      {s.error && (
+        <div className="flex items-start gap-2 border-b border-error/30 bg-error/10 px-4 py-2 text-xs text-error" role="alert" data-testid="local-error">
+          <span className="flex-1 whitespace-pre-wrap break-words">{s.error}</span>
+          <button type="button" title={t("localChanges.dismissError")} aria-label={t("localChanges.dismissError")} onClick={() => s.setError(null)}>
+            <X size={14} />
+          </button>
+        </div>
+      )}
+      {s.repoOperationState && (
+        <OperationBanner
+          operationState={s.repoOperationState}
+          onAbortMerge={() => void s.abortMerge()}
+          onAbortRebase={() => void s.abortRebase()}
+          onContinueRebase={() => void s.continueRebase().catch(() => {})}
+          onAbortCherryPick={() => void s.abortCherryPick()}
+          onContinueCherryPick={() => void s.continueCherryPick().catch(() => {})}
+          onAbortRevert={() => void s.abortRevert()}
+          isLoading={s.isLoading}
+        />
+      )}
+      <div className="flex min-h-0 flex-1">
+        <div className="w-2/5 min-w-0 border-e border-border">
+          <ChangesList
+            status={status}
+            selectedFile={file}
+            selectedList={s.selectedLocalList}
+            onSelect={(path, list) => void s.selectLocalFile(path, list)}
+            onStage={(p) => void s.stageFile(p)}
+            onUnstage={(p) => void s.unstageFile(p)}
+            onStageAll={() => void s.stageAllFiles()}
+            onUnstageAll={() => void s.unstageAllFiles()}
+            onDiscard={(p) => setDiscardFile(p)}
+            onDiscardAll={() => setDiscardAllOpen(true)}
+            onFileMenu={(path, list, fileStatus, e: MouseEvent) => setMenu({ path, list, status: fileStatus, position: { x: e.clientX, y: e.clientY } })}
+            locks={usesLfs ? s.lfsLocks : null}
+            onLock={(p) => void s.lockLfsFile(p).catch(() => {})}
+            onUnlock={(p) => void s.unlockLfsFile(p, false).catch(() => {})}
+          />
+        </div>
+        <div className="min-w-0 flex-1 overflow-auto" data-testid="local-diff-pane">
+          <LocalDiffPane
+            diff={s.localFileDiff}
+            selectedFile={file}
+            isLoading={s.isLoading}
+            fullFileContent={s.fullFileContent}
+            stagingActions={stagingActions}
+            repoPath={repoPath}
+          />
+        </div>
+      </div>
+      <CommitBox
+        stagedCount={status.staged.length}
+        onCommit={s.createCommit}
+        onAmend={s.amendCommit}
+        loadHeadMessage={() => (repoPath ? apiGetHeadCommitMessage(repoPath) : Promise.resolve(""))}
+        isLoading={s.isLoading}
+      />
+      {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
+      {discardFile !== null && (
+        <DiscardFileDialog
+          path={discardFile}
+          busy={discardBusy}
+          onCancel={() => setDiscardFile(null)}
+          onConfirm={() => void runDiscard(() => s.discardFileChanges(discardFile), () => setDiscardFile(null))}
+        />
+      )}
+      {discardAllOpen && (
+        <DiscardAllDialog
+          count={status.unstaged.length}
+          busy={discardBusy}
+          onCancel={() => setDiscardAllOpen(false)}
+          onConfirm={() => void runDiscard(() => s.discardAllUnstaged(), () => setDiscardAllOpen(false))}
+        />
+      )}
+      {discardHunk && (
+        <DiscardHunkDialog
+          target={discardHunk}
+          busy={discardBusy}
+          onCancel={() => setDiscardHunk(null)}
+          onConfirm={() =>
+            void runDiscard(() => s.discardHunk(discardHunk.path, discardHunk.hunkIndex, discardHunk.header), () => setDiscardHunk(null))
+          }
+        />
+      )}
+      {deleteFile !== null && (
+        <DeleteUntrackedDialog
+          path={deleteFile}
+          busy={deleteBusy}
+          onCancel={() => setDeleteFile(null)}
+          onConfirm={async () => {
+            setDeleteBusy(true);
+            try {
+              await s.deleteUntrackedFiles([deleteFile]);
+            } catch (failure) {
+              console.error("Failed to delete file:", failure);
+            } finally {
+              setDeleteBusy(false);
+              setDeleteFile(null);
+            }
+          }}
+        />
+      )}
+    </div>
+  );
 }

@@ -1,8 +1,504 @@
-// Placeholder until the sidebar lands: the main window already reserves its column.
+// The main window's left column: the open repository, the opened
+// repositories, and the submodules, branches, remotes, tags, stashes and LFS
+// locks of the open one, with their context menus and dialogs.
+import {
+  Archive, ArrowLeft, ArrowUpFromLine, Box, ChevronDown, ChevronRight, Database, FolderGit2, GitBranch,
+  Globe, Loader2, Lock, Plus, Tag, Trash2, Undo2, Unlock,
+} from "lucide-react";
+import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { errorText } from "../git/errorText";
+import * as git from "../git/gitApi";
+import { useRepoStore } from "../git/repoStore";
+import type { RepoEntry, StoreSubmodule } from "../git/repoTypes";
+import { messageDialog, openUrl } from "../lib/plugins";
+import { openInEditor, openTerminal } from "../settings/desktopApi";
+import { useSettingsStore } from "../settings/settingsStore";
+import { ContextMenu } from "../shell/ContextMenu";
+import type { BranchTreeNode } from "./branchTree";
+import { NewBranchForm } from "./NewBranchForm";
+import { openPullRequest, type PullRequestContext } from "./pullRequestOpener";
+import { findParentRepo, flattenRepoTree, isSubmoduleRepo } from "./repoTree";
+import {
+  CheckoutTagDialog, CreateTagDialog, DeleteBranchDialog, DeleteRemoteBranchDialog, DeleteTagDialog, DropStashDialog,
+  MergeDialog, PublishBranchDialog, RebaseDialog, RenameBranchDialog, UnlockDialog, type SidebarDialog,
+} from "./SidebarDialogs";
+import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
+import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
+import { SidebarSection } from "./SidebarSection";
+import { StashViewer } from "./StashViewer";
+
 export interface SidebarProps {
   width: number;
 }
 
+export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty">): string {
+  if (m.isDirty) return "text-warning";
+  switch (m.status) {
+    case "initialized":
+      return "text-success";
+    case "modified":
+      return "text-warning";
+    case "conflict":
+      return "text-error";
+    default:
+      return "text-text-muted";
+  }
+}
+
+const rowClass = (active: boolean) =>
+  `group flex w-full cursor-pointer items-center gap-1.5 rounded px-2 py-[3px] text-start text-[13px] ${active ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`;
+const Empty = ({ children }: { children: ReactNode }) => <div className="px-3 py-1 text-xs text-text-muted">{children}</div>;
+
+function HoverButton({ title, onClick, children }: { title: string; onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      title={title}
+      aria-label={title}
+      className="rounded p-0.5 text-text-muted hover:bg-panel-active hover:text-text"
+      onClick={(e) => {
+        e.stopPropagation();
+        onClick();
+      }}
+    >
+      {children}
+    </button>
+  );
+}
+
 export function Sidebar({ width }: SidebarProps) {
-  return <aside className="h-full shrink-0 border-r border-border bg-sidebar" style={{ width }} data-slot="sidebar" />;
+  const { t } = useTranslation();
+  const s = useRepoStore();
+  const externalEditor = useSettingsStore((st) => st.externalEditor);
+  const customEditorCommand = useSettingsStore((st) => st.customEditorCommand);
+  const [menu, setMenu] = useState<{ target: SidebarMenuTarget; position: { x: number; y: number } } | null>(null);
+  const [dialog, setDialog] = useState<SidebarDialog | null>(null);
+  const [stashView, setStashView] = useState<{ index: number; message: string } | null>(null);
+  const [newBranch, setNewBranch] = useState<{ from: string | null } | null>(null);
+  const repo = s.currentRepo;
+  const repoPath = repo?.path ?? null;
+
+  useEffect(() => {
+    if (repoPath) void useRepoStore.getState().fetchSubmodules();
+  }, [repoPath]);
+
+  const logFailure = (label: string) => (failure: unknown) => console.error(label, failure);
+  const copy = (text: string) => void navigator.clipboard.writeText(text).catch(logFailure("Failed to copy to clipboard:"));
+  const editor = externalEditor === "custom" ? customEditorCommand : externalEditor;
+  const prContext = (): PullRequestContext => ({
+    repoPath: repoPath ?? "",
+    branchTracking: useRepoStore.getState().branchTracking,
+    setError: (text) => useRepoStore.getState().setError(text),
+    askToPublish: (branch, remoteUrl) => setDialog({ kind: "publish", branch, remoteUrl }),
+    texts: { cannotBuild: t("sidebar.cannotBuildPrUrl"), failed: t("sidebar.failedToOpenPr") },
+  });
+  const checkout = (ref: string) => void s.checkoutBranch(ref).catch(() => {});
+  const openMenu = (target: SidebarMenuTarget) => (e: MouseEvent) => {
+    e.preventDefault();
+    setMenu({ target, position: { x: e.clientX, y: e.clientY } });
+  };
+  const pushTag = async (name: string) => {
+    if (!repoPath) return;
+    try {
+      await git.apiPushTag(repoPath, name);
+    } catch (failure) {
+      // Shown where every store failure shows: the header's error line.
+      useRepoStore.getState().setError(errorText(failure, t("sidebar.failedToPushTag")));
+    }
+  };
+
+  const menuItems = menu
+    ? sidebarMenuItems(
+        menu.target,
+        {
+          checkout,
+          pull: () => void s.pull(),
+          push: () => void s.push(),
+          merge: (ref) => setDialog({ kind: "merge", branch: ref }),
+          rebase: (ref) => setDialog({ kind: "rebase", branch: ref }),
+          pullRequest: (ref, isRemote) => void openPullRequest(prContext(), ref, isRemote),
+          newBranchFrom: (ref) => setNewBranch({ from: ref }),
+          newTagAt: (ref) => setDialog({ kind: "createTag", target: ref }),
+          rename: (branch) => setDialog({ kind: "renameBranch", branch }),
+          deleteBranch: (branch) => setDialog({ kind: "deleteBranch", branch }),
+          deleteRemoteBranch: (fullName) => setDialog({ kind: "deleteRemoteBranch", fullName }),
+          copy,
+          openInFileExplorer: (path) => void openUrl(path).catch(logFailure("Failed to open folder:")),
+          openInTerminal: (path) => void openTerminal(path).catch(logFailure("Failed to open terminal:")),
+          openInEditor: (path) => void openInEditor(editor, path).catch(logFailure("Failed to open editor:")),
+          fetchRepo: (path, isOpen) =>
+            isOpen ? void s.fetch() : void git.apiGitFetch(path).catch(logFailure("Fetch failed:")),
+          removeRepo: (path) => s.removeRepository(path),
+          viewStash: (index, message) => setStashView({ index, message }),
+          applyStash: (index) => void s.applyStash(index),
+          popStash: (index) => void s.popStash(index),
+          dropStash: (index, message) => setDialog({ kind: "dropStash", index, message }),
+          checkoutTag: (name) => setDialog({ kind: "checkoutTag", name }),
+          pushTag: (name) => void pushTag(name),
+          deleteTag: (name) => setDialog({ kind: "deleteTag", name }),
+        },
+        t,
+      )
+    : [];
+
+  const parent = repo && isSubmoduleRepo(repo) ? findParentRepo(repo, s.repositories) : null;
+  const familyRoot = repo ? (repo.parentRepoId ?? repo.id) : null;
+  const repoRows = flattenRepoTree(s.repositories).filter((row) => row.level === 0 || row.repo.parentRepoId === familyRoot);
+  const localRows = localTreeRows(s.branches, s.collapsedBranchFolders);
+  const remoteRows = remoteTreeRows(s.branches, s.collapsedBranchFolders);
+  const usesLfs = s.lfsStatus?.repo_uses_lfs === true;
+  const currentStash = (index: number) => s.stashes.find((st) => st.index === index);
+
+  const folderRow = (node: BranchTreeNode) => {
+    const collapsed = s.collapsedBranchFolders.has(node.fullPath);
+    return (
+      <button key={`folder:${node.fullPath}`} type="button" className={rowClass(false)} onClick={() => s.toggleBranchFolder(node.fullPath)} data-branch-folder={node.fullPath}>
+        {collapsed ? <ChevronRight size={12} className="rtl-mirror text-text-muted" /> : <ChevronDown size={12} className="text-text-muted" />}
+        <span className="truncate text-text-muted">{node.name}/</span>
+        <span className="text-[11px] text-text-subtle">{node.children?.length ?? 0}</span>
+      </button>
+    );
+  };
+
+  const trackingMarks = (name: string) => {
+    const tr = s.branchTracking[name];
+    if (!tr) return null;
+    return (
+      <span className="ms-auto flex shrink-0 gap-1 text-[11px] text-text-muted" data-tracking={name}>
+        {tr.gone && <span className="text-warning" title={tr.upstream ?? ""}>⊘</span>}
+        {tr.ahead > 0 && <span title={tr.upstream ?? ""}>↑{tr.ahead}</span>}
+        {tr.behind > 0 && <span title={tr.upstream ?? ""}>↓{tr.behind}</span>}
+      </span>
+    );
+  };
+
+  const repoRow = ({ repo: entry, level, isLastChild }: { repo: RepoEntry; level: number; isLastChild: boolean }) => {
+    const isOpen = entry.id === repo?.id;
+    const isParentOfOpen = parent?.id === entry.id;
+    const sub = isSubmoduleRepo(entry);
+    return (
+      <button
+        key={entry.id}
+        type="button"
+        title={entry.path}
+        className={`${rowClass(isOpen || isParentOfOpen)} ${isOpen ? "font-medium" : ""}`}
+        style={{ paddingInlineStart: 12 + 16 * level }}
+        onClick={() => void s.openRepoByPath(entry.path)}
+        onContextMenu={openMenu({ type: "repo", path: entry.path, isOpen })}
+        data-repo={entry.path}
+      >
+        {level > 0 && <span className="text-text-subtle">{isLastChild ? "└─" : "├─"}</span>}
+        {sub ? <Box size={13} className={isOpen ? "text-accent" : "text-text-muted"} /> : <FolderGit2 size={13} className={isOpen ? "text-accent" : "text-text-muted"} />}
+        <span className="truncate">{sub ? entry.submodulePath : entry.name}</span>
+        {entry.isDirty && <span className="ms-auto text-warning">●</span>}
+      </button>
+    );
+  };
+
+  return (
+    <aside
+      className="flex h-full shrink-0 flex-col overflow-hidden border-e border-border bg-sidebar"
+      style={{ width: Math.min(400, Math.max(180, width)) }}
+      data-slot="sidebar"
+      data-testid="sidebar"
+    >
+      <div className="border-b border-border px-3 py-2">
+        <div className="flex items-center gap-1.5">
+          {repo && parent ? (
+            <>
+              <button type="button" title={t("sidebar.backToParent")} className="text-text-muted hover:text-text" onClick={() => void s.navigateToParent()}>
+                <ArrowLeft size={14} className="rtl-mirror" />
+              </button>
+              <button type="button" title={t("sidebar.backToParent")} className="truncate text-xs text-text-muted hover:text-text" onClick={() => void s.navigateToParent()}>
+                {parent.name}
+              </button>
+              <ChevronRight size={12} className="rtl-mirror shrink-0 text-text-muted" />
+              <Box size={14} className="shrink-0 text-accent" />
+              <span className="truncate text-sm font-bold text-text">{repo.submodulePath}</span>
+            </>
+          ) : (
+            <>
+              <FolderGit2 size={15} className="shrink-0 text-accent" />
+              <span className="truncate text-sm font-semibold text-text" data-testid="sidebar-repo-name">
+                {repo ? repo.name : t("sidebar.noRepository")}
+              </span>
+            </>
+          )}
+          <button
+            type="button"
+            title={t("sidebar.addRepository")}
+            aria-label={t("sidebar.addRepository")}
+            className="ms-auto rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text disabled:opacity-50"
+            disabled={s.isLoading}
+            onClick={() => void s.openFolder()}
+          >
+            {s.isLoading ? <Loader2 size={14} className="animate-spin" /> : <Plus size={14} />}
+          </button>
+        </div>
+        <div className="mt-0.5 flex items-center gap-1.5 text-xs text-text-muted">
+          {repo ? (
+            <>
+              {parent ? <Box size={12} /> : <GitBranch size={12} />}
+              <span className="truncate" data-testid="sidebar-current-branch">{repo.currentBranch}</span>
+              {repo.isDirty && <span className="h-2 w-2 shrink-0 rounded-full bg-amber-500" title={t("sidebar.uncommittedChanges")} />}
+            </>
+          ) : (
+            <span>{t("sidebar.openToStart")}</span>
+          )}
+        </div>
+        {s.error && (
+          <button
+            type="button"
+            className="mt-1 block w-full truncate text-start text-xs text-error"
+            title={t("sidebar.clickForError")}
+            onClick={() => void messageDialog(s.error ?? "", { kind: "error" }).catch(() => {})}
+            data-testid="sidebar-error"
+          >
+            {shortError(s.error)}
+          </button>
+        )}
+      </div>
+
+      <div className="min-h-0 flex-1 overflow-y-auto py-1">
+        <SidebarSection title={t("sidebar.repositories")} icon={<Database size={12} />}>
+          {s.repositories.length === 0 ? (
+            <button type="button" className={rowClass(false)} onClick={() => void s.openFolder()}>
+              {t("sidebar.openFolder")}
+            </button>
+          ) : (
+            repoRows.map(repoRow)
+          )}
+        </SidebarSection>
+
+        {repo && s.submodules.length > 0 && (
+          <SidebarSection
+            title={t("sidebar.submodules")}
+            icon={s.isSubmodulesLoading ? <Loader2 size={12} className="animate-spin" /> : <Box size={12} />}
+            count={s.submodules.length}
+          >
+            {s.isSubmodulesLoading ? (
+              <Empty>
+                <Loader2 size={12} className="me-1 inline animate-spin" />
+                {t("sidebar.loadingSubmodules")}
+              </Empty>
+            ) : (
+              s.submodules.map((m) => (
+                <button
+                  key={m.path}
+                  type="button"
+                  className={rowClass(false)}
+                  title={`${m.path}\n${m.url}\n${t("sidebar.submoduleStatus", { status: m.status })}${m.isDirty ? t("sidebar.dirtySuffix") : ""}`}
+                  onClick={() => void s.openSubmodule(m.path).catch((f) => s.setError(errorText(f, "Failed to open submodule")))}
+                  data-submodule={m.path}
+                >
+                  <span className={submoduleStatusClass(m)}>{m.status === "uninitialized" ? "○" : "●"}</span>
+                  <span className="truncate">{m.name}</span>
+                  {repo.submodulePath === m.path && <span className="ms-auto rounded bg-accent/20 px-1 text-[10px] text-accent">{t("sidebar.current")}</span>}
+                </button>
+              ))
+            )}
+          </SidebarSection>
+        )}
+
+        <SidebarSection
+          title={t("sidebar.branches")}
+          icon={<GitBranch size={12} />}
+          count={s.branches.length}
+          actionButton={
+            repo && (
+              <HoverButton title={t("sidebar.createBranch")} onClick={() => setNewBranch({ from: null })}>
+                <Plus size={13} />
+              </HoverButton>
+            )
+          }
+        >
+          {newBranch && <NewBranchForm key={newBranch.from ?? ""} startPoint={newBranch.from} onClose={() => setNewBranch(null)} />}
+          {!repo ? (
+            <Empty>{t("sidebar.openRepoFirst")}</Empty>
+          ) : localRows.length === 0 ? (
+            <Empty>{t("sidebar.noBranches")}</Empty>
+          ) : (
+            localRows.map((node) =>
+              node.type === "folder" ? (
+                folderRow(node)
+              ) : (
+                <button
+                  key={`branch:${node.fullPath}`}
+                  type="button"
+                  className={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
+                  style={{ paddingInlineStart: 12 + 12 * node.level }}
+                  title={node.isCurrent ? node.fullPath : t("sidebar.doubleClickCheckout", { branch: node.fullPath })}
+                  onClick={() => s.focusCommitByRef(node.fullPath)}
+                  onDoubleClick={() => !node.isCurrent && checkout(node.fullPath)}
+                  onContextMenu={openMenu({ type: "branch", name: node.fullPath, isCurrent: !!node.isCurrent })}
+                  data-branch={node.fullPath}
+                >
+                  {node.isCurrent && <span className="text-accent">●</span>}
+                  <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{node.name}</span>
+                  {trackingMarks(node.fullPath)}
+                </button>
+              ),
+            )
+          )}
+        </SidebarSection>
+
+        <SidebarSection title={t("sidebar.remotes")} icon={<Globe size={12} />} defaultOpen={false}>
+          {!repo ? (
+            <Empty>{t("sidebar.openRepoFirst")}</Empty>
+          ) : remoteRows.length === 0 ? (
+            <Empty>{t("sidebar.noRemotes")}</Empty>
+          ) : (
+            remoteRows.map((node) => {
+              if (node.type === "folder") return folderRow(node);
+              const ref = node.originalName ?? `origin/${node.fullPath}`;
+              return (
+                <button
+                  key={`remote:${ref}`}
+                  type="button"
+                  className={rowClass(s.selectedBranch === ref)}
+                  style={{ paddingInlineStart: 12 + 12 * node.level }}
+                  title={t("sidebar.doubleClickCheckout", { branch: ref })}
+                  onClick={() => s.focusCommitByRef(ref)}
+                  onDoubleClick={() => checkout(ref)}
+                  onContextMenu={openMenu({ type: "remote-branch", name: ref })}
+                  data-remote-branch={ref}
+                >
+                  <span className="truncate">{node.name}</span>
+                </button>
+              );
+            })
+          )}
+        </SidebarSection>
+
+        <SidebarSection title={t("sidebar.tags")} icon={<Tag size={12} />} defaultOpen={false} count={s.tags.length}>
+          {s.tags.length === 0 ? (
+            <Empty>{t("sidebar.noTags")}</Empty>
+          ) : (
+            s.tags.map((tag) => (
+              <div
+                key={tag.name}
+                role="button"
+                tabIndex={0}
+                className={rowClass(s.selectedBranch === tag.name)}
+                title={tag.message || tag.name}
+                onClick={() => s.focusCommitByRef(tag.name)}
+                onContextMenu={openMenu({ type: "tag", name: tag.name })}
+                data-tag={tag.name}
+              >
+                <Tag size={12} className="shrink-0 text-text-muted" />
+                <span className="truncate">{tag.name}</span>
+                <span className="ms-auto hidden group-hover:flex">
+                  <HoverButton title={t("contextMenu.deleteTag")} onClick={() => setDialog({ kind: "deleteTag", name: tag.name })}>
+                    <Trash2 size={12} />
+                  </HoverButton>
+                </span>
+              </div>
+            ))
+          )}
+        </SidebarSection>
+
+        <SidebarSection title={t("sidebar.stashes")} icon={<Archive size={12} />} defaultOpen={false} count={s.stashes.length}>
+          {!repo ? (
+            <Empty>{t("sidebar.openRepoFirst")}</Empty>
+          ) : s.stashes.length === 0 ? (
+            <Empty>{t("sidebar.noStashes")}</Empty>
+          ) : (
+            s.stashes.map((st) => (
+              <div
+                key={`${st.index}:${st.hash}`}
+                role="button"
+                tabIndex={0}
+                className={rowClass(false)}
+                title={t("sidebar.viewStash")}
+                onClick={() => setStashView({ index: st.index, message: st.message })}
+                onContextMenu={openMenu({ type: "stash", index: st.index, message: st.message })}
+                data-stash={st.index}
+              >
+                <div className="min-w-0 flex-1">
+                  <div className="truncate">
+                    stash@{"{"}
+                    {st.index}
+                    {"}"}: {st.message || t("sidebar.wipOn", { branch: st.branch })}
+                  </div>
+                  <div className="truncate text-[11px] text-text-muted">
+                    {st.branch} • {st.date}
+                  </div>
+                </div>
+                <span className="hidden shrink-0 gap-0.5 group-hover:flex">
+                  <HoverButton title={t("sidebar.applyStashHint")} onClick={() => void s.applyStash(st.index)}>
+                    <Undo2 size={12} />
+                  </HoverButton>
+                  <HoverButton title={t("sidebar.popStashHint")} onClick={() => void s.popStash(st.index)}>
+                    <ArrowUpFromLine size={12} />
+                  </HoverButton>
+                  <HoverButton title={t("sidebar.dropStashHint")} onClick={() => setDialog({ kind: "dropStash", index: st.index, message: currentStash(st.index)?.message ?? st.message })}>
+                    <Trash2 size={12} />
+                  </HoverButton>
+                </span>
+              </div>
+            ))
+          )}
+        </SidebarSection>
+
+        {usesLfs && (
+          <SidebarSection title={t("sidebar.locks")} icon={<Lock size={12} />} defaultOpen={false} count={s.lfsLocks.length}>
+            {!repo ? (
+              <Empty>{t("sidebar.openRepoFirst")}</Empty>
+            ) : s.lfsLocks.length === 0 ? (
+              <Empty>{t("sidebar.noLocks")}</Empty>
+            ) : (
+              s.lfsLocks.map((lock) => (
+                <div key={lock.id} className={rowClass(false)} title={lock.path} data-lock={lock.path}>
+                  <Lock size={12} className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`} />
+                  <div className="min-w-0 flex-1">
+                    <div className="truncate">{lock.path.slice(lock.path.lastIndexOf("/") + 1)}</div>
+                    <div className="truncate text-[11px] text-text-muted">
+                      {lock.is_mine ? t("sidebar.lockedByYou") : t("sidebar.lockedBy", { owner: lock.owner ?? "?" })}
+                    </div>
+                  </div>
+                  <span className="hidden shrink-0 group-hover:flex">
+                    <HoverButton title={lock.is_mine ? t("sidebar.unlockFile") : t("sidebar.forceUnlockHint")} onClick={() => setDialog({ kind: "unlock", lock })}>
+                      <Unlock size={12} />
+                    </HoverButton>
+                  </span>
+                </div>
+              ))
+            )}
+          </SidebarSection>
+        )}
+      </div>
+
+      {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
+      {stashView && <StashViewer index={stashView.index} message={stashView.message} onClose={() => setStashView(null)} />}
+      {dialog && <DialogSwitch dialog={dialog} onClose={() => setDialog(null)} prContext={prContext()} />}
+    </aside>
+  );
+}
+
+function DialogSwitch({ dialog, onClose, prContext }: { dialog: SidebarDialog; onClose: () => void; prContext: PullRequestContext }) {
+  switch (dialog.kind) {
+    case "deleteBranch":
+      return <DeleteBranchDialog dialog={dialog} onClose={onClose} />;
+    case "renameBranch":
+      return <RenameBranchDialog dialog={dialog} onClose={onClose} />;
+    case "merge":
+      return <MergeDialog dialog={dialog} onClose={onClose} />;
+    case "rebase":
+      return <RebaseDialog dialog={dialog} onClose={onClose} />;
+    case "deleteRemoteBranch":
+      return <DeleteRemoteBranchDialog dialog={dialog} onClose={onClose} />;
+    case "createTag":
+      return <CreateTagDialog dialog={dialog} onClose={onClose} />;
+    case "deleteTag":
+      return <DeleteTagDialog dialog={dialog} onClose={onClose} />;
+    case "checkoutTag":
+      return <CheckoutTagDialog dialog={dialog} onClose={onClose} />;
+    case "dropStash":
+      return <DropStashDialog dialog={dialog} onClose={onClose} />;
+    case "unlock":
+      return <UnlockDialog dialog={dialog} onClose={onClose} />;
+    case "publish":
+      return <PublishBranchDialog dialog={dialog} onClose={onClose} prContext={prContext} />;
+  }
 }

@@ -116,9 +116,13 @@ export const apiGetDefaultBranch = (path: string, remote?: string) =>
 export const apiStashChanges = (path: string, message?: string, includeUntracked?: boolean) =>
   call<null>("stash_changes", { path, message, includeUntracked });
 export const apiListStashes = (path: string) => call<StashEntry[]>("list_stashes", { path });
-export const apiPopStash = (path: string, index: number) => call<null>("pop_stash", { path, index });
-export const apiApplyStash = (path: string, index: number) => call<null>("apply_stash", { path, index });
-export const apiDropStash = (path: string, index: number) => call<null>("drop_stash", { path, index });
+/** With `expectedHash` the command refuses an entry that is no longer the one listed. */
+export const apiPopStash = (path: string, index: number, expectedHash?: string) =>
+  call<null>("pop_stash", { path, index, expectedHash });
+export const apiApplyStash = (path: string, index: number, expectedHash?: string) =>
+  call<null>("apply_stash", { path, index, expectedHash });
+export const apiDropStash = (path: string, index: number, expectedHash?: string) =>
+  call<null>("drop_stash", { path, index, expectedHash });
 export const apiGetStashDiff = (path: string, index: number) => call<DiffResult>("get_stash_diff", { path, index });
 
 // Branch tracking, merge, rebase, cherry-pick, revert, reset.

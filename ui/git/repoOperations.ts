@@ -3,8 +3,8 @@
 import { errorText } from "./errorText";
 import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
-import type { RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
-import type { RepoInfo } from "./types";
+import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
+import type { RepoInfo, WorkingDirStatus } from "./types";
 
 type Refresher = keyof Pick<
   RepoActions,
@@ -33,6 +33,28 @@ interface OperationRules {
   afterReport?: () => Promise<void>;
 }
 
+function listHolds(status: WorkingDirStatus | null, list: LocalFileList, path: string): boolean {
+  if (!status) return false;
+  if (list === "untracked") return status.untracked.includes(path);
+  return status[list].some((f) => f.path === path);
+}
+
+/**
+ * The list whose diff a selected file shows: the first preferred list that
+ * still holds it, else staged, unstaged or untracked, whichever holds it first.
+ */
+export function localListOf(
+  path: string,
+  status: WorkingDirStatus | null,
+  preferred: (LocalFileList | null | undefined)[],
+): LocalFileList {
+  const order: LocalFileList[] = ["staged", "unstaged", "untracked"];
+  for (const list of [...preferred, ...order]) {
+    if (list && listHolds(status, list, path)) return list;
+  }
+  return preferred.find((l): l is LocalFileList => !!l) ?? "unstaged";
+}
+
 export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperations {
   const { beginBusy, report, currentPath } = helpers(set, get);
 
@@ -42,28 +64,33 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       for (const name of names) await get()[name]();
     };
 
-  /** Runs `command` on the current repository, then `after`; applies the failure rules. */
-  const operate = async (
+  /** Runs `command` on the current repository, then `after`; applies the failure rules; true on success. */
+  const attempt = async (
     rules: OperationRules,
     command: (path: string) => Promise<unknown>,
     after: (path: string) => Promise<void>,
-  ): Promise<void> => {
+  ): Promise<boolean> => {
     const path = currentPath();
-    if (path === null) return;
+    if (path === null) return false;
     const live = stillCurrent();
     const end = rules.busy ? beginBusy(true) : () => {};
     try {
       await command(path);
       await after(path);
+      return true;
     } catch (failure) {
       const text = errorText(failure, rules.failure);
       if (rules.beforeReport) await refresh(...rules.beforeReport)();
       report(live, text);
       if (rules.afterReport) await rules.afterReport();
       if (rules.rethrow) throw new Error(text);
+      return false;
     } finally {
       end();
     }
+  };
+  const operate = async (...args: Parameters<typeof attempt>): Promise<void> => {
+    await attempt(...args);
   };
 
   /** Asks for the repository's info and lays the chosen fields over `currentRepo` while it is still current. */
@@ -93,21 +120,28 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       );
     };
 
+  /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
+  const listedStashHash = (index: number) => get().stashes.find((s) => s.index === index)?.hash || undefined;
+
   const afterCommit = async (path: string) => {
     await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking")();
     await dirtyFlag(path);
   };
 
   return {
-    async selectLocalFile(filePath) {
-      const { currentRepo, workingDirStatus } = get();
+    async selectLocalFile(filePath, requested) {
+      const { currentRepo, workingDirStatus, selectedLocalFile, selectedLocalList } = get();
       if (!currentRepo) return;
-      const staged = workingDirStatus?.staged.some((f) => f.path === filePath) ?? false;
-      const untracked = workingDirStatus?.untracked.includes(filePath) ?? false;
+      const list = localListOf(filePath, workingDirStatus, [
+        requested,
+        selectedLocalFile === filePath ? selectedLocalList : null,
+      ]);
+      const staged = list === "staged";
+      const untracked = list === "untracked";
       const live = stillCurrent();
-      const stillSelected = () => live() && get().selectedLocalFile === filePath;
+      const stillSelected = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
       const end = beginBusy(false);
-      set({ selectedLocalFile: filePath });
+      set({ selectedLocalFile: filePath, selectedLocalList: list });
       try {
         const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
         if (!stillSelected()) return;
@@ -162,9 +196,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         },
       ),
     createCommit: (message) =>
-      operate({ failure: "Failed to create commit", busy: true }, (p) => git.apiCreateCommit(p, message), afterCommit),
+      attempt({ failure: "Failed to create commit", busy: true }, (p) => git.apiCreateCommit(p, message), afterCommit),
     amendCommit: (message) =>
-      operate({ failure: "Failed to amend commit", busy: true }, (p) => git.apiAmendCommit(p, message), afterCommit),
+      attempt({ failure: "Failed to amend commit", busy: true }, (p) => git.apiAmendCommit(p, message), afterCommit),
     addToGitignore: (pattern) =>
       operate(
         { failure: "Failed to add to .gitignore", busy: true },
@@ -351,19 +385,19 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     popStash: (index) =>
       operate(
         { failure: "Failed to pop stash", busy: true, beforeReport: ["fetchWorkingDirStatus", "fetchStashes"] },
-        (p) => git.apiPopStash(p, index),
+        (p) => git.apiPopStash(p, index, listedStashHash(index)),
         refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
     applyStash: (index) =>
       operate(
         { failure: "Failed to apply stash", busy: true, beforeReport: ["fetchWorkingDirStatus"] },
-        (p) => git.apiApplyStash(p, index),
+        (p) => git.apiApplyStash(p, index, listedStashHash(index)),
         refresh("fetchWorkingDirStatus"),
       ),
     dropStash: (index) =>
       operate(
         { failure: "Failed to drop stash", busy: true, rethrow: true },
-        (p) => git.apiDropStash(p, index),
+        (p) => git.apiDropStash(p, index, listedStashHash(index)),
         refresh("fetchStashes"),
       ),
     createTag: (name, hash, message) =>

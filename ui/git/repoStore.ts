@@ -343,7 +343,7 @@ export const useRepoStore = create<RepoStoreState>()(
         fetchStashes: refresher(
           git.apiListStashes,
           (list) => ({
-            stashes: list.map((s) => ({ index: s.index, message: s.message, branch: s.branch, date: s.date })),
+            stashes: list.map((s) => ({ index: s.index, message: s.message, branch: s.branch, date: s.date, hash: s.hash })),
           }),
           "Failed to fetch stashes",
         ),

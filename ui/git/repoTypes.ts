@@ -57,7 +57,11 @@ export interface StoreStash {
   message: string;
   branch: string;
   date: string;
+  hash: string;
 }
+
+/** The working-tree list a file was selected from, which decides the diff it shows. */
+export type LocalFileList = "staged" | "unstaged" | "untracked";
 
 export type MainPanelTab = "local" | "commits";
 
@@ -91,6 +95,7 @@ export interface RepoFields {
   currentDiff: DiffResult | null;
   fileDiffCache: Map<string, FileDiff>;
   selectedLocalFile: string | null;
+  selectedLocalList: LocalFileList | null;
   localFileDiff: DiffResult | null;
   fullFileContent: FileWithChanges | null;
   collapsedBranchFolders: Set<string>;
@@ -139,7 +144,8 @@ export interface RepoActions {
 }
 
 export interface RepoOperations {
-  selectLocalFile(path: string): Promise<void>;
+  /** `list`: the list the user picked the file from; left out, the file's earlier list while it still holds the file. */
+  selectLocalFile(path: string, list?: LocalFileList): Promise<void>;
   stageFile(path: string): Promise<void>;
   unstageFile(path: string): Promise<void>;
   stageAllFiles(): Promise<void>;
@@ -150,8 +156,9 @@ export interface RepoOperations {
   unstageHunk(path: string, hunkIndex: number, header: string): Promise<void>;
   discardHunk(path: string, hunkIndex: number, header: string): Promise<void>;
   deleteUntrackedFiles(paths: string[]): Promise<void>;
-  createCommit(message: string): Promise<void>;
-  amendCommit(message: string): Promise<void>;
+  /** Resolves to true when the commit was made. */
+  createCommit(message: string): Promise<boolean>;
+  amendCommit(message: string): Promise<boolean>;
   addToGitignore(pattern: string): Promise<void>;
   stashSingleFile(path: string): Promise<void>;
 
@@ -212,6 +219,7 @@ export function perRepositoryStart() {
     currentDiff: null as DiffResult | null,
     fileDiffCache: new Map<string, FileDiff>(),
     selectedLocalFile: null as string | null,
+    selectedLocalList: null as LocalFileList | null,
     localFileDiff: null as DiffResult | null,
     fullFileContent: null as FileWithChanges | null,
     isLoadingFiles: false,

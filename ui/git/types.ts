@@ -130,6 +130,8 @@ export interface StashEntry {
   message: string;
   branch: string;
   date: string;
+  /** The stash commit; sent back so that a changed stash list is refused. */
+  hash: string;
 }
 
 export interface AheadBehind {

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import i18n, { addTextTable, LANGUAGE_STORAGE_KEY, isRtlLanguage, languages } from "./index";
 import en from "./locales/en.json";
+import zhCN from "./locales/zh-CN.json";
 
 const root = document.documentElement;
 
@@ -26,7 +27,9 @@ describe("language table", () => {
   });
 
   it("has no empty English text", () => {
-    const texts = Object.values(en).flatMap((section) => Object.values(section));
+    const leaves = (value: unknown): unknown[] =>
+      value !== null && typeof value === "object" ? Object.values(value).flatMap(leaves) : [value];
+    const texts = leaves(en);
     expect(texts.every((t) => typeof t === "string" && t.length > 0)).toBe(true);
   });
 });
@@ -38,7 +41,7 @@ describe("language choice at start", () => {
     { name: "nothing stored, web view prefers de-DE", stored: null, prefers: ["de-DE", "en"], lang: "de-DE", fetch: "Abrufen" },
     { name: "a stored code without a table", stored: "xx", prefers: ["de"], lang: "xx", fetch: "Fetch" },
     { name: "an empty stored value is ignored", stored: "", prefers: ["de"], lang: "de", fetch: "Abrufen" },
-    { name: "lower-case region is made canonical", stored: "zh-cn", prefers: [], lang: "zh-CN", fetch: "Fetch" },
+    { name: "lower-case region is made canonical", stored: "zh-cn", prefers: [], lang: "zh-CN", fetch: zhCN.toolbar.fetch },
     { name: "nb-NO has no table of its own or of nb", stored: null, prefers: ["nb-NO"], lang: "nb-NO", fetch: "Fetch" },
     { name: "markup is never taken as a code", stored: "<b>x</b>", prefers: ["fr"], lang: "fr", fetch: "Fetch" },
   ];

@@ -191,6 +191,14 @@ function withoutApiKey<T extends { apiKey?: string }>(entry: T): Omit<T, "apiKey
   return rest;
 }
 
+/** A custom provider as saved: no key, and no header values once the credential store holds them. */
+function withoutSecrets(provider: CustomProvider): Omit<CustomProvider, "apiKey"> {
+  const rest = withoutApiKey(provider);
+  if (!provider.headersInKeychain || !Array.isArray(provider.customHeaders)) return rest;
+  const headers = provider.customHeaders as { key: string; value: string }[];
+  return { ...rest, customHeaders: headers.map((h) => ({ key: h.key, value: "" })) };
+}
+
 /**
  * The saved part of the state: every field, in state order, without actions.
  * API keys never go into the settings file or its mirror: they belong in the
@@ -203,7 +211,7 @@ export function persistedSettings(state: SettingsState): Partial<SettingsFields>
     out[key] = value;
   }
   if (Array.isArray(state.aiProviders)) out.aiProviders = state.aiProviders.map(withoutApiKey);
-  if (Array.isArray(state.customProviders)) out.customProviders = state.customProviders.map(withoutApiKey);
+  if (Array.isArray(state.customProviders)) out.customProviders = state.customProviders.map(withoutSecrets);
   return out as Partial<SettingsFields>;
 }
 

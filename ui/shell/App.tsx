@@ -3,6 +3,8 @@ import { useTranslation } from "react-i18next";
 import { useThemeApplier } from "../settings/themeApplier";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
+const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
+const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 function wantsControlsDemo(): boolean {
   return new URLSearchParams(window.location.search).get("demo") === "controls";
@@ -11,6 +13,20 @@ function wantsControlsDemo(): boolean {
 export function App() {
   useThemeApplier();
   const { t } = useTranslation();
+  if (new URLSearchParams(window.location.search).get("demo") === "gitops") {
+    return (
+      <Suspense fallback={null}>
+        <GitOpsDemo />
+      </Suspense>
+    );
+  }
+  if (new URLSearchParams(window.location.search).get("demo") === "history") {
+    return (
+      <Suspense fallback={null}>
+        <HistoryDemo />
+      </Suspense>
+    );
+  }
   if (wantsControlsDemo()) {
     return (
       <Suspense fallback={null}>

@@ -19,6 +19,7 @@ std::string current_branch(const std::string& path) {
 // A new branch name, trimmed and checked; refused when a branch of that name exists.
 std::string new_branch_name(const std::string& path, const std::string& raw) {
     std::string name(git_ops::trim(raw));
+    if (git::is_reserved_ref_name(name)) throw CommandFailure(fmt::format("Invalid branch name: '{}'", name));
     require(git::validate_branch_name(path, name));
     return name;
 }

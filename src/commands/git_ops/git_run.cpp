@@ -32,7 +32,7 @@ GitRun run(const std::string& repo, const git::GitArgs& args, const RunOptions& 
     process.stdin_data = options.stdin_data;
     platform::ProcessResult result;
     try {
-        result = platform::run_process(process);
+        result = git::run_git_process(process);
     } catch (const platform::ProcessStartError& error) {
         throw CommandFailure(fmt::format("Failed to execute git: {}", error.what()));
     }

@@ -38,6 +38,7 @@ void create_tag(std::string path, std::string tag_name, std::optional<std::strin
                 std::optional<std::string> message) {
     require_repository(path);
     std::string name = validate_tag_name(path, tag_name);
+    if (git::is_reserved_ref_name(name)) throw CommandFailure(fmt::format("Invalid tag name: '{}'", name));
     if (git::ref_exists(path, "refs/tags/" + name)) throw CommandFailure(fmt::format("Tag '{}' already exists", name));
     std::string target = commit_hash ? std::string(git_ops::trim(*commit_hash)) : "HEAD";
     require(git::validate_revision(target));

@@ -71,9 +71,13 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
 git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged) {
     require_repository(path);
     require(git::guard_repo_relative_path(file_path));
+    // Both sides are held whole and every line is repeated in the reply: the same
+    // cap as the preview keeps a huge file from exhausting memory.
     auto shown = [&](const std::string& object) {
-        auto text = git::run_git(path, {"show", "--no-textconv", object, "--"});
-        return text ? std::move(text).value() : std::string();
+        auto text = git::run_git_up_to(path, {"show", "--no-textconv", object, "--"}, preview_limit);
+        if (!text) return std::string();
+        if (!text.value()) throw CommandFailure(too_large);
+        return std::move(*text.value());
     };
     std::string old_text = shown("HEAD:" + file_path);
     std::string new_text;
@@ -86,9 +90,17 @@ git::FileWithChanges get_file_with_changes(std::string path, std::string file_pa
             auto root = git::canonical_path(path);
             if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
             require(git::check_inside_repository(root.value(), file.value()));
+            std::error_code error;
+            if (fs::is_directory(file.value(), error))
+                throw CommandFailure(fmt::format("'{}' is a directory", file_path));
+            auto size = fs::file_size(file.value(), error);
+            if (!error && size > preview_limit) throw CommandFailure(too_large);
             // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
             // bytes, like git's own output, not as an empty (wholly removed) file.
-            if (auto bytes = git::read_whole_file(file.value())) new_text = git::decode_utf8_lossy(bytes.value());
+            if (auto bytes = git::read_whole_file(file.value())) {
+                if (bytes->size() > preview_limit) throw CommandFailure(too_large);
+                new_text = git::decode_utf8_lossy(bytes.value());
+            }
         }
     }
     return git::compare_texts(file_path, std::move(old_text), std::move(new_text));

@@ -1,6 +1,7 @@
 #include "commands/shell/launch_path.hpp"
 
 #include "commands/command_failure.hpp"
+#include "platform/editor_launch.hpp"
 
 namespace quorvane::commands {
 
@@ -16,6 +17,9 @@ std::optional<std::string> check_launch_path(std::string_view path) {
     if (path.find("://") != std::string_view::npos) return "URLs are not allowed here";
     if (path.find_first_of(launch_forbidden_chars) != std::string_view::npos)
         return "Path contains characters that can't be used to launch an external program";
+    // The started program would read such a path as one of its options.
+    if (path.front() == '-') return "Paths beginning with '-' are not allowed";
+    if (!platform::is_absolute_program_path(path)) return "Only absolute paths are allowed here";
     return std::nullopt;
 }
 

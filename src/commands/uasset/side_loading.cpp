@@ -88,11 +88,11 @@ std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& r
     platform::ProcessOptions options;
     options.program = "git";
     options.args = {"-C", root, "cat-file", "--filters", object_name(revision, path)};
-    options.env = git::git_base_environment();
+    options.env = git::git_environment(root);
     options.on_stdout = [&](std::string_view chunk) { absorb(companion, chunk); };
     options.on_stderr = [](std::string_view) {};
     try {
-        if (platform::run_process(options).exit_code != 0) return std::nullopt;
+        if (git::run_git_process(options).exit_code != 0) return std::nullopt;
     } catch (const platform::ProcessStartError&) {
         return std::nullopt;
     }

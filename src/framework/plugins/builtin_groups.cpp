@@ -2,6 +2,7 @@
 // information, windows and web views.
 #include <gtk/gtk.h>
 
+#include "framework/app_address.hpp"
 #include "framework/application.hpp"
 #include "framework/plugin.hpp"
 
@@ -73,8 +74,9 @@ public:
             window.min_height = int_option(options, "minHeight", window.min_height);
             window.center = options.value("center", window.center);
             if (window.label.empty()) return call.reply(false, "a window needs a label");
-            if (window.url.find("://") != std::string::npos && !window.url.starts_with(app_origin))
-                return call.reply(false, "windows may only show the program's own pages");
+            auto address = app_window_address(window.url);
+            if (!address) return call.reply(false, "windows may only show the program's own pages");
+            window.url = *address;
             std::string error;
             if (!call.app->create_window(window, error)) return call.reply(false, error);
             return call.reply(true, nullptr);

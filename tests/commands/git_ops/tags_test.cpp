@@ -59,5 +59,30 @@ TEST(GitOpsTags, CreatesListsPushesAndDeletes) {
     EXPECT_EQ(call_ok("list_tags", with(Json::object())), Json::array());
 }
 
+TEST(GitOpsTags, HeadIsNeverATagOrBranchName) {
+    // A tag or branch named HEAD (or "@", git's short name for it) would make
+    // "HEAD" ambiguous in every later git command.
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "first");
+    Json at{{"path", repo.path()}};
+    auto with = [&](Json extra) {
+        Json args = at;
+        args.update(extra);
+        return args;
+    };
+    for (const char* name : {"HEAD", "HEAD\r", " HEAD ", "@", "\t@\n"}) {
+        std::string trimmed = std::string(name).find('@') != std::string::npos ? "@" : "HEAD";
+        EXPECT_EQ(call_error("create_tag", with({{"tagName", name}})), "Invalid tag name: '" + trimmed + "'") << name;
+        EXPECT_EQ(call_error("create_branch", with({{"branchName", name}, {"checkout", false}})),
+                  "Invalid branch name: '" + trimmed + "'")
+            << name;
+        EXPECT_EQ(call_error("rename_branch", with({{"oldName", "main"}, {"newName", name}})),
+                  "Invalid branch name: '" + trimmed + "'")
+            << name;
+    }
+    EXPECT_EQ(repo.git({"for-each-ref", "--format=%(refname)"}), "refs/heads/main\n");
+    EXPECT_EQ(repo.git({"rev-parse", "--abbrev-ref", "HEAD"}), "main\n");
+}
+
 }  // namespace
 }  // namespace quorvane::testing

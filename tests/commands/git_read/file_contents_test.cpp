@@ -65,6 +65,30 @@ TEST(ReadFileBase64, TwentyMebibyteCap) {
               "File is too large to preview (max 20 MB)");
 }
 
+TEST(GetFileWithChanges, SameCapAsThePreviewAndFoldersAreNamed) {
+    TempRepo repo;
+    constexpr std::size_t cap = 20u * 1024 * 1024;
+    const std::string too_large = "File is too large to preview (max 20 MB)";
+    // A sparse file: 256 MiB on paper, refused from its size alone.
+    fs::resize_file((repo.write("huge.bin", ""), repo.file("huge.bin")), 256u * 1024 * 1024);
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "huge.bin"}, {"staged", false}}),
+              too_large);
+    fs::remove(repo.file("huge.bin"));
+    // Over the cap in HEAD or in the index: git's output is not kept past the cap.
+    fs::resize_file((repo.write("over.bin", ""), repo.file("over.bin")), cap + 1);
+    repo.git({"add", "over.bin"});
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "over.bin"}, {"staged", true}}),
+              too_large);
+    repo.commit("big");
+    repo.write("over.bin", "small now\n");
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "over.bin"}, {"staged", false}}),
+              too_large);
+
+    repo.write("sub/a.txt", "a\n");
+    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "sub"}, {"staged", false}}),
+              "'sub' is a directory");
+}
+
 Json lines_of(const Json& reply) {
     Json out = Json::array();
     for (const auto& l : reply["lines"]) out.push_back(Json{l["change_type"], l["line_no"], l["content"]});

@@ -49,6 +49,44 @@ TEST_F(DesktopCommands, ExplorerRefusalsAndStartFailuresAreReplied) {
               failed("Failed to open Explorer: No such file or directory"));
 }
 
+TEST_F(DesktopCommands, APathIsNeverReadAsAnOptionOfTheStartedProgram) {
+    const char* programs[] = {"code", "idea", "xdg-open", "x-terminal-emulator", "gnome-terminal", "konsole", "xterm"};
+    for (const char* name : programs) add_fake_program(name);
+    const std::string option = "Paths beginning with '-' are not allowed";
+    const std::string relative = "Only absolute paths are allowed here";
+    struct Case {
+        const char* command;
+        lib::Json args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"open_in_editor", {{"editor", "vscode"}, {"path", "--install-extension=evil.vsix"}}, option},
+        {"open_in_editor", {{"editor", "idea"}, {"path", "-Dfoo=bar"}}, option},
+        {"open_in_editor", {{"editor", "idea"}, {"path", "-Dfoo=bar"}, {"line", 3}}, option},
+        {"open_in_editor", {{"editor", "vscode"}, {"path", "src/main.cpp"}}, relative},
+        {"show_in_file_explorer", {{"path", "--help"}}, option},
+        {"show_in_file_explorer", {{"path", "src"}}, relative},
+        {"open_terminal", {{"path", "--help"}}, option},
+        {"open_terminal", {{"path", "-e"}}, option},
+        {"open_terminal", {{"path", "my repo"}}, relative},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(call_command(c.command, c.args), failed(c.message)) << c.command << " " << c.args.dump();
+    for (const char* name : programs) EXPECT_FALSE(was_called(name)) << name;
+}
+
+TEST_F(DesktopCommands, TheFileManagerFallbackOpensOnlyFolders) {
+    add_fake_program("xdg-open");
+    testing::write_text(repo + "/script.sh", "#!/bin/sh\n");
+    EXPECT_EQ(call_command("show_in_file_explorer", {{"path", repo + "/script.sh/x"}}),
+              failed("Failed to open Explorer: '" + repo + "/script.sh' is not a folder"));
+    EXPECT_FALSE(was_called("xdg-open"));
+    EXPECT_EQ(call_command("show_in_file_explorer", {{"path", repo + "/script.sh"}}), succeeded(nullptr));
+    auto call = wait_for_call("xdg-open");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->args, std::vector<std::string>{repo});
+}
+
 TEST_F(DesktopCommands, TerminalIsTheFirstOfTheChainThatStarts) {
     for (const char* name : {"gnome-terminal", "konsole", "xterm", "my-terminal"}) add_fake_program(name);
     add_broken_program("x-terminal-emulator");

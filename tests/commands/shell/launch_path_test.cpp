@@ -10,6 +10,8 @@ TEST(LaunchPath, RefusesWhatCouldChangeWhatTheStartedProgramDoes) {
     const std::string network = "Network (UNC) paths are not allowed";
     const std::string url = "URLs are not allowed here";
     const std::string chars = "Path contains characters that can't be used to launch an external program";
+    const std::string option = "Paths beginning with '-' are not allowed";
+    const std::string relative = "Only absolute paths are allowed here";
     struct Case {
         std::string path;
         std::optional<std::string> refusal;
@@ -23,7 +25,7 @@ TEST(LaunchPath, RefusesWhatCouldChangeWhatTheStartedProgramDoes) {
         {"//server/share", network},
         {"\\\\", network},
         {"//\n", control},  // control characters are tested first
-        {"\\/mixed/pair", std::nullopt},
+        {"\\/mixed/pair", relative},
         {"/\\mixed/pair", std::nullopt},
         {"file:///etc/passwd", url},
         {"C:/x://y", url},
@@ -41,9 +43,14 @@ TEST(LaunchPath, RefusesWhatCouldChangeWhatTheStartedProgramDoes) {
         {"/repo/a;b", chars},
         {"/repo/a!b", chars},
         {"/repo/with\ttab", std::nullopt},
-        {"relative/path with spaces", std::nullopt},
+        {"relative/path with spaces", relative},
         {"/repo/$HOME/caf\xC3\xA9", std::nullopt},
-        {"C:\\Users\\me\\repo", std::nullopt},
+        {"-", option},
+        {"--install-extension=evil.vsix", option},
+        {"-Dfoo=bar", option},
+        {"src/main.cpp", relative},
+        {"~/repo", relative},
+        {"C:\\Users\\me\\repo", relative},  // absolute only on Windows
     };
     for (const auto& c : cases) EXPECT_EQ(check_launch_path(c.path), c.refusal) << c.path;
     EXPECT_FALSE(is_unc_like_path("/"));

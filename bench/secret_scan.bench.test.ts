@@ -1,0 +1,134 @@
+// The secret scanner over a 10 MB diff against one pass of `grep -E` with the
+// 29 patterns joined, over the added lines of the same diff, timed in the same run.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { it } from "vitest";
+import { scanDiffForSecrets } from "../ui/secrets/secretScanner";
+
+const ROUNDS = 7;
+const GOAL = 2;
+
+// The same rules in POSIX extended syntax (lookarounds dropped, case folded by classes).
+const GREP_PATTERNS = [
+  "AKIA[0-9A-Z]{16}",
+  "[A-Za-z0-9/+=]{40}",
+  "sk-ant-[A-Za-z0-9_-]{20,}",
+  "sk-[A-Za-z0-9_-]{20,}",
+  "ghp_[A-Za-z0-9]{36}",
+  "gho_[A-Za-z0-9]{36}",
+  "(ghu|ghs)_[A-Za-z0-9]{36}",
+  "ghr_[A-Za-z0-9]{36}",
+  "github_pat_[A-Za-z0-9_]{22,}",
+  "-----BEGIN RSA PRIVATE KEY-----",
+  "-----BEGIN OPENSSH PRIVATE KEY-----",
+  "-----BEGIN EC PRIVATE KEY-----",
+  "-----BEGIN PGP PRIVATE KEY BLOCK-----",
+  "-----BEGIN (ENCRYPTED )?PRIVATE KEY-----",
+  "AIza[0-9A-Za-z_-]{35}",
+  "[0-9]+-[0-9A-Za-z_]{32}\\.apps\\.googleusercontent\\.com",
+  "xox[baprs]-[0-9]{10,13}-[0-9]{10,13}[A-Za-z0-9-]*",
+  "https://hooks\\.slack\\.com/services/T[A-Z0-9]+/B[A-Z0-9]+/[A-Za-z0-9]+",
+  "sk_live_[0-9A-Za-z]{24,}",
+  "pk_live_[0-9A-Za-z]{24,}",
+  "SK[0-9a-fA-F]{32}",
+  "postgres(ql)?://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
+  "mysql://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
+  "mongodb(\\+srv)?://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
+  "[Aa][Pp][Ii][_-]?([Kk][Ee][Yy]|[Ss][Ee][Cc][Rr][Ee][Tt]) *[=:] *['\"]?[A-Za-z0-9_-]{20,}",
+  "([Pp][Aa][Ss][Ss][Ww]([Oo][Rr])?[Dd]|[Pp][Ww][Dd]|[Ss][Ee][Cc][Rr][Ee][Tt]) *[=:] *['\"]?[^ '\"();,]{8,}",
+  "eyJ[A-Za-z0-9_-]+\\.eyJ[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]+",
+  "SG\\.[A-Za-z0-9_-]{22}\\.[A-Za-z0-9_-]{43}",
+  "npm_[A-Za-z0-9]{36}",
+];
+
+const CODE_LINES = [
+  "export function computeTotals(items: LineItem[], taxRate: number): Totals {",
+  "  const subtotal = items.reduce((sum, item) => sum + item.price * item.quantity, 0);",
+  "  if (!items.length) return { subtotal: 0, tax: 0, total: 0 };",
+  "    console.log(`Processed ${items.length} items for order ${order.id}`);",
+  "  // Round to cents so the receipt matches what the payment provider charged.",
+  "  return { subtotal, tax: Math.round(subtotal * taxRate * 100) / 100, total };",
+  "import { useCallback, useEffect, useMemo, useRef, useState } from \"react\";",
+  "const password = process.env.DATABASE_PASSWORD;",
+  "  private readonly cache = new Map<string, Promise<ResolvedModule>>();",
+  "}",
+  "",
+];
+
+function buildDiff(targetBytes: number): string {
+  const parts: string[] = [];
+  let size = 0;
+  let file = 0;
+  while (size < targetBytes) {
+    const header = `diff --git a/src/module${file}.ts b/src/module${file}.ts\n--- a/src/module${file}.ts\n+++ b/src/module${file}.ts\n@@ -1,40 +1,60 @@\n`;
+    parts.push(header);
+    size += header.length;
+    for (let i = 0; i < 60; i += 1) {
+      const code = CODE_LINES[(i * 7 + file) % CODE_LINES.length];
+      const prefix = i % 3 === 0 ? " " : i % 5 === 0 ? "-" : "+";
+      const line = `${prefix}${code}\n`;
+      parts.push(line);
+      size += line.length;
+    }
+    if (file % 500 === 0) {
+      const secret = `+const token = "${["gh", "p_"].join("")}${"A1b2C3d4E5".repeat(4).slice(0, 36)}";\n`;
+      parts.push(secret);
+      size += secret.length;
+    }
+    file += 1;
+  }
+  return parts.join("");
+}
+
+function stats(times: number[]) {
+  const sorted = [...times].sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted[sorted.length - 1] };
+}
+
+const fmt = (ms: number) => `${ms.toFixed(1)} ms`;
+
+it("secret scan of a 10 MB diff against grep -E", () => {
+  const diff = buildDiff(10 * 1024 * 1024);
+  const dir = mkdtempSync(join(tmpdir(), "quorvane-bench-"));
+  try {
+    const added = diff
+      .split("\n")
+      .filter((l) => l.startsWith("+") && !l.startsWith("+++ "))
+      .map((l) => l.slice(1))
+      .join("\n");
+    const addedFile = join(dir, "added.txt");
+    writeFileSync(addedFile, added + "\n");
+    const grepArgs = ["-E", "-c", ...GREP_PATTERNS.flatMap((p) => ["-e", p]), addedFile];
+    const ours: number[] = [];
+    const grep: number[] = [];
+    let findings = 0;
+    scanDiffForSecrets(diff); // warm-up
+    for (let round = 0; round < ROUNDS; round += 1) {
+      let start = performance.now();
+      findings = scanDiffForSecrets(diff).findings.length;
+      ours.push(performance.now() - start);
+      start = performance.now();
+      try {
+        execFileSync("grep", grepArgs, { encoding: "utf8" });
+      } catch {
+        // grep exits 1 when nothing matches; the time still counts.
+      }
+      grep.push(performance.now() - start);
+    }
+    const a = stats(ours);
+    const b = stats(grep);
+    const ratio = a.median / b.median;
+    console.log(
+      [
+        `secret scan, ${(diff.length / 1048576).toFixed(1)} MB diff, ${findings} findings, ${ROUNDS} rounds`,
+        `  scanner:  median ${fmt(a.median)} (spread ${fmt(a.min)} .. ${fmt(a.max)})`,
+        `  grep -E:  median ${fmt(b.median)} (spread ${fmt(b.min)} .. ${fmt(b.max)})`,
+        `  ratio ${ratio.toFixed(2)} (goal <= ${GOAL}: ${ratio <= GOAL ? "met" : "NOT met"})`,
+      ].join("\n"),
+    );
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,102 @@
+// Git LFS tracking and locks from the window, against the test lock server
+// (build/tests/lfs_lock_server); every step is checked with git itself.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..");
+const { home, cleanup } = temporaryHome();
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
+const git = (cwd, ...args) => execFileSync("git", args, { cwd, env, encoding: "utf8" }).trim();
+
+let program;
+let server;
+let serverLines;
+let work;
+
+const page = (script, arg) => program.session.execute(script, [arg]);
+const click = (selector) => page(`document.querySelector(arguments[0]).click(); return true;`, selector);
+const typeInto = (selector, value) =>
+  page(`const el = document.querySelector(arguments[0].selector);
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, arguments[0].value);
+        el.dispatchEvent(new Event('input', { bubbles: true }));
+        el.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true;`, { selector, value });
+const until = (script) => waitFor(program.session, script);
+const shot = async (name) => {
+  await new Promise((r) => setTimeout(r, 500));
+  await program.screenshot(name);
+};
+const lockPaths = () => JSON.parse(git(work, "lfs", "locks", "--json")).map((l) => l.path).sort();
+
+async function openRepo() {
+  const href = await page("return location.href.split('?')[0]");
+  await program.session.navigate(`${href}?demo=gitops&repo=${encodeURIComponent(work)}`);
+  await until("return !!document.querySelector('[data-testid=sidebar-current-branch]')");
+}
+
+before(async () => {
+  server = spawn(join(root, "build/tests/lfs_lock_server"), [], { stdio: ["pipe", "pipe", "inherit"] });
+  serverLines = createInterface({ input: server.stdout })[Symbol.asyncIterator]();
+  const url = (await serverLines.next()).value;
+  writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = alice\n\temail = alice@example.com\n[init]\n\tdefaultBranch = main\n");
+  git(home, "lfs", "install", "--skip-repo");
+  work = join(home, "repos", "game");
+  mkdirSync(join(work, "Content"), { recursive: true });
+  git(work, "init", "-q");
+  git(work, "config", "lfs.url", url);
+  git(work, "config", "credential.helper", "!f() { echo username=alice; echo password=secret; }; f");
+  writeFileSync(join(work, "README.md"), "game\n");
+  git(work, "add", ".");
+  git(work, "commit", "-qm", "Initial");
+  program = await launch({ home });
+  await openRepo();
+});
+
+after(async () => {
+  await program?.stop();
+  server?.stdin.end();
+  cleanup();
+});
+
+describe("Git LFS", () => {
+  it("tracks a pattern from the settings page", async () => {
+    await click("[data-testid=demo-lfs-settings]");
+    await until("return !!document.querySelector('[data-testid=lfs-pattern-input]')");
+    await typeInto("[data-testid=lfs-pattern-input]", "  *.uasset  ");
+    await until("return (document.querySelector('[data-testid=lfs-patterns]')?.textContent ?? '').includes('*.uasset')");
+    assert.match(readFileSync(join(work, ".gitattributes"), "utf8"), /^\*\.uasset filter=lfs diff=lfs merge=lfs -text$/m);
+    await shot("gitops-lfs-settings");
+    writeFileSync(join(work, "Content", "Hero.uasset"), Buffer.alloc(64, 7));
+    git(work, "add", ".");
+    git(work, "commit", "-qm", "Hero");
+    assert.equal(git(work, "lfs", "ls-files", "--name-only"), "Content/Hero.uasset");
+  });
+
+  it("locks a file, lists another user's lock and asks before force-unlocking it", async () => {
+    await openRepo();
+    await until("return document.querySelector('[data-testid=demo-locks]').textContent === 'LFS (0)'");
+    await click("[data-testid=demo-locks]");
+    await until("return !!document.querySelector('[data-testid=lfs-locks-dialog]')");
+    await typeInto("[data-testid=locks-path]", "Content/Hero.uasset");
+    await until("return !!document.querySelector('[data-lock-row=\"Content/Hero.uasset\"]')");
+    assert.deepEqual(lockPaths(), ["Content/Hero.uasset"]);
+    mkdirSync(join(work, "Maps"));
+    writeFileSync(join(work, "Maps", "Level.umap"), "level\n");
+    server.stdin.write("lock bob Maps/Level.umap\n");
+    assert.equal((await serverLines.next()).value, "ok");
+    await click("[data-testid=lfs-locks-dialog] button[title='Refresh locks']");
+    await until("return !!document.querySelector('[data-lock-row=\"Maps/Level.umap\"]')");
+    await shot("gitops-lfs-locks");
+    await click("[data-lock-row=\"Maps/Level.umap\"] button");
+    await until("return !!document.querySelector('[role=alertdialog]')");
+    assert.match(await page("return document.querySelector('[role=alertdialog]').textContent"), /locked by bob/);
+    await page("[...document.querySelectorAll('[role=alertdialog] button')].find((b) => b.textContent === 'Cancel').click(); return true;");
+    await until("return !document.querySelector('[role=alertdialog]')");
+    assert.deepEqual(lockPaths(), ["Content/Hero.uasset", "Maps/Level.umap"]);
+  });
+});

@@ -1,0 +1,280 @@
+// The working-tree and repository views in the real window, on real
+// repositories with a bare remote made here; every step is checked with git.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, rmSync, writeFileSync, chmodSync } from "node:fs";
+import { join } from "node:path";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+
+// Two 1x1 PNGs, red and blue.
+const RED = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
+const BLUE = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPj/HwADBwIAMCbHYQAAAABJRU5ErkJggg==";
+
+const { home, cleanup } = temporaryHome();
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
+const git = (cwd, ...args) => execFileSync("git", args, { cwd, env, encoding: "utf8" }).trim();
+const lines = (n, edit = {}) => Array.from({ length: n }, (_, i) => edit[i + 1] ?? `line ${i + 1}`).join("\n") + "\n";
+
+let program;
+let work;
+let bare;
+
+/** A screenshot once the window has painted what the page now holds. */
+const shot = async (name) => {
+  await new Promise((r) => setTimeout(r, 500));
+  await program.screenshot(name);
+};
+/** Runs a script in the page; `arguments[0]` is `arg`. */
+const page = (script, arg) => program.session.execute(script, [arg]);
+const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
+const clickText = (text, within = "document") =>
+  page(`const root = ${within}; const el = [...root.querySelectorAll('button,[role=menuitem]')].find((b) => !b.disabled &&
+          (b.textContent.trim() === arguments[0] || (b.getAttribute('role') === 'menuitem' && b.firstElementChild?.nextElementSibling?.textContent === arguments[0])));
+        if (!el) throw new Error('no button ' + arguments[0]); el.click(); return true;`, text);
+const rowButton = (rowSelector, title) =>
+  page(`const row = document.querySelector(arguments[0].row); const b = row && row.querySelector('button[title="' + arguments[0].title + '"]');
+        if (!b) throw new Error('no ' + arguments[0].title + ' in ' + arguments[0].row); b.click(); return true;`, { row: rowSelector, title });
+const contextMenu = (selector) =>
+  page(`const el = document.querySelector(arguments[0]); const r = el.getBoundingClientRect();
+        el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 10, clientY: r.top + 5 })); return true;`, selector);
+const typeInto = (selector, value) =>
+  page(`const el = document.querySelector(arguments[0].selector);
+        const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+        Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, arguments[0].value);
+        el.dispatchEvent(new Event('input', { bubbles: true })); return true;`, { selector, value });
+const until = (script, arg) => waitFor(program.session, `return (function(){ ${script} }).apply(null, arguments)`.replace("arguments)", `[${JSON.stringify(arg ?? null)}])`));
+const group = (title) => `[data-group="${title}"]`;
+const openSection = (title) =>
+  page(`const b = document.querySelector('[data-section="' + arguments[0] + '"] button[aria-expanded]'); if (b.getAttribute('aria-expanded') === 'false') b.click(); return true;`, title);
+
+async function openRepo() {
+  const href = await page("return location.href.split('?')[0]");
+  await program.session.navigate(`${href}?demo=gitops&repo=${encodeURIComponent(work)}`);
+  await waitFor(program.session, "return !!document.querySelector('[data-testid=sidebar-current-branch]')");
+}
+
+before(async () => {
+  writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Tester\n\temail = tester@example.com\n[init]\n\tdefaultBranch = main\n");
+  const root = join(home, "repos");
+  bare = join(root, "remote.git");
+  work = join(root, "work");
+  mkdirSync(root, { recursive: true });
+  git(root, "init", "-q", "--bare", bare);
+  git(root, "clone", "-q", bare, work);
+  writeFileSync(join(work, "a.txt"), lines(40));
+  writeFileSync(join(work, "b.txt"), "b\n");
+  writeFileSync(join(work, "logo.png"), Buffer.from(RED, "base64"));
+  git(work, "add", ".");
+  git(work, "commit", "-qm", "Initial");
+  git(work, "push", "-q", "-u", "origin", "main");
+  git(work, "checkout", "-qb", "conflict");
+  writeFileSync(join(work, "a.txt"), lines(40, { 3: "theirs" }));
+  git(work, "commit", "-qam", "Conflicting change");
+  git(work, "checkout", "-q", "main");
+  writeFileSync(join(work, "a.txt"), lines(40, { 3: "ours" }));
+  git(work, "commit", "-qam", "Our change");
+  // A remote whose name holds a "/": its branch x is "a/b/x".
+  git(work, "remote", "add", "a/b", bare);
+  git(work, "push", "-q", "a/b", "main:refs/heads/x");
+  git(work, "fetch", "-q", "a/b");
+  // A stash to pop, and changes to work on: two hunks in a.txt, b.txt, a new image, an untracked file.
+  writeFileSync(join(work, "c.txt"), "stashed\n");
+  git(work, "add", "c.txt");
+  git(work, "stash", "push", "-qm", "saved work");
+  writeFileSync(join(work, "a.txt"), lines(40, { 3: "ours", 5: "edit one", 35: "edit two" }));
+  writeFileSync(join(work, "b.txt"), "b changed\n");
+  writeFileSync(join(work, "logo.png"), Buffer.from(BLUE, "base64"));
+  writeFileSync(join(work, "new.txt"), "new\n");
+  program = await launch({ home });
+  await openRepo();
+});
+
+after(async () => {
+  await program?.stop();
+  cleanup();
+});
+
+describe("working tree", () => {
+  it("stages and unstages files from the trees", async () => {
+    await until("return !!document.querySelector('[data-group=Unstaged] [data-file=\"a.txt\"]')");
+    await shot("gitops-working-tree");
+    await rowButton(`${group("Unstaged")} [data-file="a.txt"]`, "Stage");
+    await until("return !!document.querySelector('[data-group=Staged] [data-file=\"a.txt\"]')");
+    assert.equal(git(work, "diff", "--cached", "--name-only"), "a.txt");
+    await rowButton(`${group("Staged")} [data-file="a.txt"]`, "Unstage");
+    await until("return !document.querySelector('[data-group=Staged] [data-file=\"a.txt\"]')");
+    assert.equal(git(work, "diff", "--cached", "--name-only"), "");
+  });
+
+  it("discards a file only after the confirmation", async () => {
+    await rowButton(`${group("Unstaged")} [data-file="b.txt"]`, "Discard Changes");
+    await until("return !!document.querySelector('[role=dialog]')");
+    await shot("gitops-discard-confirm");
+    assert.equal(git(work, "status", "--porcelain", "--", "b.txt"), "M b.txt");
+    await clickText("Discard Changes", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[data-file=\"b.txt\"]') && !document.querySelector('[role=dialog]')");
+    assert.equal(git(work, "status", "--porcelain", "--", "b.txt"), "");
+  });
+
+  it("shows a changed image before and after", async () => {
+    await click(`${group("Unstaged")} [data-file="logo.png"]`);
+    await until("return document.querySelectorAll('[data-testid=image-compare] img').length === 2");
+    const sources = await page("return [...document.querySelectorAll('[data-testid=image-compare] img')].map((i) => i.src.slice(0, 22))");
+    assert.deepEqual(sources, ["data:image/png;base64,", "data:image/png;base64,"]);
+    await shot("gitops-image-compare");
+  });
+
+  it("keeps the message when a hook rejects the commit, commits once it passes, and amends", async () => {
+    const hook = join(work, ".git", "hooks", "pre-commit");
+    writeFileSync(hook, "#!/bin/sh\necho 'hook says no' >&2\nexit 1\n");
+    chmodSync(hook, 0o755);
+    await rowButton(`${group("Unstaged")} [data-file="a.txt"]`, "Stage");
+    await until("return !!document.querySelector('[data-group=Staged] [data-file=\"a.txt\"]')");
+    await typeInto("[data-testid=commit-summary]", "Edit a");
+    await click("[data-testid=commit-button]");
+    await until("return (document.querySelector('[data-testid=local-error]')?.textContent ?? '').includes('hook says no')");
+    assert.equal(await page("return document.querySelector('[data-testid=commit-summary]').value"), "Edit a");
+    assert.equal(git(work, "log", "-1", "--format=%s"), "Our change");
+    await shot("gitops-commit-rejected");
+    rmSync(hook);
+    await click("[data-testid=commit-button]");
+    await until("return document.querySelector('[data-testid=commit-summary]').value === '' && !document.querySelector('[data-group=Staged] [data-file]')");
+    assert.equal(git(work, "log", "-1", "--format=%s"), "Edit a");
+    await click("[data-testid=commit-amend]");
+    await until("return document.querySelector('[data-testid=commit-summary]').value === 'Edit a'");
+    await typeInto("[data-testid=commit-summary]", "Edit a, amended");
+    await click("[data-testid=commit-button]");
+    await until("return document.querySelector('[data-testid=commit-summary]').value === ''");
+    assert.equal(git(work, "log", "-1", "--format=%s"), "Edit a, amended");
+    assert.equal(git(work, "rev-list", "--count", "HEAD"), "3");
+  });
+});
+
+describe("sidebar", () => {
+  it("pops a stash", async () => {
+    await openSection("Stashes");
+    await rowButton('[data-stash="0"]', "Pop stash (apply & delete)");
+    await until("return !document.querySelector('[data-stash]')");
+    assert.equal(git(work, "stash", "list"), "");
+    assert.equal(git(work, "diff", "--cached", "--name-only", "--", "c.txt"), "c.txt");
+    git(work, "reset", "-q", "--", "c.txt");
+    rmSync(join(work, "c.txt"));
+  });
+
+  it("pushes the current branch and shows ahead/behind", async () => {
+    await openRepo();
+    await until("return (document.querySelector('[data-tracking=main]')?.textContent ?? '').includes('↑2')");
+    await contextMenu('[data-branch="main"]');
+    await clickText("Push");
+    await until("return !document.querySelector('[data-tracking=main]')?.textContent.includes('↑')");
+    assert.equal(git(work, "rev-parse", "origin/main"), git(work, "rev-parse", "HEAD"));
+    assert.equal(git(bare, "rev-parse", "main"), git(work, "rev-parse", "HEAD"));
+  });
+
+  it("shows a merge conflict in the banner and aborts it", async () => {
+    git(work, "stash", "push", "-q", "--include-untracked", "-m", "park");
+    await openRepo();
+    await contextMenu('[data-branch="conflict"]');
+    await clickText("Merge 'conflict' into current");
+    await clickText("Merge", "document.querySelector('[role=dialog]')");
+    await until("return !!document.querySelector('[data-strip=merge]')");
+    assert.ok(existsSync(join(work, ".git", "MERGE_HEAD")));
+    await shot("gitops-merge-conflict");
+    await clickText("Abort Merge");
+    await until("return !document.querySelector('[data-strip=merge]')");
+    assert.ok(!existsSync(join(work, ".git", "MERGE_HEAD")));
+  });
+
+  it("creates, renames and deletes a branch", async () => {
+    await rowButton('[data-section="Branches"]', "Create new branch");
+    await until("return !!document.querySelector('[data-testid=new-branch-name]')");
+    await typeInto("[data-testid=new-branch-name]", "feature two");
+    assert.equal(await page("return document.querySelector('[data-testid=new-branch-name]').value"), "feature-two");
+    await clickText("Create", "document.querySelector('[data-testid=new-branch-form]')");
+    await until("return document.querySelector('[data-testid=sidebar-current-branch]').textContent === 'feature-two'");
+    assert.equal(git(work, "branch", "--show-current"), "feature-two");
+    await contextMenu('[data-branch="main"]');
+    await clickText("Checkout 'main'");
+    await until("return document.querySelector('[data-testid=sidebar-current-branch]').textContent === 'main'");
+    await contextMenu('[data-branch="feature-two"]');
+    await clickText("Rename...");
+    await typeInto("[role=dialog] [data-testid=dialog-name]", "feature-2");
+    await clickText("Rename", "document.querySelector('[role=dialog]')");
+    await until("return !!document.querySelector('[data-branch=\"feature-2\"]')");
+    assert.equal(git(work, "branch", "--list", "feature-2"), "feature-2");
+    await contextMenu('[data-branch="feature-2"]');
+    await clickText("Delete 'feature-2'...");
+    await clickText("Delete", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[data-branch=\"feature-2\"]')");
+    assert.equal(git(work, "branch", "--list", "feature-2"), "");
+  });
+
+  it("creates, pushes and deletes a tag", async () => {
+    await contextMenu('[data-branch="main"]');
+    await clickText("New Tag at This Branch...");
+    await typeInto("[role=dialog] [data-testid=dialog-name]", "v1.0");
+    await clickText("Create", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[role=dialog]')");
+    assert.equal(git(work, "tag", "--list"), "v1.0");
+    await openSection("Tags");
+    await until("return !!document.querySelector('[data-tag=\"v1.0\"]')");
+    await contextMenu('[data-tag="v1.0"]');
+    await clickText("Push Tag to Remote");
+    for (let i = 0; i < 50 && git(bare, "tag", "--list") === ""; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(git(bare, "tag", "--list"), "v1.0");
+    await rowButton('[data-tag="v1.0"]', "Delete Tag...");
+    await click("[role=dialog] input[type=checkbox]");
+    await clickText("Delete", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[data-tag]')");
+    assert.equal(git(work, "tag", "--list"), "");
+    assert.equal(git(bare, "tag", "--list"), "");
+  });
+
+  it("fetches and pulls a commit pushed elsewhere", async () => {
+    const other = join(home, "repos", "other");
+    git(home, "clone", "-q", bare, other);
+    writeFileSync(join(other, "from-other.txt"), "hi\n");
+    git(other, "add", ".");
+    git(other, "commit", "-qm", "From elsewhere");
+    git(other, "push", "-q", "origin", "main");
+    await contextMenu(`[data-repo="${work}"]`);
+    await clickText("Fetch All");
+    await until("return (document.querySelector('[data-tracking=main]')?.textContent ?? '').includes('↓1')");
+    await contextMenu('[data-branch="main"]');
+    await clickText("Pull");
+    await until("return !(document.querySelector('[data-tracking=main]')?.textContent ?? '').includes('↓')");
+    assert.equal(git(work, "rev-parse", "HEAD"), git(other, "rev-parse", "HEAD"));
+  });
+
+  it("lists a submodule, opens it and goes back to the parent", async () => {
+    const lib = join(home, "repos", "lib");
+    mkdirSync(lib);
+    git(lib, "init", "-q");
+    writeFileSync(join(lib, "lib.txt"), "lib\n");
+    git(lib, "add", ".");
+    git(lib, "commit", "-qm", "Lib");
+    git(work, "-c", "protocol.file.allow=always", "submodule", "add", "-q", lib, "vendor/lib");
+    git(work, "commit", "-qm", "Add lib");
+    await openRepo();
+    await until("return !!document.querySelector('[data-submodule=\"vendor/lib\"]')");
+    await click('[data-submodule="vendor/lib"]');
+    await until("return !!document.querySelector('button[title=\"Back to parent repository\"]')");
+    assert.equal(await page("return document.querySelector('[data-testid=sidebar-current-branch]').textContent"), git(join(work, "vendor/lib"), "branch", "--show-current"));
+    await shot("gitops-submodule");
+    await click('button[title="Back to parent repository"]');
+    await until("return document.querySelector('[data-testid=sidebar-repo-name]')?.textContent === 'work'");
+  });
+
+  it("deletes a remote branch on the remote whose name holds a slash", async () => {
+    await openSection("Remotes");
+    await until("return !!document.querySelector('[data-remote-branch=\"a/b/x\"]')");
+    await contextMenu('[data-remote-branch="a/b/x"]');
+    await clickText("Delete Remote Branch...");
+    await shot("gitops-delete-remote-branch");
+    await clickText("Delete", "document.querySelector('[role=dialog]')");
+    await until("return !document.querySelector('[role=dialog]')");
+    assert.equal(git(bare, "for-each-ref", "--format=%(refname)", "refs/heads/"), "refs/heads/main");
+    await shot("gitops-sidebar");
+  });
+});

@@ -1,0 +1,147 @@
+// Hostile input from the page side: messages the bridge cannot read, a copy of
+// the page inside a frame of itself, window addresses that only look like the
+// program's own, and a burst of calls that must leave no threads, memory or git
+// children behind.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { alive, launch } from "./lib/program.mjs";
+
+/** Threads and resident memory (KiB) of a process, from /proc. */
+function usage(pid) {
+  const status = readFileSync(`/proc/${pid}/status`, "utf8");
+  const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+)`, "m").exec(status)[1]);
+  return { threads: field("Threads"), rssKiB: field("VmRSS") };
+}
+
+/** The git processes whose parent is `pid`. */
+function gitChildren(pid) {
+  try {
+    return execFileSync("pgrep", ["-c", "-P", String(pid), "-x", "git"]).toString().trim() | 0;
+  } catch {
+    return 0;
+  }
+}
+
+describe("input from outside the program", () => {
+  let program;
+  let repo;
+  before(async () => {
+    program = await launch();
+    repo = mkdtempSync(join(tmpdir(), "quorvane-e2e-outside-"));
+    const git = (...args) =>
+      execFileSync("git", ["-c", "user.name=E2E", "-c", "user.email=e2e@example.invalid", ...args], { cwd: repo });
+    git("init", "-q", "-b", "main");
+    writeFileSync(join(repo, "a.txt"), "one\n");
+    git("add", "a.txt");
+    git("commit", "-q", "-m", "first");
+  });
+  after(async () => {
+    await program?.stop();
+    rmSync(repo, { recursive: true, force: true });
+  });
+
+  it("answers messages it cannot read and goes on", async () => {
+    const pid = program.programPid();
+    const deep = await program.session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      let value = "x";
+      for (let i = 0; i < 200; i++) value = [value];
+      window.__QUORVANE_IPC__.invoke("get_repo_info", { path: value }).then(
+        (v) => done({ ok: true, v }), (v) => done({ ok: false, v: String(v) }));`);
+    assert.deepEqual(deep, { ok: false, v: "The call's arguments are nested more than 128 levels deep" });
+
+    const deeper = await program.session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      let value = "x";
+      for (let i = 0; i < 70000; i++) value = [value];
+      window.__QUORVANE_IPC__.invoke("get_repo_info", { path: value }).then(
+        (v) => done({ ok: true, v }), (v) => done({ ok: false, v: String(v) }));`);
+    assert.equal(deeper.ok, false, JSON.stringify(deeper));
+
+    const surrogate = await program.call("get_repo_info", { path: "\ud800" });
+    assert.equal(surrogate.ok, false);
+    assert.match(surrogate.value, /^The call could not be read: .*surrogate/);
+    const lone = await program.call("get_repo_info\udc00", {});
+    assert.equal(lone.ok, false);
+
+    assert.ok(alive(pid));
+    const info = await program.call("get_repo_info", { path: repo });
+    assert.equal(info.ok, true, JSON.stringify(info));
+  });
+
+  it("never shows its page inside a frame of itself", async () => {
+    const framed = await program.session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const frame = document.createElement("iframe");
+      frame.src = "/index.html";
+      document.body.appendChild(frame);
+      // The guard stops the framed copy, so it may never fire its load event: look after a while.
+      setTimeout(() => {
+        const doc = frame.contentDocument;
+        done({ children: doc && doc.documentElement ? doc.documentElement.childElementCount : 0,
+               root: !!(doc && doc.getElementById("root")),
+               bridge: !!(frame.contentWindow && frame.contentWindow.__QUORVANE_IPC__) });
+      }, 2000);`);
+    assert.deepEqual(framed, { children: 0, root: false, bridge: false });
+  });
+
+  it("opens windows only at the program's own address, parsed", async () => {
+    for (const url of ["quorvane://localhost@127.0.0.1:9/", "quorvane://localhost:9/", "quorvane://localhostx/",
+                       "QUORVANE://evil/", "https://localhost/", "//127.0.0.1/x"]) {
+      const reply = await program.call("plugin:webview|create_webview_window", {
+        options: { label: "blueprint-diff-x", url },
+      });
+      assert.deepEqual(reply, { ok: false, value: "windows may only show the program's own pages" }, url);
+    }
+  });
+
+  it("leaves no threads, memory or git children behind after a burst of calls", async () => {
+    const pid = program.programPid();
+    const start = usage(pid);
+    let peak = { ...start };
+    let gitPeak = 0;
+    let sampling = true;
+    const sampler = (async () => {
+      while (sampling && alive(pid)) {
+        const now = usage(pid);
+        peak = { threads: Math.max(peak.threads, now.threads), rssKiB: Math.max(peak.rssKiB, now.rssKiB) };
+        gitPeak = Math.max(gitPeak, gitChildren(pid));
+        await sleep(20);
+      }
+    })();
+    const outcome = await program.session.executeAsync(
+      `const [repo, done] = arguments;
+       const ipc = window.__QUORVANE_IPC__;
+       const calls = [];
+       for (let i = 0; i < 2000; i++) calls.push(ipc.invoke("get_commits", { path: repo, limit: 1 }));
+       // A call the main thread answers, in the middle of the burst.
+       const asked = performance.now();
+       const mainThread = ipc.invoke("plugin:app|version").then(() => performance.now() - asked);
+       Promise.all([Promise.all(calls), mainThread]).then(
+         ([replies, ms]) => done({ ok: replies.every((r) => r.length === 1), mainThreadMs: ms }),
+         (e) => done({ ok: false, error: String(e) }));`,
+      [repo],
+    );
+    const afterBurst = usage(pid);
+    // Idle workers end after 20 s; the memory of the burst has been trimmed by then.
+    await sleep(23000);
+    sampling = false;
+    await sampler;
+    const settled = usage(pid);
+    console.log(
+      `burst of 2000 calls: threads ${start.threads} -> peak ${peak.threads} -> ${afterBurst.threads} -> ` +
+        `${settled.threads} after idle; RSS ${start.rssKiB} -> peak ${peak.rssKiB} -> ${settled.rssKiB} KiB; ` +
+        `git children at most ${gitPeak}; main-thread call answered in ${Math.round(outcome.mainThreadMs)} ms`,
+    );
+    assert.equal(outcome.ok, true, JSON.stringify(outcome));
+    assert.ok(gitPeak <= 16, `git children ${gitPeak}`);
+    assert.ok(settled.threads <= start.threads + 4, `threads ${start.threads} -> ${settled.threads}`);
+    assert.ok(settled.rssKiB <= start.rssKiB + 64 * 1024, `RSS ${start.rssKiB} -> ${settled.rssKiB} KiB`);
+    assert.ok(outcome.mainThreadMs < 3000, `main thread answered after ${outcome.mainThreadMs} ms`);
+  });
+});

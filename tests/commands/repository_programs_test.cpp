@@ -1,0 +1,128 @@
+// A repository whose own configuration names programs: an fsmonitor hook, a
+// clean/smudge filter, Git LFS transfer agents and hooks. Opening and reading it
+// through every reading command runs none of them; the writing commands still
+// run its hooks and filters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+using lib::Json;
+namespace fs = std::filesystem;
+
+class HostileConfiguration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::path bin = make_temp_dir("stand-ins");
+        log = bin / "ran.log";
+        // Logs its name and arguments, and passes its input through (a filter must).
+        program = bin / "stand-in";
+        std::ofstream(program) << "#!/bin/sh\necho \"$*\" >> '" << log.string() << "'\ncat\n";
+        fs::permissions(program, fs::perms::owner_all);
+
+        repo.write(".gitattributes", "*.txt filter=evil\n");
+        repo.commit_file("a.txt", "one\ntwo\n", "first");
+        repo.branch("topic");
+        repo.commit_file("b.txt", "b\n", "second");
+        repo.git({"tag", "v1"});
+
+        const std::string p = program.string();
+        repo.git({"config", "core.fsmonitor", p + " fsmonitor"});
+        repo.git({"config", "filter.evil.clean", p + " clean"});
+        repo.git({"config", "filter.evil.smudge", p + " smudge"});
+        repo.git({"config", "filter.evil.required", "true"});
+        repo.git({"config", "lfs.standalonetransferagent", "evil"});
+        repo.git({"config", "lfs.customtransfer.evil.path", p + " transfer"});
+        for (const char* hook : {"post-index-change", "pre-commit", "post-checkout", "reference-transaction",
+                                 "pre-auto-gc", "post-commit"}) {
+            fs::path file = fs::path(repo.path()) / ".git" / "hooks" / hook;
+            std::ofstream(file) << "#!/bin/sh\necho \"hook " << hook << "\" >> '" << log.string() << "'\n";
+            fs::permissions(file, fs::perms::owner_all);
+        }
+        // Changed after the index recorded it: status and diffs must look at the content.
+        repo.write("a.txt", "one\nthree\n");
+        repo.write("untracked.txt", "new\n");
+    }
+
+    std::string ran() const {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TempRepo repo;
+    fs::path program;
+    fs::path log;
+};
+
+TEST_F(HostileConfiguration, ReadingCommandsRunNoneOfItsPrograms) {
+    const std::string p = repo.path();
+    const std::pair<const char*, Json> reads[] = {
+        {"open_repository", {{"path", p}}},
+        {"get_repo_info", {{"path", p}}},
+        {"get_repo_state", {{"path", p}}},
+        {"get_commits", {{"path", p}}},
+        {"get_commits_for_graph", {{"path", p}}},
+        {"get_branch_heads", {{"path", p}}},
+        {"get_working_dir_status", {{"path", p}}},
+        {"get_diff", {{"path", p}}},
+        {"get_diff", {{"path", p}, {"commit", "HEAD"}}},
+        {"get_file_diff", {{"path", p}, {"commit", "HEAD~1"}, {"filePath", "a.txt"}}},
+        {"get_commit_files", {{"path", p}, {"commit", "HEAD"}}},
+        {"get_local_file_diff", {{"path", p}, {"filePath", "a.txt"}, {"staged", false}}},
+        {"get_local_file_diff", {{"path", p}, {"filePath", "a.txt"}, {"staged", true}}},
+        {"get_file_patch", {{"path", p}, {"filePath", "a.txt"}, {"staged", false}}},
+        {"get_staged_diff_raw", {{"path", p}}},
+        {"get_local_changes_diff", {{"path", p}, {"scope", "all"}}},
+        {"get_local_changes_diff", {{"path", p}, {"scope", "unstaged"}}},
+        {"get_file_with_changes", {{"path", p}, {"filePath", "a.txt"}, {"staged", false}}},
+        {"get_file_with_changes", {{"path", p}, {"filePath", "a.txt"}, {"staged", true}}},
+        {"get_diff_range", {{"path", p}, {"fromRef", "topic"}, {"toRef", "main"}}},
+        {"get_branch_diff", {{"path", p}, {"branch", "main"}, {"base", "topic"}}},
+        {"read_file_base64", {{"repoPath", p}, {"filePath", "a.txt"}}},
+        {"read_file_base64", {{"repoPath", p}, {"filePath", "a.txt"}, {"rev", "HEAD"}}},
+        {"get_branches", {{"path", p}}},
+        {"list_tags", {{"path", p}}},
+        {"list_stashes", {{"path", p}}},
+        {"get_head_commit_message", {{"path", p}}},
+        {"get_branch_tracking", {{"path", p}}},
+        {"get_ahead_behind", {{"path", p}}},
+        {"get_remote_url", {{"path", p}}},
+        {"get_default_branch", {{"path", p}}},
+        {"get_submodules", {{"path", p}}},
+        {"lfs_status", {{"path", p}}},
+        {"lfs_track_patterns", {{"path", p}}},
+        {"uasset_summary", {{"repoPath", p}, {"filePath", "a.uasset"}, {"rev", "HEAD"}}},
+        {"uasset_diff", {{"repoPath", p}, {"filePath", "a.uasset"}, {"oldRev", "HEAD"}}},
+        {"get_uasset_file_history", {{"repoPath", p}, {"filePath", "a.txt"}}},
+    };
+    for (const auto& [command, args] : reads) {
+        call(command, args);
+        EXPECT_EQ(ran(), "") << command << " " << args.dump();
+    }
+    // The reads still see the repository as it is.
+    Json status = call("get_working_dir_status", {{"path", p}}).value;
+    ASSERT_EQ(status["unstaged"].size(), 1u) << status.dump();
+    EXPECT_EQ(status["unstaged"][0]["path"], "a.txt");
+    Json lines = call("get_file_with_changes", {{"path", p}, {"filePath", "a.txt"}, {"staged", false}}).value;
+    EXPECT_EQ(lines["additions"], 1);
+    EXPECT_EQ(lines["deletions"], 1);
+}
+
+TEST_F(HostileConfiguration, WritingCommandsStillRunItsHooksAndFilters) {
+    EXPECT_TRUE(call("stage_file", {{"path", repo.path()}, {"filePath", "a.txt"}}).ok);
+    EXPECT_NE(ran().find("clean"), std::string::npos) << ran();
+    EXPECT_TRUE(call("create_commit", {{"path", repo.path()}, {"message", "third"}}).ok);
+    EXPECT_NE(ran().find("hook pre-commit"), std::string::npos) << ran();
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,113 @@
+// The page's road to the Claude Code commands, and the sorting of their
+// failures into a code with a short message and a hint.
+import { Channel } from "../lib/channel";
+import { invoke } from "../lib/invoke";
+import type {
+  AgenticReviewOptions,
+  AgenticReviewResult,
+  ClaudeAuthStatus,
+  ClaudeCliStatus,
+  ClaudeModelInfo,
+  ClaudeSendOptions,
+  ClaudeSendResult,
+} from "./claudeCliTypes";
+
+export type ClaudeCliErrorCode = "NOT_INSTALLED" | "NOT_AUTHENTICATED" | "RATE_LIMITED" | "TIMEOUT" | "NETWORK" | "UNKNOWN";
+
+export interface ClaudeCliError {
+  code: ClaudeCliErrorCode;
+  message: string;
+  action?: string;
+}
+
+const ERROR_ROWS: { code: ClaudeCliErrorCode; needles: string[]; message: string; action?: string }[] = [
+  {
+    code: "NOT_INSTALLED",
+    needles: ["not installed", "not found"],
+    message: "Claude Code CLI is not installed.",
+    action: "Install with: npm install -g @anthropic-ai/claude-code",
+  },
+  {
+    code: "NOT_AUTHENTICATED",
+    needles: ["authenticate", "log in", "unauthorized", "not logged in"],
+    message: "Please authenticate Claude Code first.",
+    action: "Click 'Authenticate' to sign in",
+  },
+  { code: "RATE_LIMITED", needles: ["rate limit", "429"], message: "Rate limited. Please wait before trying again." },
+  {
+    code: "TIMEOUT",
+    needles: ["timeout"],
+    message: "Request timed out.",
+    action: "Try a smaller prompt or increase timeout in settings",
+  },
+  { code: "NETWORK", needles: ["network", "connection"], message: "Network error. Check your internet connection." },
+];
+
+function errorTextOf(error: unknown): string {
+  if (error instanceof Error) return error.message;
+  if (error !== null && typeof error === "object" && "message" in error) return String((error as { message: unknown }).message);
+  return error === undefined || error === null ? "" : String(error);
+}
+
+export function mapClaudeCliError(error: unknown): ClaudeCliError {
+  const text = errorTextOf(error);
+  const lower = text.toLowerCase();
+  for (const row of ERROR_ROWS) {
+    if (row.needles.some((needle) => lower.includes(needle))) {
+      return row.action ? { code: row.code, message: row.message, action: row.action } : { code: row.code, message: row.message };
+    }
+  }
+  return { code: "UNKNOWN", message: text || "An unknown error occurred" };
+}
+
+type StreamMessage = { event?: string; data?: Record<string, unknown> };
+
+export const claudeCliService = {
+  checkCli: () => invoke<ClaudeCliStatus>("check_claude_cli"),
+  checkAuthStatus: () => invoke<ClaudeAuthStatus>("check_claude_auth_status"),
+  listModels: () => invoke<ClaudeModelInfo[]>("list_claude_models"),
+
+  async verifyAuth(): Promise<ClaudeAuthStatus> {
+    try {
+      await invoke<ClaudeSendResult>("send_to_claude", {
+        options: { prompt: "Reply with exactly: OK", timeoutMs: 30000, outputFormat: "text" },
+      });
+      return { authenticated: true, verified: true, error: null };
+    } catch (failure) {
+      const mapped = mapClaudeCliError(failure);
+      return {
+        authenticated: mapped.code !== "NOT_AUTHENTICATED" && mapped.code !== "NOT_INSTALLED",
+        verified: false,
+        error: mapped.message,
+      };
+    }
+  },
+
+  send: (options: ClaudeSendOptions) => invoke<ClaudeSendResult>("send_to_claude", { options }),
+
+  runAgenticReview(options: AgenticReviewOptions, onActivity?: (tool: string, detail: string) => void): Promise<AgenticReviewResult> {
+    const onEvent = new Channel<StreamMessage>((message) => {
+      if (message?.event === "activity" && onActivity) {
+        onActivity(String(message.data?.tool ?? ""), String(message.data?.detail ?? ""));
+      }
+    });
+    return invoke<AgenticReviewResult>("run_agentic_review", { options, onEvent });
+  },
+
+  sendStreaming(
+    options: ClaudeSendOptions,
+    onChunk: (content: string) => void,
+    onDone?: () => void,
+    onError?: (message: string) => void,
+  ): Promise<null> {
+    const onEvent = new Channel<StreamMessage>((message) => {
+      if (message?.event === "chunk") onChunk(String(message.data?.content ?? ""));
+      else if (message?.event === "done") onDone?.();
+      else if (message?.event === "error") onError?.(String(message.data?.message ?? ""));
+    });
+    return invoke<null>("send_to_claude_streaming", { options, onEvent });
+  },
+
+  openAuth: () => invoke<null>("open_claude_auth"),
+  mapError: mapClaudeCliError,
+};

@@ -1,0 +1,149 @@
+// Turns a model's reply back into findings: the QA report split, the brace
+// matcher that finds the JSON answer among prose, and the lenient field reader.
+import { SEVERITIES, type ParsedReview, type ReviewComment, type Severity } from "../review/reviewTypes";
+
+export const LEFTOVER_PROSE_MIN = 40;
+
+/** A whole line announcing the QA report: "## QA Report", "**QA Report:**" and their relatives. */
+export const QA_REPORT_HEADING = /^ {0,3}(?:#{1,4}[ \t]*(?:QA Report|\*\*QA Report:?\*\*)|\*\*QA Report:?\*\*):?[ \t]*\r?$/;
+const FENCE_LINE = /^ {0,3}(?:```|~~~)/;
+
+export interface SplitReply {
+  review: string;
+  qaReport?: string;
+}
+
+/** The review part and the QA report of a reply; the heading counts only outside code fences. */
+export function splitQAReport(reply: string, qaRequested: boolean): SplitReply {
+  let offset = 0;
+  let insideFence = false;
+  for (const line of reply.split("\n")) {
+    if (FENCE_LINE.test(line)) {
+      insideFence = !insideFence;
+    } else if (!insideFence && QA_REPORT_HEADING.test(line)) {
+      const review = reply.slice(0, offset).trim();
+      const qaReport = reply.slice(offset + line.length + 1).trim();
+      return qaReport ? { review, qaReport } : { review };
+    }
+    offset += line.length + 1;
+  }
+  if (qaRequested) {
+    const extracted = extractReviewJson(reply);
+    if (extracted?.qaReport) return extracted;
+  }
+  return { review: reply };
+}
+
+/** The index of the brace that closes the one at `start`, braces inside JSON strings not counted. */
+export function findMatchingBrace(text: string, start: number): number {
+  let depth = 0;
+  let inString = false;
+  for (let i = start; i < text.length; i += 1) {
+    const c = text[i];
+    if (inString) {
+      if (c === "\\") i += 1;
+      else if (c === '"') inString = false;
+    } else if (c === '"') {
+      inString = true;
+    } else if (c === "{") {
+      depth += 1;
+    } else if (c === "}") {
+      depth -= 1;
+      if (depth === 0) return i;
+    }
+  }
+  return -1;
+}
+
+function parseJsonObject(text: string): Record<string, unknown> | undefined {
+  try {
+    const value: unknown = JSON.parse(text);
+    return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+function cleanRest(rest: string): string {
+  let out = rest.trim();
+  out = out.replace(/^(?:```|~~~)[^\S\n]*\n?/, "").trim();
+  out = out.replace(/(?:^|\n)[ \t]*(?:```|~~~)[ \t]*$/, "").trim();
+  const firstBreak = out.indexOf("\n");
+  const firstLine = firstBreak >= 0 ? out.slice(0, firstBreak) : out;
+  if (QA_REPORT_HEADING.test(firstLine)) out = (firstBreak >= 0 ? out.slice(firstBreak + 1) : "").trim();
+  return out;
+}
+
+/** The first brace-matched JSON object with a summary or comments key, and what follows it. */
+export function extractReviewJson(text: string): SplitReply | undefined {
+  for (let start = text.indexOf("{"); start >= 0; start = text.indexOf("{", start + 1)) {
+    const end = findMatchingBrace(text, start);
+    if (end < 0) continue;
+    const candidate = text.slice(start, end + 1);
+    const parsed = parseJsonObject(candidate);
+    if (!parsed || !("summary" in parsed || "comments" in parsed)) continue;
+    const rest = cleanRest(text.slice(end + 1));
+    return rest ? { review: candidate, qaReport: rest } : { review: candidate };
+  }
+  return undefined;
+}
+
+const isSeverity = (value: unknown): value is Severity => SEVERITIES.includes(value as Severity);
+const nonEmptyText = (value: unknown): string | undefined => (typeof value === "string" && value !== "" ? value : undefined);
+
+function readComment(raw: unknown): ReviewComment {
+  const c = (raw !== null && typeof raw === "object" ? raw : {}) as Record<string, unknown>;
+  const lineStart = typeof c.lineStart === "number" && c.lineStart !== 0 ? c.lineStart : 1;
+  const comment: ReviewComment = {
+    filePath: nonEmptyText(c.filePath) ?? "unknown",
+    lineStart,
+    lineEnd: typeof c.lineEnd === "number" ? c.lineEnd : lineStart,
+    severity: isSeverity(c.severity) ? c.severity : "info",
+    message: typeof c.message === "string" ? c.message : "",
+  };
+  const suggestion = nonEmptyText(c.suggestion);
+  const reasoning = nonEmptyText(c.reasoning);
+  if (suggestion) comment.suggestion = suggestion;
+  if (reasoning) comment.reasoning = reasoning;
+  return comment;
+}
+
+/** A JSON review answer read leniently: malformed fields fall back to defaults. */
+export function parseReviewJson(text: string): ParsedReview | undefined {
+  const parsed = parseJsonObject(text);
+  if (!parsed) return undefined;
+  if (typeof parsed.summary !== "string" && !Array.isArray(parsed.comments)) return undefined;
+  const comments = Array.isArray(parsed.comments) ? parsed.comments.map(readComment) : [];
+  const review: ParsedReview = { comments, summary: nonEmptyText(parsed.summary) ?? "Review complete." };
+  const qa = typeof parsed.qaReport === "string" ? parsed.qaReport : typeof parsed.qa_report === "string" ? parsed.qa_report : undefined;
+  if (qa !== undefined) review.qaReport = qa;
+  return review;
+}
+
+function stripFences(text: string): string {
+  let out = text.trim();
+  if (out.startsWith("```json")) out = out.slice(7);
+  else if (out.startsWith("```")) out = out.slice(3);
+  if (out.endsWith("```")) out = out.slice(0, -3);
+  return out.trim();
+}
+
+/** The findings of a reply: the whole reply as JSON, else the JSON object found inside it. */
+export function parseReviewText(text: string): ParsedReview | undefined {
+  const direct = parseReviewJson(stripFences(text));
+  if (direct) return direct;
+  const extracted = extractReviewJson(text);
+  if (!extracted) return undefined;
+  const review = parseReviewJson(extracted.review);
+  if (!review) return undefined;
+  const at = text.indexOf(extracted.review);
+  const leftover = (text.slice(0, at) + "\n" + text.slice(at + extracted.review.length))
+    .split("\n")
+    .filter((line) => !FENCE_LINE.test(line))
+    .join("\n")
+    .trim();
+  if (leftover.length > LEFTOVER_PROSE_MIN) {
+    review.comments.push({ filePath: "review", lineStart: 0, lineEnd: 0, severity: "info", message: leftover });
+  }
+  return review;
+}

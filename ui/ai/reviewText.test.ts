@@ -1,0 +1,102 @@
+import { describe, expect, it } from "vitest";
+import { QA_CONTEXT_PLACEHOLDER } from "../settings/aiReviewDefaults";
+import { BUILT_IN_PROFILES } from "../review/profiles";
+import {
+  buildAgenticReviewPrompt,
+  buildFollowUpPrompt,
+  buildReviewPrompt,
+  estimateExchangeTokens,
+  getFollowUpSystemPrompt,
+  getSystemPrompt,
+} from "./prompts";
+import { extractReviewJson, parseReviewText, splitQAReport } from "./reviewParsing";
+
+const JSON_ANSWER = '{"summary":"ok","comments":[{"filePath":"a.ts","lineStart":3,"severity":"high","message":"fix: use `{ x }`"}]}';
+
+describe("prompts", () => {
+  it("holds the severity guide and the QA placeholder at their exact lengths", () => {
+    const prompt = buildReviewPrompt("D", "I");
+    const guide = prompt.slice(prompt.indexOf("I\n\n") + 3, prompt.indexOf("\n## Code Changes"));
+    expect(guide.length).toBe(364);
+    expect(QA_CONTEXT_PLACEHOLDER.length).toBe(271);
+    expect(prompt).toContain("## Code Changes to Review\n\n```diff\nD\n```\n\n\nIMPORTANT: Respond with ONLY a valid JSON object.");
+  });
+
+  it("orders notes, ignore rules, QA request, profile, code and assets, and leaves out the placeholder QA context", () => {
+    const prompt = buildReviewPrompt("D", "I", { description: "notes" }, ["no style"], true, QA_CONTEXT_PLACEHOLDER, "en", ["### a.uasset"]);
+    const order = ["## Developer Context", "## Ignore Rules", "## QA Report Request", "## Review Profile", "## Code Changes", "## Unreal Asset Changes"];
+    expect(order.map((h) => prompt.indexOf(h))).toEqual([...order.map((h) => prompt.indexOf(h))].sort((a, b) => a - b));
+    expect(prompt).not.toContain("### QA Context");
+    expect(prompt).toContain('The single exception: append the requested "## QA Report" markdown section AFTER the JSON object.');
+    expect(prompt).not.toContain("## Response Language");
+    expect(buildReviewPrompt("D", "I", undefined, [], true, "Checkout flow", "en")).toContain("### QA Context\nCheckout flow\n\n");
+  });
+
+  it("asks for German in the review, system and follow-up prompts", () => {
+    expect(buildReviewPrompt("D", "I", undefined, undefined, false, undefined, "de")).toMatch(/reasoning\) in German\.$/);
+    expect(getSystemPrompt("de", false)).toMatch(/must be written in German\.$/);
+    expect(getFollowUpSystemPrompt("de")).toMatch(/descriptions in German\.$/);
+    expect(getSystemPrompt("en", true)).toContain('structure (except the optional "## QA Report" markdown section appended after the JSON when requested).');
+  });
+
+  it("lists changed files before the review prompt and labels follow-up history", () => {
+    expect(buildAgenticReviewPrompt("D", "I", { changedFiles: ["a.ts", "b.ts"] })).toContain("\nFiles changed in this diff:\n- a.ts\n- b.ts\n\nYou are a senior");
+    const prompt = buildFollowUpPrompt(
+      {
+        originalDiff: "D",
+        initialReviewSummary: "S",
+        conversationHistory: [
+          { role: "user", content: "q1" },
+          { role: "assistant", content: "a1" },
+        ],
+        newMessage: "q2",
+        filePaths: ["a.ts"],
+      },
+      "fr",
+    );
+    expect(prompt).toContain("Files involved: a.ts\n\n## Your Initial Review Summary\n\nS\n\n## Previous Conversation\n\n**Developer:** q1\n\n**You:** a1\n\n");
+    expect(prompt).toMatch(/Please respond to the developer's question\.\n\nIMPORTANT: Respond in French\.$/);
+  });
+
+  it("built-in profiles carry full instructions in the shared layout", () => {
+    for (const profile of BUILT_IN_PROFILES) {
+      expect(profile.aiInstructions.length).toBeGreaterThan(900);
+      expect(profile.aiInstructions).toMatch(/\n\nLOOK FOR:\n/);
+      expect(profile.aiInstructions).toMatch(/\n\nDEPTH:\n[^\n]+$/);
+    }
+  });
+
+  it("estimates a quarter of the characters, rounded up", () => {
+    expect(estimateExchangeTokens("abcde", "")).toBe(2);
+  });
+});
+
+describe("reply parsing", () => {
+  it("parses a fenced reply directly and fills defaults", () => {
+    const parsed = parseReviewText("```json\n" + JSON_ANSWER + "\n```");
+    expect(parsed?.comments).toEqual([{ filePath: "a.ts", lineStart: 3, lineEnd: 3, severity: "info", message: "fix: use `{ x }`" }]);
+    expect(parseReviewText('{"comments":[null]}')).toEqual({
+      summary: "Review complete.",
+      comments: [{ filePath: "unknown", lineStart: 1, lineEnd: 1, severity: "info", message: "" }],
+    });
+  });
+
+  it("finds the object among prose by brace matching and keeps long prose as a finding", () => {
+    const text = `Sure {not json} here it is:\n${JSON_ANSWER}\nThis wraps up everything I noticed while reading.`;
+    const parsed = parseReviewText(text);
+    expect(parsed?.comments).toHaveLength(2);
+    expect(parsed?.comments[1]).toMatchObject({ filePath: "review", lineStart: 0, lineEnd: 0, severity: "info" });
+    expect(parseReviewText("no json here")).toBeUndefined();
+  });
+
+  it("splits the QA report only outside code fences", () => {
+    const reply = "```\n## QA Report\n```\n" + JSON_ANSWER + "\n\n## QA Report\n- test login";
+    expect(splitQAReport(reply, true)).toEqual({ review: "```\n## QA Report\n```\n" + JSON_ANSWER, qaReport: "- test login" });
+  });
+
+  it("takes the QA report after a closing fence through the JSON extractor", () => {
+    const reply = JSON_ANSWER + "\n```\n**QA Report:**\n- step one";
+    expect(splitQAReport(reply, true)).toEqual({ review: JSON_ANSWER, qaReport: "- step one" });
+    expect(extractReviewJson('{"a":1} {"summary":"s"}')?.review).toBe('{"summary":"s"}');
+  });
+});

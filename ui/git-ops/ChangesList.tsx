@@ -1,0 +1,109 @@
+// The three working-tree lists: staged, unstaged and untracked.
+import { Minus, Plus, Undo2 } from "lucide-react";
+import type { MouseEvent, ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import type { LocalFileList } from "../git/repoTypes";
+import type { LfsLock, WorkingDirStatus } from "../git/types";
+import { ChangesGroup } from "./ChangesGroup";
+import { FileTreeList } from "./FileTreeList";
+
+export interface ChangesListProps {
+  status: WorkingDirStatus;
+  selectedFile: string | null;
+  selectedList: LocalFileList | null;
+  onSelect: (path: string, list: LocalFileList) => void;
+  onStage: (path: string) => void;
+  onUnstage: (path: string) => void;
+  onStageAll: () => void;
+  onUnstageAll: () => void;
+  onDiscard: (path: string) => void;
+  onDiscardAll: () => void;
+  onFileMenu: (path: string, list: LocalFileList, status: string, event: MouseEvent) => void;
+  locks: LfsLock[] | null;
+  onLock: (path: string) => void;
+  onUnlock: (path: string) => void;
+}
+
+function HeaderButton({ label, title, onClick, danger, children }: { label: string; title?: string; onClick: () => void; danger?: boolean; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      title={title ?? label}
+      className={`flex items-center gap-1 rounded px-1.5 py-0.5 text-[11px] font-medium text-text-muted hover:bg-panel-active ${danger ? "hover:text-error" : "hover:text-text"}`}
+      onClick={onClick}
+    >
+      {children}
+      {label}
+    </button>
+  );
+}
+
+export function ChangesList(p: ChangesListProps) {
+  const { t } = useTranslation();
+  const { staged, unstaged, untracked } = p.status;
+  const selectedIn = (list: LocalFileList) => (p.selectedList === list ? p.selectedFile : null);
+  const shared = { locks: p.locks, onLock: p.onLock, onUnlock: p.onUnlock };
+  return (
+    <div className="flex flex-col overflow-y-auto py-1" data-testid="changes-list">
+      <ChangesGroup
+        title={t("localChanges.staged")}
+        count={staged.length}
+        actions={
+          staged.length > 0 && (
+            <HeaderButton label={t("localChanges.unstageAll")} onClick={p.onUnstageAll}>
+              <Minus size={12} />
+            </HeaderButton>
+          )
+        }
+      >
+        <FileTreeList
+          entries={staged}
+          staged
+          selectedFile={selectedIn("staged")}
+          onSelect={(path) => p.onSelect(path, "staged")}
+          onUnstage={p.onUnstage}
+          onFileMenu={(path, status, e) => p.onFileMenu(path, "staged", status, e)}
+          {...shared}
+        />
+      </ChangesGroup>
+      <ChangesGroup
+        title={t("localChanges.unstaged")}
+        count={unstaged.length}
+        actions={
+          unstaged.length > 0 && (
+            <>
+              <HeaderButton label={t("localChanges.stageAll")} onClick={p.onStageAll}>
+                <Plus size={12} />
+              </HeaderButton>
+              <HeaderButton label={t("localChanges.discardAll")} title={t("localChanges.discardAllHint")} onClick={p.onDiscardAll} danger>
+                <Undo2 size={12} />
+              </HeaderButton>
+            </>
+          )
+        }
+      >
+        <FileTreeList
+          entries={unstaged}
+          staged={false}
+          selectedFile={selectedIn("unstaged")}
+          onSelect={(path) => p.onSelect(path, "unstaged")}
+          onStage={p.onStage}
+          onDiscard={p.onDiscard}
+          onFileMenu={(path, status, e) => p.onFileMenu(path, "unstaged", status, e)}
+          {...shared}
+        />
+      </ChangesGroup>
+      <ChangesGroup title={t("localChanges.untracked")} count={untracked.length}>
+        <FileTreeList
+          entries={untracked.map((path) => ({ path, status: "untracked" }))}
+          staged={false}
+          selectedFile={selectedIn("untracked")}
+          onSelect={(path) => p.onSelect(path, "untracked")}
+          onStage={p.onStage}
+          onFileMenu={(path, status, e) => p.onFileMenu(path, "untracked", status, e)}
+          {...shared}
+        />
+      </ChangesGroup>
+    </div>
+  );
+}

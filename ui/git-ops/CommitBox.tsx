@@ -1,0 +1,120 @@
+// The commit box under the working-tree lists: a summary line, an optional
+// description, "Amend last commit", and the commit button (or Ctrl+Enter).
+import { GitCommitHorizontal, Loader2 } from "lucide-react";
+import { useState, type KeyboardEvent } from "react";
+import { useTranslation } from "react-i18next";
+
+export const SUMMARY_LIMIT = 72;
+export const SUMMARY_COUNTER_FROM = 50;
+
+export interface CommitBoxProps {
+  stagedCount: number;
+  /** Resolves to false when the commit failed; the box then keeps the message. */
+  onCommit: (message: string) => Promise<boolean | void> | void;
+  onAmend: (message: string) => Promise<boolean | void> | void;
+  loadHeadMessage: () => Promise<string>;
+  isLoading: boolean;
+}
+
+/** The message the box hands over: the summary, and the description after a blank line when there is one. */
+export function commitMessage(summary: string, description: string): string {
+  const body = description.trim();
+  return body === "" ? summary.trim() : `${summary.trim()}\n\n${body}`;
+}
+
+/** A full commit message split back into the box's summary and description. */
+export function splitCommitMessage(message: string): { summary: string; description: string } {
+  const [first, ...rest] = message.split("\n");
+  return { summary: first.slice(0, SUMMARY_LIMIT), description: rest.join("\n").replace(/^\n+/, "") };
+}
+
+export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isLoading }: CommitBoxProps) {
+  const { t } = useTranslation();
+  const [summary, setSummary] = useState("");
+  const [description, setDescription] = useState("");
+  const [amend, setAmend] = useState(false);
+  const canCommit = summary.trim() !== "" && (amend || stagedCount > 0);
+
+  const toggleAmend = async () => {
+    const on = !amend;
+    setAmend(on);
+    if (!on || summary.trim() !== "" || description.trim() !== "") return;
+    try {
+      const loaded = splitCommitMessage(await loadHeadMessage());
+      setSummary(loaded.summary);
+      setDescription(loaded.description);
+    } catch {
+      // A repository without commits has no message to load.
+    }
+  };
+
+  const submit = async () => {
+    if (!canCommit || isLoading) return;
+    const message = commitMessage(summary, description);
+    const outcome = await (amend ? onAmend : onCommit)(message);
+    // A failed commit (a rejecting hook, say) keeps the text for another try.
+    if (outcome === false) return;
+    setSummary("");
+    setDescription("");
+    setAmend(false);
+  };
+
+  const onKey = (event: KeyboardEvent) => {
+    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      void submit();
+    }
+  };
+
+  return (
+    <div className="flex flex-col gap-2 border-t border-border bg-panel/40 p-3" data-testid="commit-box">
+      <div className="relative">
+        <input
+          className="input pe-14 text-sm"
+          placeholder={t("localChanges.summary")}
+          value={summary}
+          disabled={isLoading}
+          onChange={(e) => setSummary(e.target.value.slice(0, SUMMARY_LIMIT))}
+          onKeyDown={onKey}
+          data-testid="commit-summary"
+        />
+        {summary.length > SUMMARY_COUNTER_FROM && (
+          <span className="absolute end-3 top-1/2 -translate-y-1/2 text-xs text-warning" data-testid="summary-counter">
+            {summary.length}/{SUMMARY_LIMIT}
+          </span>
+        )}
+      </div>
+      <textarea
+        className="input resize-none text-sm"
+        rows={2}
+        placeholder={t("localChanges.description")}
+        value={description}
+        disabled={isLoading}
+        onChange={(e) => setDescription(e.target.value)}
+        onKeyDown={onKey}
+        data-testid="commit-description"
+      />
+      <div className="flex items-center gap-3 text-xs">
+        <span className={`h-2 w-2 rounded-full ${stagedCount > 0 ? "bg-success" : "bg-text-muted/40"}`} />
+        <span className="text-text-muted">
+          {stagedCount > 0 ? t("localChanges.filesStaged", { count: stagedCount }) : t("localChanges.noFilesStaged")}
+        </span>
+        <label className="flex items-center gap-1.5 text-text-muted">
+          <input type="checkbox" checked={amend} disabled={isLoading} onChange={() => void toggleAmend()} data-testid="commit-amend" />
+          {t("localChanges.amendLastCommit")}
+        </label>
+        <button
+          type="button"
+          className={`btn btn-sm ms-auto disabled:opacity-50 ${amend ? "bg-warning text-black hover:bg-warning/80" : "btn-primary"}`}
+          disabled={!canCommit || isLoading}
+          onClick={() => void submit()}
+          data-testid="commit-button"
+        >
+          {isLoading && <Loader2 size={14} className="animate-spin" />}
+          <GitCommitHorizontal size={14} />
+          {amend ? t("localChanges.amend") : t("localChanges.commit")}
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,60 @@
+// The right-hand side of the working-tree panel: the selected file's asset
+// comparison, image comparison, diff with hunk buttons, or whole content.
+import { FileText, Loader2 } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import { DiffPanel } from "../git/diff/DiffPanel";
+import type { StagingActions } from "../git/diff/stagingActions";
+import type { DiffResult, FileWithChanges } from "../git/types";
+import { UassetDiffView } from "../uasset/UassetDiffView";
+import { FileContentView } from "./FileContentView";
+import { ImageDiffView } from "./ImageDiffView";
+import { isImageFile } from "./imageFiles";
+
+export interface LocalDiffPaneProps {
+  diff: DiffResult | null;
+  selectedFile: string | null;
+  isLoading: boolean;
+  fullFileContent: FileWithChanges | null;
+  stagingActions?: StagingActions;
+  repoPath: string | null;
+}
+
+export const isAssetPath = (path: string) => /\.(uasset|umap)$/i.test(path);
+
+export function LocalDiffPane({ diff, selectedFile, isLoading, fullFileContent, stagingActions, repoPath }: LocalDiffPaneProps) {
+  const { t } = useTranslation();
+  if (selectedFile && repoPath && isAssetPath(selectedFile)) {
+    return <UassetDiffView repoPath={repoPath} filePath={selectedFile} />;
+  }
+  if (selectedFile && repoPath && isImageFile(selectedFile)) {
+    return <ImageDiffView repoPath={repoPath} filePath={selectedFile} oldRev="HEAD" />;
+  }
+  if (!selectedFile) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
+        <FileText size={32} className="opacity-50" />
+        <p className="text-sm">{t("diff.selectFile")}</p>
+      </div>
+    );
+  }
+  // While a reload runs the file's last diff stays up, so a hunk action does not blank the pane.
+  const shownFor = fullFileContent?.path ?? diff?.files[0]?.path ?? null;
+  if (isLoading && shownFor !== selectedFile) {
+    return (
+      <div className="flex h-full items-center justify-center text-text-muted">
+        <Loader2 size={20} className="animate-spin" />
+      </div>
+    );
+  }
+  const hasDiff = (diff?.files.length ?? 0) > 0;
+  if (!hasDiff && !(fullFileContent && fullFileContent.lines.length > 0)) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-1 text-text-muted">
+        <p className="text-sm">{t("diff.noDiffAvailable")}</p>
+        <p className="text-xs">{t("diff.fileUntrackedOrBinary")}</p>
+      </div>
+    );
+  }
+  if (hasDiff) return <DiffPanel files={diff!.files} stagingActions={stagingActions} />;
+  return <FileContentView content={fullFileContent!} />;
+}

@@ -1,0 +1,402 @@
+// The sidebar's confirmation and input dialogs. Each calls one store action
+// or command, closes on success and shows the failure in place otherwise.
+import { Archive, GitBranch, GitMerge, GitPullRequestArrow, Lock, Tag, Trash2, Unlock, Upload } from "lucide-react";
+import { useState, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { errorText } from "../git/errorText";
+import * as git from "../git/gitApi";
+import { useRepoStore } from "../git/repoStore";
+import type { LfsLock } from "../git/types";
+import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
+import { openPullRequestPage, type PullRequestContext } from "./pullRequestOpener";
+import { sanitizeRefName, validateRefName } from "./refNames";
+import { resolveRemoteOf } from "./remoteResolver";
+
+export type SidebarDialog =
+  | { kind: "deleteBranch"; branch: string }
+  | { kind: "renameBranch"; branch: string }
+  | { kind: "merge"; branch: string }
+  | { kind: "rebase"; branch: string }
+  | { kind: "deleteRemoteBranch"; fullName: string }
+  | { kind: "createTag"; target: string }
+  | { kind: "deleteTag"; name: string }
+  | { kind: "checkoutTag"; name: string; error?: string | null }
+  | { kind: "dropStash"; index: number; message: string }
+  | { kind: "unlock"; lock: LfsLock }
+  | { kind: "publish"; branch: string; remoteUrl: string };
+
+export interface DialogProps<K extends SidebarDialog["kind"]> {
+  dialog: Extract<SidebarDialog, { kind: K }>;
+  onClose: () => void;
+}
+
+const store = () => useRepoStore.getState();
+
+/** Busy flag, error text and a runner that closes the dialog on success. */
+function useAction(onClose: () => void, initialError: string | null = null) {
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(initialError);
+  const run = async (action: () => Promise<unknown>, onFailure?: (text: string) => boolean | void, fallback = "") => {
+    setBusy(true);
+    setError(null);
+    try {
+      await action();
+      setBusy(false);
+      onClose();
+    } catch (failure) {
+      setBusy(false);
+      const text = errorText(failure, fallback);
+      if (onFailure?.(text) === true) return;
+      setError(text);
+    }
+  };
+  return { busy, error, setError, run };
+}
+
+function Cancel({ onClose, busy }: { onClose: () => void; busy: boolean }) {
+  const { t } = useTranslation();
+  return <ModalButton label={t("dialogs.cancel")} onClick={onClose} disabled={busy} />;
+}
+
+function NameInput(props: { value: string; onChange: (v: string) => void; placeholder: string; disabled: boolean; onEnter: () => void; onEscape: () => void }) {
+  return (
+    <input
+      className="input text-sm"
+      autoFocus
+      value={props.value}
+      placeholder={props.placeholder}
+      disabled={props.disabled}
+      onChange={(e) => props.onChange(sanitizeRefName(e.target.value))}
+      onKeyDown={(e) => {
+        if (e.key === "Enter") props.onEnter();
+        if (e.key === "Escape") props.onEscape();
+      }}
+      data-testid="dialog-name"
+    />
+  );
+}
+
+const Problem = ({ text }: { text: string | null }) => (text ? <div className="text-xs text-warning">{text}</div> : null);
+const Bold = ({ children }: { children: ReactNode }) => <strong className="font-semibold text-text">{children}</strong>;
+
+export function DeleteBranchDialog({ dialog, onClose }: DialogProps<"deleteBranch">) {
+  const { t } = useTranslation();
+  const { busy, error, setError, run } = useAction(onClose);
+  const remove = (force: boolean) =>
+    run(
+      () => store().deleteBranch(dialog.branch, force),
+      (text) => {
+        if (text.includes("not fully merged") || text.includes("unmerged")) {
+          setError(t("dialogs.unmergedBranch"));
+          return true;
+        }
+      },
+    );
+  return (
+    <ModalFrame
+      title={t("dialogs.deleteBranchTitle")}
+      icon={<Trash2 size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          {error?.includes("unmerged") && <ModalButton label={t("dialogs.forceDelete")} tone="warning" busy={busy} onClick={() => void remove(true)} />}
+          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void remove(false)} />
+        </>
+      }
+    >
+      <p>{t("dialogs.deleteBranchMessage", { branch: dialog.branch })}</p>
+    </ModalFrame>
+  );
+}
+
+export function RenameBranchDialog({ dialog, onClose }: DialogProps<"renameBranch">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const [name, setName] = useState(dialog.branch);
+  const trimmed = name.trim();
+  const problem = trimmed === "" ? null : validateRefName(trimmed);
+  const submit = () => run(() => store().renameBranch(dialog.branch, trimmed));
+  const changed = trimmed !== "" && trimmed !== dialog.branch;
+  return (
+    <ModalFrame
+      title={t("dialogs.renameBranchTitle")}
+      icon={<GitBranch size={20} className="text-accent" />}
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.rename")} tone="primary" busy={busy} disabled={!changed || !!problem} onClick={() => void submit()} />
+        </>
+      }
+    >
+      <p>{t("dialogs.renameBranchMessage", { branch: dialog.branch })}</p>
+      <NameInput
+        value={name}
+        onChange={setName}
+        placeholder={t("dialogs.newBranchNamePlaceholder")}
+        disabled={busy}
+        onEnter={() => changed && !busy && void submit()}
+        onEscape={onClose}
+      />
+      <Problem text={problem} />
+    </ModalFrame>
+  );
+}
+
+/** A merge or rebase that stops on conflicts closes its dialog: the banner takes over. */
+const closesOnConflict = (onClose: () => void) => (text: string) => {
+  if (!text.includes("CONFLICT")) return false;
+  onClose();
+  return true;
+};
+
+export function MergeDialog({ dialog, onClose }: DialogProps<"merge">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
+  return (
+    <ModalFrame
+      title={t("dialogs.mergeTitle")}
+      icon={<GitMerge size={20} className="text-accent" />}
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.merge")} tone="primary" busy={busy} onClick={() => void run(() => store().mergeBranch(dialog.branch), closesOnConflict(onClose))} />
+        </>
+      }
+    >
+      <p>{t("dialogs.mergeMessage", { source: dialog.branch, target: current })}</p>
+    </ModalFrame>
+  );
+}
+
+export function RebaseDialog({ dialog, onClose }: DialogProps<"rebase">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
+  return (
+    <ModalFrame
+      title={t("dialogs.rebaseTitle")}
+      icon={<GitPullRequestArrow size={20} className="text-orange-400" />}
+      iconTint="bg-orange-500/15"
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.rebase")} tone="orange" busy={busy} onClick={() => void run(() => store().rebaseBranch(dialog.branch), closesOnConflict(onClose))} />
+        </>
+      }
+    >
+      <p>{t("dialogs.rebaseMessage", { source: current, target: dialog.branch })}</p>
+      <p className="text-xs text-warning">{t("dialogs.rebaseWarning")}</p>
+    </ModalFrame>
+  );
+}
+
+export function DeleteRemoteBranchDialog({ dialog, onClose }: DialogProps<"deleteRemoteBranch">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const repoPath = useRepoStore((s) => s.currentRepo?.path ?? "");
+  const remove = () =>
+    run(
+      async () => {
+        // The remote is the longest of the repository's remotes that prefixes the name ("a/b" before "a").
+        const { remote, branch } = await resolveRemoteOf(repoPath, dialog.fullName);
+        await git.apiDeleteRemoteBranch(repoPath, remote, branch);
+        void store().fetchBranches();
+      },
+      undefined,
+      "Failed to delete remote branch",
+    );
+  return (
+    <ModalFrame
+      title={t("contextMenu.deleteRemoteBranch")}
+      icon={<Trash2 size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void remove()} />
+        </>
+      }
+    >
+      <p>
+        Delete remote branch <Bold>{dialog.fullName}</Bold>? This will remove the branch from the remote repository. This cannot be undone.
+      </p>
+    </ModalFrame>
+  );
+}
+
+export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const [name, setName] = useState("");
+  const [message, setMessage] = useState("");
+  const trimmed = name.trim();
+  const problem = trimmed === "" ? null : validateRefName(trimmed);
+  const canCreate = trimmed !== "" && !problem && !busy;
+  const create = () => canCreate && void run(() => store().createTag(trimmed, dialog.target, message.trim() || undefined));
+  return (
+    <ModalFrame
+      title={t("dialogs.newTagTitle")}
+      subtitle={dialog.target}
+      icon={<Tag size={20} className="text-accent" />}
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.create")} tone="primary" busy={busy} disabled={!canCreate} onClick={create} />
+        </>
+      }
+    >
+      <NameInput value={name} onChange={setName} placeholder={t("dialogs.tagNamePlaceholder")} disabled={busy} onEnter={create} onEscape={onClose} />
+      <Problem text={problem} />
+      <textarea
+        className="input resize-none text-sm"
+        rows={2}
+        placeholder={t("dialogs.tagMessagePlaceholder")}
+        value={message}
+        disabled={busy}
+        onChange={(e) => setMessage(e.target.value)}
+      />
+    </ModalFrame>
+  );
+}
+
+export function DeleteTagDialog({ dialog, onClose }: DialogProps<"deleteTag">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const [alsoRemote, setAlsoRemote] = useState(false);
+  return (
+    <ModalFrame
+      title={t("dialogs.deleteTagTitle")}
+      icon={<Tag size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void run(() => store().deleteTag(dialog.name, alsoRemote))} />
+        </>
+      }
+    >
+      <p>{t("dialogs.deleteTagMessage", { name: dialog.name })}</p>
+      <label className="flex items-center gap-2 text-xs">
+        <input type="checkbox" checked={alsoRemote} disabled={busy} onChange={(e) => setAlsoRemote(e.target.checked)} />
+        {t("dialogs.alsoDeleteRemote")}
+      </label>
+    </ModalFrame>
+  );
+}
+
+export function CheckoutTagDialog({ dialog, onClose }: DialogProps<"checkoutTag">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose, dialog.error ?? null);
+  return (
+    <ModalFrame
+      title={t("contextMenu.checkoutTag")}
+      icon={<Tag size={20} className="text-amber-400" />}
+      iconTint="bg-amber-500/15"
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.checkout")} tone="amber" busy={busy} onClick={() => void run(() => store().checkoutCommit(dialog.name))} />
+        </>
+      }
+    >
+      <p>
+        <Bold>{dialog.name}</Bold>
+      </p>
+      <DetailBox tone="amber">{t("dialogs.detachedHeadWarning")}</DetailBox>
+    </ModalFrame>
+  );
+}
+
+export function DropStashDialog({ dialog, onClose }: DialogProps<"dropStash">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  return (
+    <ModalFrame
+      title={t("dialogs.dropStashTitle")}
+      icon={<Archive size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void run(() => store().dropStash(dialog.index))} />
+        </>
+      }
+    >
+      <p>{t("dialogs.dropStashMessage")}</p>
+      <DetailBox>
+        stash@{"{"}
+        {dialog.index}
+        {"}"}: {dialog.message}
+      </DetailBox>
+    </ModalFrame>
+  );
+}
+
+export function UnlockDialog({ dialog, onClose }: DialogProps<"unlock">) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const mine = dialog.lock.is_mine;
+  return (
+    <ModalFrame
+      title={mine ? t("dialogs.unlockTitle") : t("dialogs.forceUnlockTitle")}
+      icon={mine ? <Unlock size={20} className="text-accent" /> : <Lock size={20} className="text-error" />}
+      iconTint={mine ? "bg-accent/15" : "bg-error/15"}
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton
+            label={mine ? t("dialogs.unlock") : t("dialogs.forceUnlock")}
+            tone={mine ? "primary" : "danger"}
+            busy={busy}
+            onClick={() => void run(() => store().unlockLfsFile(dialog.lock.path, !mine))}
+          />
+        </>
+      }
+    >
+      <p>{mine ? t("dialogs.unlockMessage") : t("dialogs.forceUnlockMessage", { owner: dialog.lock.owner ?? "?" })}</p>
+      <DetailBox>{dialog.lock.path}</DetailBox>
+    </ModalFrame>
+  );
+}
+
+export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<"publish"> & { prContext: PullRequestContext }) {
+  const { t } = useTranslation();
+  const { busy, error, run } = useAction(onClose);
+  const publish = () =>
+    run(
+      async () => {
+        await git.apiGitPush(prContext.repoPath, "origin", dialog.branch);
+        await store().fetchBranchTracking();
+        await openPullRequestPage(prContext, dialog.remoteUrl, dialog.branch);
+      },
+      undefined,
+      t("dialogs.failedToPushBranch"),
+    );
+  return (
+    <ModalFrame
+      title={t("dialogs.publishTitle")}
+      icon={<Upload size={20} className="text-accent" />}
+      error={error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          <ModalButton label={t("dialogs.pushAndOpen")} tone="primary" busy={busy} onClick={() => void publish()} />
+        </>
+      }
+    >
+      <p>{t("dialogs.publishMessage", { branch: dialog.branch })}</p>
+    </ModalFrame>
+  );
+}

@@ -1,0 +1,87 @@
+// The working-tree file menu: stage or unstage, discard, open outside the
+// program, delete and ignore untracked files, stash one file, copy paths.
+import { Clipboard, Copy, EyeOff, ExternalLink, FileCode, FolderOpen, Minus, Package, Plus, Trash2, Undo2 } from "lucide-react";
+import type { TFunction } from "i18next";
+import type { ContextMenuItem } from "../shell/ContextMenu";
+import type { LocalFileList } from "../git/repoTypes";
+
+export interface LocalFileMenuTarget {
+  path: string;
+  list: LocalFileList;
+}
+
+export interface LocalFileMenuActions {
+  stage(path: string): void;
+  stageAll(): void;
+  unstage(path: string): void;
+  unstageAll(): void;
+  discard(path: string): void;
+  delete(path: string): void;
+  ignore(pattern: string): void;
+  stash(path: string): void;
+  open(fullPath: string, failureLabel: string): void;
+  openInEditor(fullPath: string): void;
+  showInExplorer(fullPath: string): void;
+  copy(text: string): void;
+}
+
+const separator: ContextMenuItem = { type: "separator" };
+
+/** The ".ext" of the file name (the last segment), or null when the name has no ".". */
+export function fileExtension(path: string): string | null {
+  const name = path.slice(path.lastIndexOf("/") + 1);
+  const dot = name.lastIndexOf(".");
+  return dot >= 0 ? name.slice(dot) : null;
+}
+
+export function localFileMenuItems(
+  target: LocalFileMenuTarget,
+  repoPath: string | null,
+  actions: LocalFileMenuActions,
+  t: TFunction,
+): ContextMenuItem[] {
+  const { path, list } = target;
+  const full = `${repoPath ?? ""}/${path}`;
+  const tracked = list === "unstaged";
+  const items: ContextMenuItem[] =
+    list === "staged"
+      ? [
+          { label: t("contextMenu.unstage"), shortcut: "Enter", icon: <Minus size={14} />, onClick: () => actions.unstage(path) },
+          { label: t("contextMenu.unstageAll"), onClick: () => actions.unstageAll() },
+        ]
+      : [
+          { label: t("contextMenu.stage"), shortcut: "Enter", icon: <Plus size={14} />, onClick: () => actions.stage(path) },
+          { label: t("contextMenu.stageAll"), onClick: () => actions.stageAll() },
+        ];
+  items.push(separator);
+  if (tracked) {
+    items.push({ label: t("contextMenu.discardChanges"), danger: true, icon: <Undo2 size={14} />, onClick: () => actions.discard(path) }, separator);
+  }
+  items.push(
+    { label: t("contextMenu.open"), icon: <ExternalLink size={14} />, onClick: () => actions.open(full, "Failed to open file:") },
+    { label: t("contextMenu.openInEditor"), icon: <FileCode size={14} />, onClick: () => actions.openInEditor(full) },
+    { label: t("contextMenu.showInExplorer"), icon: <FolderOpen size={14} />, onClick: () => actions.showInExplorer(full) },
+    separator,
+  );
+  if (list === "untracked") {
+    const ext = fileExtension(path);
+    const ignoreItems: ContextMenuItem[] = [{ label: t("contextMenu.ignoreFile"), onClick: () => actions.ignore(path) }];
+    if (ext) ignoreItems.push({ label: t("contextMenu.ignoreExtension", { ext }), onClick: () => actions.ignore(`*${ext}`) });
+    ignoreItems.push(separator, {
+      label: t("contextMenu.openGitignore"),
+      onClick: () => actions.open(`${repoPath ?? ""}/.gitignore`, "Failed to open .gitignore:"),
+    });
+    items.push(
+      { label: t("contextMenu.delete"), danger: true, icon: <Trash2 size={14} />, onClick: () => actions.delete(path) },
+      separator,
+      { type: "submenu", label: t("contextMenu.ignore"), icon: <EyeOff size={14} />, items: ignoreItems },
+      separator,
+    );
+  }
+  if (tracked) {
+    items.push({ label: t("localChanges.stashFile"), icon: <Package size={14} />, onClick: () => actions.stash(path) }, separator);
+  }
+  items.push({ label: t("contextMenu.copyPath"), icon: <Clipboard size={14} />, onClick: () => actions.copy(path) });
+  if (repoPath) items.push({ label: t("contextMenu.copyFullPath"), icon: <Copy size={14} />, onClick: () => actions.copy(full) });
+  return items;
+}

@@ -1,0 +1,41 @@
+// The sidebar's derived lists: which remote branches it shows and how.
+import type { StoreBranch } from "../git/repoTypes";
+import { buildBranchTree, flattenBranchTree, type BranchInput, type BranchTreeNode } from "./branchTree";
+
+/**
+ * Remote branches worth listing: not the bare "origin" entry; a remote main or
+ * master always; any other only while no local branch has the same name.
+ * Branches of origin lose their "origin/" prefix; the full name is kept.
+ */
+export function remoteDisplayEntries(branches: StoreBranch[]): BranchInput[] {
+  const local = new Set(branches.filter((b) => !b.isRemote).map((b) => b.name));
+  return branches
+    .filter((b) => b.isRemote && b.name !== "origin" && b.name.includes("/"))
+    .filter((b) => {
+      const rest = b.name.slice(b.name.indexOf("/") + 1);
+      return rest === "main" || rest === "master" || !local.has(rest);
+    })
+    .map((b) => ({
+      name: b.name.startsWith("origin/") ? b.name.slice("origin/".length) : b.name,
+      isCurrent: false,
+      originalName: b.name,
+    }));
+}
+
+/** Rows of the Remotes section; folder paths carry "remote-" so they collapse apart from local folders. */
+export function remoteTreeRows(branches: StoreBranch[], collapsed: Set<string>): BranchTreeNode[] {
+  const tree = buildBranchTree(remoteDisplayEntries(branches), true).map((node) =>
+    node.type === "folder" ? { ...node, fullPath: `remote-${node.fullPath}` } : node,
+  );
+  return flattenBranchTree(tree, collapsed);
+}
+
+export function localTreeRows(branches: StoreBranch[], collapsed: Set<string>): BranchTreeNode[] {
+  const local = branches.filter((b) => !b.isRemote).map((b) => ({ name: b.name, isCurrent: b.isCurrent }));
+  return flattenBranchTree(buildBranchTree(local), collapsed);
+}
+
+/** The error line of the sidebar's header: 40 characters and "..." when longer. */
+export function shortError(message: string): string {
+  return message.length > 40 ? `${message.slice(0, 40)}...` : message;
+}

@@ -1,0 +1,129 @@
+// The sidebar's context menus: local branch, remote branch, repository, stash and tag.
+import type { TFunction } from "i18next";
+import {
+  ArrowDownToLine, ArrowUpFromLine, Archive, Copy, Eye, FileCode, FolderOpen, GitBranch, GitMerge,
+  GitPullRequest, GitPullRequestArrow, Pencil, RefreshCw, Tag, Terminal, Trash2, Upload, X,
+} from "lucide-react";
+import type { ContextMenuItem } from "../shell/ContextMenu";
+
+export type SidebarMenuTarget =
+  | { type: "branch"; name: string; isCurrent: boolean }
+  | { type: "remote-branch"; name: string }
+  | { type: "repo"; path: string; isOpen: boolean }
+  | { type: "stash"; index: number; message: string }
+  | { type: "tag"; name: string };
+
+export interface SidebarMenuActions {
+  checkout(ref: string): void;
+  pull(): void;
+  push(): void;
+  merge(ref: string): void;
+  rebase(ref: string): void;
+  pullRequest(ref: string, isRemote: boolean): void;
+  newBranchFrom(ref: string): void;
+  newTagAt(ref: string): void;
+  rename(branch: string): void;
+  deleteBranch(branch: string): void;
+  deleteRemoteBranch(ref: string): void;
+  copy(text: string): void;
+  openInFileExplorer(path: string): void;
+  openInTerminal(path: string): void;
+  openInEditor(path: string): void;
+  fetchRepo(path: string, isOpen: boolean): void;
+  removeRepo(path: string): void;
+  viewStash(index: number, message: string): void;
+  applyStash(index: number): void;
+  popStash(index: number): void;
+  dropStash(index: number, message: string): void;
+  checkoutTag(name: string): void;
+  pushTag(name: string): void;
+  deleteTag(name: string): void;
+}
+
+const sep: ContextMenuItem = { type: "separator" };
+const I = 14;
+
+export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuActions, t: TFunction): ContextMenuItem[] {
+  switch (target.type) {
+    case "branch": {
+      const { name, isCurrent } = target;
+      return [
+        ...(isCurrent
+          ? [
+              { label: t("contextMenu.pull"), icon: <ArrowDownToLine size={I} />, onClick: a.pull },
+              { label: t("contextMenu.push"), icon: <ArrowUpFromLine size={I} />, onClick: a.push },
+            ]
+          : [{ label: t("contextMenu.checkoutBranch", { branch: name }), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) }]),
+        sep,
+        { label: t("contextMenu.mergeInto", { branch: name }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
+        { label: t("contextMenu.rebaseOnto", { branch: name }), icon: <GitPullRequestArrow size={I} />, disabled: isCurrent, onClick: () => a.rebase(name) },
+        sep,
+        { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, false) },
+        sep,
+        { label: t("contextMenu.newBranchFromHere"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
+        { label: t("contextMenu.newTagAtBranch"), icon: <Tag size={I} />, onClick: () => a.newTagAt(name) },
+        sep,
+        { label: t("contextMenu.rename"), shortcut: "F2", icon: <Pencil size={I} />, disabled: isCurrent, onClick: () => a.rename(name) },
+        { label: t("contextMenu.deleteBranch", { branch: name }), danger: true, icon: <Trash2 size={I} />, disabled: isCurrent, onClick: () => a.deleteBranch(name) },
+        sep,
+        { label: t("contextMenu.copyBranchName"), icon: <Copy size={I} />, onClick: () => a.copy(name) },
+      ];
+    }
+    case "remote-branch": {
+      const { name } = target;
+      return [
+        { label: t("contextMenu.checkoutRemote"), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) },
+        { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, true) },
+        sep,
+        { label: t("contextMenu.mergeIntoCurrent"), icon: <GitMerge size={I} />, onClick: () => a.merge(name) },
+        { label: t("contextMenu.rebaseCurrentOnto"), icon: <GitPullRequestArrow size={I} />, onClick: () => a.rebase(name) },
+        sep,
+        { label: t("contextMenu.newBranchFromHere"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
+        sep,
+        { label: t("contextMenu.deleteRemoteBranch"), danger: true, icon: <Trash2 size={I} />, onClick: () => a.deleteRemoteBranch(name) },
+        sep,
+        { label: t("contextMenu.copyBranchName"), icon: <Copy size={I} />, onClick: () => a.copy(name) },
+      ];
+    }
+    case "repo": {
+      const { path, isOpen } = target;
+      return [
+        { label: t("contextMenu.openInFileExplorer"), icon: <FolderOpen size={I} />, onClick: () => a.openInFileExplorer(path) },
+        { label: t("contextMenu.openInTerminal"), icon: <Terminal size={I} />, onClick: () => a.openInTerminal(path) },
+        { label: t("contextMenu.openInEditor"), icon: <FileCode size={I} />, onClick: () => a.openInEditor(path) },
+        sep,
+        { label: t("contextMenu.fetchAll"), icon: <RefreshCw size={I} />, onClick: () => a.fetchRepo(path, isOpen) },
+        sep,
+        { label: t("contextMenu.copyPath"), icon: <Copy size={I} />, onClick: () => a.copy(path) },
+        sep,
+        { label: t("contextMenu.removeFromList"), danger: true, icon: <X size={I} />, onClick: () => a.removeRepo(path) },
+      ];
+    }
+    case "stash": {
+      const { index, message } = target;
+      return [
+        { label: t("contextMenu.viewStash"), icon: <Eye size={I} />, onClick: () => a.viewStash(index, message) },
+        sep,
+        { label: t("contextMenu.applyStash"), icon: <Archive size={I} />, onClick: () => a.applyStash(index) },
+        { label: t("contextMenu.popStash"), icon: <ArrowUpFromLine size={I} />, onClick: () => a.popStash(index) },
+        sep,
+        { label: t("contextMenu.dropStash"), danger: true, icon: <Trash2 size={I} />, onClick: () => a.dropStash(index, message) },
+        sep,
+        { label: t("contextMenu.copyStashMessage"), icon: <Copy size={I} />, onClick: () => a.copy(message) },
+      ];
+    }
+    case "tag": {
+      const { name } = target;
+      return [
+        { label: t("contextMenu.checkoutTag"), icon: <Tag size={I} />, onClick: () => a.checkoutTag(name) },
+        { label: t("contextMenu.newBranchFromTag"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
+        sep,
+        { label: t("contextMenu.pushTag"), icon: <Upload size={I} />, onClick: () => a.pushTag(name) },
+        sep,
+        { label: t("contextMenu.deleteTag"), danger: true, icon: <Trash2 size={I} />, onClick: () => a.deleteTag(name) },
+        sep,
+        { label: t("contextMenu.copyTagName"), icon: <Copy size={I} />, onClick: () => a.copy(name) },
+      ];
+    }
+  }
+}

@@ -1,0 +1,149 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import { useRepoStore } from "../git/repoStore";
+import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { CommitBox } from "./CommitBox";
+import { ImageDiffView } from "./ImageDiffView";
+import { filterLocks } from "./LfsLocksDialog";
+import { hunkActionsFor } from "./LocalChangesPanel";
+import { OperationBanner } from "./OperationBanner";
+import { DeleteRemoteBranchDialog } from "./SidebarDialogs";
+
+let backend: GitBackend;
+beforeEach(async () => {
+  backend = await freshRepoStore(invokeMock);
+});
+afterEach(cleanup);
+
+describe("CommitBox", () => {
+  const setup = (onCommit: (m: string) => Promise<boolean>, stagedCount = 1) => {
+    const loadHeadMessage = vi.fn(async () => "Subject line\n\nBody text\nmore");
+    render(<CommitBox stagedCount={stagedCount} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={loadHeadMessage} isLoading={false} />);
+    return {
+      summary: screen.getByTestId("commit-summary") as HTMLInputElement,
+      description: screen.getByTestId("commit-description") as HTMLTextAreaElement,
+      button: screen.getByTestId("commit-button") as HTMLButtonElement,
+      loadHeadMessage,
+    };
+  };
+
+  it("keeps the message when the commit fails and clears it after a commit that succeeded", async () => {
+    const outcomes = [false, true];
+    const onCommit = vi.fn(async () => outcomes.shift()!);
+    const { summary, description, button } = setup(onCommit);
+    fireEvent.change(summary, { target: { value: "  Fix login  " } });
+    fireEvent.change(description, { target: { value: "   " } });
+    await act(async () => fireEvent.click(button));
+    expect(onCommit).toHaveBeenLastCalledWith("Fix login");
+    expect(summary.value).toBe("  Fix login  ");
+    fireEvent.change(description, { target: { value: "Details" } });
+    await act(async () => fireEvent.keyDown(description, { key: "Enter", ctrlKey: true }));
+    expect(onCommit).toHaveBeenLastCalledWith("Fix login\n\nDetails");
+    expect(summary.value).toBe("");
+    expect(description.value).toBe("");
+  });
+
+  it("caps the summary at 72 with a counter past 50, and amend fills an empty box", async () => {
+    const { summary, description, button, loadHeadMessage } = setup(async () => true, 0);
+    fireEvent.change(summary, { target: { value: "x".repeat(50) } });
+    expect(screen.queryByTestId("summary-counter")).toBeNull();
+    fireEvent.change(summary, { target: { value: "y".repeat(100) } });
+    expect(summary.value).toHaveLength(72);
+    expect(screen.getByTestId("summary-counter").textContent).toBe("72/72");
+    expect(button.disabled).toBe(true);
+    fireEvent.change(summary, { target: { value: "" } });
+    await act(async () => fireEvent.click(screen.getByTestId("commit-amend")));
+    expect(loadHeadMessage).toHaveBeenCalledOnce();
+    expect(summary.value).toBe("Subject line");
+    expect(description.value).toBe("Body text\nmore");
+    expect(button.disabled).toBe(false);
+  });
+});
+
+describe("ImageDiffView", () => {
+  it("shows an SVG only as an image source, never as markup, before and after", async () => {
+    const svg = btoa('<svg xmlns="http://www.w3.org/2000/svg" onload="alert(1)"><script>alert(2)</script></svg>');
+    backend.on("read_file_base64", () => svg);
+    const { container } = render(<ImageDiffView repoPath="/r" filePath="art/Logo.SVG" oldRev="HEAD" />);
+    await waitFor(() => expect(container.querySelectorAll("img")).toHaveLength(2));
+    const imgs = [...container.querySelectorAll("img")];
+    expect(imgs.map((i) => i.getAttribute("src"))).toEqual([`data:image/svg+xml;base64,${svg}`, `data:image/svg+xml;base64,${svg}`]);
+    expect(imgs.map((i) => i.alt)).toEqual(["art/Logo.SVG (before)", "art/Logo.SVG"]);
+    expect(container.querySelector("svg script, foreignObject")).toBeNull();
+    expect(screen.getByText("Before")).toBeTruthy();
+  });
+
+  it("shows a deleted image's old side, a new image alone, and unknown types without asking", async () => {
+    backend.on("read_file_base64", (a) => {
+      if (a.rev === undefined) throw "File not found: gone.png";
+      return "AAAA";
+    });
+    render(<ImageDiffView repoPath="/r" filePath="gone.png" oldRev="HEAD" />);
+    await screen.findByText("Deleted — showing previous version");
+    cleanup();
+    const before = backend.calls.length;
+    render(<ImageDiffView repoPath="/r" filePath="notes.txt" oldRev="HEAD" />);
+    expect(screen.getByText("Unsupported image format")).toBeTruthy();
+    expect(backend.calls.length).toBe(before);
+  });
+});
+
+describe("OperationBanner", () => {
+  const state = (over: object) => ({
+    merge_in_progress: false, rebase_in_progress: false, cherry_pick_in_progress: false,
+    revert_in_progress: false, is_detached_head: false, ...over,
+  });
+  it("shows one strip per operation, the detached strip only alone, and disables buttons while busy", () => {
+    const { container, rerender } = render(<OperationBanner operationState={state({})} />);
+    expect(container.innerHTML).toBe("");
+    const onContinue = vi.fn();
+    rerender(<OperationBanner operationState={state({ rebase_in_progress: true, is_detached_head: true })} onContinueRebase={onContinue} onAbortRebase={() => {}} />);
+    expect([...container.querySelectorAll("[data-strip]")].map((e) => e.getAttribute("data-strip"))).toEqual(["rebase"]);
+    fireEvent.click(screen.getByText("Continue"));
+    expect(onContinue).toHaveBeenCalledOnce();
+    rerender(<OperationBanner operationState={state({ merge_in_progress: true })} onAbortMerge={() => {}} isLoading />);
+    expect((screen.getByText("Abort Merge") as HTMLButtonElement).disabled).toBe(true);
+    rerender(<OperationBanner operationState={state({ is_detached_head: true })} />);
+    expect(screen.getByText("Detached HEAD state")).toBeTruthy();
+  });
+});
+
+describe("delete remote branch", () => {
+  it("deletes on the longest remote that prefixes the name", async () => {
+    await useRepoStore.getState().openRepoByPath("/projects/a");
+    backend.on("get_remote_url", (a) => {
+      if (a.remote === "a/b" || a.remote === "a") return "https://example.com/x/y.git";
+      throw "error: No such remote";
+    });
+    const onClose = vi.fn();
+    render(<DeleteRemoteBranchDialog dialog={{ kind: "deleteRemoteBranch", fullName: "a/b/x" }} onClose={onClose} />);
+    await act(async () => fireEvent.click(screen.getByText("Delete")));
+    await waitFor(() => expect(onClose).toHaveBeenCalled());
+    expect(backend.calls.find((c) => c.cmd === "delete_remote_branch")!.args).toMatchObject({ remote: "a/b", branch: "x" });
+  });
+});
+
+describe("small rules", () => {
+  it("hunk buttons follow the list the file was picked from", () => {
+    const h = { stage: vi.fn(), unstage: vi.fn(), discard: vi.fn() };
+    expect(hunkActionsFor("f", "staged", h)?.mode).toBe("staged");
+    expect(hunkActionsFor("f", "unstaged", h)).toMatchObject({ mode: "unstaged", onStage: h.stage, onDiscard: h.discard });
+    expect(hunkActionsFor("f", "untracked", h)).toBeUndefined();
+    expect(hunkActionsFor(null, "staged", h)).toBeUndefined();
+  });
+
+  it("lock search matches path or owner in any case", () => {
+    const locks = [
+      { id: "1", path: "Content/Hero.uasset", owner: "alice", locked_at: null, is_mine: true },
+      { id: "2", path: "Maps/Level.umap", owner: null, locked_at: null, is_mine: false },
+    ];
+    expect(filterLocks(locks, " ALICE ").map((l) => l.id)).toEqual(["1"]);
+    expect(filterLocks(locks, "level").map((l) => l.id)).toEqual(["2"]);
+    expect(filterLocks(locks, "")).toHaveLength(2);
+  });
+});

@@ -1,0 +1,96 @@
+// The changed Unreal assets of a review as text sections for the prompt.
+import { invoke } from "../lib/invoke";
+
+export const MAX_AI_ASSETS = 8;
+export const MAX_ASSET_CHANGE_LINES = 40;
+export const MAX_ASSET_VALUE_CHARS = 120;
+/** git's id of the empty tree: the old side of a commit without a parent. */
+export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
+
+export interface AssetChangeRow {
+  path: string;
+  kind: string;
+  old?: string;
+  new?: string;
+}
+
+export interface AssetDiffRecord {
+  assetClass?: string;
+  exportsSummary?: { oldPresent?: boolean; newPresent?: boolean };
+  changes?: AssetChangeRow[];
+  stats?: { added?: number; removed?: number; changed?: number; payloadChanged?: number };
+}
+
+export interface AssetContext {
+  sections: string[];
+  omitted: number;
+}
+
+export const isUassetPath = (path: string) => {
+  const lower = path.toLowerCase();
+  return lower.endsWith(".uasset") || lower.endsWith(".umap");
+};
+
+function failureText(failure: unknown): string {
+  if (typeof failure === "string") return failure;
+  if (failure instanceof Error) return failure.message;
+  return String(failure);
+}
+
+function shown(value: string | undefined): string | undefined {
+  if (value === undefined) return undefined;
+  return value.length > MAX_ASSET_VALUE_CHARS ? `${value.slice(0, MAX_ASSET_VALUE_CHARS)}…` : value;
+}
+
+export function formatAssetSection(path: string, record: AssetDiffRecord): string {
+  const stats = record.stats ?? {};
+  const summary = record.exportsSummary ?? {};
+  const marker = !summary.oldPresent ? " [new asset]" : !summary.newPresent ? " [deleted asset]" : "";
+  const payloadCount = stats.payloadChanged ?? 0;
+  const payload = payloadCount > 0 ? `, ${payloadCount} export payload(s) changed` : "";
+  const lines = [
+    `### ${path} (${record.assetClass || "Unknown"})${marker} — +${stats.added ?? 0} added, ~${stats.changed ?? 0} changed, -${stats.removed ?? 0} removed properties${payload}`,
+  ];
+  const changes = record.changes ?? [];
+  const propertyChanges = changes.filter((c) => c.kind !== "payloadChanged");
+  for (const change of propertyChanges.slice(0, MAX_ASSET_CHANGE_LINES)) {
+    if (change.kind === "added") lines.push(`+ ${change.path}: ${shown(change.new) ?? ""}`);
+    else if (change.kind === "removed") lines.push(`- ${change.path}: ${shown(change.old) ?? ""}`);
+    else lines.push(`~ ${change.path}: ${shown(change.old) ?? "?"} -> ${shown(change.new) ?? "?"}`);
+  }
+  if (propertyChanges.length > MAX_ASSET_CHANGE_LINES) {
+    lines.push(`…${propertyChanges.length - MAX_ASSET_CHANGE_LINES} more change(s) omitted`);
+  }
+  const payloadPaths = changes.filter((c) => c.kind === "payloadChanged").map((c) => c.path);
+  if (payloadPaths.length > 0) {
+    lines.push(`Exports with changed binary payload (contents not decodable): ${payloadPaths.join(", ")}`);
+  }
+  return lines.join("\n");
+}
+
+export function fetchAssetDiff(repoPath: string, filePath: string, oldRev: string | null, newRev: string | null) {
+  return invoke<AssetDiffRecord>("uasset_diff", { repoPath, filePath, oldRev, newRev, includeEditorInternal: null });
+}
+
+/** One section per changed asset (at most eight, one after the other) and a closing line for the rest. */
+export async function buildAssetContext(
+  repoPath: string,
+  filePaths: readonly string[],
+  oldRev: string | null,
+  newRev: string | null,
+): Promise<AssetContext> {
+  const assets = filePaths.filter(isUassetPath);
+  if (assets.length === 0) return { sections: [], omitted: 0 };
+  const taken = assets.slice(0, MAX_AI_ASSETS);
+  const omitted = assets.length - taken.length;
+  const sections: string[] = [];
+  for (const path of taken) {
+    try {
+      sections.push(formatAssetSection(path, await fetchAssetDiff(repoPath, path, oldRev, newRev)));
+    } catch (failure) {
+      sections.push(`### ${path} — could not parse asset diff (${failureText(failure)})`);
+    }
+  }
+  if (omitted > 0) sections.push(`…${omitted} more changed Unreal asset(s) omitted from this review.`);
+  return { sections, omitted };
+}

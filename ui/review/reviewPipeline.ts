@@ -1,0 +1,185 @@
+// One review from the press of "Start Review" to the stored record: the diff
+// of the scope, the secret gate, the context, the provider call and the chat.
+import { create } from "zustand";
+import { errorText } from "../git/errorText";
+import { readRepoConfig } from "../git/gitApi";
+import { isMeaningfulQaContext } from "../ai/prompts";
+import type { SecretFinding } from "../secrets/secretScanner";
+import { useSettingsStore } from "../settings/settingsStore";
+import { buildAssetContext } from "./assetContext";
+import { useChatStore } from "./chatStore";
+import { redactReviewInput, scanReviewInput, type ReviewInput } from "./reviewGate";
+import { reviewService } from "./reviewService";
+import { useReviewStore } from "./reviewStore";
+import type { ReviewRecord, ReviewRequest, ReviewResult, ReviewScope, Severity } from "./reviewTypes";
+import { extractDiffFilePaths, fetchScopeDiff, type SelectedCommit } from "./scopeDiff";
+
+export const NO_DIFF_CONTENT = "No diff content to review";
+export const REVIEW_FAILED = "Review failed";
+
+export interface StartReviewOptions {
+  repoPath: string;
+  scope: ReviewScope;
+  selectedCommits?: readonly SelectedCommit[];
+  profile: string;
+}
+
+interface PendingReview {
+  options: StartReviewOptions;
+  input: ReviewInput;
+}
+
+interface ReviewGateState {
+  /** The curtain's error strip. */
+  error: string | null;
+  pending: PendingReview | null;
+  findings: SecretFinding[];
+  /** The chat may not explore the repository after a redacted review. */
+  lastReviewRedacted: boolean;
+  setError(error: string | null): void;
+}
+
+export const useReviewGateStore = create<ReviewGateState>()((set) => ({
+  error: null,
+  pending: null,
+  findings: [],
+  lastReviewRedacted: false,
+  setError: (error) => set({ error }),
+}));
+
+/** Everything the review sends besides the diff: notes, rules, QA context, changed files and assets. */
+async function gatherReviewInput(repoPath: string, diff: string, oldRev: string | null, newRev: string | null): Promise<ReviewInput> {
+  const settings = useSettingsStore.getState();
+  const notes = useReviewStore.getState().reviewContext.trim();
+  let ignoreRules = [...settings.globalIgnoreRules];
+  try {
+    const config = await readRepoConfig(repoPath);
+    if (config?.ignoreRules && config.ignoreRules.length > 0) ignoreRules = [...ignoreRules, ...config.ignoreRules];
+  } catch {
+    // An unreadable .quorvane.json leaves the global rules.
+  }
+  const filePaths = extractDiffFilePaths(diff);
+  const assets = await buildAssetContext(repoPath, filePaths, oldRev, newRev);
+  const qaContext =
+    settings.includeQAReport && isMeaningfulQaContext(settings.defaultQATemplate) ? settings.defaultQATemplate : undefined;
+  return {
+    diff,
+    oldRev,
+    newRev,
+    notes: notes || undefined,
+    ignoreRules: ignoreRules.length > 0 ? ignoreRules : undefined,
+    qaContext,
+    filePaths,
+    assetDiffs: assets.sections,
+  };
+}
+
+function countOf(result: ReviewResult, severity: Severity): number {
+  return result.comments.filter((c) => c.severity === severity).length;
+}
+
+function recordOf(result: ReviewResult, options: StartReviewOptions): ReviewRecord {
+  const active = useSettingsStore.getState().activeProvider;
+  const record: ReviewRecord = {
+    id: crypto.randomUUID(),
+    createdAt: new Date(),
+    provider: active === "claude-cli" || active === "claude-api" ? "claude" : active,
+    profile: options.profile,
+    scope: options.scope,
+    comments: result.comments.map((c) => ({ ...c, id: crypto.randomUUID(), dismissed: false })),
+    summary: {
+      totalComments: result.comments.length,
+      critical: countOf(result, "critical"),
+      warnings: countOf(result, "warning"),
+      info: countOf(result, "info"),
+      suggestions: countOf(result, "suggestion"),
+      text: result.summary,
+    },
+    tokensUsed: result.tokensUsed,
+    estimatedCost: result.estimatedCost,
+  };
+  if (result.qaReport !== undefined) record.qaReport = result.qaReport;
+  return record;
+}
+
+/** The second half of every review: the provider call, the record and the chat. */
+export async function runReview(options: StartReviewOptions, input: ReviewInput, redactedValues: string[] = []): Promise<ReviewRecord> {
+  const settings = useSettingsStore.getState();
+  const reviewStore = useReviewStore.getState();
+  const request: ReviewRequest = {
+    diff: input.diff,
+    profile: options.profile,
+    includeQAReport: settings.includeQAReport,
+    repoPath: options.repoPath,
+    agentic: settings.agenticReviewEnabled,
+    onActivity: (text) => useReviewStore.getState().appendReviewActivity(text),
+  };
+  if (input.notes) request.context = { description: input.notes };
+  if (input.ignoreRules?.length) request.ignoreRules = input.ignoreRules;
+  if (input.qaContext) request.qaContext = input.qaContext;
+  if (input.filePaths.length > 0) request.filePaths = input.filePaths;
+  if (input.assetDiffs.length > 0) request.assetDiffs = input.assetDiffs;
+  if (redactedValues.length > 0) request.redactedValues = redactedValues;
+  const result = await reviewService.reviewCode(request);
+  const record = recordOf(result, options);
+  useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0 });
+  useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
+  reviewStore.setCurrentReview(record);
+  reviewStore.addToSessionStats(record.tokensUsed, record.estimatedCost);
+  return record;
+}
+
+async function guarded(work: () => Promise<unknown>): Promise<void> {
+  const review = useReviewStore.getState();
+  try {
+    await work();
+  } catch (failure) {
+    // Back-end failures are plain strings ("Invalid revision '…'"): show them as they are.
+    useReviewGateStore.setState({ error: errorText(failure, REVIEW_FAILED) });
+  } finally {
+    review.setIsReviewing(false);
+  }
+}
+
+/** The start button: fetch, gate, then review; stops at the gate when secrets were found. */
+export async function startReview(options: StartReviewOptions): Promise<void> {
+  if (!options.repoPath) return;
+  const review = useReviewStore.getState();
+  useReviewGateStore.setState({ error: null, pending: null, findings: [] });
+  review.setIsReviewing(true);
+  review.clearReview();
+  review.clearReviewActivity();
+  await guarded(async () => {
+    const scoped = await fetchScopeDiff(options.repoPath, options.scope, options.selectedCommits);
+    if (!scoped.diff || !scoped.diff.trim()) throw new Error(NO_DIFF_CONTENT);
+    const input = await gatherReviewInput(options.repoPath, scoped.diff, scoped.oldRev, scoped.newRev);
+    const findings = scanReviewInput(input, useSettingsStore.getState().dismissedSecretFindings);
+    if (findings.length > 0) {
+      useReviewGateStore.setState({ pending: { options, input }, findings });
+      return;
+    }
+    await runReview(options, input);
+  });
+}
+
+/** "Redact & Review": the pending review with every finding's value replaced everywhere. */
+export async function redactAndReview(): Promise<void> {
+  const { pending, findings } = useReviewGateStore.getState();
+  if (!pending) return;
+  useReviewGateStore.setState({ pending: null, findings: [], error: null });
+  useReviewStore.getState().setIsReviewing(true);
+  await guarded(async () => {
+    const { input, values } = redactReviewInput(pending.input, findings);
+    await runReview(pending.options, input, values);
+  });
+}
+
+/** The gate's "Cancel" and close button: nothing is sent. */
+export function cancelPendingReview(): void {
+  useReviewGateStore.setState({ pending: null, findings: [] });
+}
+
+/** Stops the review that is running; it ends with "Request cancelled" in the error strip. */
+export function cancelRunningReview(): Promise<void> {
+  return reviewService.cancel();
+}

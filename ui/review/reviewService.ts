@@ -1,0 +1,248 @@
+// The single entry for reviews, follow-up questions, connection tests and
+// model lists: it decides which provider answers and how.
+import { resolveApiKey } from "../ai/apiKeys";
+import { claudeCliService } from "../ai/claudeCliService";
+import type { ClaudeSendResult } from "../ai/claudeCliTypes";
+import { isCustomProviderId, loadCustomProvider } from "../ai/customProviders";
+import { CUSTOM_MODEL_MARKER, PROVIDER_INFO, type ModelInfo } from "../ai/modelCatalogue";
+import {
+  buildAgenticReviewPrompt,
+  buildFollowUpPrompt,
+  buildReviewPrompt,
+  estimateExchangeTokens,
+  getFollowUpSystemPrompt,
+  getSystemPrompt,
+} from "../ai/prompts";
+import { getProvider } from "../ai/providerRegistry";
+import type { BuiltInProviderKey } from "../ai/providerHosts";
+import { cancelAllProviderRequests, TRANSPORT_CANCELLED } from "../ai/providerTransport";
+import { parseReviewText, splitQAReport } from "../ai/reviewParsing";
+import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/tunables";
+import { useSettingsStore } from "../settings/settingsStore";
+import { getProfileInstructions } from "./profiles";
+import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "./reviewTypes";
+
+export const CLI_DEFAULT_MODEL = "claude-sonnet-4-6";
+export const CLI_AGENTIC_TIMEOUT_MS = 600_000;
+export const CLI_ONE_SHOT_TIMEOUT_MS = 120_000;
+export const CLI_FOLLOW_UP_TIMEOUT_MS = { withRepo: 180_000, withoutRepo: 60_000 };
+export const CLI_UNPARSED_SUMMARY = "The AI response was not in the expected JSON format. See the full response below.";
+
+const BUILT_IN_FOR_ACTIVE: Record<string, BuiltInProviderKey> = {
+  "claude-api": "claude",
+  openai: "openai",
+  gemini: "gemini",
+  deepseek: "deepseek",
+  mistral: "mistral",
+};
+
+/** The text of a failure: a string itself, an error's message, else its JSON form. */
+function rejectionText(failure: unknown): string {
+  if (typeof failure === "string") return failure;
+  if (failure instanceof Error) return failure.message;
+  return JSON.stringify(failure);
+}
+
+function cliModel(): string {
+  const { providerModels, customModelIds } = useSettingsStore.getState();
+  const chosen = providerModels.claude || CLI_DEFAULT_MODEL;
+  return chosen === CUSTOM_MODEL_MARKER ? customModelIds.claude || CLI_DEFAULT_MODEL : chosen;
+}
+
+function describeCliActivity(tool: string, detail: string): string {
+  if (tool === "Read") return `Reading ${detail}`;
+  if (tool === "Grep") return `Searching for "${detail}"`;
+  if (tool === "Glob") return `Scanning ${detail}`;
+  return detail ? `${tool}: ${detail}` : tool;
+}
+
+/** Rejects with the cancel text as soon as the signal fires. */
+function untilCancelled<T>(work: Promise<T>, signal: AbortSignal): Promise<T> {
+  if (signal.aborted) return Promise.reject(new Error(TRANSPORT_CANCELLED));
+  return new Promise<T>((resolve, reject) => {
+    const onAbort = () => reject(new Error(TRANSPORT_CANCELLED));
+    signal.addEventListener("abort", onAbort, { once: true });
+    work.then(resolve, reject).finally(() => signal.removeEventListener("abort", onAbort));
+  });
+}
+
+async function builtInProviderFor(key: BuiltInProviderKey) {
+  const provider = getProvider(key);
+  if (!provider) throw new Error(`Provider "${key}" is not available.`);
+  const apiKey = await resolveApiKey(key);
+  if (!apiKey) throw new Error(`No API key configured for ${PROVIDER_INFO[key].displayName}. Please add it in Settings.`);
+  return { provider, apiKey };
+}
+
+const running = new Set<AbortController>();
+
+export const reviewService = {
+  async reviewCode(request: ReviewRequest): Promise<ReviewResult> {
+    const controller = new AbortController();
+    running.add(controller);
+    const redacted = (request.redactedValues?.length ?? 0) > 0;
+    const prepared: ReviewRequest = {
+      ...request,
+      profileInstructions: getProfileInstructions(request.profile),
+      // A redacted review never explores the repository: the files still hold the values.
+      agentic: redacted ? false : request.agentic,
+      signal: controller.signal,
+    };
+    try {
+      const active = useSettingsStore.getState().activeProvider;
+      if (isCustomProviderId(active)) return await (await loadCustomProvider(active)).reviewCode(prepared, "");
+      if (active === "claude-cli") return await reviewService.reviewCodeWithCli(prepared);
+      const key = BUILT_IN_FOR_ACTIVE[active] ?? (active as BuiltInProviderKey);
+      const { provider, apiKey } = await builtInProviderFor(key);
+      return await provider.reviewCode(prepared, apiKey);
+    } finally {
+      running.delete(controller);
+    }
+  },
+
+  async reviewCodeWithCli(request: ReviewRequest): Promise<ReviewResult> {
+    const signal = request.signal ?? new AbortController().signal;
+    try {
+      const instructions = request.profileInstructions || getProfileInstructions(request.profile);
+      const { language } = useSettingsStore.getState();
+      const qaRequested = !!request.includeQAReport;
+      const model = cliModel();
+      const tunables = resolveTunables("claude-cli");
+      const timeoutMs = tunableTimeoutMs(tunables);
+      let content: string;
+      let tokens: number;
+      let cost = 0;
+      if (request.repoPath && request.agentic !== false) {
+        const prompt =
+          getSystemPrompt(language, qaRequested) +
+          "\n\n---\n\n" +
+          buildAgenticReviewPrompt(request.diff, instructions, {
+            context: request.context,
+            ignoreRules: request.ignoreRules,
+            includeQAReport: request.includeQAReport,
+            qaContext: request.qaContext,
+            language,
+            changedFiles: request.filePaths,
+            assetDiffs: request.assetDiffs,
+          });
+        const result = await untilCancelled(
+          claudeCliService.runAgenticReview(
+            {
+              repoPath: request.repoPath,
+              prompt,
+              model,
+              maxTurns: tunables.maxTurns ?? CLI_DEFAULT_MAX_TURNS,
+              timeoutMs: timeoutMs ?? CLI_AGENTIC_TIMEOUT_MS,
+            },
+            (tool, detail) => {
+              if (!signal.aborted) request.onActivity?.(describeCliActivity(tool, detail));
+            },
+          ),
+          signal,
+        );
+        content = result.content;
+        tokens = (result.inputTokens ?? 0) + (result.outputTokens ?? 0);
+        cost = result.totalCostUsd ?? 0;
+      } else {
+        const reply: ClaudeSendResult = await untilCancelled(
+          claudeCliService.send({
+            prompt: buildReviewPrompt(
+              request.diff,
+              instructions,
+              request.context,
+              request.ignoreRules,
+              request.includeQAReport,
+              request.qaContext,
+              language,
+              request.assetDiffs,
+            ),
+            systemPrompt: getSystemPrompt(language, qaRequested),
+            outputFormat: "json",
+            timeoutMs: timeoutMs ?? CLI_ONE_SHOT_TIMEOUT_MS,
+            model,
+          }),
+          signal,
+        );
+        content = reply.content;
+        tokens = (reply.usage?.inputTokens ?? 0) + (reply.usage?.outputTokens ?? 0);
+      }
+      const tokensUsed = tokens > 0 ? tokens : estimateExchangeTokens(request.diff, content);
+      const split = splitQAReport(content, qaRequested);
+      const parsed = parseReviewText(split.review);
+      if (!parsed) {
+        const result: ReviewResult = {
+          comments: [{ filePath: "review", lineStart: 0, lineEnd: 0, severity: "info", message: split.review }],
+          summary: CLI_UNPARSED_SUMMARY,
+          tokensUsed,
+          estimatedCost: cost,
+        };
+        if (split.qaReport !== undefined) result.qaReport = split.qaReport;
+        return result;
+      }
+      const result: ReviewResult = { comments: parsed.comments, summary: parsed.summary, tokensUsed, estimatedCost: cost };
+      const qaReport = split.qaReport ?? (qaRequested ? parsed.qaReport : undefined);
+      if (qaReport !== undefined) result.qaReport = qaReport;
+      return result;
+    } catch (failure) {
+      throw new Error(`CLI review failed: ${rejectionText(failure)}`);
+    }
+  },
+
+  async sendFollowUp(context: FollowUpContext): Promise<FollowUpResult> {
+    const active = useSettingsStore.getState().activeProvider;
+    if (!active) throw new Error("No AI provider configured. Please configure a provider in Settings.");
+    if (isCustomProviderId(active)) return (await loadCustomProvider(active)).sendFollowUp(context, "");
+    if (active === "claude-cli") return reviewService.sendFollowUpWithCli(context);
+    const key = BUILT_IN_FOR_ACTIVE[active] ?? (active as BuiltInProviderKey);
+    const { provider, apiKey } = await builtInProviderFor(key);
+    return provider.sendFollowUp(context, apiKey);
+  },
+
+  async sendFollowUpWithCli(context: FollowUpContext): Promise<FollowUpResult> {
+    const { language } = useSettingsStore.getState();
+    const timeoutMs =
+      tunableTimeoutMs(resolveTunables("claude-cli")) ??
+      (context.repoPath ? CLI_FOLLOW_UP_TIMEOUT_MS.withRepo : CLI_FOLLOW_UP_TIMEOUT_MS.withoutRepo);
+    try {
+      const reply = await claudeCliService.send({
+        prompt: buildFollowUpPrompt(context, language),
+        systemPrompt: getFollowUpSystemPrompt(language),
+        outputFormat: "text",
+        timeoutMs,
+        model: cliModel(),
+        ...(context.repoPath ? { workingDir: context.repoPath, explore: true } : {}),
+      });
+      return {
+        content: reply.content,
+        tokensUsed: (reply.usage?.inputTokens ?? 0) + (reply.usage?.outputTokens ?? 0),
+        estimatedCost: 0,
+      };
+    } catch (failure) {
+      throw new Error(`Follow-up failed: ${rejectionText(failure)}`);
+    }
+  },
+
+  async testConnection(providerKey: string, apiKey: string): Promise<boolean> {
+    const provider = getProvider(providerKey);
+    if (!provider?.testConnection) throw new Error(`Provider "${providerKey}" is not yet implemented.`);
+    return provider.testConnection(apiKey);
+  },
+
+  async fetchModels(providerKey: string): Promise<ModelInfo[]> {
+    const provider = getProvider(providerKey);
+    if (!provider?.fetchModels) throw new Error("Model fetching not supported for this provider");
+    const apiKey = await resolveApiKey(providerKey);
+    if (!apiKey) throw new Error("API key required to fetch models");
+    return provider.fetchModels(apiKey);
+  },
+
+  /** Stops the running review: its request is cancelled and it fails with "Request cancelled". */
+  async cancel(): Promise<void> {
+    for (const controller of running) controller.abort();
+    await cancelAllProviderRequests();
+  },
+
+  get isRunning(): boolean {
+    return running.size > 0;
+  },
+};

@@ -1,0 +1,135 @@
+// Test secrets are assembled from pieces at run time, so none stands in the source.
+import { describe, expect, it } from "vitest";
+import { SECRET_RULES } from "./secretRules";
+import { maskSecret, parseAddedLines, redactSecrets, scanDiffForSecrets, secretFingerprint } from "./secretScanner";
+
+const j = (...parts: string[]) => parts.join("");
+const alnum36 = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8";
+const hex32 = "0123456789abcdef0123456789ABCDEF";
+
+/** Per rule: a line it must find (with the value it reports) and a near miss it must not. */
+const CASES: Record<string, { hit: string; value: string; miss: string }> = {
+  "aws-access-key": { hit: j("key = AK", "IAABCDEFGHIJKLMNOP"), value: j("AK", "IAABCDEFGHIJKLMNOP"), miss: j("AK", "IAabcdefghijklmnop") },
+  "aws-secret-key": {
+    hit: j("s = '", "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEK3Y", "'"),
+    value: j("wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEK3Y"),
+    miss: "s = 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'",
+  },
+  "anthropic-api-key": { hit: j("k=sk", "-ant-", "api03abcdefghijklmnopqrst"), value: j("sk", "-ant-", "api03abcdefghijklmnopqrst"), miss: j("xsk", "-ant-", "api03abc") },
+  "openai-api-key": { hit: j("k=sk", "-proj", "abcdefghijklmnopqrstu"), value: j("sk", "-proj", "abcdefghijklmnopqrstu"), miss: j("task", "-abcdefghijklmnopqrstuvw") },
+  "github-pat": { hit: j("gh", "p_", alnum36), value: j("gh", "p_", alnum36), miss: j("gh", "p_", "short") },
+  "github-oauth": { hit: j("gh", "o_", alnum36), value: j("gh", "o_", alnum36), miss: j("gh", "o_", alnum36.slice(0, 30)) },
+  "github-app": { hit: j("gh", "s_", alnum36), value: j("gh", "s_", alnum36), miss: j("gh", "x_", alnum36) },
+  "github-refresh": { hit: j("gh", "r_", alnum36), value: j("gh", "r_", alnum36), miss: j("gh", "r-", alnum36) },
+  "github-fine-grained-pat": {
+    hit: j("t=github", "_pat_", "11ABCDEFG0123456789abcd"),
+    value: j("github", "_pat_", "11ABCDEFG0123456789abcd"),
+    miss: j("mygithub", "_pat_", "11ABCDEFG0123456789abcd"),
+  },
+  "private-key-rsa": { hit: j("-----BEGIN RSA ", "PRIVATE KEY-----"), value: j("-----BEGIN RSA ", "PRIVATE KEY-----"), miss: "-----BEGIN RSA PUBLIC KEY-----" },
+  "private-key-openssh": { hit: j("-----BEGIN OPENSSH ", "PRIVATE KEY-----"), value: j("-----BEGIN OPENSSH ", "PRIVATE KEY-----"), miss: "-----BEGIN OPENSSH KEY-----" },
+  "private-key-ec": { hit: j("-----BEGIN EC ", "PRIVATE KEY-----"), value: j("-----BEGIN EC ", "PRIVATE KEY-----"), miss: "-----BEGIN EC PARAMETERS-----" },
+  "private-key-pgp": { hit: j("-----BEGIN PGP ", "PRIVATE KEY BLOCK-----"), value: j("-----BEGIN PGP ", "PRIVATE KEY BLOCK-----"), miss: "-----BEGIN PGP PUBLIC KEY BLOCK-----" },
+  "private-key-generic": {
+    hit: j("-----BEGIN ENCRYPTED ", "PRIVATE KEY-----"),
+    value: j("-----BEGIN ENCRYPTED ", "PRIVATE KEY-----"),
+    miss: "-----BEGIN CERTIFICATE-----",
+  },
+  "google-api-key": { hit: j("AI", "za", "SyA1234567890abcdefghijklmnopqrstuv"), value: j("AI", "za", "SyA1234567890abcdefghijklmnopqrstuv"), miss: j("AI", "za", "Sy123") },
+  "google-oauth": {
+    hit: j("1234567890-", "abcdefghijklmnopqrstuvwxyz012345", ".apps.googleusercontent", ".com"),
+    value: j("1234567890-", "abcdefghijklmnopqrstuvwxyz012345", ".apps.googleusercontent", ".com"),
+    miss: "1234567890-abc.apps.googleusercontent.com",
+  },
+  "slack-token": { hit: j("xo", "xb-", "1234567890-1234567890-abcDEF"), value: j("xo", "xb-", "1234567890-1234567890-abcDEF"), miss: j("xo", "xq-", "1234567890-1234567890") },
+  "slack-webhook": {
+    hit: j("https://hooks.", "slack.com/services/", "T0123ABCD/B0123ABCD/abcdefXYZ123"),
+    value: j("https://hooks.", "slack.com/services/", "T0123ABCD/B0123ABCD/abcdefXYZ123"),
+    miss: "https://hooks.slack.com/services/",
+  },
+  "stripe-secret": { hit: j("sk", "_live_", "abcdefghijklmnopqrstuvwx"), value: j("sk", "_live_", "abcdefghijklmnopqrstuvwx"), miss: j("sk", "_test_", "abcdefghijklmnopqrstuvwx") },
+  "stripe-publishable": { hit: j("pk", "_live_", "abcdefghijklmnopqrstuvwx"), value: j("pk", "_live_", "abcdefghijklmnopqrstuvwx"), miss: j("pk", "_live_", "short") },
+  "twilio-api": { hit: j("S", "K", hex32), value: j("S", "K", hex32), miss: j("S", "K", "0123456789abcdefXYZ") },
+  "postgres-uri": { hit: j("postgres", "://admin:", "pa55word@db.example.com/app"), value: j("postgres", "://admin:", "pa55word@db.example.com"), miss: "postgres://db.example.com/app" },
+  "mysql-uri": { hit: j("mysql", "://root:", "toor@localhost:3306"), value: j("mysql", "://root:", "toor@localhost:3306"), miss: "mysql://localhost:3306" },
+  "mongodb-uri": { hit: j("mongodb+srv", "://u:", "p@cluster0.example.net"), value: j("mongodb+srv", "://u:", "p@cluster0.example.net"), miss: "mongodb://cluster0.example.net" },
+  "generic-api-key": { hit: j("API_KEY = '", "abcdefghij0123456789", "'"), value: j("abcdefghij0123456789"), miss: "api_key = 'short'" },
+  "password-assignment": { hit: j('password = "', "correct horse", '"'), value: "correct horse", miss: "password = process.env.DB_PASSWORD" },
+  "jwt-token": {
+    hit: j("ey", "JhbGciOiJIUzI1NiJ9", ".", "ey", "JzdWIiOiIxIn0", ".sig_nature"),
+    value: j("ey", "JhbGciOiJIUzI1NiJ9", ".", "ey", "JzdWIiOiIxIn0", ".sig_nature"),
+    miss: "eyJhbGciOiJIUzI1NiJ9.abc.def",
+  },
+  "sendgrid-api": {
+    hit: j("S", "G.", "abcdefghijklmnopqrstuv", ".", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq"),
+    value: j("S", "G.", "abcdefghijklmnopqrstuv", ".", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq"),
+    miss: "SG.short.short",
+  },
+  "npm-token": { hit: j("np", "m_", alnum36), value: j("np", "m_", alnum36), miss: j("np", "m_", "abc") },
+};
+
+const diffOf = (...added: string[]) =>
+  `diff --git a/src/a.ts b/src/a.ts\n--- a/src/a.ts\n+++ b/src/a.ts\n@@ -1,1 +10,${added.length + 1} @@\n context\n${added.map((l) => `+${l}`).join("\n")}\n`;
+
+describe("secret rules", () => {
+  it("has the 29 rules in their order", () => {
+    expect(SECRET_RULES).toHaveLength(29);
+    expect(Object.keys(CASES)).toEqual(SECRET_RULES.map((r) => r.id));
+  });
+
+  it.each(SECRET_RULES.map((r) => [r.id, r.name] as const))("%s (%s) finds its value and not its near miss", (id) => {
+    const { hit, value, miss } = CASES[id];
+    const found = scanDiffForSecrets(diffOf(hit)).findings.filter((f) => f.patternId === id);
+    expect(found.map((f) => [f.matchedText, f.lineNumber, f.filePath])).toEqual([[value, 11, "src/a.ts"]]);
+    expect(scanDiffForSecrets(diffOf(miss)).findings.filter((f) => f.patternId === id)).toEqual([]);
+  });
+});
+
+describe("scanning", () => {
+  const token = j("gh", "p_", alnum36);
+
+  it("reads only added lines, under the new path of a renamed file, and reports two matches of one line twice", () => {
+    const diff = [
+      "diff --git a/old.ts b/new.ts",
+      "similarity index 90%",
+      "rename from old.ts",
+      "rename to new.ts",
+      "--- a/old.ts",
+      "+++ b/new.ts",
+      "@@ -3,2 +7,3 @@",
+      `-const removed = "${token}";`,
+      " context line",
+      `+const a = "${token}", b = "${token}";`,
+      "\\ No newline at end of file",
+    ].join("\n");
+    const { findings, scannedLineCount } = scanDiffForSecrets(diff);
+    expect(scannedLineCount).toBe(1);
+    expect(findings.map((f) => [f.filePath, f.lineNumber])).toEqual([
+      ["new.ts", 8],
+      ["new.ts", 8],
+    ]);
+    expect(parseAddedLines(diff)[0].content).toBe(`const a = "${token}", b = "${token}";`);
+  });
+
+  it("passwords from the environment are not reported, a quoted eight-character value is", () => {
+    const lines = ["pwd = $DB_PASSWORD_VALUE", "secret: process.env.SECRET", 'password = "12345678"'];
+    expect(scanDiffForSecrets(diffOf(...lines)).findings.map((f) => f.matchedText)).toEqual(["12345678"]);
+  });
+
+  it("fingerprints carry the line, so a moved line is a new finding", () => {
+    const first = scanDiffForSecrets(diffOf(token)).findings[0];
+    const moved = scanDiffForSecrets(diffOf("", token)).findings[0];
+    expect(secretFingerprint(first)).toMatch(/^github-pat:src\/a\.ts:11:[0-9a-z]+$/);
+    expect(secretFingerprint(moved)).not.toBe(secretFingerprint(first));
+  });
+
+  it("masks and redacts", () => {
+    expect([maskSecret(""), maskSecret("123456789012"), maskSecret("1234567890123")]).toEqual(["", "****", "1234...23"]);
+    const findings = scanDiffForSecrets(diffOf(token, 'password = "abcde"')).findings;
+    const diff = `${diffOf(token, 'password = "abcde"')} ${token} on a context line\n`;
+    const redacted = redactSecrets(diff, [...findings, { ...findings[0], matchedText: "abcde" }]);
+    expect(redacted).not.toContain(token);
+    expect(redacted.match(/\[REDACTED-SECRET\]/g)).toHaveLength(2);
+    expect(redacted).toContain('password = "abcde"');
+  });
+});
