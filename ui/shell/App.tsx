@@ -1,9 +1,14 @@
 import { lazy, Suspense } from "react";
 import { useTranslation } from "react-i18next";
 import { useThemeApplier } from "../settings/themeApplier";
+import { parseBlueprintWindowParams } from "../uasset/blueprintWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
+const BlueprintDiffWindow = lazy(() =>
+  import("../uasset/BlueprintDiffWindow").then((m) => ({ default: m.BlueprintDiffWindow })),
+);
+const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
 
 function wantsControlsDemo(): boolean {
   return new URLSearchParams(window.location.search).get("demo") === "controls";
@@ -12,6 +17,21 @@ function wantsControlsDemo(): boolean {
 export function App() {
   useThemeApplier();
   const { t } = useTranslation();
+  const assetWindow = parseBlueprintWindowParams(window.location.search);
+  if (assetWindow) {
+    return (
+      <Suspense fallback={null}>
+        <BlueprintDiffWindow {...assetWindow} />
+      </Suspense>
+    );
+  }
+  if (new URLSearchParams(window.location.search).get("demo") === "uasset") {
+    return (
+      <Suspense fallback={null}>
+        <UassetDemo />
+      </Suspense>
+    );
+  }
   if (new URLSearchParams(window.location.search).get("demo") === "gitops") {
     return (
       <Suspense fallback={null}>
