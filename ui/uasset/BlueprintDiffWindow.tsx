@@ -95,7 +95,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   while (canvasRefs.current.length < columns) canvasRefs.current.push(createRef<GraphCanvasHandle>());
 
   const columnGraph = (i: number) =>
-    pairs ? (i === 0 ? byName(pairs[0]!.oldGraphs, selectedGraph) : byName(pairs[i - 1]!.newGraphs, selectedGraph)) : undefined;
+    i === 0 ? byName(pairs?.[0]?.oldGraphs ?? [], selectedGraph) : byName(pairs?.[i - 1]?.newGraphs ?? [], selectedGraph);
 
   const setColumnCamera = useCallback(
     (index: number, camera: Camera) =>
