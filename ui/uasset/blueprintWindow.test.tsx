@@ -8,7 +8,7 @@ import "../i18n";
 import type { AssetDiff, GraphNode, UassetCommit } from "./assetApi";
 import { BlueprintDiffWindow } from "./BlueprintDiffWindow";
 import { blueprintWindowLabel, buildBlueprintWindowQuery, openBlueprintDiffWindow, parseBlueprintWindowParams } from "./blueprintWindow";
-import { addRevision, columnLabel, findHistoryEntry, removeRevision } from "./revisionColumns";
+import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, removeRevision } from "./revisionColumns";
 
 afterEach(cleanup);
 beforeEach(() => invokeMock.mockReset());
@@ -46,6 +46,9 @@ describe("window parameters and revisions", () => {
     expect(columnLabel(history, "c3c3c3c", "Working tree")).toBe("Move the jump node and rewire the… · c3c3c3c");
     expect(columnLabel(history, "main~2", "Working tree")).toBe("main~2");
     expect(columnLabel(history, undefined, "Working tree")).toBe("Working tree");
+    // The interface language may be a code that is no locale tag at all.
+    expect(historyEntryLabel(history[1]!, "C")).toMatch(/^b2b2b2b · .*2026.* · Add jump$/);
+    expect(historyEntryLabel({ ...history[1]!, date: "yesterday" }, "en")).toBe("b2b2b2b · yesterday · Add jump");
   });
 });
 

@@ -41,10 +41,19 @@ export function columnLabel(history: readonly UassetCommit[], revision: Revision
   return entry ? `${cut(entry.subject, 34)} · ${entry.shortHash}` : revision;
 }
 
+const DATE_FORMAT: Intl.DateTimeFormatOptions = { day: "2-digit", month: "short", year: "numeric" };
+
+/** The date in the interface language, or in the default locale when that code is not a valid tag (such as "C"). */
+function localDate(date: Date, locale: string | undefined): string {
+  try {
+    return date.toLocaleDateString(locale, DATE_FORMAT);
+  } catch {
+    return date.toLocaleDateString(undefined, DATE_FORMAT);
+  }
+}
+
 export function historyEntryLabel(entry: UassetCommit, locale?: string): string {
   const date = new Date(entry.date);
-  const shown = Number.isNaN(date.getTime())
-    ? entry.date
-    : date.toLocaleDateString(locale, { day: "2-digit", month: "short", year: "numeric" });
+  const shown = Number.isNaN(date.getTime()) ? entry.date : localDate(date, locale);
   return `${entry.shortHash} · ${shown} · ${cut(entry.subject, 34)}`;
 }
