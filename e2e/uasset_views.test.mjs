@@ -83,7 +83,7 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     assert.ok(groups > 3);
     await shot("uasset-blueprint-view");
     const before = await page("return document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform')");
-    await dragAndZoom("[data-testid=uasset-graph]", 120, 60, 4);
+    await dragAndZoom("[data-testid=uasset-graph]", -250, 150, 8);
     await until(`document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform') !== ${JSON.stringify(before)}`);
     await shot("uasset-blueprint-zoomed");
   });
@@ -105,7 +105,9 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Add revision').click(); return true;");
     await until("!!document.querySelector('[data-testid=bp-column-2] [data-camera-group]')");
     assert.equal(await page("return document.title"), "Blueprint Diff: BP_Hero.uasset");
-    await dragAndZoom("[data-testid=bp-column-1]", -80, 40, 2);
+    await page("document.querySelector('button[aria-label=\"Fit to view\"]').click(); return true;");
+    await new Promise((r) => setTimeout(r, 300));
+    await dragAndZoom("[data-testid=bp-column-1]", -60, 30, -1);
     const transforms = await page("return [0,1,2].map(i => document.querySelector('[data-testid=bp-column-' + i + '] [data-camera-group]').getAttribute('transform'))");
     assert.equal(new Set(transforms).size, 1, transforms.join(" | "));
     await shot("uasset-window-three-revisions");

@@ -195,7 +195,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       if (!current) return;
       const rect = el.getBoundingClientRect();
       const factor = event.deltaY < 0 ? WHEEL_FACTOR : 1 / WHEEL_FACTOR;
-      onCameraChange(zoomAt(current, event.clientX - rect.left, event.clientY - rect.top, factor));
+      // Several events may arrive before the next render: each builds on the last.
+      cameraRef.current = zoomAt(current, event.clientX - rect.left, event.clientY - rect.top, factor);
+      onCameraChange(cameraRef.current);
     };
     el.addEventListener("wheel", onWheel, { passive: false });
     return () => el.removeEventListener("wheel", onWheel);
@@ -227,7 +229,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     state.y = event.clientY;
     state.moved += Math.abs(dx) + Math.abs(dy);
     if (state.moved > DRAG_THRESHOLD && element.current) element.current.dataset.dragged = "1";
-    onCameraChange(panCamera(current, dx, dy));
+    cameraRef.current = panCamera(current, dx, dy);
+    onCameraChange(cameraRef.current);
   };
   const endDrag = () => {
     drag.current = null;

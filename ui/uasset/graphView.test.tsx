@@ -125,7 +125,8 @@ describe("GraphCanvas", () => {
     fireEvent.pointerUp(canvas);
     expect(selected).toEqual([]);
     fireEvent.wheel(canvas, { deltaY: -100 });
-    expect(cameras.at(-1)!.zoom).toBeCloseTo(1.15);
+    fireEvent.wheel(canvas, { deltaY: -100 });
+    expect(cameras.at(-1)!.zoom).toBeCloseTo(1.15 * 1.15);
   });
 
   it("draws removed nodes faded and dashed, badges capped at 99+, and says when a side has no nodes", () => {
