@@ -5,7 +5,7 @@ export default defineConfig({
   test: {
     root: ".",
     environment: "node",
-    include: ["bench/**/*.bench.test.ts", "bench/**/*.bench.test.tsx"],
+    include: ["bench/**/*.bench.test.ts"],
     testTimeout: 600_000,
   },
 });

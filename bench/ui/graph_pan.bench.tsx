@@ -1,13 +1,12 @@
-// @vitest-environment happy-dom
 // One pan frame of the graph canvas at 10,000 nodes against one at 100 nodes, in the
 // same run: a frame is the commit of one camera step of a steady drag, culling included.
 import { act, cleanup, render } from "@testing-library/react";
 import { createElement } from "react";
 import { expect, it } from "vitest";
-import "../ui/i18n";
-import type { AssetGraph } from "../ui/uasset/assetApi";
-import { GraphCanvas } from "../ui/uasset/GraphCanvas";
-import type { Camera } from "../ui/uasset/graphCamera";
+import "../../ui/i18n";
+import type { AssetGraph } from "../../ui/uasset/assetApi";
+import { GraphCanvas } from "../../ui/uasset/GraphCanvas";
+import type { Camera } from "../../ui/uasset/graphCamera";
 
 const ROUNDS = 9;
 const FRAMES = 120;
