@@ -86,6 +86,16 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await dragAndZoom("[data-testid=uasset-graph]", -250, 150, 8);
     await until(`document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform') !== ${JSON.stringify(before)}`);
     await shot("uasset-blueprint-zoomed");
+    // "Open graph diff" opens one asset window per comparison; a second press only focuses it.
+    const press = () => page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Open graph diff').click(); return true;");
+    await press();
+    await until("true");
+    const assetWindows = async () => (await program.call("plugin:window|get_all_windows")).value.filter((l) => l.startsWith("blueprint-diff-"));
+    for (let i = 0; i < 50 && (await assetWindows()).length === 0; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.equal((await assetWindows()).length, 1);
+    await press();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal((await assetWindows()).length, 1);
   });
 
   it("shows a new material's graph", async () => {
