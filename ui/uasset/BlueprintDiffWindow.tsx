@@ -163,7 +163,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             {i > 0 && <span className="text-text-muted">→</span>}
             <select
               aria-label={t("uasset.window.revisionForPane", { index: i + 1 })}
-              className="max-w-[230px] rounded border border-border bg-panel px-1 py-0.5 text-text"
+              className="max-w-[230px] appearance-none rounded border border-border bg-panel px-2 py-0.5 text-text"
               value={value}
               onChange={(e) => setRevisions((all) => all.map((r, j) => (j === i ? e.target.value || undefined : r)))}
             >
