@@ -1,5 +1,6 @@
 #include "framework/update_test_env.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sodium.h>
 #include <sys/wait.h>
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace quorvane::tests {
+
+namespace {
+int servers_started = 0;
+}  // namespace
 
 TempFolder::TempFolder() {
     std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
@@ -53,30 +58,26 @@ void make_test_authority(const TempFolder& folder) {
 }
 
 HttpsFileServer::HttpsFileServer(const TempFolder& authority, const std::string& root) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    // s_server names its port on standard output; a file keeps its later output from blocking it.
+    const std::string log = authority.file("server-" + std::to_string(::getpid()) + "-" + std::to_string(++servers_started) + ".log");
     pid_ = ::fork();
     if (pid_ == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
+        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
         if (::chdir(root.c_str()) != 0) ::_exit(127);
         const std::string cert = authority.file("server.pem"), key = authority.file("server.key");
-        ::execlp("openssl", "openssl", "s_server", "-quiet", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key",
+        ::execlp("openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key",
                  key.c_str(), "-WWW", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::close(out[1]);
-    std::string seen;
-    char c;
-    while (port_ == 0 && ::read(out[0], &c, 1) == 1) {
-        seen += c;
-        if (c == '\n') {
-            if (auto at = seen.find("ACCEPT 127.0.0.1:"); at != std::string::npos) port_ = std::atoi(seen.c_str() + at + 17);
-            seen.clear();
-        }
+    for (int waited = 0; port_ == 0 && waited < 200; ++waited) {
+        const std::string seen = read_text_file(log);
+        if (auto at = seen.find("ACCEPT 127.0.0.1:"); at != std::string::npos && seen.find('\n', at) != std::string::npos)
+            port_ = std::atoi(seen.c_str() + at + 17);
+        else
+            ::usleep(25000);
     }
-    ::close(out[0]);
     if (port_ == 0) throw std::runtime_error("openssl s_server did not start");
 }
 
