@@ -1,9 +1,13 @@
 #include "framework/updater/updater.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "framework/update_test_env.hpp"
 #include "framework/updater/program_replacement.hpp"
@@ -168,4 +172,28 @@ TEST(ProgramReplacement, LeavesTheProgramAloneWhenItCannotBeReplaced) {
     EXPECT_FALSE(replace_program_file(folder.file("missing"), "x", error));
     EXPECT_EQ(error, "The installed program could not be found");
     EXPECT_FALSE(replace_program_file(folder.path(), "x", error));  // a folder is not a program file
+}
+
+TEST(ProgramReplacement, RestartFindsTheReplacedProgramByItsPath) {
+    // A running program whose file was renamed over shows its old file as deleted.
+    TempFolder folder;
+    const std::string program = folder.file("quorvane");
+    ASSERT_TRUE(run_quietly("cp /bin/sleep '" + program + "'"));
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(program.c_str(), "quorvane", "5", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::usleep(200000);
+    std::string error;
+    ASSERT_TRUE(replace_program_file(program, read_text_file("/bin/sleep"), error)) << error;
+    std::vector<char> link(4096);
+    ssize_t length = ::readlink(("/proc/" + std::to_string(child) + "/exe").c_str(), link.data(), link.size() - 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_GT(length, 0);
+    const std::string seen(link.data(), static_cast<size_t>(length));
+    EXPECT_EQ(seen, program + " (deleted)");
+    EXPECT_EQ(program_path_from_link(seen), program);
+    EXPECT_EQ(program_path_from_link(program), program);
 }

@@ -70,10 +70,13 @@ std::string running_program_path() {
     std::vector<char> buffer(4096);
     ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) return {};
-    std::string path(buffer.data(), static_cast<size_t>(length));
+    return program_path_from_link(std::string(buffer.data(), static_cast<size_t>(length)));
+}
+
+std::string program_path_from_link(std::string link) {
     constexpr std::string_view deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
-    return path;
+    if (link.size() > deleted.size() && link.ends_with(deleted)) link.resize(link.size() - deleted.size());
+    return link;
 }
 
 }  // namespace quorvane::framework::updater

@@ -9,7 +9,9 @@ namespace quorvane::framework::updater {
 
 bool replace_program_file(const std::string& program_path, std::string_view contents, std::string& error);
 
-// The path of the running program's file, even after it was replaced.
+// The path of the running program's file, even after it was replaced (the
+// kernel then names the old file "<path> (deleted)").
 std::string running_program_path();
+std::string program_path_from_link(std::string link);
 
 }  // namespace quorvane::framework::updater
