@@ -140,6 +140,8 @@ describe("input from outside the program", () => {
     );
     assert.equal(outcome.ok, true, JSON.stringify(outcome));
     assert.ok(gitPeak <= 16, `git children ${gitPeak}`);
+    // Calls queued behind git wait in the pool's queue, not on a thread each.
+    assert.ok(peak.threads <= start.threads + 200, `threads peaked at ${peak.threads}`);
     assert.ok(settled.threads <= start.threads + 4, `threads ${start.threads} -> ${settled.threads}`);
     assert.ok(settled.rssKiB <= start.rssKiB + 64 * 1024, `RSS ${start.rssKiB} -> ${settled.rssKiB} KiB`);
     assert.ok(outcome.mainThreadMs < 3000, `main thread answered after ${outcome.mainThreadMs} ms`);

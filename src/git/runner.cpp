@@ -1,5 +1,7 @@
 #include "git/runner.hpp"
 
+#include "platform/shared_wait.hpp"
+
 #include <fmt/format.h>
 
 #include <condition_variable>
@@ -131,7 +133,10 @@ ChildSlots& child_slots() {
 }  // namespace
 
 platform::ProcessResult run_git_process(const platform::ProcessOptions& options) {
-    child_slots().acquire();
+    {
+        platform::SharedWait waiting;
+        child_slots().acquire();
+    }
     struct Release {
         ~Release() { child_slots().release(); }
     } release;

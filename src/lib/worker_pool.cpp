@@ -4,7 +4,22 @@
 
 #include <thread>
 
+#include "platform/shared_wait.hpp"
+
 namespace quorvane::lib {
+namespace {
+
+thread_local WorkerPool* this_threads_pool = nullptr;
+
+void on_shared_wait_began() {
+    if (auto* pool = WorkerPool::current()) pool->wait_began();
+}
+
+void on_shared_wait_ended() {
+    if (auto* pool = WorkerPool::current()) pool->wait_ended();
+}
+
+}  // namespace
 
 WorkerPool::~WorkerPool() {
     std::unique_lock lock(mutex_);
@@ -20,9 +35,33 @@ void WorkerPool::post(std::function<void()> task) {
         wake_.notify_one();
         return;
     }
-    ++threads_;
-    std::thread([this] { work(); }).detach();
+    // Enough workers already wait for git: this task waits for one of them.
+    if (parked_ >= max_parked) return;
+    grow();
 }
+
+void WorkerPool::grow() {
+    ++threads_;
+    std::thread([this] {
+        this_threads_pool = this;
+        work();
+    }).detach();
+}
+
+void WorkerPool::wait_began() {
+    std::lock_guard lock(mutex_);
+    ++parked_;
+}
+
+void WorkerPool::wait_ended() {
+    std::lock_guard lock(mutex_);
+    // A task held back while too many workers were parked may start now. Only
+    // the step below the limit makes up for one: the worker that stops waiting
+    // takes queued tasks itself once its own is done.
+    if (parked_-- == max_parked && queue_.size() > idle_) grow();
+}
+
+WorkerPool* WorkerPool::current() { return this_threads_pool; }
 
 std::size_t WorkerPool::thread_count() const {
     std::lock_guard lock(mutex_);
@@ -31,7 +70,10 @@ std::size_t WorkerPool::thread_count() const {
 
 WorkerPool& WorkerPool::shared() {
     // Never destroyed: detached command tasks may still run while the process exits.
-    static auto* pool = new WorkerPool();
+    static auto* pool = [] {
+        platform::set_shared_wait_observer({&on_shared_wait_began, &on_shared_wait_ended});
+        return new WorkerPool();
+    }();
     return *pool;
 }
 

@@ -11,7 +11,10 @@ namespace quorvane::lib {
 // started, so a long command never delays a short one. A worker left idle for
 // `idle_limit` ends, and when the last busy worker finishes, the memory freed by
 // the burst is handed back to the system: a burst of calls leaves neither
-// threads nor memory behind.
+// threads nor memory behind. A worker blocked waiting for a place for a git child
+// (platform/shared_wait.hpp) is parked: once `max_parked` workers are parked, new
+// tasks wait in the queue instead of starting more threads that would only queue
+// behind the same git children.
 class WorkerPool {
 public:
     explicit WorkerPool(std::chrono::milliseconds idle_limit = std::chrono::seconds(20)) : idle_limit_(idle_limit) {}
@@ -24,11 +27,21 @@ public:
     // The workers alive now (busy or idle).
     std::size_t thread_count() const;
 
+    // Called on a worker of this pool as it starts and stops waiting for a shared resource.
+    void wait_began();
+    void wait_ended();
+    // The pool whose worker the calling thread is, or none.
+    static WorkerPool* current();
+
+    static constexpr std::size_t max_parked = 32;
+
     // The pool that runs the program's commands, created on first use.
     static WorkerPool& shared();
 
 private:
     void work();
+    // Starts one more worker; the caller holds the mutex.
+    void grow();
 
     const std::chrono::milliseconds idle_limit_;
     mutable std::mutex mutex_;
@@ -37,6 +50,7 @@ private:
     std::deque<std::function<void()>> queue_;
     std::size_t threads_ = 0;
     std::size_t idle_ = 0;
+    std::size_t parked_ = 0;
     bool stopping_ = false;
 };
 

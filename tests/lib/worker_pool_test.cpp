@@ -36,5 +36,36 @@ TEST(WorkerPool, GrowsUnderLoadAndEndsIdleWorkers) {
     EXPECT_EQ(done.get_future().get(), 7);
 }
 
+TEST(WorkerPool, WorkersWaitingForGitDoNotStartAThreadPerCall) {
+    WorkerPool pool(100ms);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> parked = 0;
+    std::atomic<int> finished = 0;
+    auto waiting_for_git = [&, released] {
+        WorkerPool::current()->wait_began();
+        ++parked;
+        released.wait();
+        WorkerPool::current()->wait_ended();
+        ++finished;
+    };
+    constexpr int first = 40;
+    for (int i = 0; i < first; ++i) pool.post(waiting_for_git);
+    while (parked < first) std::this_thread::sleep_for(1ms);
+    const std::size_t threads = pool.thread_count();
+    // Every worker now waits for git: a burst behind them queues instead of
+    // starting a thread per call.
+    constexpr int burst = 2000;
+    for (int i = 0; i < burst; ++i) pool.post(waiting_for_git);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(pool.thread_count(), threads);
+    release.set_value();
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         finished < first + burst && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(finished, first + burst);
+    EXPECT_LE(pool.thread_count(), threads + WorkerPool::max_parked);
+}
+
 }  // namespace
 }  // namespace quorvane::lib

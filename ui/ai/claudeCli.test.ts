@@ -59,6 +59,31 @@ describe("useClaudeCli", () => {
     invokeMock.mockReset();
   });
 
+  it("cancelling a stream ends its program, named by the id the stream was started with", async () => {
+    let endStream: (() => void) | undefined;
+    invokeMock.mockImplementation(async (cmd: string, args?: Record<string, unknown>) => {
+      if (cmd === "send_to_claude_streaming") return new Promise((done) => (endStream = () => done(null)));
+      if (cmd === "cancel_claude_stream") {
+        endStream?.();
+        return null;
+      }
+      return { available: true, version: "1", cliPath: "claude", error: null, authenticated: true, verified: false, args };
+    });
+    const { result } = renderHook(() => useClaudeCli());
+    await waitFor(() => expect(result.current.isLoading).toBe(false));
+    let sending!: Promise<unknown>;
+    act(() => {
+      sending = result.current.sendPrompt("p", { streaming: true, onChunk: () => undefined });
+    });
+    await waitFor(() => expect(result.current.isStreaming).toBe(true));
+    act(() => result.current.cancelStream());
+    await sending;
+    const started = invokeMock.mock.calls.find((c) => c[0] === "send_to_claude_streaming")![1] as Record<string, unknown>;
+    const cancelled = invokeMock.mock.calls.find((c) => c[0] === "cancel_claude_stream")![1];
+    expect(cancelled).toEqual({ requestId: started.requestId });
+    expect(result.current.isStreaming).toBe(false);
+  });
+
   it("checks both statuses at once and maps a missing program", async () => {
     invokeMock.mockImplementation(async (cmd: string) =>
       cmd === "check_claude_cli"

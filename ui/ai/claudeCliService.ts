@@ -99,14 +99,20 @@ export const claudeCliService = {
     onChunk: (content: string) => void,
     onDone?: () => void,
     onError?: (message: string) => void,
+    requestId?: string,
   ): Promise<null> {
     const onEvent = new Channel<StreamMessage>((message) => {
       if (message?.event === "chunk") onChunk(String(message.data?.content ?? ""));
       else if (message?.event === "done") onDone?.();
       else if (message?.event === "error") onError?.(String(message.data?.message ?? ""));
     });
-    return invoke<null>("send_to_claude_streaming", { options, onEvent });
+    const args: Record<string, unknown> = { options, onEvent };
+    if (requestId !== undefined) args.requestId = requestId;
+    return invoke<null>("send_to_claude_streaming", args);
   },
+
+  /** Ends a running stream's program; the stream's call then settles with null. */
+  cancelStreaming: (requestId: string) => invoke<null>("cancel_claude_stream", { requestId }),
 
   openAuth: () => invoke<null>("open_claude_auth"),
   mapError: mapClaudeCliError,

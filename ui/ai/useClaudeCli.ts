@@ -29,6 +29,8 @@ export interface ClaudeCliState {
 
 const SIGNED_IN: ClaudeAuthStatus = { authenticated: true, verified: true, error: null };
 
+let streamCounter = 0;
+
 export function useClaudeCli(): ClaudeCliState {
   const [cliStatus, setCliStatus] = useState<ClaudeCliStatus | null>(null);
   const [authStatus, setAuthStatus] = useState<ClaudeAuthStatus | null>(null);
@@ -37,6 +39,7 @@ export function useClaudeCli(): ClaudeCliState {
   const [error, setError] = useState<ClaudeCliError | null>(null);
   const [isStreaming, setIsStreaming] = useState(false);
   const cancelled = useRef(false);
+  const streamId = useRef<string | null>(null);
 
   const checkStatus = useCallback(async () => {
     setIsLoading(true);
@@ -86,6 +89,8 @@ export function useClaudeCli(): ClaudeCliState {
         if (streaming && onChunk) {
           setIsStreaming(true);
           cancelled.current = false;
+          const requestId = `claude-stream-${++streamCounter}`;
+          streamId.current = requestId;
           await claudeCliService.sendStreaming(
             request,
             (content) => {
@@ -96,7 +101,9 @@ export function useClaudeCli(): ClaudeCliState {
               setAuthStatus(SIGNED_IN);
             },
             (message) => noteFailure(message),
+            requestId,
           );
+          if (streamId.current === requestId) streamId.current = null;
           return undefined;
         }
         const result = await claudeCliService.send(request);
@@ -123,6 +130,9 @@ export function useClaudeCli(): ClaudeCliState {
   const cancelStream = useCallback(() => {
     cancelled.current = true;
     setIsStreaming(false);
+    const running = streamId.current;
+    streamId.current = null;
+    if (running) void claudeCliService.cancelStreaming(running).catch(() => undefined);
   }, []);
 
   return {

@@ -6,6 +6,7 @@ import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
+const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
 const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 type WindowKind =
@@ -13,6 +14,7 @@ type WindowKind =
   | { kind: "controls-demo" }
   | { kind: "gitops-demo" }
   | { kind: "history-demo" }
+  | { kind: "uasset-demo" }
   | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
@@ -23,6 +25,7 @@ export function windowKind(search: string): WindowKind {
   if (demo === "controls") return { kind: "controls-demo" };
   if (demo === "gitops") return { kind: "gitops-demo" };
   if (demo === "history") return { kind: "history-demo" };
+  if (demo === "uasset") return { kind: "uasset-demo" };
   return { kind: "main" };
 }
 
@@ -33,7 +36,15 @@ export function App() {
   if (chosen.kind === "main") return <MainWindow />;
   return (
     <Suspense fallback={null}>
-      {chosen.kind === "gitops-demo" ? <GitOpsDemo /> : chosen.kind === "history-demo" ? <HistoryDemo /> : <ControlsDemo />}
+      {chosen.kind === "gitops-demo" ? (
+        <GitOpsDemo />
+      ) : chosen.kind === "history-demo" ? (
+        <HistoryDemo />
+      ) : chosen.kind === "uasset-demo" ? (
+        <UassetDemo />
+      ) : (
+        <ControlsDemo />
+      )}
     </Suspense>
   );
 }

@@ -1,6 +1,350 @@
-// Placeholder until the asset windows land: the whole content of a "blueprint-diff-*" window.
+// The whole content of a "blueprint-diff-*" window: one asset's graphs across two or three revisions.
+import { AlertCircle, Link, Loader2, Maximize, Unlink, X, ZoomIn, ZoomOut } from "lucide-react";
+import { createRef, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { type AssetDiff, type AssetGraph, failureText, fetchUassetDiff, fileNameOf, getUassetFileHistory, type UassetCommit } from "./assetApi";
 import type { BlueprintWindowParams } from "./blueprintWindow";
+import { KindGlyph, NodeChangePanel } from "./ChangeList";
+import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
+import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
+import type { Camera } from "./graphCamera";
+import { changedItemCount, pairGraphs } from "./graphMerge";
+import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
 
-export function BlueprintDiffWindow(_props: BlueprintWindowParams) {
-  return <div className="h-full bg-background" data-slot="blueprint-diff-window" />;
+const FLASH_MS = 1600;
+const ZOOM_STEP = 1.25;
+
+function PairView(reply: AssetDiff) {
+  const { oldGraphs, newGraphs, merged } = pairGraphs(reply);
+  const groups = groupChangesByExport(reply.changes);
+  return { reply, oldGraphs, newGraphs, merged, groups, badges: changeCountsByNode(groups) };
+}
+type Pair = ReturnType<typeof PairView>;
+
+const byName = (graphs: readonly AssetGraph[], name: string | undefined) => graphs.find((g) => g.name === name);
+
+export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: BlueprintWindowParams) {
+  const { t, i18n } = useTranslation();
+  const [revisions, setRevisions] = useState<Revision[]>([oldRev ?? "HEAD", newRev]);
+  const [history, setHistory] = useState<UassetCommit[]>([]);
+  const [pairs, setPairs] = useState<Pair[]>();
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string>();
+  const [mode, setMode] = useState<"sideBySide" | "unified">("sideBySide");
+  const [activePair, setActivePair] = useState(0);
+  const [selectedGraph, setSelectedGraph] = useState<string>();
+  const [showList, setShowList] = useState(true);
+  const [sync, setSync] = useState(true);
+  const [selectedNode, setSelectedNode] = useState<string>();
+  const [flash, setFlash] = useState<{ node: string; counter: number }>();
+  const [cameras, setCameras] = useState<Array<Camera | undefined>>([undefined, undefined]);
+  const [unifiedCamera, setUnifiedCamera] = useState<Camera>();
+  const flashTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+  const canvasRefs = useRef<Array<React.RefObject<GraphCanvasHandle | null>>>([]);
+  const unifiedRef = useRef<GraphCanvasHandle>(null);
+  const fileName = fileNameOf(filePath);
+
+  useEffect(() => {
+    document.title = t("uasset.view.windowTitle", { name: fileName });
+  }, [t, fileName]);
+
+  useEffect(() => {
+    getUassetFileHistory(repoPath, filePath).then(setHistory, () => setHistory([]));
+  }, [repoPath, filePath]);
+
+  useEffect(() => {
+    let current = true;
+    setLoading(true);
+    setError(undefined);
+    Promise.all(revisionPairs(revisions).map(([from, to]) => fetchUassetDiff(repoPath, filePath, from, to, false))).then(
+      (replies) => {
+        if (!current) return;
+        const views = replies.map(PairView);
+        setPairs(views);
+        const first = views[0]?.merged ?? [];
+        let best = first[0];
+        for (const g of first) if (changedItemCount(g) > changedItemCount(best!)) best = g;
+        setSelectedGraph(best?.name ?? views.flatMap((p) => p.merged)[0]?.name);
+        setSelectedNode(undefined);
+        setCameras(revisions.map(() => undefined));
+        setUnifiedCamera(undefined);
+        setLoading(false);
+      },
+      (failure) => {
+        if (!current) return;
+        setPairs(undefined);
+        setError(failureText(failure));
+        setLoading(false);
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [repoPath, filePath, revisions]);
+
+  useEffect(() => () => clearTimeout(flashTimer.current), []);
+
+  const columns = revisions.length;
+  const effectiveMode = columns > 2 ? "sideBySide" : mode;
+  const active = pairs?.[Math.min(activePair, (pairs?.length ?? 1) - 1)];
+  const graphNames = useMemo(() => {
+    const names: string[] = [];
+    for (const pair of pairs ?? []) for (const g of pair.merged) if (!names.includes(g.name)) names.push(g.name);
+    return names;
+  }, [pairs]);
+  while (canvasRefs.current.length < columns) canvasRefs.current.push(createRef<GraphCanvasHandle>());
+
+  const columnGraph = (i: number) =>
+    i === 0 ? byName(pairs?.[0]?.oldGraphs ?? [], selectedGraph) : byName(pairs?.[i - 1]?.newGraphs ?? [], selectedGraph);
+
+  const setColumnCamera = useCallback(
+    (index: number, camera: Camera) =>
+      setCameras((all) => (sync ? all.map(() => camera) : all.map((c, i) => (i === index ? camera : c)))),
+    [sync],
+  );
+  const cameraSetters = useMemo(
+    () => Array.from({ length: columns }, (_, i) => (camera: Camera) => setColumnCamera(i, camera)),
+    [columns, setColumnCamera],
+  );
+
+  const toggleSync = () => {
+    if (!sync) {
+      const first = cameras.find((c) => c !== undefined);
+      if (first) setCameras((all) => all.map(() => first));
+    }
+    setSync(!sync);
+  };
+
+  const cameraTargets = (): Array<GraphCanvasHandle | null> => {
+    if (effectiveMode === "unified") return [unifiedRef.current];
+    const refs = canvasRefs.current.slice(0, columns);
+    if (sync) {
+      const first = refs.findIndex((_, i) => (columnGraph(i)?.nodes.length ?? 0) > 0);
+      return first >= 0 ? [refs[first]!.current] : [];
+    }
+    return refs.map((r) => r.current);
+  };
+  const zoomBy = (factor: number) => cameraTargets().forEach((c) => c?.zoomBy(factor));
+  const fitAll = () => cameraTargets().forEach((c) => c?.fit());
+  const shownCamera = effectiveMode === "unified" ? unifiedCamera : cameras.find((c) => c !== undefined);
+
+  const jumpTo = (node: string) => {
+    let found = false;
+    if (effectiveMode === "unified") found = unifiedRef.current?.centerOn(node) ?? false;
+    else {
+      for (const r of canvasRefs.current.slice(0, columns)) {
+        if (r.current?.centerOn(node)) {
+          found = true;
+          if (sync) break;
+        }
+      }
+    }
+    if (!found) return;
+    setFlash((f) => ({ node, counter: (f?.counter ?? 0) + 1 }));
+    clearTimeout(flashTimer.current);
+    flashTimer.current = setTimeout(() => setFlash(undefined), FLASH_MS);
+  };
+  const selectNode = useCallback((name: string) => setSelectedNode((c) => (c === name ? undefined : name)), []);
+
+  const chooseGraph = (name: string) => {
+    setSelectedGraph(name);
+    setSelectedNode(undefined);
+    setCameras((all) => all.map(() => undefined));
+    setUnifiedCamera(undefined);
+  };
+
+  const revisionBar = (
+    <div className="flex h-8 shrink-0 items-center gap-2 overflow-x-auto border-b border-border px-3 text-xs" data-testid="revision-bar">
+      {revisions.map((revision, i) => {
+        const entry = findHistoryEntry(history, revision);
+        const value = revision === undefined ? "" : entry ? entry.hash : revision;
+        return (
+          <span key={i} className="flex shrink-0 items-center gap-1">
+            {i > 0 && <span className="text-text-muted">→</span>}
+            <select
+              aria-label={t("uasset.window.revisionForPane", { index: i + 1 })}
+              className="max-w-[230px] appearance-none rounded border border-border bg-panel px-2 py-0.5 text-text"
+              value={value}
+              onChange={(e) => setRevisions((all) => all.map((r, j) => (j === i ? e.target.value || undefined : r)))}
+            >
+              {i === columns - 1 && <option value="">{t("uasset.window.workingTree")}</option>}
+              {revision !== undefined && !entry && <option value={revision}>{revision}</option>}
+              {history.map((h) => (
+                <option key={h.hash} value={h.hash}>{historyEntryLabel(h, i18n.language)}</option>
+              ))}
+            </select>
+            {columns > 2 && (
+              <button type="button" title={t("uasset.window.removeRevision")} aria-label={t("uasset.window.removeRevision")}
+                className="rounded p-0.5 hover:bg-panel-hover"
+                onClick={() => {
+                  setRevisions((all) => removeRevision(all, i));
+                  setActivePair(0);
+                }}>
+                <X size={12} />
+              </button>
+            )}
+          </span>
+        );
+      })}
+      {columns < MAX_REVISIONS && (
+        <button type="button" title={t("uasset.window.addRevisionTooltip")} className="shrink-0 rounded border border-border px-2 py-0.5 hover:bg-panel-hover"
+          onClick={() => {
+            const next = addRevision(revisions, history);
+            setRevisions(next);
+            setMode("sideBySide");
+            setActivePair(next.length - 2);
+          }}>
+          {t("uasset.window.addRevision")}
+        </button>
+      )}
+    </div>
+  );
+
+  if (loading) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 bg-background text-xs text-text-muted">
+        <Loader2 size={20} className="animate-spin" />
+        {t("uasset.window.loading")}
+      </div>
+    );
+  }
+  if (error !== undefined || !active) {
+    return (
+      <div className="flex h-full flex-col bg-background text-text" data-slot="blueprint-diff-window">
+        {revisionBar}
+        <div className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center text-xs">
+          <AlertCircle size={24} className="text-error" />
+          <div className="font-medium">{t("uasset.window.failed")}</div>
+          <div className="max-w-xl break-words whitespace-pre-wrap text-text-muted">{error}</div>
+        </div>
+      </div>
+    );
+  }
+
+  const stats = active.reply.stats;
+  const shownGroups = selectedNode ? active.groups.filter((g) => groupMatchesNode(g, selectedNode)) : active.groups;
+  const iconButton = "rounded p-1 hover:bg-panel-hover";
+  return (
+    <div className="flex h-full flex-col bg-background text-text" data-slot="blueprint-diff-window">
+      <style>{"@keyframes bpFlashPulse { from { stroke-opacity: 1; } to { stroke-opacity: 0; } }"}</style>
+      <div className="flex h-9 shrink-0 items-center gap-3 border-b border-border px-3 text-xs">
+        <span className="font-medium" title={filePath}>{fileName}</span>
+        <span className="text-text-muted">{active.reply.assetClass}</span>
+        <span className="text-diff-added">+{stats.added}</span>
+        <span className="text-warning">~{stats.changed}</span>
+        <span className="text-diff-removed">−{stats.removed}</span>
+        <div className="flex min-w-0 flex-1 gap-1 overflow-x-auto">
+          {graphNames.map((name) => {
+            const count = changedItemCount(byName(active.merged, name) ?? { name, nodes: [], edges: [] });
+            return (
+              <button key={name} type="button" aria-pressed={name === selectedGraph} onClick={() => chooseGraph(name)}
+                className={`shrink-0 rounded px-2 py-0.5 ${name === selectedGraph ? "bg-panel-active" : "hover:bg-panel-hover"}`}>
+                {name}
+                {count > 0 && <span className="ml-1 text-warning">{count}</span>}
+              </button>
+            );
+          })}
+        </div>
+        {columns === 2 && (
+          <div className="flex overflow-hidden rounded border border-border" role="group">
+            {(["sideBySide", "unified"] as const).map((m) => (
+              <button key={m} type="button" aria-pressed={effectiveMode === m} onClick={() => setMode(m)}
+                className={`px-2 py-0.5 ${effectiveMode === m ? "bg-panel-active" : "hover:bg-panel-hover"}`}>
+                {t(m === "sideBySide" ? "uasset.window.sideBySide" : "uasset.window.unified")}
+              </button>
+            ))}
+          </div>
+        )}
+        {effectiveMode === "sideBySide" && (
+          <button type="button" aria-label={t("uasset.window.syncViews")} aria-pressed={sync} className={`${iconButton} ${sync ? "text-accent" : ""}`}
+            title={t(sync ? "uasset.window.syncOnTooltip" : "uasset.window.syncOffTooltip")} onClick={toggleSync}>
+            {sync ? <Link size={14} /> : <Unlink size={14} />}
+          </button>
+        )}
+        <button type="button" aria-label={t("uasset.window.zoomOut")} title={t("uasset.window.zoomOut")} className={iconButton} onClick={() => zoomBy(1 / ZOOM_STEP)}>
+          <ZoomOut size={14} />
+        </button>
+        <span className="w-10 text-center tabular-nums" data-testid="zoom-readout">
+          {shownCamera ? `${Math.round(shownCamera.zoom * 100)}%` : "—"}
+        </span>
+        <button type="button" aria-label={t("uasset.window.zoomIn")} title={t("uasset.window.zoomIn")} className={iconButton} onClick={() => zoomBy(ZOOM_STEP)}>
+          <ZoomIn size={14} />
+        </button>
+        <button type="button" aria-label={t("uasset.window.fitToView")} title={t("uasset.window.fitToView")} className={iconButton} onClick={fitAll}>
+          <Maximize size={14} />
+        </button>
+        <button type="button" className="rounded border border-border px-2 py-0.5 hover:bg-panel-hover" onClick={() => setShowList(!showList)}>
+          {t(showList ? "uasset.window.hideChangeList" : "uasset.window.showChangeList")}
+        </button>
+      </div>
+      {revisionBar}
+      <div className="flex min-h-0 flex-1">
+        <div className="relative flex min-w-0 flex-1">
+          {graphNames.length === 0 ? (
+            <div className="flex flex-1 items-center justify-center text-xs text-text-muted">{t("uasset.window.noGraphs")}</div>
+          ) : effectiveMode === "unified" ? (
+            <GraphCanvas ref={unifiedRef} graph={byName(active.merged, selectedGraph)} camera={unifiedCamera} onCameraChange={setUnifiedCamera}
+              selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
+              badges={active.badges} testId="bp-unified" />
+          ) : (
+            revisions.map((revision, i) => {
+              const pairIndex = Math.max(0, i - 1);
+              const highlighted = columns > 2 && (i === activePair || i === activePair + 1);
+              return (
+                <div key={i} className={`relative min-w-0 flex-1 ${i > 0 ? "border-l border-border" : ""}`}
+                  style={highlighted ? { boxShadow: "inset 0 2px 0 var(--color-accent)" } : undefined}
+                  onPointerDown={() => setActivePair(Math.min(pairIndex, (pairs?.length ?? 1) - 1))}>
+                  <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
+                    selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
+                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("uasset.window.workingTree"))}
+                    testId={`bp-column-${i}`} />
+                </div>
+              );
+            })
+          )}
+          {selectedNode && <NodeChangePanel node={selectedNode} groups={active.groups} onClose={() => setSelectedNode(undefined)} />}
+        </div>
+        {showList && (
+          <div className="flex w-80 shrink-0 flex-col border-l border-border text-xs" data-testid="bp-change-list">
+            <div className="flex h-7 shrink-0 items-center gap-2 border-b border-border px-2">
+              <span className="font-medium">{t("uasset.view.changesTab")}</span>
+              <span className="text-text-muted">{active.reply.changes.length}</span>
+              {selectedNode && (
+                <button type="button" title={t("uasset.view.filtered", { node: selectedNode })} onClick={() => setSelectedNode(undefined)}
+                  className="ml-auto flex max-w-[60%] items-center gap-1 rounded bg-panel px-1.5 hover:bg-panel-hover">
+                  <span className="truncate">{selectedNode}</span> ×
+                </button>
+              )}
+            </div>
+            <div className="min-h-0 flex-1 overflow-y-auto">
+              {shownGroups.length === 0 ? (
+                <div className="p-4 text-center text-text-muted">{t("uasset.view.noPropertyChanges")}</div>
+              ) : (
+                shownGroups.map((group) => {
+                  const { base, cls } = splitExportKey(group.name);
+                  return (
+                    <div key={group.name}>
+                      <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
+                        <span className="truncate font-bold" title={group.name}>{base}</span>
+                        {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+                        <span className="ml-auto text-text-muted">{group.rows.length}</span>
+                      </div>
+                      {group.rows.map((row, i) => (
+                        <button key={i} type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
+                          title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(base)}>
+                          <KindGlyph kind={row.kind} />
+                          <span className="min-w-0 truncate">{pathAfterGroup(row.path, group.name)}</span>
+                          <span className="ml-auto max-w-[90px] shrink-0 truncate font-mono text-[11px]">{row.new ?? row.old}</span>
+                        </button>
+                      ))}
+                    </div>
+                  );
+                })
+              )}
+            </div>
+          </div>
+        )}
+      </div>
+    </div>
+  );
 }

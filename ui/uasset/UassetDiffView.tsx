@@ -1,4 +1,17 @@
-// Placeholder until the asset diff view lands: drawn in place of a text diff.
+// One Unreal package's changes between two revisions: header counts, the graph tab and the change list.
+import { AlertCircle, ExternalLink, Loader2 } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { type AssetDiff, failureText, fetchUassetDiff, fileNameOf } from "./assetApi";
+import { openBlueprintDiffWindow } from "./blueprintWindow";
+import { ChangeRow, GroupHeader, NodeChangePanel } from "./ChangeList";
+import { changeCountsByNode, groupChangesByExport, groupMatchesNode } from "./changeGroups";
+import { diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
+import { GraphCanvas } from "./GraphCanvas";
+import type { Camera } from "./graphCamera";
+import { changedItemCount, mostChangedGraph, pairGraphs } from "./graphMerge";
+import { GRAPH_COLORS } from "./graphStyle";
+
 export interface UassetDiffViewProps {
   repoPath: string;
   filePath: string;
@@ -6,6 +19,229 @@ export interface UassetDiffViewProps {
   newRev?: string;
 }
 
-export function UassetDiffView(_props: UassetDiffViewProps) {
-  return <div data-slot="uasset-diff" />;
+type Tab = "graph" | "changes";
+
+export function GraphLegend() {
+  const { t } = useTranslation();
+  const swatches: Array<[string, string]> = [
+    [t("uasset.view.legendAdded"), GRAPH_COLORS.added],
+    [t("uasset.view.legendRemoved"), GRAPH_COLORS.removed],
+    [t("uasset.view.legendModified"), GRAPH_COLORS.modified],
+    [t("uasset.view.legendUnchanged"), "#5a5a5a"],
+  ];
+  return (
+    <>
+      {swatches.map(([label, color]) => (
+        <span key={label} className="flex items-center gap-1">
+          <span className="inline-block h-2.5 w-2.5 rounded-sm" style={{ background: color }} />
+          {label}
+        </span>
+      ))}
+    </>
+  );
+}
+
+export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDiffViewProps) {
+  const { t } = useTranslation();
+  const [includeEditorInternal, setIncludeEditorInternal] = useState(false);
+  const key = diffCacheKey(repoPath, filePath, oldRev, newRev, includeEditorInternal);
+  const [reply, setReply] = useState<AssetDiff | undefined>(() => diffCacheGet(key));
+  const [loading, setLoading] = useState(reply === undefined);
+  const [error, setError] = useState<string>();
+  const [tab, setTab] = useState<Tab>("changes");
+  const [graphIndex, setGraphIndex] = useState(0);
+  const [selectedNode, setSelectedNode] = useState<string>();
+  const [camera, setCamera] = useState<Camera>();
+  const shownReply = useRef<AssetDiff | undefined>(undefined);
+
+  useEffect(() => {
+    const cached = diffCacheGet(key);
+    if (cached) {
+      setReply(cached);
+      setLoading(false);
+      setError(undefined);
+      return;
+    }
+    let current = true;
+    setLoading(true);
+    setError(undefined);
+    fetchUassetDiff(repoPath, filePath, oldRev, newRev, includeEditorInternal).then(
+      (result) => {
+        if (!current) return;
+        diffCachePut(key, result);
+        setReply(result);
+        setLoading(false);
+      },
+      (failure) => {
+        if (!current) return;
+        setReply(undefined);
+        setError(failureText(failure));
+        setLoading(false);
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [key, repoPath, filePath, oldRev, newRev, includeEditorInternal]);
+
+  const groups = useMemo(() => groupChangesByExport(reply?.changes ?? []), [reply]);
+  const graphs = useMemo(() => (reply ? pairGraphs(reply).merged : []), [reply]);
+  const badges = useMemo(() => changeCountsByNode(groups), [groups]);
+
+  if (reply && shownReply.current !== reply) {
+    shownReply.current = reply;
+    setGraphIndex(mostChangedGraph(graphs));
+    setSelectedNode(undefined);
+    setCamera(undefined);
+    setTab(graphs.length > 0 ? "graph" : "changes");
+  }
+
+  const selectNode = useCallback((name: string) => setSelectedNode((current) => (current === name ? undefined : name)), []);
+
+  if (loading) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 text-xs text-text-muted" data-slot="uasset-diff">
+        <Loader2 size={20} className="animate-spin" />
+        {t("uasset.view.loading")}
+      </div>
+    );
+  }
+  if (error !== undefined || !reply) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 p-6 text-center text-xs" data-slot="uasset-diff">
+        <AlertCircle size={24} className="text-error" />
+        <div className="font-medium">{t("uasset.view.failed")}</div>
+        <div className="max-w-xl break-words whitespace-pre-wrap text-text-muted" data-testid="uasset-error">{error}</div>
+      </div>
+    );
+  }
+
+  const { stats, exportsSummary } = reply;
+  const hasGraphs = graphs.length > 0;
+  const graph = graphs[Math.min(graphIndex, graphs.length - 1)];
+  const hasRows = reply.changes.length > 0;
+  const graphOpen = hasGraphs && tab === "graph";
+  const shownGroups = selectedNode ? groups.filter((g) => groupMatchesNode(g, selectedNode)) : groups;
+  const openWindow = () => {
+    const params = { repoPath, filePath, ...(oldRev !== undefined ? { oldRev } : {}), ...(newRev !== undefined ? { newRev } : {}) };
+    openBlueprintDiffWindow(params, t("uasset.view.windowTitle", { name: fileNameOf(filePath) })).catch((failure) =>
+      console.error(failureText(failure)),
+    );
+  };
+
+  return (
+    <div className="flex h-full min-h-0 flex-col text-text" data-slot="uasset-diff">
+      <div className="flex h-8 shrink-0 items-center gap-3 border-b border-border px-3 text-xs" data-testid="uasset-header">
+        <span className="font-medium">{reply.assetClass}</span>
+        {!exportsSummary.oldPresent && <span className="rounded bg-diff-added/20 px-1.5 text-diff-added">{t("uasset.view.newAsset")}</span>}
+        {!exportsSummary.newPresent && <span className="rounded bg-diff-removed/20 px-1.5 text-diff-removed">{t("uasset.view.deleted")}</span>}
+        <span className="text-diff-added" data-count="added">+{stats.added}</span>
+        <span className="text-warning" data-count="changed">~{stats.changed}</span>
+        <span className="text-diff-removed" data-count="removed">−{stats.removed}</span>
+        {stats.payloadChanged > 0 && (
+          <span className="rounded bg-panel px-1.5 text-text-muted">{t("uasset.view.payloadCount", { count: stats.payloadChanged })}</span>
+        )}
+        <span className="text-text-muted">
+          {t("uasset.view.unchangedCount", { count: stats.unchanged })}
+          {stats.ignored > 0 && ` · ${t("uasset.view.ignoredCount", { count: stats.ignored })}`}
+        </span>
+        <span className="ml-auto" />
+        {hasGraphs && (
+          <>
+            <button
+              type="button"
+              title={t("uasset.view.openGraphDiffTooltip")}
+              onClick={openWindow}
+              className={`flex items-center gap-1 rounded px-2 py-0.5 ${graphOpen ? "bg-accent text-white" : "border border-border hover:bg-panel-hover"}`}
+            >
+              <ExternalLink size={12} />
+              {t("uasset.view.openGraphDiff")}
+            </button>
+            <div className="flex overflow-hidden rounded border border-border" role="group">
+              {(["graph", "changes"] as const).map((value) => (
+                <button
+                  key={value}
+                  type="button"
+                  aria-pressed={tab === value}
+                  onClick={() => setTab(value)}
+                  className={`px-2 py-0.5 ${tab === value ? "bg-panel-active" : "hover:bg-panel-hover"}`}
+                >
+                  {t(value === "graph" ? "uasset.view.graphTab" : "uasset.view.changesTab")}
+                </button>
+              ))}
+            </div>
+          </>
+        )}
+        <label className="flex items-center gap-1 text-text-muted">
+          <input type="checkbox" checked={includeEditorInternal} onChange={(e) => setIncludeEditorInternal(e.target.checked)} />
+          {t("uasset.view.showEditorInternal")}
+        </label>
+      </div>
+      {graphOpen && graph && (
+        <div className="flex min-h-0 flex-col border-b border-border" style={{ height: hasRows ? "55%" : "100%" }}>
+          {graphs.length > 1 && (
+            <div className="flex shrink-0 gap-1 overflow-x-auto px-2 py-1 text-xs">
+              {graphs.map((g, i) => {
+                const count = changedItemCount(g);
+                return (
+                  <button
+                    key={g.name}
+                    type="button"
+                    aria-pressed={i === graphIndex}
+                    onClick={() => {
+                      setGraphIndex(i);
+                      setSelectedNode(undefined);
+                      setCamera(undefined);
+                    }}
+                    className={`shrink-0 rounded px-2 py-0.5 ${i === graphIndex ? "bg-panel-active" : "hover:bg-panel-hover"}`}
+                  >
+                    {g.name}
+                    {count > 0 && <span className="ml-1 text-warning">{count}</span>}
+                  </button>
+                );
+              })}
+            </div>
+          )}
+          <div className="flex shrink-0 items-center gap-3 px-2 pb-1 text-[11px] text-text-muted">
+            <GraphLegend />
+            {selectedNode && (
+              <button type="button" className="ml-auto rounded bg-panel px-1.5 hover:bg-panel-hover" onClick={() => setSelectedNode(undefined)}>
+                {t("uasset.view.filtered", { node: selectedNode })} ×
+              </button>
+            )}
+          </div>
+          <div className="relative min-h-0 flex-1">
+            <GraphCanvas key={graph.name} graph={graph} camera={camera} onCameraChange={setCamera} selectedNode={selectedNode}
+              onSelectNode={selectNode} badges={badges} testId="uasset-graph" />
+            {selectedNode && <NodeChangePanel node={selectedNode} groups={groups} cap={8} onClose={() => setSelectedNode(undefined)} />}
+          </div>
+        </div>
+      )}
+      {!(graphOpen && !hasRows) && (
+        <div className="min-h-0 flex-1 overflow-y-auto" data-testid="uasset-changes">
+          {shownGroups.length === 0 ? (
+            <div className="flex h-full flex-col items-center justify-center gap-1 p-4 text-xs text-text-muted">
+              <span>{t("uasset.view.noPropertyChanges")}</span>
+              {stats.ignored > 0 && <span>{t("uasset.view.hiddenChanges", { count: stats.ignored })}</span>}
+            </div>
+          ) : (
+            shownGroups.map((group) => (
+              <div key={group.name}>
+                <GroupHeader group={group} />
+                {group.rows.map((row, i) => <ChangeRow key={i} row={row} group={group.name} />)}
+              </div>
+            ))
+          )}
+          {reply.unparsedNotes.length > 0 && (
+            <div className="border-t border-border px-3 py-2 text-xs" data-testid="uasset-notes">
+              <div className="mb-1 font-medium">{t("uasset.view.parserNotes")}</div>
+              {reply.unparsedNotes.map((note, i) => (
+                <div key={i} className="break-words text-text-muted">{note}</div>
+              ))}
+            </div>
+          )}
+        </div>
+      )}
+    </div>
+  );
 }

@@ -1,0 +1,125 @@
+// The asset diff view and the asset window in the real window, on a repository
+// holding real Unreal packages in several revisions, committed here at test time.
+// The packages are read from QUORVANE_UNREAL_FIXTURES (default ../shared/fixtures/unreal
+// beside the repository) and never copied into the project.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const fixtures = process.env.QUORVANE_UNREAL_FIXTURES || resolve(here, "../../shared/fixtures/unreal");
+const haveFixtures = existsSync(join(fixtures, "ue4.27/TestActorBP.uasset"));
+
+const { home, cleanup } = temporaryHome();
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1" };
+const git = (cwd, ...args) => execFileSync("git", args, { cwd, env, encoding: "utf8" }).trim();
+
+let program;
+let repo;
+const revs = [];
+
+const shot = async (name) => {
+  await new Promise((r) => setTimeout(r, 600));
+  await program.screenshot(name);
+};
+const page = (script, arg) => program.session.execute(script, [arg]);
+const until = (expr) => waitFor(program.session, `return ${expr}`);
+
+async function open(query) {
+  const href = await page("return location.href.split('?')[0]");
+  await program.session.navigate(`${href}?${new URLSearchParams(query)}`);
+}
+
+/** Drags inside an element by (dx, dy) screen pixels, then zooms with `wheel` wheel steps at its centre. */
+const dragAndZoom = (selector, dx, dy, wheel) =>
+  page(`const el = document.querySelector(arguments[0].selector); const r = el.getBoundingClientRect();
+        const x = r.left + r.width / 2, y = r.top + r.height / 2;
+        const opts = (cx, cy) => ({ bubbles: true, clientX: cx, clientY: cy, button: 0, pointerId: 1 });
+        el.dispatchEvent(new PointerEvent('pointerdown', opts(x, y)));
+        el.dispatchEvent(new PointerEvent('pointermove', opts(x + arguments[0].dx, y + arguments[0].dy)));
+        el.dispatchEvent(new PointerEvent('pointerup', opts(x + arguments[0].dx, y + arguments[0].dy)));
+        for (let i = 0; i < Math.abs(arguments[0].wheel); i++)
+          el.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: x, clientY: y, deltaY: arguments[0].wheel > 0 ? -100 : 100 }));
+        return true;`, { selector, dx, dy, wheel });
+
+describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to commit" }, () => {
+  before(async () => {
+    repo = join(home, "repos", "game");
+    mkdirSync(join(repo, "Content"), { recursive: true });
+    git(repo, "init", "-q");
+    git(repo, "config", "user.name", "Tester");
+    git(repo, "config", "user.email", "tester@example.com");
+    const commit = (from, to, message) => {
+      copyFileSync(join(fixtures, from), join(repo, "Content", to));
+      git(repo, "add", "-A");
+      git(repo, "commit", "-qm", message);
+      revs.push(git(repo, "rev-parse", "HEAD"));
+    };
+    commit("ue4.27/TestActorBP.uasset", "BP_Hero.uasset", "Add hero Blueprint");
+    commit("ue4.27/TestMaterial.uasset", "M_Base.uasset", "Add base material");
+    commit("ue5.7/BP_FirstPersonCharacter.uasset", "BP_Hero.uasset", "Rebuild hero on the first-person template");
+    // The working tree goes back to the first version of the Blueprint.
+    copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
+    program = await launch({ home });
+  });
+  after(async () => {
+    await program?.stop();
+    cleanup();
+  });
+
+  it("shows the header counts, the Blueprint graph with change colours and the change list grouped by export", async () => {
+    await open({ demo: "uasset", repo, file: "Content/BP_Hero.uasset", oldRev: "HEAD~1", newRev: "HEAD" });
+    await until("!!document.querySelector('[data-testid=uasset-header]')");
+    const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+    assert.match(header, /\+\d+~\d+−\d+/);
+    await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
+    const statuses = await page("return [...new Set([...document.querySelectorAll('[data-testid=uasset-graph] [data-node]')].map(e => e.dataset.status))].sort()");
+    assert.ok(statuses.includes("added"), statuses.join());
+    const groups = await page("return document.querySelectorAll('[data-change-group]').length");
+    assert.ok(groups > 3);
+    await shot("uasset-blueprint-view");
+    const before = await page("return document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform')");
+    await dragAndZoom("[data-testid=uasset-graph]", -250, 150, 8);
+    await until(`document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform') !== ${JSON.stringify(before)}`);
+    await shot("uasset-blueprint-zoomed");
+    // "Open graph diff" opens one asset window per comparison; a second press only focuses it.
+    const press = () => page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Open graph diff').click(); return true;");
+    await press();
+    await until("true");
+    const assetWindows = async () => (await program.call("plugin:window|get_all_windows")).value.filter((l) => l.startsWith("blueprint-diff-"));
+    for (let i = 0; i < 50 && (await assetWindows()).length === 0; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.equal((await assetWindows()).length, 1);
+    await press();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal((await assetWindows()).length, 1);
+  });
+
+  it("shows a new material's graph", async () => {
+    await open({ demo: "uasset", repo, file: "Content/M_Base.uasset", oldRev: revs[0], newRev: revs[1] });
+    await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
+    const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+    assert.match(header, /new asset/);
+    await shot("uasset-material-view");
+  });
+
+  it("compares three revisions in the asset window with synchronised cameras", async () => {
+    await open({ window: "blueprint-diff", repo, file: "Content/BP_Hero.uasset", oldRev: revs[0], newRev: revs[2] });
+    await until("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add revision')").catch(async (e) => {
+      await shot("uasset-window-failed");
+      throw new Error(`${e.message}: ${await page("return document.body.innerText.slice(0, 400)")}`);
+    });
+    await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Add revision').click(); return true;");
+    await until("!!document.querySelector('[data-testid=bp-column-2] [data-camera-group]')");
+    assert.equal(await page("return document.title"), "Blueprint Diff: BP_Hero.uasset");
+    await page("document.querySelector('button[aria-label=\"Fit to view\"]').click(); return true;");
+    await new Promise((r) => setTimeout(r, 300));
+    await dragAndZoom("[data-testid=bp-column-1]", -60, 30, -1);
+    const transforms = await page("return [0,1,2].map(i => document.querySelector('[data-testid=bp-column-' + i + '] [data-camera-group]').getAttribute('transform'))");
+    assert.equal(new Set(transforms).size, 1, transforms.join(" | "));
+    await shot("uasset-window-three-revisions");
+  });
+});

@@ -1,0 +1,117 @@
+// The change rows of an asset diff, grouped by export, and the floating panel of one node's rows.
+import { X } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import type { AssetChange, ChangeKind } from "./assetApi";
+import { type ChangeGroup, nodeChanges, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
+
+export const KIND_GLYPHS: Record<ChangeKind, { glyph: string; className: string }> = {
+  added: { glyph: "+", className: "text-diff-added" },
+  removed: { glyph: "−", className: "text-diff-removed" },
+  changed: { glyph: "~", className: "text-warning" },
+  payloadChanged: { glyph: "≈", className: "text-text-muted" },
+};
+
+export function KindGlyph({ kind }: { kind: ChangeKind }) {
+  const entry = KIND_GLYPHS[kind] ?? KIND_GLYPHS.changed;
+  return (
+    <span aria-label={kind} className={`w-3 shrink-0 text-center font-mono ${entry.className}`}>
+      {entry.glyph}
+    </span>
+  );
+}
+
+export function ChangePathCell({ row, group }: { row: AssetChange; group: string }) {
+  const { t } = useTranslation();
+  const rest = row.path.length > group.length ? row.path.slice(group.length + 1) : "";
+  if (!rest) return <span className="truncate italic text-text-muted" title={row.path}>{t("uasset.view.payloadChangedTag")}</span>;
+  const segments = rest.split("/");
+  return (
+    <span className="min-w-0 truncate" title={row.path}>
+      {segments.map((segment, i) =>
+        i < segments.length - 1 ? (
+          <span key={i}>
+            <span className="text-text-muted">{segment}</span>
+            <span className="text-text-subtle opacity-60">/</span>
+          </span>
+        ) : (
+          <span key={i} className="font-medium text-text">{segment}</span>
+        ),
+      )}
+    </span>
+  );
+}
+
+export function ChangeValueCell({ row }: { row: AssetChange }) {
+  const both = row.old !== undefined && row.new !== undefined;
+  return (
+    <span className="ml-auto flex max-w-[50%] min-w-0 shrink items-center gap-1 font-mono text-[11px]" title={valueTooltip(row)}>
+      {both ? (
+        <>
+          <span className="max-w-[180px] truncate text-text-muted">{row.old}</span>
+          <span className="text-text-muted">→</span>
+          <span className="max-w-[180px] truncate">{row.new}</span>
+        </>
+      ) : (
+        <span className="max-w-[180px] truncate">{row.new ?? row.old}</span>
+      )}
+    </span>
+  );
+}
+
+export function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
+  const { t } = useTranslation();
+  return (
+    <div className="flex h-[22px] items-center gap-2 pr-2 pl-5 text-xs hover:bg-panel-hover" data-change-row={row.path}>
+      <KindGlyph kind={row.kind} />
+      <ChangePathCell row={row} group={group} />
+      {row.kind === "payloadChanged" && (
+        <span className="shrink-0 rounded bg-panel px-1 text-[9px] tracking-wide text-text-muted uppercase">{t("uasset.view.payloadChangedTag")}</span>
+      )}
+      <ChangeValueCell row={row} />
+    </div>
+  );
+}
+
+export function GroupHeader({ group }: { group: ChangeGroup }) {
+  const { base, cls } = splitExportKey(group.name);
+  return (
+    <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2 text-xs" data-change-group={group.name}>
+      <span className="truncate font-bold" title={group.name}>{base}</span>
+      {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+      <span className="ml-auto text-text-muted">{group.rows.length}</span>
+    </div>
+  );
+}
+
+export function NodeChangePanel({ node, groups, onClose, cap = 12 }: { node: string; groups: readonly ChangeGroup[]; onClose: () => void; cap?: number }) {
+  const { t } = useTranslation();
+  const rows = nodeChanges(groups, node);
+  if (rows.length === 0) return null;
+  const shown = rows.slice(0, cap);
+  return (
+    <div
+      className="absolute bottom-2 left-2 z-10 w-[340px] max-w-[85%] rounded border border-border bg-panel/90 text-xs shadow-lg"
+      data-testid="node-change-panel"
+      onPointerDown={(e) => e.stopPropagation()}
+      onClick={(e) => e.stopPropagation()}
+    >
+      <div className="flex items-center gap-2 border-b border-border px-2 py-1">
+        <span className="truncate font-bold">{node}</span>
+        <span className="text-text-muted">{rows.length}</span>
+        <button type="button" aria-label={t("uasset.view.close")} className="ml-auto rounded p-0.5 hover:bg-panel-hover" onClick={onClose}>
+          <X size={12} />
+        </button>
+      </div>
+      <div className="max-h-[240px] overflow-y-auto">
+        {shown.map((row, i) => (
+          <div key={i} className="flex h-5 items-center gap-2 px-2" title={`${row.path}\n${valueTooltip(row)}`}>
+            <KindGlyph kind={row.kind} />
+            <span className="min-w-0 truncate">{pathAfterGroup(row.path, row.group)}</span>
+            <span className="ml-auto max-w-[110px] truncate font-mono text-[11px]">{row.new ?? row.old}</span>
+          </div>
+        ))}
+        {rows.length > cap && <div className="px-2 py-1 text-text-muted">{t("uasset.view.moreRows", { count: rows.length - cap })}</div>}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,285 @@
+// A pannable, zoomable drawing of one graph. Only the nodes and wires near the
+// viewport are drawn; a pan inside the prepared area only moves the group.
+import { forwardRef, memo, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import type { AssetGraph, GraphEdge } from "./assetApi";
+import { type Bounds, type Camera, cameraTransform, centerCameraOn, fitCamera, panCamera, visibleWorld, zoomAt } from "./graphCamera";
+import { graphBounds, layoutGraph, type NodeLayout, pinAnchor } from "./graphLayout";
+import { GRAPH_COLORS, isChanged, pinColor, statusColor } from "./graphStyle";
+import { GraphNodeView } from "./GraphNodeView";
+
+export interface GraphCanvasHandle {
+  fit: () => void;
+  zoomBy: (factor: number) => void;
+  centerOn: (node: string) => boolean;
+}
+
+export interface GraphCanvasProps {
+  graph?: AssetGraph;
+  camera?: Camera;
+  onCameraChange: (camera: Camera) => void;
+  selectedNode?: string;
+  onSelectNode?: (node: string) => void;
+  flashNode?: string;
+  flashCounter?: number;
+  badges?: Map<string, number>;
+  sideLabel?: string;
+  testId?: string;
+}
+
+const DEFAULT_SIZE = { width: 1000, height: 700 };
+const WHEEL_FACTOR = 1.15;
+const DRAG_THRESHOLD = 4;
+
+interface Wire {
+  edge: GraphEdge;
+  path: string;
+  color: string;
+  width: number;
+  changed: boolean;
+  box: Bounds;
+}
+
+function wirePath(sx: number, sy: number, ex: number, ey: number): string {
+  const dx = ex - sx;
+  const dy = ey - sy;
+  const offset = dx >= 0 ? Math.min(180, Math.max(45, dx / 2)) : Math.min(280, 60 + 0.25 * Math.abs(dx) + 0.15 * Math.abs(dy));
+  return `M${sx} ${sy} C${sx + offset} ${sy} ${ex - offset} ${ey} ${ex} ${ey}`;
+}
+
+/** Wires in edge order, every unchanged one before every changed one. */
+function buildWires(edges: readonly GraphEdge[], layouts: Map<string, NodeLayout>): Wire[] {
+  const wires: Wire[] = [];
+  for (const edge of edges) {
+    const from = layouts.get(edge.fromNode);
+    const to = layouts.get(edge.toNode);
+    if (!from || !to) continue;
+    const start = pinAnchor(from, edge.fromPin, "output");
+    const end = pinAnchor(to, edge.toPin, "input");
+    const category = (start.category ?? end.category ?? "").toLowerCase();
+    const changed = isChanged(edge.status);
+    const width = (category === "exec" ? 2.5 : 1.5) + (changed ? 0.75 : 0);
+    const reach = 280;
+    wires.push({
+      edge,
+      path: wirePath(start.x, start.y, end.x, end.y),
+      color: statusColor(edge.status) ?? pinColor(start.category ?? "wildcard"),
+      width,
+      changed,
+      box: {
+        x: Math.min(start.x, end.x) - reach,
+        y: Math.min(start.y, end.y) - reach,
+        width: Math.abs(end.x - start.x) + 2 * reach,
+        height: Math.abs(end.y - start.y) + 2 * reach,
+      },
+    });
+  }
+  return [...wires.filter((w) => !w.changed), ...wires.filter((w) => w.changed)];
+}
+
+const overlaps = (a: Bounds, b: Bounds) =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+/** The world area prepared for drawing: the view widened by one view on each side, snapped to 512 units. */
+function preparedArea(camera: Camera, width: number, height: number): Bounds {
+  const view = visibleWorld(camera, width, height);
+  const snap = 512;
+  const x0 = Math.floor((view.x - view.width) / snap) * snap;
+  const y0 = Math.floor((view.y - view.height) / snap) * snap;
+  const x1 = Math.ceil((view.x + 2 * view.width) / snap) * snap;
+  const y1 = Math.ceil((view.y + 2 * view.height) / snap) * snap;
+  return { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
+}
+
+function contains(outer: Bounds, inner: Bounds): boolean {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
+}
+
+const GraphContent = memo(function GraphContent({ area, layouts, wires, selectedNode, flashNode, flashCounter, badges, onSelect, onCenter }: {
+  area: Bounds;
+  layouts: NodeLayout[];
+  wires: Wire[];
+  selectedNode?: string;
+  flashNode?: string;
+  flashCounter?: number;
+  badges?: Map<string, number>;
+  onSelect: (name: string) => void;
+  onCenter: (name: string) => void;
+}) {
+  const inArea = layouts.filter((l) => overlaps(area, { x: l.x - 30, y: l.y - 30, width: l.width + 60, height: l.height + 60 }));
+  const comments = inArea.filter((l) => l.style.shape === "comment");
+  const others = inArea.filter((l) => l.style.shape !== "comment");
+  const node = (l: NodeLayout) => (
+    <GraphNodeView key={l.node.name} layout={l} selected={l.node.name === selectedNode}
+      flashKey={l.node.name === flashNode ? flashCounter ?? 0 : undefined} badge={badges?.get(l.node.name) ?? 0}
+      onSelect={onSelect} onCenter={onCenter} />
+  );
+  return (
+    <>
+      <rect x={area.x} y={area.y} width={area.width} height={area.height} fill="url(#bp-grid-minor)" />
+      <rect x={area.x} y={area.y} width={area.width} height={area.height} fill="url(#bp-grid-major)" />
+      {comments.map(node)}
+      {wires.filter((w) => overlaps(area, w.box)).map((w, i) => (
+        <g key={i} data-edge={`${w.edge.fromNode}.${w.edge.fromPin}>${w.edge.toNode}.${w.edge.toPin}`} data-status={w.edge.status}>
+          <title>{`${w.edge.fromNode}.${w.edge.fromPin} → ${w.edge.toNode}.${w.edge.toPin}`}</title>
+          {w.edge.status === "added" && <path d={w.path} fill="none" stroke={GRAPH_COLORS.added} strokeOpacity={0.3} strokeWidth={7} />}
+          <path d={w.path} fill="none" stroke={w.color} strokeWidth={w.width} opacity={w.changed ? 1 : 0.55}
+            strokeDasharray={w.edge.status === "removed" ? "7 5" : undefined} />
+        </g>
+      ))}
+      {others.map(node)}
+    </>
+  );
+});
+
+export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(function GraphCanvas(props, ref) {
+  const { graph, camera, onCameraChange, selectedNode, onSelectNode, flashNode, flashCounter, badges, sideLabel, testId } = props;
+  const { t } = useTranslation();
+  const element = useRef<HTMLDivElement>(null);
+  const [size, setSize] = useState(DEFAULT_SIZE);
+  const [dragging, setDragging] = useState(false);
+  const drag = useRef<{ x: number; y: number; moved: number } | null>(null);
+  const cameraRef = useRef(camera);
+  cameraRef.current = camera;
+
+  const layouts = useMemo(() => (graph ? layoutGraph(graph) : new Map<string, NodeLayout>()), [graph]);
+  const layoutList = useMemo(() => [...layouts.values()], [layouts]);
+  const bounds = useMemo(() => graphBounds(layoutList), [layoutList]);
+  const wires = useMemo(() => buildWires(graph?.edges ?? [], layouts), [graph, layouts]);
+  const hasNodes = layoutList.length > 0;
+
+  useEffect(() => {
+    const el = element.current;
+    if (!el) return;
+    const measure = () => {
+      const rect = el.getBoundingClientRect();
+      if (rect.width > 0 && rect.height > 0) setSize({ width: rect.width, height: rect.height });
+    };
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+
+  const fit = useCallback(() => onCameraChange(fitCamera(bounds, size.width, size.height)), [bounds, size, onCameraChange]);
+  useEffect(() => {
+    if (!camera && hasNodes) fit();
+  }, [camera, hasNodes, fit]);
+
+  const centerOn = useCallback(
+    (name: string) => {
+      const layout = layouts.get(name);
+      if (!layout) return false;
+      const current = cameraRef.current ?? fitCamera(bounds, size.width, size.height);
+      onCameraChange(centerCameraOn(current, { x: layout.x + layout.width / 2, y: layout.y + layout.height / 2 }, size.width, size.height));
+      return true;
+    },
+    [layouts, bounds, size, onCameraChange],
+  );
+
+  useImperativeHandle(ref, () => ({
+    fit,
+    zoomBy: (factor: number) => {
+      if (cameraRef.current) onCameraChange(zoomAt(cameraRef.current, size.width / 2, size.height / 2, factor));
+    },
+    centerOn,
+  }), [fit, centerOn, size, onCameraChange]);
+
+  useEffect(() => {
+    const el = element.current;
+    if (!el) return;
+    const onWheel = (event: WheelEvent) => {
+      event.preventDefault();
+      const current = cameraRef.current;
+      if (!current) return;
+      const rect = el.getBoundingClientRect();
+      const factor = event.deltaY < 0 ? WHEEL_FACTOR : 1 / WHEEL_FACTOR;
+      // Several events may arrive before the next render: each builds on the last.
+      cameraRef.current = zoomAt(current, event.clientX - rect.left, event.clientY - rect.top, factor);
+      onCameraChange(cameraRef.current);
+    };
+    el.addEventListener("wheel", onWheel, { passive: false });
+    return () => el.removeEventListener("wheel", onWheel);
+  }, [onCameraChange]);
+
+  const [area, setArea] = useState<Bounds>({ x: 0, y: 0, width: 0, height: 0 });
+  const view = camera ? visibleWorld(camera, size.width, size.height) : undefined;
+  const needsArea = view !== undefined && !contains(area, view);
+  const shownArea = needsArea && camera ? preparedArea(camera, size.width, size.height) : area;
+  useEffect(() => {
+    if (needsArea) setArea(shownArea);
+  }, [needsArea, shownArea]);
+
+  const select = useCallback((name: string) => onSelectNode?.(name), [onSelectNode]);
+
+  const onPointerDown = (event: React.PointerEvent) => {
+    if (event.button !== 0 && event.button !== 1) return;
+    drag.current = { x: event.clientX, y: event.clientY, moved: 0 };
+    if (element.current) element.current.dataset.dragged = "0";
+    setDragging(true);
+  };
+  const onPointerMove = (event: React.PointerEvent) => {
+    const state = drag.current;
+    const current = cameraRef.current;
+    if (!state || !current) return;
+    const dx = event.clientX - state.x;
+    const dy = event.clientY - state.y;
+    state.x = event.clientX;
+    state.y = event.clientY;
+    state.moved += Math.abs(dx) + Math.abs(dy);
+    if (state.moved > DRAG_THRESHOLD && element.current) element.current.dataset.dragged = "1";
+    cameraRef.current = panCamera(current, dx, dy);
+    onCameraChange(cameraRef.current);
+  };
+  const endDrag = () => {
+    drag.current = null;
+    setDragging(false);
+    // The click that ends a drag still sees the mark; clear it afterwards.
+    setTimeout(() => {
+      if (element.current && !drag.current) element.current.dataset.dragged = "0";
+    }, 0);
+  };
+
+  return (
+    <div
+      ref={element}
+      data-testid={testId}
+      data-dragged="0"
+      className="relative h-full w-full overflow-hidden select-none"
+      style={{ background: GRAPH_COLORS.background, cursor: dragging ? "grabbing" : "grab" }}
+      onPointerDown={onPointerDown}
+      onPointerMove={onPointerMove}
+      onPointerUp={endDrag}
+      onPointerLeave={() => drag.current && endDrag()}
+    >
+      {hasNodes && camera && (
+        <svg width="100%" height="100%" className="absolute inset-0">
+          <defs>
+            <pattern id="bp-grid-minor" width={16} height={16} patternUnits="userSpaceOnUse">
+              <path d="M16 0 L0 0 0 16" fill="none" stroke={GRAPH_COLORS.gridMinor} strokeWidth={1} />
+            </pattern>
+            <pattern id="bp-grid-major" width={128} height={128} patternUnits="userSpaceOnUse">
+              <path d="M128 0 L0 0 0 128" fill="none" stroke={GRAPH_COLORS.gridMajor} strokeWidth={1.5} />
+            </pattern>
+          </defs>
+          <g transform={cameraTransform(camera)} data-camera-group="">
+            <GraphContent area={shownArea} layouts={layoutList} wires={wires} selectedNode={selectedNode} flashNode={flashNode}
+              flashCounter={flashCounter} badges={badges} onSelect={select} onCenter={centerOn} />
+          </g>
+        </svg>
+      )}
+      {!hasNodes && (
+        <div className="absolute inset-0 flex items-center justify-center text-xs text-text-muted">{t("uasset.graph.notPresent")}</div>
+      )}
+      {sideLabel && (
+        <div className="absolute top-2 left-2 rounded bg-black/70 px-2 py-0.5 text-[11px] text-white">{sideLabel}</div>
+      )}
+      {hasNodes && camera && (
+        <div className="absolute right-2 bottom-2 rounded bg-black/60 px-1.5 py-0.5 text-[10px] text-white" data-zoom="">
+          {`${Math.round(camera.zoom * 100)}%`}
+        </div>
+      )}
+    </div>
+  );
+});

@@ -1,0 +1,127 @@
+// The asset diff commands of the back-end, as the views call them.
+import { invoke } from "../lib/invoke";
+
+export type GraphStatus = "added" | "removed" | "unchanged" | "modified";
+export type ChangeKind = "added" | "removed" | "changed" | "payloadChanged";
+
+export interface AssetChange {
+  path: string;
+  kind: ChangeKind;
+  old?: string;
+  new?: string;
+}
+
+export interface GraphPin {
+  name: string;
+  direction: "input" | "output";
+  category: string;
+  isConnected: boolean;
+  status?: GraphStatus;
+  defaultValue?: string;
+  subObject?: string;
+  container?: "array" | "set" | "map";
+  displayName?: string;
+  hidden?: boolean;
+  advanced?: boolean;
+}
+
+export interface GraphNode {
+  name: string;
+  class: string;
+  posX: number;
+  posY: number;
+  title?: string;
+  status: GraphStatus | string;
+  pins?: GraphPin[];
+  width?: number;
+  height?: number;
+  commentColor?: string;
+  enabledState?: string;
+  pure?: boolean;
+  comment?: string;
+  commentBubbleVisible?: boolean;
+  advancedPinsExpanded?: boolean;
+}
+
+export interface GraphEdge {
+  fromNode: string;
+  fromPin: string;
+  toNode: string;
+  toPin: string;
+  status: GraphStatus | string;
+}
+
+export interface AssetGraph {
+  name: string;
+  nodes: GraphNode[];
+  edges: GraphEdge[];
+}
+
+export interface AssetDiff {
+  assetClass: string;
+  exportsSummary: {
+    oldPresent: boolean;
+    newPresent: boolean;
+    oldExportCount: number;
+    newExportCount: number;
+    oldParsedClean: number;
+    newParsedClean: number;
+    oldPropertyCount: number;
+    newPropertyCount: number;
+  };
+  changes: AssetChange[];
+  stats: { added: number; removed: number; changed: number; payloadChanged: number; unchanged: number; ignored: number };
+  graphs: AssetGraph[];
+  graphsOld?: AssetGraph[];
+  graphsNew?: AssetGraph[];
+  unparsedNotes: string[];
+}
+
+export interface UassetCommit {
+  hash: string;
+  shortHash: string;
+  author: string;
+  date: string;
+  subject: string;
+}
+
+/** git's id of the empty tree: the old side of a commit without a parent. */
+export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
+
+/** True for Unreal package paths (.uasset, .umap). */
+export function isUassetPath(path: string): boolean {
+  const lower = path.toLowerCase();
+  return lower.endsWith(".uasset") || lower.endsWith(".umap");
+}
+
+export function fetchUassetDiff(
+  repoPath: string,
+  filePath: string,
+  oldRev?: string,
+  newRev?: string,
+  includeEditorInternal?: boolean,
+): Promise<AssetDiff> {
+  return invoke<AssetDiff>("uasset_diff", {
+    repoPath,
+    filePath,
+    oldRev: oldRev ?? null,
+    newRev: newRev ?? null,
+    includeEditorInternal: includeEditorInternal ?? null,
+  });
+}
+
+export function getUassetFileHistory(repoPath: string, filePath: string): Promise<UassetCommit[]> {
+  return invoke<UassetCommit[]>("get_uasset_file_history", { repoPath, filePath, limit: null });
+}
+
+/** A rejection as the text the user reads. */
+export function failureText(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  return typeof failure === "string" ? failure : String(failure);
+}
+
+/** The last segment of a path, after "/" or "\". */
+export function fileNameOf(path: string): string {
+  const parts = path.split(/[/\\]/);
+  return parts[parts.length - 1] ?? path;
+}

@@ -1,0 +1,147 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import type { AssetDiff, GraphNode, UassetCommit } from "./assetApi";
+import { BlueprintDiffWindow } from "./BlueprintDiffWindow";
+import { blueprintWindowLabel, buildBlueprintWindowQuery, openBlueprintDiffWindow, parseBlueprintWindowParams } from "./blueprintWindow";
+import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, removeRevision } from "./revisionColumns";
+
+afterEach(cleanup);
+beforeEach(() => invokeMock.mockReset());
+
+const history: UassetCommit[] = [
+  { hash: "c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3", shortHash: "c3c3c3c", author: "A", date: "2026-03-04T10:00:00+00:00", subject: "Move the jump node and rewire the event graph of the hero" },
+  { hash: "b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2", shortHash: "b2b2b2b", author: "A", date: "2026-03-03T10:00:00+00:00", subject: "Add jump" },
+];
+
+describe("window parameters and revisions", () => {
+  it("round-trips the address and gives one label per comparison", () => {
+    const params = { repoPath: "/r/a b", filePath: "Content/BP&1.uasset", oldRev: "abc^" };
+    const query = buildBlueprintWindowQuery(params);
+    expect(query).not.toContain("newRev");
+    expect(parseBlueprintWindowParams(`?${query}`)).toEqual(params);
+    expect(parseBlueprintWindowParams("window=blueprint-diff&repo=&file=x")).toBeUndefined();
+    expect(parseBlueprintWindowParams("window=other&repo=r&file=x")).toBeUndefined();
+    expect(blueprintWindowLabel(params)).toBe(blueprintWindowLabel({ ...params }));
+    expect(blueprintWindowLabel(params)).not.toBe(blueprintWindowLabel({ ...params, newRev: "x" }));
+    expect(blueprintWindowLabel(params)).toMatch(/^blueprint-diff-[0-9a-z]+$/);
+  });
+
+  it("adds the newest history commit before the working tree, at most three columns, and removes down to two", () => {
+    expect(addRevision(["HEAD", undefined], history)).toEqual(["HEAD", history[0]!.hash, undefined]);
+    expect(addRevision(["HEAD", "abc"], history)).toEqual(["HEAD", "abc", undefined]);
+    expect(addRevision(["a", "b", "c"], history)).toEqual(["a", "b", "c"]);
+    expect(addRevision(["HEAD", undefined], [])).toEqual(["HEAD", "HEAD", undefined]);
+    expect(removeRevision(["a", "b", "c"], 1)).toEqual(["a", "c"]);
+    expect(removeRevision(["a", "b"], 0)).toEqual(["a", "b"]);
+  });
+
+  it("finds abbreviated hashes in the history and labels columns", () => {
+    expect(findHistoryEntry(history, "B2B2B2B")).toBe(history[1]);
+    expect(findHistoryEntry(history, "HEAD")).toBeUndefined();
+    expect(columnLabel(history, "c3c3c3c", "Working tree")).toBe("Move the jump node and rewire the… · c3c3c3c");
+    expect(columnLabel(history, "main~2", "Working tree")).toBe("main~2");
+    expect(columnLabel(history, undefined, "Working tree")).toBe("Working tree");
+    // The interface language may be a code that is no locale tag at all.
+    expect(historyEntryLabel(history[1]!, "C")).toMatch(/^b2b2b2b · .*2026.* · Add jump$/);
+    expect(historyEntryLabel({ ...history[1]!, date: "yesterday" }, "en")).toBe("b2b2b2b · yesterday · Add jump");
+  });
+});
+
+describe("openBlueprintDiffWindow", () => {
+  it("focuses an open window of the same comparison, else creates one and passes its failure on", async () => {
+    const params = { repoPath: "/r", filePath: "Content/BP.uasset" };
+    const label = blueprintWindowLabel(params);
+    invokeMock.mockImplementation(async (cmd: string) => (cmd === "plugin:window|get_all_windows" ? ["main", label] : null));
+    await openBlueprintDiffWindow(params, "Blueprint Diff: BP.uasset");
+    expect(invokeMock.mock.calls.map((c) => c[0])).toEqual(["plugin:window|get_all_windows", "plugin:window|set_focus"]);
+    invokeMock.mockReset();
+    invokeMock.mockImplementation(async (cmd: string) => {
+      if (cmd === "plugin:window|get_all_windows") return ["main"];
+      if (cmd === "plugin:webview|create_webview_window") throw "windows may only show the program's own pages";
+      return null;
+    });
+    await expect(openBlueprintDiffWindow(params, "t")).rejects.toThrow("windows may only show the program's own pages");
+    const options = invokeMock.mock.calls[1]![1].options;
+    expect(options).toMatchObject({ label, width: 1500, height: 950, minWidth: 900, minHeight: 600 });
+    expect(options.url).toBe(`index.html?${buildBlueprintWindowQuery(params)}`);
+  });
+});
+
+const n = (name: string, status: string, posX = 0): GraphNode => ({ name, class: "K2Node_CallFunction", posX, posY: 0, status, pins: [] });
+function reply(nodes: GraphNode[], changes: AssetDiff["changes"] = []): AssetDiff {
+  return {
+    assetClass: "Blueprint",
+    exportsSummary: { oldPresent: true, newPresent: true, oldExportCount: 1, newExportCount: 1, oldParsedClean: 1, newParsedClean: 1, oldPropertyCount: 1, newPropertyCount: 1 },
+    changes,
+    stats: { added: 0, removed: 0, changed: changes.length, payloadChanged: 0, unchanged: 0, ignored: 0 },
+    graphs: [{ name: "EventGraph", nodes, edges: [] }],
+    unparsedNotes: [],
+  };
+}
+
+describe("BlueprintDiffWindow", () => {
+  it("compares three revisions with cameras that move together until unlinked", async () => {
+    const diffs: Array<[unknown, unknown]> = [];
+    invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
+      if (cmd === "get_uasset_file_history") return history;
+      if (cmd !== "uasset_diff") return null;
+      diffs.push([args.oldRev, args.newRev]);
+      return reply([n("Jump", "modified", 400), n("Walk", "unchanged")], [{ path: "Jump(K2Node_CallFunction)/NodeComment", kind: "changed", old: "a", new: "b" }]);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" />);
+    await screen.findByText("Add revision");
+    expect(document.title).toBe("Blueprint Diff: BP_Hero.uasset");
+    expect(diffs).toEqual([["HEAD", null]]);
+    await act(async () => fireEvent.click(screen.getByText("Add revision")));
+    await waitFor(() => expect(screen.getByTestId("bp-column-2")).toBeTruthy());
+    expect(diffs.slice(1)).toEqual([["HEAD", history[0]!.hash], [history[0]!.hash, null]]);
+    expect(screen.queryByText("Add revision")).toBeNull();
+    expect(screen.queryByText("Unified")).toBeNull();
+    expect((screen.getByLabelText("Revision for pane 2") as HTMLSelectElement).value).toBe(history[0]!.hash);
+    const zoomOf = (i: number) => screen.getByTestId(`bp-column-${i}`).querySelector("[data-zoom]")?.textContent;
+    await waitFor(() => expect(zoomOf(0)).toBeTruthy());
+    const column0 = screen.getByTestId("bp-column-0");
+    fireEvent.pointerDown(column0, { button: 0, clientX: 0, clientY: 0 });
+    fireEvent.pointerMove(column0, { clientX: 40, clientY: 0 });
+    fireEvent.pointerUp(column0);
+    const transformOf = (i: number) => screen.getByTestId(`bp-column-${i}`).querySelector("[data-camera-group]")!.getAttribute("transform");
+    expect(transformOf(2)).toBe(transformOf(0));
+    await act(async () => fireEvent.click(screen.getByLabelText("Sync views")));
+    fireEvent.pointerDown(column0, { button: 0, clientX: 0, clientY: 0 });
+    fireEvent.pointerMove(column0, { clientX: 40, clientY: 0 });
+    fireEvent.pointerUp(column0);
+    expect(transformOf(2)).not.toBe(transformOf(0));
+    await act(async () => fireEvent.click(screen.getByLabelText("Sync views")));
+    expect(transformOf(2)).toBe(transformOf(0));
+    await act(async () => fireEvent.click(screen.getAllByLabelText("Remove this revision")[1]!));
+    await waitFor(() => expect(screen.queryByTestId("bp-column-2")).toBeNull());
+    expect(screen.getByText("Unified")).toBeTruthy();
+  });
+
+  it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {
+    invokeMock.mockImplementation(async (cmd: string) => {
+      if (cmd === "get_uasset_file_history") throw "no history";
+      if (cmd !== "uasset_diff") return null;
+      return reply([n("Jump", "modified", 4000), n("Walk", "unchanged")], [{ path: "Jump(K2Node_CallFunction)/NodeComment", kind: "changed", old: "a", new: "b" }]);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP.uasset" oldRev="abc^" newRev="abc" />);
+    const row = await screen.findByText("NodeComment");
+    await act(async () => fireEvent.click(row));
+    expect(screen.getByTestId("bp-column-0").querySelector(".bp-flash")).not.toBeNull();
+    cleanup();
+    invokeMock.mockImplementation(async (cmd: string) => {
+      if (cmd === "get_uasset_file_history") return [];
+      if (cmd !== "uasset_diff") return null;
+      throw "Could not parse the old version of this asset: bad magic.";
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP.uasset" />);
+    expect(await screen.findByText("Could not open the Blueprint diff")).toBeTruthy();
+    expect(screen.getByText(/bad magic/)).toBeTruthy();
+    expect(screen.getByTestId("revision-bar")).toBeTruthy();
+  });
+});

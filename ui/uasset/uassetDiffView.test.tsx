@@ -1,0 +1,149 @@
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import type { AssetDiff } from "./assetApi";
+import { groupChangesByExport, splitExportKey } from "./changeGroups";
+import { DIFF_CACHE, diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
+import blueprintDiff from "./testdata/blueprint-diff.json";
+import materialNew from "./testdata/material-new.json";
+import { UassetDiffView } from "./UassetDiffView";
+
+// Replies recorded from the real back-end by testdata/record-replies.sh.
+const recordedBlueprint = blueprintDiff as unknown as AssetDiff;
+const recordedMaterial = materialNew as unknown as AssetDiff;
+
+afterEach(cleanup);
+beforeEach(() => {
+  invokeMock.mockReset();
+  DIFF_CACHE.clear();
+});
+
+const diffCalls = () => invokeMock.mock.calls.filter((c) => c[0] === "uasset_diff");
+function answer(reply: AssetDiff | ((args: Record<string, unknown>) => AssetDiff)) {
+  invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
+    if (cmd !== "uasset_diff") return null;
+    return typeof reply === "function" ? reply(args) : reply;
+  });
+}
+
+function noGraphs(overrides: Partial<AssetDiff> = {}): AssetDiff {
+  return { ...recordedMaterial, graphs: [], graphsOld: [], graphsNew: [], ...overrides };
+}
+
+describe("change groups", () => {
+  it("groups rows by export key in order of first row and splits the key", () => {
+    const groups = groupChangesByExport([
+      { path: "B(Cls)/x", kind: "added" }, { path: "A", kind: "payloadChanged" }, { path: "B(Cls)/y/z", kind: "removed" },
+    ]);
+    expect(groups.map((g) => [g.name, g.rows.length])).toEqual([["B(Cls)", 2], ["A", 1]]);
+    expect(splitExportKey("Node_1(K2Node_CallFunction)")).toEqual({ base: "Node_1", cls: "K2Node_CallFunction" });
+    expect(splitExportKey("Plain")).toEqual({ base: "Plain" });
+  });
+
+  it("keeps the 20 most recently shown replies", () => {
+    for (let i = 0; i < 20; i++) diffCachePut(`k${i}`, recordedMaterial);
+    expect(diffCacheGet("k0")).toBe(recordedMaterial);
+    diffCachePut("k20", recordedMaterial);
+    expect(DIFF_CACHE.has("k0")).toBe(true);
+    expect(DIFF_CACHE.has("k1")).toBe(false);
+    expect(DIFF_CACHE.size).toBe(20);
+    expect(diffCacheKey("r", "f", undefined, "n", true)).toBe("r\0f\0\0n\x001");
+  });
+});
+
+describe("UassetDiffView over a recorded Blueprint diff", () => {
+  it("shows the counts, opens the most changed graph and lists the changes grouped by export", async () => {
+    answer(recordedBlueprint);
+    render(<UassetDiffView repoPath="/repo" filePath="Content/BP_Hero.uasset" oldRev="HEAD~1" newRev="HEAD" />);
+    const header = await screen.findByTestId("uasset-header");
+    const { stats } = recordedBlueprint;
+    expect(within(header).getByText(`+${stats.added}`)).toBeTruthy();
+    expect(within(header).getByText(`~${stats.changed}`)).toBeTruthy();
+    expect(within(header).getByText(`−${stats.removed}`)).toBeTruthy();
+    expect(header.textContent).toContain(`${stats.unchanged} unchanged · ${stats.ignored} ignored`);
+    expect(within(header).queryByText("new asset")).toBeNull();
+    expect(diffCalls()[0]![1]).toEqual({ repoPath: "/repo", filePath: "Content/BP_Hero.uasset", oldRev: "HEAD~1", newRev: "HEAD", includeEditorInternal: false });
+    // The graph tab opens on the graph with the most changes: EventGraph here.
+    expect(screen.getByRole("button", { name: /^EventGraph/, pressed: true })).toBeTruthy();
+    const canvas = screen.getByTestId("uasset-graph");
+    await waitFor(() => expect(canvas.querySelectorAll("[data-node]").length).toBeGreaterThan(0));
+    expect(canvas.querySelector("[data-status=added]")).not.toBeNull();
+    const list = screen.getByTestId("uasset-changes");
+    const groups = groupChangesByExport(recordedBlueprint.changes);
+    const headers = [...list.querySelectorAll("[data-change-group]")].map((e) => e.getAttribute("data-change-group"));
+    expect(headers).toEqual(groups.map((g) => g.name));
+    expect(list.querySelectorAll("[data-change-row]")).toHaveLength(recordedBlueprint.changes.length);
+  });
+
+  it("filters the list to a selected node with its floating panel, and clears both on a second click", async () => {
+    answer(recordedBlueprint);
+    render(<UassetDiffView repoPath="/repo" filePath="Content/BP_Hero.uasset" oldRev="HEAD~1" newRev="HEAD" />);
+    const canvas = await screen.findByTestId("uasset-graph");
+    const groups = groupChangesByExport(recordedBlueprint.changes);
+    const eventGraph = recordedBlueprint.graphs.find((g) => g.name === "EventGraph")!;
+    const target = eventGraph.nodes.find((n) => groups.some((g) => splitExportKey(g.name).base === n.name))!;
+    await waitFor(() => expect(canvas.querySelector(`[data-node="${target.name}"]`)).not.toBeNull());
+    const nodeElement = canvas.querySelector(`[data-node="${target.name}"]`)!;
+    fireEvent.click(nodeElement);
+    const shown = [...screen.getByTestId("uasset-changes").querySelectorAll("[data-change-group]")].map((e) => e.getAttribute("data-change-group"));
+    expect(shown.length).toBeGreaterThan(0);
+    expect(shown.every((name) => splitExportKey(name!).base === target.name || name === target.name)).toBe(true);
+    expect(screen.getByTestId("node-change-panel")).toBeTruthy();
+    expect(screen.getByText(`Filtered: ${target.name} ×`)).toBeTruthy();
+    fireEvent.click(canvas.querySelector(`[data-node="${target.name}"]`)!);
+    expect(screen.queryByTestId("node-change-panel")).toBeNull();
+    expect(screen.getByTestId("uasset-changes").querySelectorAll("[data-change-group]")).toHaveLength(groups.length);
+  });
+
+  it("asks once for the same comparison, and again with its own entry for editor-internal changes", async () => {
+    answer((args) => (args.includeEditorInternal ? { ...recordedMaterial, stats: { ...recordedMaterial.stats, ignored: 0 } } : recordedMaterial));
+    const view = <UassetDiffView repoPath="/repo" filePath="Content/M_Base.uasset" oldRev="HEAD~2" newRev="HEAD~1" />;
+    const { unmount } = render(view);
+    await screen.findByTestId("uasset-header");
+    expect(screen.getByText("new asset")).toBeTruthy();
+    unmount();
+    render(view);
+    expect(screen.getByTestId("uasset-header")).toBeTruthy();
+    expect(diffCalls()).toHaveLength(1);
+    await act(async () => fireEvent.click(screen.getByLabelText("Show editor-internal changes")));
+    await waitFor(() => expect(diffCalls()).toHaveLength(2));
+    expect(diffCalls()[1]![1].includeEditorInternal).toBe(true);
+    await act(async () => fireEvent.click(screen.getByLabelText("Show editor-internal changes")));
+    expect(diffCalls()).toHaveLength(2);
+  });
+});
+
+describe("UassetDiffView without graphs", () => {
+  it("opens the change list without the tab switch or window button, and counts hidden editor-internal changes", async () => {
+    answer(noGraphs({ changes: [], stats: { ...recordedMaterial.stats, added: 0, ignored: 2 }, exportsSummary: { ...recordedMaterial.exportsSummary, newPresent: false, oldPresent: true }, unparsedNotes: ["export 3: serial range out of file"] }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/Old.uasset" />);
+    expect(await screen.findByText("No property changes")).toBeTruthy();
+    expect(screen.getByText("2 editor-internal changes are hidden")).toBeTruthy();
+    expect(screen.getByText("deleted")).toBeTruthy();
+    expect(screen.queryByText("Open graph diff")).toBeNull();
+    expect(screen.queryByText("Graph")).toBeNull();
+    expect(screen.getByText("Parser notes")).toBeTruthy();
+    expect(screen.getByText("export 3: serial range out of file")).toBeTruthy();
+  });
+
+  it("shows a payload row on the export key itself as payload changed", async () => {
+    answer(noGraphs({ changes: [{ path: "Mesh(StaticMesh)", kind: "payloadChanged" }], stats: { ...recordedMaterial.stats, payloadChanged: 1 } }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/Mesh.uasset" />);
+    const row = await screen.findByTestId("uasset-changes");
+    expect(within(row).getAllByText("payload changed")).toHaveLength(2);
+    expect(screen.getByText("1 payload")).toBeTruthy();
+  });
+
+  it("shows the back-end's message when the diff fails", async () => {
+    invokeMock.mockImplementation(async () => {
+      throw "Asset diff supports .uasset and .umap files only";
+    });
+    render(<UassetDiffView repoPath="/repo" filePath="Content/readme.txt" />);
+    expect(await screen.findByText("Could not diff this asset")).toBeTruthy();
+    expect(screen.getByTestId("uasset-error").textContent).toBe("Asset diff supports .uasset and .umap files only");
+  });
+});

@@ -1,0 +1,20 @@
+import { cleanup, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import { BlueprintDiffWindow } from "./BlueprintDiffWindow";
+import blueprintDiff from "./testdata/blueprint-diff.json";
+
+afterEach(cleanup);
+
+it("draws a recorded Blueprint diff side by side", async () => {
+  invokeMock.mockImplementation(async (cmd: string) => (cmd === "uasset_diff" ? blueprintDiff : []));
+  render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev="a" newRev="b" />);
+  await screen.findByText("Add revision");
+  await waitFor(() => expect(screen.getByTestId("bp-column-1").querySelectorAll("[data-node]").length).toBeGreaterThan(0));
+  expect(screen.getByTestId("bp-column-0").querySelector("[data-status=removed]")).not.toBeNull();
+  expect(screen.getByTestId("bp-column-1").querySelector("[data-status=added]")).not.toBeNull();
+});
