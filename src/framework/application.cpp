@@ -380,7 +380,10 @@ void Application::on_message(Window& window, const std::string& text) {
             reply(false, "plugin " + group + " not found");
             return;
         }
-        target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply});
+        target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply,
+                                  [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
+                                      deliver(window_id, channel, index, payload);
+                                  }});
         return;
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@ struct PluginCall {
     std::string window_label;
     Application* app = nullptr;
     std::function<void(bool ok, nlohmann::ordered_json value)> reply;
+    // Sends message `index` of channel `channel`; a null message is the end marker. Any thread.
+    std::function<void(std::uint64_t channel, std::uint64_t index, const nlohmann::ordered_json* message)> send_channel;
 };
 
 // The string argument `key` of a call, or `fallback` when it is absent or not a string.

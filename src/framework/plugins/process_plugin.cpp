@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/plugin.hpp"
+#include "framework/updater/program_replacement.hpp"
 
 namespace quorvane::framework {
 namespace {
@@ -29,7 +30,10 @@ public:
             std::vector<char*> argv;
             for (auto& argument : launch_arguments()) argv.push_back(argument.data());
             argv.push_back(nullptr);
-            execv("/proc/self/exe", argv.data());
+            // The program's path, not /proc/self/exe: after an update that names the replaced file.
+            std::string program = updater::running_program_path();
+            std::fflush(nullptr);
+            if (!program.empty()) execv(program.c_str(), argv.data());
             call.reply(false, "The program could not be restarted");
             return;
         }

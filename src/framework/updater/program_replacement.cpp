@@ -1,0 +1,82 @@
+#include "framework/updater/program_replacement.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace quorvane::framework::updater {
+namespace {
+
+std::string directory_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool write_all(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        contents.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replace_program_file(const std::string& program_path, std::string_view contents, std::string& error) {
+    struct stat installed {};
+    if (::stat(program_path.c_str(), &installed) != 0 || !S_ISREG(installed.st_mode)) {
+        error = "The installed program could not be found";
+        return false;
+    }
+    const std::string directory = directory_of(program_path);
+    std::string folder_template = directory + "/.quorvane-update-XXXXXX";
+    std::vector<char> folder(folder_template.begin(), folder_template.end());
+    folder.push_back('\0');
+    if (!::mkdtemp(folder.data())) {  // mode 0700: no other user can swap the file before the rename
+        error = "The program's folder cannot be written: " + std::string(std::strerror(errno));
+        return false;
+    }
+    const std::string staged = std::string(folder.data()) + "/program";
+    bool ok = false;
+    int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    if (fd >= 0) {
+        ok = write_all(fd, contents) && ::fchmod(fd, installed.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+        if (ok) ok = ::rename(staged.c_str(), program_path.c_str()) == 0;
+        if (!ok) error = "The update could not be put in place: " + std::string(std::strerror(errno));
+    } else {
+        error = "The update could not be written: " + std::string(std::strerror(errno));
+    }
+    ::unlink(staged.c_str());
+    ::rmdir(folder.data());
+    if (ok) {
+        int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return ok;
+}
+
+std::string running_program_path() {
+    std::vector<char> buffer(4096);
+    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) return {};
+    return program_path_from_link(std::string(buffer.data(), static_cast<size_t>(length)));
+}
+
+std::string program_path_from_link(std::string link) {
+    constexpr std::string_view deleted = " (deleted)";
+    if (link.size() > deleted.size() && link.ends_with(deleted)) link.resize(link.size() - deleted.size());
+    return link;
+}
+
+}  // namespace quorvane::framework::updater
