@@ -4,6 +4,7 @@ import { useThemeApplier } from "../settings/themeApplier";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
+const ReviewDemo = lazy(() => import("../review/ReviewDemo").then((m) => ({ default: m.ReviewDemo })));
 
 function wantsControlsDemo(): boolean {
   return new URLSearchParams(window.location.search).get("demo") === "controls";
@@ -16,6 +17,13 @@ export function App() {
     return (
       <Suspense fallback={null}>
         <GitOpsDemo />
+      </Suspense>
+    );
+  }
+  if (new URLSearchParams(window.location.search).get("demo") === "review") {
+    return (
+      <Suspense fallback={null}>
+        <ReviewDemo />
       </Suspense>
     );
   }
