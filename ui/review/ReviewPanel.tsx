@@ -1,6 +1,6 @@
 // The curtain's lower half: the running review's progress, the results with
 // their findings and costs, and the follow-up conversation.
-import { CheckCircle2, Coins, Loader2, MessageSquare, Send, Sparkles } from "lucide-react";
+import { Check, CheckCircle2, ClipboardCopy, Coins, Loader2, MessageSquare, Send, Sparkles } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../git/errorText";
@@ -15,7 +15,8 @@ import { FindingCard } from "./FindingCard";
 import { askAboutFinding, askQuestion, buildQuickSuggestions, runQuickAction } from "./followUpChat";
 import { dismissRuleText, formatCost, formatTokenCount } from "./reviewFormat";
 import { useReviewStore } from "./reviewStore";
-import type { StoredReviewComment } from "./reviewTypes";
+import { buildMarkdownSummary } from "./reviewExport";
+import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
 
 export interface ReviewPanelProps {
   onOpenSettings: (tab?: string) => void;
@@ -218,7 +219,12 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
             </button>
           </div>
         )}
-        <UsagePanel currentTokens={review.tokensUsed} currentCost={review.estimatedCost} sessionReviews={stats.reviewCount} sessionTokens={stats.totalTokens} sessionCost={stats.totalCost} />
+        <div className="flex items-center gap-2">
+          <div className="flex-1">
+            <UsagePanel currentTokens={review.tokensUsed} currentCost={review.estimatedCost} sessionReviews={stats.reviewCount} sessionTokens={stats.totalTokens} sessionCost={stats.totalCost} />
+          </div>
+          <CopyMarkdownButton review={review} />
+        </div>
         {tab === "qa" && review.qaReport !== undefined ? (
           <QaReport report={review.qaReport} />
         ) : (
@@ -273,6 +279,24 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
       </div>
       <ChatInput />
     </div>
+  );
+}
+
+export function CopyMarkdownButton({ review }: { review: ReviewRecord }) {
+  const [copied, setCopied] = useState(false);
+  const copy = async () => {
+    try {
+      await navigator.clipboard.writeText(buildMarkdownSummary(review));
+      setCopied(true);
+      setTimeout(() => setCopied(false), 2000);
+    } catch {
+      // A refused clipboard shows nothing.
+    }
+  };
+  return (
+    <button type="button" className="btn btn-xs btn-ghost" title="Copy review as markdown for pull requests" onClick={() => void copy()} data-testid="copy-markdown">
+      {copied ? <><Check size={12} /> Copied!</> : <><ClipboardCopy size={12} /> Export as Markdown</>}
+    </button>
   );
 }
 
