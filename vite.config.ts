@@ -1,10 +1,14 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { fileURLToPath } from "node:url";
+import { openSourceNoticesPlugin } from "./tools/open_source_notices.mjs";
+
+const projectRoot = fileURLToPath(new URL(".", import.meta.url));
 
 export default defineConfig({
   root: "ui",
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), openSourceNoticesPlugin(projectRoot)],
   clearScreen: false,
   server: { port: 1420, strictPort: true },
   build: {

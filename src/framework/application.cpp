@@ -4,9 +4,11 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "framework/app_address.hpp"
 #include "framework/bridge_message.hpp"
+#include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
 #include "framework/page_bridge_script.hpp"
 
@@ -20,6 +22,11 @@ struct Application::Window {
     std::string label;
     GtkWidget* widget = nullptr;
     WebKitWebView* view = nullptr;
+    // The folder the current drag names, read when its data arrives (during
+    // the drag or only at the drop), and a drop still waiting for that data.
+    GdkDragContext* drag_context = nullptr;
+    std::optional<std::string> drag_folder;
+    GdkDragContext* drop_waiting = nullptr;
 };
 
 namespace {
@@ -64,6 +71,36 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     std::string message(text ? text : "");
     g_free(text);
     window->app->on_message(*window, message);
+}
+
+void on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint,
+                           gpointer user) {
+    auto* window = static_cast<Application::Window*>(user);
+    std::string list;
+    if (gchar** uris = gtk_selection_data_get_uris(data)) {
+        for (gchar** uri = uris; *uri; ++uri) list += std::string(*uri) + "\n";
+        g_strfreev(uris);
+    } else if (window->drag_context == context) {
+        return;  // another of the drag's formats; keep what the address list said
+    }
+    window->drag_context = context;
+    window->drag_folder = dropped_folder(list);
+    if (window->drop_waiting == context) {
+        window->drop_waiting = nullptr;
+        if (window->drag_folder) window->app->notify_folder_drop(*window, *window->drag_folder);
+    }
+}
+
+// Runs before the web view's own drop handling, which goes on (the page keeps
+// the drop from navigating); only a single dropped folder reaches the page.
+gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint, gpointer user) {
+    auto* window = static_cast<Application::Window*>(user);
+    if (window->drag_context == context) {
+        if (window->drag_folder) window->app->notify_folder_drop(*window, *window->drag_folder);
+    } else {
+        window->drop_waiting = context;
+    }
+    return FALSE;
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
@@ -213,6 +250,8 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+    g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data_received), window.get());
+    g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), window.get());
     GdkRGBA background{30 / 255.0, 30 / 255.0, 30 / 255.0, 1.0};
     webkit_web_view_set_background_color(view, &background);
 
@@ -299,6 +338,11 @@ std::vector<std::string> Application::window_labels() const {
 GtkWidget* Application::native_window(const std::string& label) const {
     Window* window = find_window(label);
     return window ? window->widget : nullptr;
+}
+
+void Application::notify_folder_drop(Window& window, const std::string& path) {
+    if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
+    run_on_window(window.id, folder_drop_script(path));
 }
 
 void Application::on_window_destroyed(std::uint64_t id) {

@@ -62,11 +62,15 @@ public:
     bool focus_window(const std::string& label);
     std::vector<std::string> window_labels() const;
     GtkWidget* native_window(const std::string& label) const;
+    // True when the program was started for WebKitWebDriver (end-to-end tests).
+    bool automation() const { return options_.automation; }
 
     // Internal: the web-view glue calls these.
     struct Window;
     void on_message(Window& window, const std::string& text);
     void on_window_destroyed(std::uint64_t id);
+    // Tells the window's page that a folder was dropped on it.
+    void notify_folder_drop(Window& window, const std::string& path);
     WebKitWebView* automation_web_view();
 
 private:

@@ -16,6 +16,11 @@ struct EmbeddedAsset {
 inline std::uint32_t asset_path_hash(std::string_view text, std::uint32_t seed) {
     std::uint32_t h = 2166136261u ^ seed;
     for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    // FNV's low bits depend only on the seed's low bits; mixing the high bits
+    // down lets every seed bit move the slot, so the search below ends.
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
     return h;
 }
 

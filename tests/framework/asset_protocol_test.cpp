@@ -120,3 +120,21 @@ TEST(AssetProtocol, RealNoncesDiffer) {
 
 }  // namespace
 }  // namespace quorvane::framework
+
+namespace quorvane::framework {
+namespace {
+
+// A page whose four paths clashed in every low-bit pattern of the seed kept
+// the build step searching for ever in an even-sized table.
+TEST(AssetPathHash, FindsASeedForPathsWhoseLowBitsClash) {
+    const std::vector<std::string> paths = {"assets/ControlsDemo-Cpv547rg.js", "assets/index-GbRdSvQx.js",
+                                            "assets/index-I5dbacHS.css", "index.html"};
+    std::vector<int> slots;
+    const std::uint32_t seed = find_perfect_hash_seed(paths, paths.size() * 2, slots);
+    EXPECT_LT(seed, 1000u);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(slots[asset_path_hash(paths[i], seed) % slots.size()], static_cast<int>(i));
+}
+
+}  // namespace
+}  // namespace quorvane::framework

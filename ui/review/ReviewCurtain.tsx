@@ -145,7 +145,6 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
       }}
       aria-hidden={!isOpen}
       data-testid="review-curtain"
-      dir="ltr"
     >
       <div className="absolute inset-y-0 left-0 w-1 cursor-col-resize hover:bg-accent/40" onMouseDown={dragStart} data-testid="curtain-splitter" />
       <header className="flex items-center gap-2 border-b border-border bg-toolbar px-3 py-2">

@@ -146,3 +146,12 @@ export function resetSettingsStorageForTests(): void {
   loadedStores.clear();
   skippedSaves.clear();
 }
+
+/**
+ * Resolves once every queued settings-file write has been handed to the
+ * back-end, including writes queued while waiting. Callers about to end the
+ * process (an update install) wait for it so that no change is lost.
+ */
+export async function flushSettingsWrites(): Promise<void> {
+  while (runningWriters.size > 0) await Promise.all([...runningWriters.values()]);
+}

@@ -1,43 +1,42 @@
-import { lazy, Suspense } from "react";
-import { useTranslation } from "react-i18next";
+import { lazy, Suspense, useState } from "react";
 import { useThemeApplier } from "../settings/themeApplier";
+import { BlueprintDiffWindow } from "../uasset/BlueprintDiffWindow";
+import { parseBlueprintWindowParams, type BlueprintWindowParams } from "../uasset/blueprintWindow";
+import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
 const ReviewDemo = lazy(() => import("../review/ReviewDemo").then((m) => ({ default: m.ReviewDemo })));
+const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
-function wantsControlsDemo(): boolean {
-  return new URLSearchParams(window.location.search).get("demo") === "controls";
+type WindowKind =
+  | { kind: "asset"; params: BlueprintWindowParams }
+  | { kind: "controls-demo" }
+  | { kind: "gitops-demo" }
+  | { kind: "history-demo" }
+  | { kind: "review-demo" }
+  | { kind: "main" };
+
+/** Which window this page is, from its address: read once, never revisited. */
+export function windowKind(search: string): WindowKind {
+  const params = parseBlueprintWindowParams(search);
+  if (params) return { kind: "asset", params };
+  const demo = new URLSearchParams(search).get("demo");
+  if (demo === "controls") return { kind: "controls-demo" };
+  if (demo === "gitops") return { kind: "gitops-demo" };
+  if (demo === "history") return { kind: "history-demo" };
+  if (demo === "review") return { kind: "review-demo" };
+  return { kind: "main" };
 }
 
 export function App() {
   useThemeApplier();
-  const { t } = useTranslation();
-  if (new URLSearchParams(window.location.search).get("demo") === "gitops") {
-    return (
-      <Suspense fallback={null}>
-        <GitOpsDemo />
-      </Suspense>
-    );
-  }
-  if (new URLSearchParams(window.location.search).get("demo") === "review") {
-    return (
-      <Suspense fallback={null}>
-        <ReviewDemo />
-      </Suspense>
-    );
-  }
-  if (wantsControlsDemo()) {
-    return (
-      <Suspense fallback={null}>
-        <ControlsDemo />
-      </Suspense>
-    );
-  }
+  const [chosen] = useState(() => windowKind(window.location.search));
+  if (chosen.kind === "asset") return <BlueprintDiffWindow {...chosen.params} />;
+  if (chosen.kind === "main") return <MainWindow />;
   return (
-    <main className="flex h-full flex-col items-center justify-center gap-1 bg-background text-text">
-      <h1 className="text-2xl">{t("app.name")}</h1>
-      <p className="text-sm text-text-muted">{t("app.tagline")}</p>
-    </main>
+    <Suspense fallback={null}>
+      {chosen.kind === "gitops-demo" ? <GitOpsDemo /> : chosen.kind === "history-demo" ? <HistoryDemo /> : chosen.kind === "review-demo" ? <ReviewDemo /> : <ControlsDemo />}
+    </Suspense>
   );
 }

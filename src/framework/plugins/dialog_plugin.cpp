@@ -1,5 +1,9 @@
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "framework/application.hpp"
 #include "framework/plugin.hpp"
 #include "platform/save_dialog_choices.hpp"
@@ -38,6 +42,24 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
     pending->call.reply(true, value);
 }
 
+// Under the automation switch only, a test answers the open dialog through
+// this variable: a path (several separated by newlines), or empty to cancel.
+constexpr const char* automation_answer_variable = "QUORVANE_E2E_DIALOG_ANSWER";
+
+Json automation_answer(const char* text, bool multiple) {
+    std::vector<std::string> paths;
+    std::string all(text);
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) paths.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    if (paths.empty()) return nullptr;
+    if (multiple) return Json(paths);
+    return Json(paths.front());
+}
+
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
     std::unique_ptr<PluginCall> call(static_cast<PluginCall*>(data));
     gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -69,6 +91,10 @@ public:
         GtkWindow* parent = GTK_WINDOW(call.app->native_window(call.window_label));
         if (call.command == "open" || call.command == "save") {
             const bool save = call.command == "save";
+            if (call.app->automation()) {
+                if (const char* answer = std::getenv(automation_answer_variable))
+                    return call.reply(true, automation_answer(answer, !save && bool_arg(call.args, "multiple")));
+            }
             const bool directory = !save && bool_arg(call.args, "directory");
             GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                           : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER

@@ -1,5 +1,13 @@
-// Placeholder until the diff viewer lands: the framed viewer the working-tree panel embeds.
+// The framed diff viewer of the working-tree panel: file totals, hunk
+// navigation by buttons and keys (j/n, k/p) and the inline/split switch (v).
+import { ChevronDown, ChevronUp, Columns2, FileDiff as FileDiffIcon, Rows3 } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
+import { useSettingsStore } from "../../settings/settingsStore";
 import type { FileDiff } from "../types";
+import { countHunks } from "./diffRows";
+import type { HunkScrollTarget } from "./DiffRowsView";
+import { InlineDiffView } from "./InlineDiffView";
+import { SplitDiffView } from "./SplitDiffView";
 import type { StagingActions } from "./stagingActions";
 
 export interface DiffPanelProps {
@@ -7,6 +15,116 @@ export interface DiffPanelProps {
   stagingActions?: StagingActions;
 }
 
-export function DiffPanel(_props: DiffPanelProps) {
-  return <div data-slot="diff-panel" />;
+/** The hunk index kept in range when hunks go away (a hunk staged or discarded). */
+export function clampHunkIndex(index: number, total: number): number {
+  return total === 0 ? 0 : Math.min(Math.max(index, 0), total - 1);
+}
+
+export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
+  const defaultDiffView = useSettingsStore((s) => s.defaultDiffView);
+  const setDefaultDiffView = useSettingsStore((s) => s.setDefaultDiffView);
+  const showLineNumbers = useSettingsStore((s) => s.showLineNumbers);
+  const expandUnchangedLines = useSettingsStore((s) => s.expandUnchangedLines);
+  const [mode, setMode] = useState(defaultDiffView === "side-by-side" ? "side-by-side" : "inline");
+  const [rawIndex, setRawIndex] = useState(0);
+  const [target, setTarget] = useState<HunkScrollTarget>({ index: 0, token: 0 });
+  const panel = useRef<HTMLDivElement>(null);
+
+  const total = countHunks(files);
+  const index = clampHunkIndex(rawIndex, total);
+
+  const go = (next: number) => {
+    if (total === 0) return;
+    const clamped = clampHunkIndex(next, total);
+    setRawIndex(clamped);
+    setTarget((t) => ({ index: clamped, token: t.token + 1 }));
+  };
+  const chooseMode = (next: "inline" | "side-by-side") => {
+    setMode(next);
+    setDefaultDiffView(next);
+  };
+
+  const keys = useRef({ go, index, mode, chooseMode });
+  keys.current = { go, index, mode, chooseMode };
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (!panel.current || !panel.current.contains(document.activeElement)) return;
+      if (e.ctrlKey || e.metaKey || e.altKey) return;
+      const k = keys.current;
+      if (e.key === "j" || e.key === "n") k.go(k.index + 1);
+      else if (e.key === "k" || e.key === "p") k.go(k.index - 1);
+      else if (e.key === "v") k.chooseMode(k.mode === "inline" ? "side-by-side" : "inline");
+      else return;
+      e.preventDefault();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
+  if (files.length === 0) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
+        <FileDiffIcon size={40} className="opacity-40" />
+        <span className="text-sm">No changes to display</span>
+      </div>
+    );
+  }
+
+  const additions = files.reduce((s, f) => s + f.additions, 0);
+  const deletions = files.reduce((s, f) => s + f.deletions, 0);
+  const View = mode === "side-by-side" ? SplitDiffView : InlineDiffView;
+  const switchButton = (value: "inline" | "side-by-side", label: string, title: string, Icon: typeof Rows3) => (
+    <button
+      type="button"
+      title={title}
+      aria-pressed={mode === value}
+      className={`flex items-center gap-1 rounded px-2 py-0.5 ${mode === value ? "bg-accent text-white" : "text-text-muted hover:text-text"}`}
+      onClick={() => chooseMode(value)}
+    >
+      <Icon size={13} />
+      <span className="hidden sm:inline">{label}</span>
+    </button>
+  );
+
+  return (
+    <div ref={panel} tabIndex={0} className="flex h-full min-h-0 flex-col outline-none" data-diff-panel>
+      <div className="flex shrink-0 items-center gap-3 border-b border-border bg-toolbar px-3 py-1 text-xs">
+        <span className="text-text-muted">
+          {files.length}
+          {files.length === 1 ? " file" : " files"}
+        </span>
+        <span className="font-mono text-diff-added">+{additions}</span>
+        <span className="font-mono text-diff-removed">-{deletions}</span>
+        <span className="ms-auto flex items-center gap-1">
+          {total > 1 && (
+            <>
+              <button type="button" title="Previous hunk (k/p)" disabled={index === 0} className="rounded p-0.5 text-text-muted hover:text-text disabled:opacity-40" onClick={() => go(index - 1)}>
+                <ChevronUp size={14} />
+              </button>
+              <span className="tabular-nums text-text-muted" data-hunk-position>
+                {index + 1} / {total}
+              </span>
+              <button type="button" title="Next hunk (j/n)" disabled={index === total - 1} className="rounded p-0.5 text-text-muted hover:text-text disabled:opacity-40" onClick={() => go(index + 1)}>
+                <ChevronDown size={14} />
+              </button>
+            </>
+          )}
+        </span>
+        <span className="flex rounded bg-panel p-0.5">
+          {switchButton("inline", "Inline", "Inline view (unified)", Rows3)}
+          {switchButton("side-by-side", "Split", "Side-by-side view", Columns2)}
+        </span>
+      </div>
+      <div className="min-h-0 flex-1" dir="ltr">
+        <View
+          files={files}
+          showLineNumbers={showLineNumbers}
+          expandContextLines={expandUnchangedLines}
+          stagingActions={stagingActions}
+          frameless
+          scrollToHunk={target}
+        />
+      </div>
+    </div>
+  );
 }

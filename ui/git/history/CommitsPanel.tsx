@@ -1,9 +1,270 @@
-// Placeholder until the commit history lands: the "commits" tab of the main panel.
+// The "commits" tab of the main panel: the loaded history with its graph,
+// search, paging and selection, the commit operations of the context menu,
+// and below it the selected commit's files and diff.
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { AlertCircle, GitCommitHorizontal, Loader2, Search, X } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { ContextMenu } from "../../shell/ContextMenu";
+import { GRAPH_ROW_HEIGHT, graphCellWidth } from "../graph/graphConstants";
+import { useGraphLayout } from "../graph/useGraphLayout";
+import { useRepoStore } from "../repoStore";
+import type { HistoryCommit } from "../repoTypes";
+import { CommitDetail } from "./CommitDetail";
+import { CommitDialogs, type CommitDialog } from "./CommitDialogs";
+import { commitMenuItems } from "./commitMenu";
+import { CommitRow } from "./CommitRow";
+import { filterCommits } from "./commitSearch";
+import { clickSelection } from "./commitSelection";
+import { useSettingsStore } from "../../settings/settingsStore";
+
 export interface CommitsPanelProps {
   isReviewCurtainOpen: boolean;
   onToggleReviewCurtain: () => void;
 }
 
-export function CommitsPanel(_props: CommitsPanelProps) {
-  return <div className="h-full" data-slot="commits" />;
+/** Rows kept beyond each end of the visible range. */
+const ROW_OVERSCAN = 20;
+/** Distance from the bottom, in pixels, below which the next page is asked for. */
+const PAGE_IN_DISTANCE = 200;
+const NO_LABELS: string[] = [];
+
+function copyText(text: string) {
+  navigator.clipboard.writeText(text).catch((failure) => console.error("Failed to copy:", failure));
+}
+
+export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: CommitsPanelProps) {
+  const { t, i18n } = useTranslation();
+  const language = i18n.language || "en";
+  const currentRepo = useRepoStore((s) => s.currentRepo);
+  const commits = useRepoStore((s) => s.commits);
+  const selectedCommit = useRepoStore((s) => s.selectedCommit);
+  const selectedCommits = useRepoStore((s) => s.selectedCommits);
+  const branchHeads = useRepoStore((s) => s.branchHeads);
+  const isLoading = useRepoStore((s) => s.isLoading);
+  const isLoadingMore = useRepoStore((s) => s.isLoadingMore);
+  const hasMoreCommits = useRepoStore((s) => s.hasMoreCommits);
+  const error = useRepoStore((s) => s.error);
+  const focusCommitHash = useRepoStore((s) => s.focusCommitHash);
+  const detailPanelCollapsed = useSettingsStore((s) => s.detailPanelCollapsed);
+  const commitListHeight = useSettingsStore((s) => s.commitListHeight);
+
+  const [query, setQuery] = useState("");
+  const [menu, setMenu] = useState<{ commit: HistoryCommit; x: number; y: number } | null>(null);
+  const [dialog, setDialog] = useState<CommitDialog | null>(null);
+  const dialogSeq = useRef(0);
+
+  const searching = query.trim() !== "";
+  const shown = useMemo(() => filterCommits(commits, query), [commits, query]);
+  const layout = useGraphLayout(commits, branchHeads);
+  const graphWidth = graphCellWidth(layout.maxColumns);
+  const rowOfHash = useMemo(() => {
+    const map = new Map<string, number>();
+    commits.forEach((c, i) => map.set(c.hash, i));
+    return map;
+  }, [commits]);
+  const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);
+
+  const scroller = useRef<HTMLDivElement>(null);
+  // Stable callbacks: the virtualizer re-measures every row whenever they change.
+  const rowKey = useCallback((i: number) => shown[i].hash, [shown]);
+  const rowSize = useCallback(() => GRAPH_ROW_HEIGHT, []);
+  const virtualizer = useVirtualizer({
+    count: shown.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: rowSize,
+    overscan: ROW_OVERSCAN,
+    getItemKey: rowKey,
+    initialRect: { width: 1000, height: 600 },
+  });
+
+  const pageIn = useCallback(() => {
+    const el = scroller.current;
+    if (!el) return;
+    const s = useRepoStore.getState();
+    if (el.scrollHeight - el.scrollTop - el.clientHeight < PAGE_IN_DISTANCE && s.hasMoreCommits && !s.isLoadingMore) {
+      void s.loadMoreCommits();
+    }
+  }, []);
+
+  // The first loaded commit is selected when nothing is (on opening and when the history fills).
+  const hadCommits = useRef(false);
+  useEffect(() => {
+    const has = commits.length > 0;
+    if (has && !hadCommits.current && !useRepoStore.getState().selectedCommit) void useRepoStore.getState().selectCommit(commits[0]);
+    hadCommits.current = has;
+  }, [commits]);
+
+  // On opening, the selected commit's row is centred.
+  useEffect(() => {
+    const selected = useRepoStore.getState().selectedCommit;
+    if (!selected) return;
+    const index = shown.findIndex((c) => c.hash === selected.hash);
+    if (index >= 0) virtualizer.scrollToIndex(index, { align: "center" });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  useEffect(() => {
+    if (!focusCommitHash) return;
+    const s = useRepoStore.getState();
+    const index = shown.findIndex((c) => c.hash === focusCommitHash);
+    if (index >= 0) {
+      const commit = shown[index];
+      virtualizer.scrollToIndex(index, { align: "center" });
+      s.setSelectedCommits([commit]);
+      s.setAnchorCommit(commit);
+      void s.selectCommit(commit);
+    }
+    s.clearFocusCommit();
+  }, [focusCommitHash, shown, virtualizer]);
+
+  const shownRef = useRef(shown);
+  shownRef.current = shown;
+  const onSelect = useCallback((commit: HistoryCommit, e: React.MouseEvent) => {
+    const s = useRepoStore.getState();
+    const outcome = clickSelection(shownRef.current, commit, s.anchorCommit, { shift: e.shiftKey, toggle: e.ctrlKey || e.metaKey });
+    if (outcome.kind === "range") s.setSelectedCommits(outcome.commits);
+    else if (outcome.kind === "toggle") {
+      s.toggleCommitSelection(commit);
+      s.setAnchorCommit(commit);
+    } else if (outcome.kind === "single") {
+      s.setSelectedCommits([commit]);
+      s.setAnchorCommit(commit);
+      void s.selectCommit(commit);
+    }
+  }, []);
+  const onContextMenu = useCallback((e: React.MouseEvent, commit: HistoryCommit) => setMenu({ commit, x: e.clientX, y: e.clientY }), []);
+
+  const review = (commit: HistoryCommit) => {
+    const s = useRepoStore.getState();
+    s.setSelectedCommits([commit]);
+    s.setAnchorCommit(commit);
+    void s.selectCommit(commit);
+    if (!isReviewCurtainOpen) onToggleReviewCurtain();
+  };
+
+  const listBody = () => {
+    if (!currentRepo) {
+      return (
+        <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
+          <GitCommitHorizontal size={36} className="opacity-40" />
+          <p className="text-sm">{t("commits.noRepository")}</p>
+          <p className="text-xs">{t("commits.addRepository")}</p>
+        </div>
+      );
+    }
+    if (isLoading && commits.length === 0) {
+      return (
+        <div className="flex h-full items-center justify-center">
+          <Loader2 size={24} className="animate-spin text-text-muted" />
+        </div>
+      );
+    }
+    if (shown.length === 0) {
+      return (
+        <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
+          <Search size={28} className="opacity-40" />
+          <p className="text-sm">{t("commits.noCommitsFound")}</p>
+        </div>
+      );
+    }
+    return (
+      <div className="relative" style={{ height: Math.max(virtualizer.getTotalSize(), 0), minHeight: "100%" }}>
+        {virtualizer.getVirtualItems().map((item) => {
+          const commit = shown[item.index];
+          const labels = branchHeads[commit.hash] ?? NO_LABELS;
+          const row = searching ? undefined : layout.rowData[rowOfHash.get(commit.hash) ?? -1];
+          return (
+            <div key={item.key} className="absolute start-0 top-0 w-full" style={{ height: GRAPH_ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
+              <CommitRow
+                commit={commit}
+                isSelected={selectedCommit?.hash === commit.hash}
+                isMultiSelected={multi.has(commit.hash)}
+                isCurrentHead={labels.includes("HEAD")}
+                labels={labels}
+                graphData={row}
+                graphWidth={graphWidth}
+                onSelect={onSelect}
+                onContextMenu={onContextMenu}
+                language={language}
+              />
+            </div>
+          );
+        })}
+      </div>
+    );
+  };
+
+  const listStyle = detailPanelCollapsed ? undefined : { height: Math.min(600, Math.max(150, commitListHeight)) };
+  return (
+    <div className="flex h-full min-h-0 flex-col bg-background" data-commits-panel>
+      {error && (
+        <div className="flex shrink-0 items-start gap-2 border-b border-error/40 bg-error/10 px-3 py-2 text-xs text-error" role="alert">
+          <AlertCircle size={14} className="mt-px shrink-0" />
+          <span className="min-w-0 flex-1 whitespace-pre-wrap break-words">{error}</span>
+          <button type="button" title="Dismiss error" className="shrink-0 rounded p-0.5 hover:bg-error/20" onClick={() => useRepoStore.getState().setError(null)}>
+            <X size={14} />
+          </button>
+        </div>
+      )}
+      <section className={`flex min-h-0 flex-col ${detailPanelCollapsed ? "flex-1" : "shrink-0"}`} style={listStyle}>
+        <div className="flex h-9 shrink-0 items-center gap-2 border-b border-border bg-toolbar px-3">
+          <GitCommitHorizontal size={15} className="text-text-muted" />
+          <span className="text-[13px] font-semibold text-text">{t("commits.title")}</span>
+          <span className="ms-auto flex items-center gap-2">
+            {searching && <span className="text-[11px] text-text-muted">{t("commits.matchCount", { count: shown.length })}</span>}
+            <span className="relative">
+              <Search size={13} className="pointer-events-none absolute start-2 top-1/2 -translate-y-1/2 text-text-muted" />
+              <input
+                value={query}
+                onChange={(e) => setQuery(e.target.value)}
+                onKeyDown={(e) => {
+                  if (e.key === "Escape") setQuery("");
+                }}
+                placeholder={t("commits.searchPlaceholder")}
+                className="w-56 rounded border border-border bg-background py-1 ps-7 pe-2 text-xs text-text outline-none focus:border-accent"
+                data-commit-search
+              />
+            </span>
+            {searching && (
+              <button type="button" title={t("dialogs.cancel")} className="rounded p-0.5 text-text-muted hover:text-text" onClick={() => setQuery("")}>
+                <X size={14} />
+              </button>
+            )}
+          </span>
+        </div>
+        <div ref={scroller} className="min-h-0 flex-1 overflow-auto" onScroll={pageIn} data-commit-list>
+          {listBody()}
+          {!isLoading && commits.length > 0 && (isLoadingMore || !hasMoreCommits) && (
+            <div className="flex h-8 items-center justify-center gap-2 text-[11px] text-text-muted">
+              {isLoadingMore ? (
+                <>
+                  <Loader2 size={12} className="animate-spin" />
+                  {t("commits.loadingMore")}
+                </>
+              ) : (
+                t("commits.endOfHistory")
+              )}
+            </div>
+          )}
+        </div>
+      </section>
+      <CommitDetail />
+      {menu && (
+        <ContextMenu
+          items={commitMenuItems(menu.commit, t, {
+            review,
+            copy: copyText,
+            openDialog: (d) => {
+              dialogSeq.current += 1;
+              setDialog(d);
+            },
+          })}
+          position={{ x: menu.x, y: menu.y }}
+          onClose={() => setMenu(null)}
+        />
+      )}
+      {dialog && <CommitDialogs key={dialogSeq.current} dialog={dialog} onClose={() => setDialog(null)} />}
+    </div>
+  );
 }

@@ -1,0 +1,171 @@
+// The tree of a commit's changed files in the history's detail section.
+import { Binary, ChevronDown, ChevronRight, Copy, ExternalLink, Folder, FolderOpen } from "lucide-react";
+import { memo, useMemo, useState } from "react";
+import { useSettingsStore } from "../../settings/settingsStore";
+import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
+import { ContextMenu, type ContextMenuItem } from "../../shell/ContextMenu";
+import { FileTypeIcon } from "../fileIcons/fileIconFor";
+import { useRepoStore } from "../repoStore";
+import type { CommitFile } from "../types";
+import { buildDiffFileTree, countFiles, type DiffFileTreeNode } from "./diffFileTree";
+
+export interface CommitFileTreeProps {
+  files: CommitFile[];
+  selectedFile: string | null;
+  collapsedFolders: ReadonlySet<string>;
+  onSelectFile: (path: string) => void;
+  onToggleFolder: (path: string) => void;
+  isLoading: boolean;
+}
+
+const DOT: Record<string, { className?: string; color?: string; word: string }> = {
+  A: { className: "bg-diff-added", word: "Added" },
+  D: { className: "bg-diff-removed", word: "Deleted" },
+  M: { color: "#eab308", word: "Modified" },
+  R: { color: "#60a5fa", word: "Renamed" },
+  C: { color: "#60a5fa", word: "Copied" },
+};
+
+interface NodeProps {
+  node: DiffFileTreeNode<CommitFile>;
+  level: number;
+  selectedFile: string | null;
+  collapsedFolders: ReadonlySet<string>;
+  onSelectFile: (path: string) => void;
+  onToggleFolder: (path: string) => void;
+  onMenu: (e: React.MouseEvent, path: string) => void;
+}
+
+function CommitFileTreeNodeView({ node, level, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, onMenu }: NodeProps) {
+  const indent = { paddingInlineStart: level * 16 + 8 };
+  if (node.type === "folder") {
+    const open = !collapsedFolders.has(node.path);
+    return (
+      <div>
+        <button type="button" className="flex h-6 w-full items-center gap-1 pe-2 text-start text-[13px] text-text hover:bg-panel-hover" style={indent} onClick={() => onToggleFolder(node.path)}>
+          {open ? <ChevronDown size={14} className="shrink-0 text-text-muted" /> : <ChevronRight size={14} className="shrink-0 text-text-muted" />}
+          {open ? <FolderOpen size={14} className="shrink-0 text-yellow-400/80" /> : <Folder size={14} className="shrink-0 text-yellow-400/80" />}
+          <span className="min-w-0 flex-1 truncate">{node.name}</span>
+          <span className="text-[11px] text-text-muted">{countFiles(node)}</span>
+        </button>
+        {open &&
+          node.children.map((child) => (
+            <CommitFileTreeNode
+              key={child.path}
+              node={child}
+              level={level + 1}
+              selectedFile={selectedFile}
+              collapsedFolders={collapsedFolders}
+              onSelectFile={onSelectFile}
+              onToggleFolder={onToggleFolder}
+              onMenu={onMenu}
+            />
+          ))}
+      </div>
+    );
+  }
+  const file = node.file!;
+  const letter = file.status.toUpperCase();
+  const dot = DOT[letter] ?? { className: "bg-text-muted", word: file.status };
+  const selected = selectedFile === file.path;
+  return (
+    <button
+      type="button"
+      className={`flex h-6 w-full items-center gap-1.5 pe-2 text-start text-[13px] ${selected ? "bg-accent/20 text-accent" : "text-text hover:bg-panel-hover"}`}
+      style={indent}
+      onClick={() => onSelectFile(file.path)}
+      onContextMenu={(e) => onMenu(e, file.path)}
+      data-file-path={file.path}
+      aria-selected={selected}
+    >
+      <span className={`ms-4 h-2 w-2 shrink-0 rounded-full ${dot.className ?? ""}`} style={dot.color ? { backgroundColor: dot.color } : undefined} title={dot.word} />
+      {file.is_binary ? <Binary size={16} className="shrink-0 text-text-muted" /> : <FileTypeIcon path={file.path} size={16} />}
+      <span className="min-w-0 flex-1 truncate">{node.name}</span>
+      {file.is_binary ? (
+        <span className="text-[11px] text-text-muted">binary</span>
+      ) : (
+        <span className="shrink-0 font-mono text-[11px] tabular-nums">
+          <span className="text-diff-added">+{file.additions}</span> <span className="text-diff-removed">-{file.deletions}</span>
+        </span>
+      )}
+    </button>
+  );
+}
+
+export const CommitFileTreeNode = memo(CommitFileTreeNodeView);
+
+function copy(text: string) {
+  navigator.clipboard.writeText(text).catch((failure) => console.error("Failed to copy:", failure));
+}
+
+export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, isLoading }: CommitFileTreeProps) {
+  const tree = useMemo(() => buildDiffFileTree(files), [files]);
+  const [menu, setMenu] = useState<{ path: string; x: number; y: number } | null>(null);
+  const repoPath = useRepoStore((s) => s.currentRepo?.path ?? null);
+  const onMenu = useMemo(
+    () => (e: React.MouseEvent, path: string) => {
+      e.preventDefault();
+      setMenu({ path, x: e.clientX, y: e.clientY });
+    },
+    [],
+  );
+
+  if (isLoading) return <div className="animate-pulse p-3 text-sm text-text-muted">Loading files...</div>;
+  if (files.length === 0) return <div className="p-3 text-sm text-text-muted">No files changed</div>;
+
+  const additions = files.reduce((s, f) => s + f.additions, 0);
+  const deletions = files.reduce((s, f) => s + f.deletions, 0);
+  const items = (path: string): ContextMenuItem[] => {
+    const full = repoPath ? `${repoPath}/${path}` : null;
+    const list: ContextMenuItem[] = [
+      {
+        label: "Open in Editor",
+        icon: <ExternalLink size={14} />,
+        onClick: () => {
+          if (!full) return;
+          const { externalEditor, customEditorCommand } = useSettingsStore.getState();
+          openInEditor(externalEditor === "custom" ? customEditorCommand : externalEditor, full).catch((f) => console.error("Failed to open in editor:", f));
+        },
+      },
+      {
+        label: "Show in File Explorer",
+        icon: <FolderOpen size={14} />,
+        onClick: () => {
+          if (full) showInFileExplorer(full).catch((f) => console.error("Failed to open folder:", f));
+        },
+      },
+      { type: "separator" },
+      { label: "Copy Path", icon: <Copy size={14} />, onClick: () => copy(path) },
+    ];
+    if (full) list.push({ label: "Copy Full Path", icon: <Copy size={14} />, onClick: () => copy(full) });
+    return list;
+  };
+
+  return (
+    <div className="flex h-full min-h-0 flex-col" data-commit-file-tree>
+      <div className="flex shrink-0 items-center gap-2 border-b border-border px-3 py-1.5 text-xs text-text-muted">
+        <span>
+          {files.length} {files.length === 1 ? "file" : "files"}
+        </span>
+        <span>|</span>
+        <span className="text-diff-added">+{additions}</span>
+        <span className="text-diff-removed">-{deletions}</span>
+      </div>
+      <div className="min-h-0 flex-1 overflow-auto py-1">
+        {tree.map((node) => (
+          <CommitFileTreeNode
+            key={node.path}
+            node={node}
+            level={0}
+            selectedFile={selectedFile}
+            collapsedFolders={collapsedFolders}
+            onSelectFile={onSelectFile}
+            onToggleFolder={onToggleFolder}
+            onMenu={onMenu}
+          />
+        ))}
+      </div>
+      {menu && <ContextMenu items={items(menu.path)} position={{ x: menu.x, y: menu.y }} onClose={() => setMenu(null)} />}
+    </div>
+  );
+}

@@ -1,0 +1,84 @@
+import { describe, expect, it } from "vitest";
+import type { DiffLine } from "../types";
+import { foldSegments } from "./folding";
+import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
+import { languageForPath } from "./languages";
+import { pairSplitRows } from "./pairSplitRows";
+
+const ctx = (o: number, n: number): DiffLine => ({ line_type: "context", content: `c${o}`, old_line_no: o, new_line_no: n });
+const del = (o: number): DiffLine => ({ line_type: "remove", content: `r${o}`, old_line_no: o, new_line_no: null });
+const add = (n: number): DiffLine => ({ line_type: "add", content: `a${n}`, old_line_no: null, new_line_no: n });
+
+describe("hunk headers", () => {
+  it.each([
+    [{ old_start: 5, old_lines: 1, new_start: 5, new_lines: 2 }, "@@ -5 +5,2 @@", "@@ -5,1 +5,2 @@"],
+    [{ old_start: 0, old_lines: 0, new_start: 1, new_lines: 3 }, "@@ -0,0 +1,3 @@", "@@ -0,0 +1,3 @@"],
+    [{ old_start: 12, old_lines: 1, new_start: 12, new_lines: 1 }, "@@ -12 +12 @@", "@@ -12,1 +12,1 @@"],
+  ])("%o is sent as %s and shown as %s", (hunk, sent, shown) => {
+    expect(formatHunkHeader(hunk)).toBe(sent);
+    expect(displayHunkHeader(hunk)).toBe(shown);
+  });
+});
+
+describe("pairSplitRows", () => {
+  it("pairs removed lines with the added lines after them and pads the shorter side", () => {
+    const rows = pairSplitRows({ lines: [del(1), del(2), add(1), add(2), add(3), ctx(3, 4), add(5)] });
+    expect(rows.map((r) => [r.left.kind, r.left.lineNo, r.right.kind, r.right.lineNo])).toEqual([
+      ["remove", 1, "add", 1],
+      ["remove", 2, "add", 2],
+      ["empty", null, "add", 3],
+      ["context", 3, "context", 4],
+      ["empty", null, "add", 5],
+    ]);
+  });
+
+  it("gives removed lines without additions an empty right side", () => {
+    expect(pairSplitRows({ lines: [del(1), ctx(2, 1)] }).map((r) => r.right.kind)).toEqual(["empty", "context"]);
+  });
+});
+
+describe("foldSegments", () => {
+  const fold = (kinds: string, keep: number, expanded: number[] = []) =>
+    foldSegments(kinds.length, (i) => kinds[i] === "c", keep, new Set(expanded));
+
+  it("draws a run of exactly 2 × s + 1 whole and folds one longer", () => {
+    expect(fold("ccccccc+", 3)).toEqual([
+      { kind: "items", start: 0, end: 7 },
+      { kind: "items", start: 7, end: 8 },
+    ]);
+    expect(fold("+cccccccc+", 3)).toEqual([
+      { kind: "items", start: 0, end: 1 },
+      { kind: "items", start: 1, end: 4 },
+      { kind: "folded", runStart: 1, start: 4, count: 2 },
+      { kind: "items", start: 6, end: 9 },
+      { kind: "items", start: 9, end: 10 },
+    ]);
+  });
+
+  it("with s = 0 turns two or more unchanged lines into one bar and keeps a single one", () => {
+    expect(fold("cc+c", 0)).toEqual([
+      { kind: "folded", runStart: 0, start: 0, count: 2 },
+      { kind: "items", start: 2, end: 3 },
+      { kind: "items", start: 3, end: 4 },
+    ]);
+  });
+
+  it("draws an expanded run whole", () => {
+    expect(fold("+cccccccc", 3, [1])).toEqual([
+      { kind: "items", start: 0, end: 1 },
+      { kind: "items", start: 1, end: 9 },
+    ]);
+  });
+});
+
+describe("languageForPath", () => {
+  it.each([
+    ["docs/Makefile", "makefile"],
+    ["CMakeLists.txt", undefined],
+    ["src\\main.RS", "rust"],
+    ["a/b.cs", "csharp"],
+    ["notes.txt", undefined],
+    ["Dockerfile", "docker"],
+    ["x/.gitignore", "git"],
+  ])("%s is %s", (path, language) => expect(languageForPath(path)).toBe(language));
+});

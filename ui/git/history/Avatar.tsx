@@ -1,0 +1,65 @@
+// The author's picture from the avatar service, or the initials when there is none.
+import md5 from "blueimp-md5";
+import { useState } from "react";
+import { hashString } from "../graph/refLabels";
+
+/** Address of the outside avatar service; pictures are asked for at avatar/<md5 of the e-mail>. */
+export const AVATAR_SERVICE_URL = "https://www.gravatar.com/";
+
+/** E-mail keys whose picture failed to load, for the page's lifetime. */
+const failedKeys = new Map<string, "failed">();
+
+export function avatarKey(email: string | undefined): string {
+  return (email ?? "").trim().toLowerCase();
+}
+
+export function avatarUrl(key: string, size: number): string {
+  return `${AVATAR_SERVICE_URL}avatar/${md5(key)}?s=${size * 2}&d=404`;
+}
+
+export function initials(name: string): string {
+  const words = name.trim().split(/\s+/).filter(Boolean);
+  if (words.length === 0) return "??";
+  if (words.length === 1) return [...words[0]].slice(0, 2).join("").toUpperCase();
+  return ([...words[0]][0] + [...words[words.length - 1]][0]).toUpperCase();
+}
+
+export interface AvatarProps {
+  name: string;
+  email?: string;
+  size?: number;
+  className?: string;
+}
+
+export function Avatar({ name, email, size = 18, className }: AvatarProps) {
+  const key = avatarKey(email);
+  const [failed, setFailed] = useState(() => failedKeys.has(key));
+  const showPicture = key !== "" && !failed && !failedKeys.has(key);
+  if (showPicture) {
+    return (
+      <img
+        src={avatarUrl(key, size)}
+        width={size}
+        height={size}
+        loading="lazy"
+        alt={name}
+        title={name}
+        className={`shrink-0 rounded-full ${className ?? ""}`}
+        style={{ width: size, height: size }}
+        onError={() => {
+          failedKeys.set(key, "failed");
+          setFailed(true);
+        }}
+      />
+    );
+  }
+  return (
+    <span
+      title={name}
+      className={`inline-flex shrink-0 items-center justify-center rounded-full font-medium text-white ${className ?? ""}`}
+      style={{ width: size, height: size, fontSize: size * 0.45, backgroundColor: `hsl(${hashString(name) % 360}, 55%, 45%)` }}
+    >
+      {initials(name)}
+    </span>
+  );
+}

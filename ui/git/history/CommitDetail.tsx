@@ -1,0 +1,156 @@
+// The lower half of the history: the selected commit's files as a tree and
+// the chosen file's diff, its asset view or its image comparison.
+import { Columns2, FileSearch, GitCommitHorizontal, Loader2, PanelBottomClose, PanelBottomOpen, Rows3 } from "lucide-react";
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { ImageDiffView } from "../../git-ops/ImageDiffView";
+import { isImageFile } from "../../git-ops/imageFiles";
+import { useSettingsStore } from "../../settings/settingsStore";
+import { UassetDiffView } from "../../uasset/UassetDiffView";
+import { isUassetPath } from "../../uasset/blueprintWindow";
+import { CommitFileTree } from "../diff/CommitFileTree";
+import { InlineDiffView } from "../diff/InlineDiffView";
+import { SplitDiffView } from "../diff/SplitDiffView";
+import { Splitter } from "../diff/Splitter";
+import { useRepoStore } from "../repoStore";
+
+/** git's name for the empty tree, the old side of a root commit. */
+export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
+
+function filesSummary(count: number, additions: number, deletions: number): string {
+  return `${count}${count === 1 ? " file" : " files"} | +${additions} -${deletions}`;
+}
+
+export function CommitDetail() {
+  const { t } = useTranslation();
+  const currentRepo = useRepoStore((s) => s.currentRepo);
+  const selectedCommit = useRepoStore((s) => s.selectedCommit);
+  const commitFiles = useRepoStore((s) => s.commitFiles);
+  const selectedDiffFile = useRepoStore((s) => s.selectedDiffFile);
+  const collapsedDiffFolders = useRepoStore((s) => s.collapsedDiffFolders);
+  const isLoadingFiles = useRepoStore((s) => s.isLoadingFiles);
+  const isLoadingFileDiff = useRepoStore((s) => s.isLoadingFileDiff);
+  const currentDiff = useRepoStore((s) => s.currentDiff);
+  const settings = useSettingsStore();
+  const [viewMode, setViewMode] = useState(() => (useSettingsStore.getState().defaultDiffView === "side-by-side" ? "side-by-side" : "inline"));
+
+  const additions = commitFiles.reduce((s, f) => s + f.additions, 0);
+  const deletions = commitFiles.reduce((s, f) => s + f.deletions, 0);
+
+  if (settings.detailPanelCollapsed) {
+    return (
+      <div className="flex h-8 shrink-0 items-center gap-2 border-t border-border bg-toolbar px-3 text-xs text-text-muted" data-detail-collapsed>
+        <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(commitFiles.length, additions, deletions) : t("commits.selectCommit")}</span>
+        <button type="button" title="Expand detail panel" className="ms-auto rounded p-0.5 hover:text-text" onClick={() => settings.setDetailPanelCollapsed(false)}>
+          <PanelBottomOpen size={14} />
+        </button>
+      </div>
+    );
+  }
+
+  const splitter = (
+    <Splitter direction="vertical" onResize={(d) => settings.setCommitListHeight(useSettingsStore.getState().commitListHeight + d)} onReset={() => settings.setCommitListHeight(300)} />
+  );
+  if (!selectedCommit) {
+    return (
+      <>
+        {splitter}
+        <div className="flex min-h-0 flex-1 flex-col items-center justify-center gap-2 border-t border-border text-text-muted">
+          <span className="flex gap-2 opacity-40">
+            <GitCommitHorizontal size={28} />
+            <FileSearch size={28} />
+          </span>
+          <p className="text-sm">{t("commits.selectCommit")}</p>
+        </div>
+      </>
+    );
+  }
+
+  const hash = selectedCommit.hash;
+  const hasParents = selectedCommit.parents.length > 0;
+  const isMerge = selectedCommit.parents.length > 1;
+  const isAsset = selectedDiffFile !== null && isUassetPath(selectedDiffFile);
+  const isImage = selectedDiffFile !== null && isImageFile(selectedDiffFile);
+  const hasDiff = !!currentDiff && currentDiff.files.length > 0;
+  const chooseMode = (mode: "inline" | "side-by-side") => {
+    setViewMode(mode);
+    settings.setDefaultDiffView(mode);
+  };
+  const modeButton = (mode: "inline" | "side-by-side", label: string, title: string, Icon: typeof Rows3) => (
+    <button
+      type="button"
+      title={title}
+      aria-pressed={viewMode === mode}
+      className={`flex items-center gap-1 rounded px-2 py-0.5 ${viewMode === mode ? "bg-accent text-white" : "text-text-muted hover:text-text"}`}
+      onClick={() => chooseMode(mode)}
+    >
+      <Icon size={13} />
+      {label}
+    </button>
+  );
+
+  const body = () => {
+    if (isAsset && currentRepo) {
+      return <UassetDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} oldRev={hasParents ? `${hash}^` : EMPTY_TREE_HASH} newRev={hash} />;
+    }
+    if (isImage && currentRepo) {
+      return <ImageDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} rev={hash} oldRev={hasParents ? `${hash}^` : undefined} />;
+    }
+    if (isLoadingFileDiff) {
+      return (
+        <div className="flex h-full items-center justify-center gap-2 text-sm text-text-muted">
+          <Loader2 size={16} className="animate-spin" />
+          Loading diff...
+        </div>
+      );
+    }
+    if (!hasDiff) {
+      return (
+        <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
+          <FileSearch size={28} className="opacity-40" />
+          <p className="text-sm">{commitFiles.length === 0 && !isLoadingFiles ? t("commits.noFileChanges") : "Select a file to view changes"}</p>
+        </div>
+      );
+    }
+    const View = viewMode === "side-by-side" ? SplitDiffView : InlineDiffView;
+    return <View files={currentDiff!.files} showLineNumbers={settings.showLineNumbers} expandContextLines={settings.expandUnchangedLines} frameless />;
+  };
+
+  return (
+    <>
+      {splitter}
+      <div className="flex min-h-0 flex-1 border-t border-border" data-commit-detail>
+        <div className="shrink-0 border-e border-border bg-sidebar" style={{ width: Math.min(400, Math.max(150, settings.fileTreeWidth)) }}>
+          <CommitFileTree
+            files={commitFiles}
+            selectedFile={selectedDiffFile}
+            collapsedFolders={collapsedDiffFolders}
+            isLoading={isLoadingFiles}
+            onToggleFolder={(p) => useRepoStore.getState().toggleDiffFolder(p)}
+            onSelectFile={(p) => void useRepoStore.getState().fetchFileDiff(hash, p, isMerge)}
+          />
+        </div>
+        <Splitter direction="horizontal" onResize={(d) => settings.setFileTreeWidth(useSettingsStore.getState().fileTreeWidth + d)} />
+        <div className="flex min-w-0 flex-1 flex-col">
+          {hasDiff && !isAsset && !isImage && (
+            <div className="flex h-8 shrink-0 items-center gap-2 border-b border-border bg-toolbar px-3 text-xs">
+              <span className="min-w-0 truncate font-mono text-text" dir="ltr">{selectedDiffFile}</span>
+              <span className="font-mono text-diff-added">+{currentDiff!.stats.insertions}</span>
+              <span className="font-mono text-diff-removed">-{currentDiff!.stats.deletions}</span>
+              <span className="ms-auto flex rounded bg-panel p-0.5">
+                {modeButton("inline", "Inline", "Inline view", Rows3)}
+                {modeButton("side-by-side", "Split", "Side-by-side view", Columns2)}
+              </span>
+              <button type="button" title="Collapse detail panel" className="rounded p-0.5 text-text-muted hover:text-text" onClick={() => settings.setDetailPanelCollapsed(true)}>
+                <PanelBottomClose size={14} />
+              </button>
+            </div>
+          )}
+          <div className="min-h-0 flex-1" dir="ltr">
+            {body()}
+          </div>
+        </div>
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,65 @@
+// One row of the commit history: graph cell, HEAD dot, ref labels, subject,
+// author, date and short hash.
+import { memo, useMemo } from "react";
+import { GraphCell } from "../graph/GraphCell";
+import type { GraphRow } from "../graph/graphLayout";
+import { sortRefLabels } from "../graph/refLabels";
+import type { HistoryCommit } from "../repoTypes";
+import { Avatar } from "./Avatar";
+import { formatCommitDate } from "./formatCommitDate";
+import { RefLabel } from "./RefLabel";
+
+export interface CommitRowProps {
+  commit: HistoryCommit;
+  isSelected: boolean;
+  isMultiSelected: boolean;
+  isCurrentHead: boolean;
+  labels: string[];
+  graphData?: GraphRow;
+  graphWidth: number;
+  onSelect: (commit: HistoryCommit, event: React.MouseEvent) => void;
+  onContextMenu: (event: React.MouseEvent, commit: HistoryCommit) => void;
+  language: string;
+}
+
+function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language }: CommitRowProps) {
+  const sorted = useMemo(() => sortRefLabels(labels), [labels]);
+  const background = isSelected ? "bg-selection/25" : isMultiSelected ? "bg-selection/15" : "hover:bg-panel-hover";
+  return (
+    <div
+      className={`flex h-7 cursor-default items-center gap-2 pe-3 ${background}`}
+      title="Ctrl+click to toggle, Shift+click to select range"
+      onMouseDown={(e) => {
+        // Shift+click selects a range of commits, not the text between them.
+        if (e.shiftKey) e.preventDefault();
+      }}
+      onClick={(e) => onSelect(commit, e)}
+      onContextMenu={(e) => {
+        e.preventDefault();
+        onContextMenu(e, commit);
+      }}
+      data-commit-hash={commit.hash}
+      aria-selected={isSelected || isMultiSelected}
+      data-multi-selected={isMultiSelected || undefined}
+    >
+      {graphData ? <GraphCell row={graphData} width={graphWidth} isSelected={isSelected} /> : <span className="w-1 shrink-0" />}
+      {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title="HEAD - Current position" />}
+      {sorted.length > 0 && (
+        <span className="flex max-w-[45%] shrink-0 gap-1 overflow-hidden">
+          {sorted.map((label) => (
+            <RefLabel key={label} label={label} color={graphData?.nodeColor} />
+          ))}
+        </span>
+      )}
+      <span className={`min-w-0 flex-1 truncate text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>{commit.message}</span>
+      <span className="flex w-[170px] shrink-0 items-center gap-1.5 overflow-hidden">
+        <Avatar name={commit.author} email={commit.authorEmail} size={16} />
+        <span className="truncate text-[11px] text-text-muted">{commit.author}</span>
+      </span>
+      <span className="w-[120px] shrink-0 text-end text-[11px] tabular-nums text-text-muted">{formatCommitDate(commit.date, language)}</span>
+      <span className="w-[55px] shrink-0 text-end font-mono text-[11px] text-text-subtle">{commit.shortHash}</span>
+    </div>
+  );
+}
+
+export const CommitRow = memo(CommitRowView);

@@ -1,0 +1,28 @@
+import type { HistoryCommit } from "../repoTypes";
+
+export type ClickSelection =
+  | { kind: "range"; commits: HistoryCommit[] }
+  | { kind: "toggle"; commit: HistoryCommit }
+  | { kind: "single"; commit: HistoryCommit }
+  | { kind: "none" };
+
+/**
+ * What a click on a row does: Shift with an anchor selects the shown commits
+ * between the anchor and the row (nothing when either is not shown); Ctrl or
+ * Command toggles the row; a plain click selects the row alone.
+ */
+export function clickSelection(
+  shown: HistoryCommit[],
+  clicked: HistoryCommit,
+  anchor: HistoryCommit | null,
+  keys: { shift: boolean; toggle: boolean },
+): ClickSelection {
+  if (keys.shift && anchor) {
+    const a = shown.findIndex((c) => c.hash === anchor.hash);
+    const b = shown.findIndex((c) => c.hash === clicked.hash);
+    if (a < 0 || b < 0) return { kind: "none" };
+    return { kind: "range", commits: shown.slice(Math.min(a, b), Math.max(a, b) + 1) };
+  }
+  if (keys.toggle) return { kind: "toggle", commit: clicked };
+  return { kind: "single", commit: clicked };
+}

@@ -1,0 +1,61 @@
+import { describe, expect, it } from "vitest";
+import type { HistoryCommit } from "../repoTypes";
+import { initials } from "./Avatar";
+import { clickSelection } from "./commitSelection";
+import { filterCommits } from "./commitSearch";
+import { formatCommitDate } from "./formatCommitDate";
+
+const commit = (n: number, message = `Change ${n}`, author = "Ann Lee"): HistoryCommit => ({
+  hash: `${n}abc${"0".repeat(30)}${n}`.slice(0, 40),
+  shortHash: `${n}abc`.slice(0, 7),
+  message,
+  author,
+  authorEmail: "ann@example.com",
+  date: "2024-03-05T14:07:00",
+  parents: [],
+});
+
+describe("selection rules", () => {
+  const shown = [commit(1), commit(2), commit(3), commit(4), commit(5)];
+  it("selects the shown range between the anchor and the row, in list order", () => {
+    expect(clickSelection(shown, shown[1], shown[3], { shift: true, toggle: false })).toEqual({ kind: "range", commits: shown.slice(1, 4) });
+    expect(clickSelection(shown, shown[3], shown[1], { shift: true, toggle: true })).toEqual({ kind: "range", commits: shown.slice(1, 4) });
+  });
+  it("treats Shift without an anchor as a plain click and changes nothing when the anchor is hidden", () => {
+    expect(clickSelection(shown, shown[2], null, { shift: true, toggle: false })).toEqual({ kind: "single", commit: shown[2] });
+    expect(clickSelection(shown.slice(2), shown[2], shown[0], { shift: true, toggle: false })).toEqual({ kind: "none" });
+  });
+  it("toggles with Ctrl or Command", () => {
+    expect(clickSelection(shown, shown[4], shown[0], { shift: false, toggle: true })).toEqual({ kind: "toggle", commit: shown[4] });
+  });
+});
+
+describe("search", () => {
+  const list = [commit(1, "Fix the parser"), commit(2, "Add tests", "Bob Stone"), { ...commit(3), hash: "deadbeef".padEnd(40, "1"), shortHash: "deadbee" }];
+  it.each([
+    ["PARSER", [0]],
+    ["bob", [1]],
+    ["deadb", [2]],
+    ["adbee", []],
+    ["  ", [0, 1, 2]],
+  ])("%s finds %o", (query, found) => {
+    expect(filterCommits(list, query as string).map((c) => list.indexOf(c))).toEqual(found);
+  });
+});
+
+describe("formatCommitDate", () => {
+  it("writes day, short month, year and 24-hour time", () => {
+    expect(formatCommitDate("2024-03-05T14:07:00", "en")).toBe("5 Mar 2024 14:07");
+    expect(formatCommitDate("2024-12-25T09:03:00", "de")).toMatch(/^25 Dez\.? 2024 09:03$/);
+    expect(formatCommitDate("not a date")).toBe("not a date");
+  });
+});
+
+describe("avatar initials", () => {
+  it.each([
+    ["Ann Marie Lee", "AL"],
+    ["  ann  ", "AN"],
+    ["", "??"],
+    ["Élodie", "ÉL"],
+  ])("%s gives %s", (name, expected) => expect(initials(name)).toBe(expected));
+});

@@ -1,0 +1,113 @@
+// The one settings dialog: a vertical tab list and the selected page. Each
+// page is created when its tab is chosen and discarded when another is.
+import { Bot, Heart, Info, Lock, Palette, Settings, Shield, Sparkles, X } from "lucide-react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { AiSettingsPage } from "../../ai/AiSettingsPage";
+import { LfsSettingsPage } from "../../git-ops/LfsSettingsPage";
+import { ProfilesPage } from "../../review/ProfilesPage";
+import { RulesSettingsPage } from "../../review/RulesSettingsPage";
+import { AboutPage } from "../../shell/about/AboutPage";
+import { useModalLayer } from "../../shell/modalLayers";
+import { AppearanceSettings } from "./AppearanceSettings";
+import { GeneralSettings } from "./GeneralSettings";
+import { SETTINGS_TAB_IDS, type SettingsTabId } from "./settingsTabs";
+import { SupportSettings } from "./SupportSettings";
+
+export interface SettingsModalProps {
+  isOpen: boolean;
+  onClose: () => void;
+  initialTab?: string;
+}
+
+const TAB_VIEWS: Record<SettingsTabId, { labelKey: string; icon: ReactNode; page: () => ReactNode }> = {
+  ai: { labelKey: "settings.aiProviders", icon: <Bot size={16} />, page: () => <AiSettingsPage /> },
+  profiles: { labelKey: "settings.reviewProfiles", icon: <Sparkles size={16} />, page: () => <ProfilesPage /> },
+  rules: { labelKey: "settings.reviewRules", icon: <Shield size={16} />, page: () => <RulesSettingsPage /> },
+  general: { labelKey: "settings.general", icon: <Settings size={16} />, page: () => <GeneralSettings /> },
+  lfs: { labelKey: "settings.lfs", icon: <Lock size={16} />, page: () => <LfsSettingsPage /> },
+  appearance: { labelKey: "settings.appearance", icon: <Palette size={16} />, page: () => <AppearanceSettings /> },
+  about: { labelKey: "settings.about", icon: <Info size={16} />, page: () => <AboutPage /> },
+  support: { labelKey: "settings.support", icon: <Heart size={16} />, page: () => <SupportSettings /> },
+};
+
+export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProps) {
+  const { t } = useTranslation();
+  const [tab, setTab] = useState<SettingsTabId>(SETTINGS_TAB_IDS[0]);
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+  useModalLayer(isOpen);
+
+  useEffect(() => {
+    if (isOpen && initialTab && (SETTINGS_TAB_IDS as readonly string[]).includes(initialTab)) {
+      setTab(initialTab as SettingsTabId);
+    }
+  }, [isOpen, initialTab]);
+
+  useEffect(() => {
+    if (!isOpen) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || event.defaultPrevented) return;
+      event.preventDefault();
+      closeRef.current();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [isOpen]);
+
+  if (!isOpen) return null;
+
+  return (
+    <div className="fixed inset-0 z-50 flex animate-fade-in items-center justify-center p-4" data-testid="settings-modal">
+      <div className="absolute inset-0 bg-black/60" data-testid="settings-backdrop" onClick={onClose} />
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={t("settings.title")}
+        className="relative flex h-[80vh] w-full max-w-[56rem] flex-col overflow-hidden rounded-lg border border-border bg-background shadow-modal"
+      >
+        <div className="flex shrink-0 items-center gap-2 border-b border-border px-5 py-3">
+          <Settings size={18} className="text-accent" />
+          <h2 className="flex-1 text-base font-semibold text-text">{t("settings.title")}</h2>
+          <button
+            type="button"
+            aria-label={t("dialogs.close")}
+            data-testid="settings-close"
+            onClick={onClose}
+            className="rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text"
+          >
+            <X size={16} />
+          </button>
+        </div>
+        <div className="flex min-h-0 flex-1">
+          <nav role="tablist" aria-orientation="vertical" className="w-52 shrink-0 overflow-y-auto border-e border-border bg-sidebar p-2">
+            {SETTINGS_TAB_IDS.map((id) => {
+              const view = TAB_VIEWS[id];
+              const active = id === tab;
+              return (
+                <button
+                  key={id}
+                  type="button"
+                  role="tab"
+                  aria-selected={active}
+                  data-settings-tab={id}
+                  onClick={() => setTab(id)}
+                  className={`relative mb-0.5 flex w-full items-center gap-2.5 rounded-md px-3 py-2 text-start text-sm ${
+                    active ? "bg-accent/15 text-accent" : "text-text-muted hover:bg-panel-hover hover:text-text"
+                  }`}
+                >
+                  {active && <span className="absolute inset-y-1 start-0 w-0.5 rounded bg-accent" aria-hidden="true" />}
+                  {view.icon}
+                  <span className="truncate">{t(view.labelKey)}</span>
+                </button>
+              );
+            })}
+          </nav>
+          <div className="min-w-0 flex-1 overflow-y-auto p-6" data-testid={`settings-page-${tab}`}>
+            {TAB_VIEWS[tab].page()}
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}

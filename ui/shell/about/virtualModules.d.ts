@@ -1,0 +1,4 @@
+declare module "virtual:open-source-notices" {
+  const text: string;
+  export default text;
+}

@@ -1,0 +1,129 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import { queueSettingsWrite, resetSettingsStorageForTests } from "../settings/storage";
+import { AboutPage } from "./about/AboutPage";
+import { StashDialog, useStashDialog, type StashAction } from "./StashDialog";
+
+const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
+afterEach(cleanup);
+beforeEach(() => {
+  invokeMock.mockReset();
+  resetSettingsStorageForTests();
+});
+
+function Harness({ stash }: { stash: StashAction }) {
+  const state = useStashDialog(stash);
+  return (
+    <>
+      <button type="button" onClick={state.open}>
+        open
+      </button>
+      <StashDialog state={state} />
+    </>
+  );
+}
+
+describe("stash dialog", () => {
+  it("trims the message, keeps a failure open, and reopening keeps message and box but not the error", async () => {
+    const stash = vi.fn<StashAction>(async () => {
+      throw new Error("No local changes to save");
+    });
+    render(<Harness stash={stash} />);
+    fireEvent.click(screen.getByText("open"));
+    fireEvent.change(screen.getByPlaceholderText("Stash message (optional)"), { target: { value: "  wip  " } });
+    fireEvent.click(screen.getByRole("checkbox"));
+    fireEvent.keyDown(screen.getByPlaceholderText("Stash message (optional)"), { key: "Enter" });
+    await settle();
+    expect(stash).toHaveBeenCalledWith("wip", false);
+    expect(screen.getByRole("alert").textContent).toBe("No local changes to save");
+    fireEvent.click(screen.getByText("Cancel"));
+    expect(screen.queryByTestId("stash-dialog")).toBeNull();
+    fireEvent.click(screen.getByText("open"));
+    expect((screen.getByPlaceholderText("Stash message (optional)") as HTMLInputElement).value).toBe("  wip  ");
+    expect((screen.getByRole("checkbox") as HTMLInputElement).checked).toBe(false);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("a message of only spaces stashes without one, then closes and empties the field", async () => {
+    const stash = vi.fn<StashAction>(async () => {});
+    render(<Harness stash={stash} />);
+    fireEvent.click(screen.getByText("open"));
+    fireEvent.change(screen.getByPlaceholderText("Stash message (optional)"), { target: { value: "   " } });
+    fireEvent.click(screen.getByText("Stash"));
+    await settle();
+    expect(stash).toHaveBeenCalledWith(undefined, true);
+    expect(screen.queryByTestId("stash-dialog")).toBeNull();
+    fireEvent.click(screen.getByText("open"));
+    expect((screen.getByPlaceholderText("Stash message (optional)") as HTMLInputElement).value).toBe("");
+  });
+});
+
+describe("about page updates", () => {
+  function backend(handlers: Record<string, (args: Record<string, unknown>) => unknown>) {
+    const calls: string[] = [];
+    invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
+      calls.push(cmd);
+      const handler = handlers[cmd];
+      if (!handler) return null;
+      return handler(args);
+    });
+    return calls;
+  }
+
+  it("shows the updater's own failure under the error row, and the check stays usable", async () => {
+    backend({
+      "plugin:app|version": () => "0.1.0",
+      "plugin:updater|check": () => {
+        throw "Updates are not available in this build";
+      },
+    });
+    render(<AboutPage />);
+    await settle();
+    expect(screen.getByTestId("app-version").textContent).toBe("0.1.0");
+    fireEvent.click(screen.getByTestId("check-updates"));
+    await settle();
+    expect(screen.getByTestId("update-error").textContent).toContain("Couldn't check for updates. Try again later.");
+    expect(screen.getByTestId("update-error").textContent).toContain("Updates are not available in this build");
+    expect((screen.getByTestId("check-updates") as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it("an offered release downloads, waits for settings writes, installs, restarts", async () => {
+    let release: (() => void) | undefined;
+    const calls = backend({
+      "plugin:app|version": () => "0.1.0",
+      "plugin:updater|check": () => ({ rid: 7, currentVersion: "0.1.0", version: "0.1.1" }),
+      write_settings_file: () => new Promise<void>((r) => (release = r)),
+    });
+    invokeMock.mockImplementationOnce(async () => "0.1.0");
+    render(<AboutPage />);
+    await settle();
+    fireEvent.click(screen.getByTestId("check-updates"));
+    await settle();
+    expect(screen.getByText("Update available: 0.1.1")).toBeTruthy();
+    void queueSettingsWrite("quorvane-settings", "{}");
+    fireEvent.click(screen.getByText("Install & restart"));
+    await settle();
+    expect(calls).toContain("plugin:updater|download");
+    expect(calls).not.toContain("plugin:updater|install");
+    release?.();
+    await settle();
+    await settle();
+    const order = calls.filter((c) => c.startsWith("plugin:updater|d") || c === "write_settings_file" || c === "plugin:updater|install" || c === "plugin:process|restart");
+    expect(order).toEqual(["write_settings_file", "plugin:updater|download", "plugin:updater|install", "plugin:process|restart"]);
+  });
+
+  it("the notices viewer closes on the backdrop but not inside the panel", () => {
+    backend({ "plugin:app|version": () => "0.1.0" });
+    render(<AboutPage />);
+    fireEvent.click(screen.getByTestId("open-notices"));
+    fireEvent.click(screen.getByTestId("notices-text"));
+    expect(screen.getByTestId("notices-text").textContent).toContain("# Open-source software notices");
+    fireEvent.click(screen.getByTestId("notices-backdrop"));
+    expect(screen.queryByTestId("notices-text")).toBeNull();
+  });
+});
