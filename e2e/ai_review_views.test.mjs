@@ -39,7 +39,14 @@ const typeInto = (selector, value) =>
         const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
         Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, arguments[0].value);
         el.dispatchEvent(new Event('input', { bubbles: true })); return true;`, { selector, value });
-const until = (script) => waitFor(program.session, script, { timeout: 20000 });
+const until = async (script) => {
+  try {
+    await waitFor(program.session, script, { timeout: 20000 });
+  } catch (error) {
+    const curtain = await page("return document.querySelector('[data-testid=review-curtain]')?.innerText ?? ''").catch(() => "");
+    throw new Error(`${error.message}\n--- curtain ---\n${curtain}`);
+  }
+};
 const text = (selector) => page(`return document.querySelector(arguments[0])?.textContent ?? ''`, selector);
 const shot = async (name) => {
   await new Promise((r) => setTimeout(r, 600));
@@ -78,7 +85,7 @@ before(async () => {
   git(work, "add", ".");
   git(work, "commit", "-qm", "Add auth");
   writeFileSync(join(work, "src/auth.ts"), "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n");
-  program = await launch({ home });
+  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: join(home, "exports", "Review-demo.html") } });
   const href = await page("return location.href.split('?')[0]");
   const host = `http://127.0.0.1:${server.address().port}`;
   await program.session.navigate(`${href}?demo=review&repo=${encodeURIComponent(work)}&claudeHost=${encodeURIComponent(host)}`);
@@ -139,6 +146,18 @@ describe("AI review views", () => {
     await until("return !document.querySelector('[data-testid=apply-fix-dialog]')");
     assert.match(readFileSync(join(work, "src/auth.ts"), "utf8"), /if \(!token\) return false;/);
     assert.match(git(work, "diff"), /\+  if \(!token\) return false;/);
+  });
+
+  it("writes the HTML report where the save dialog pointed, every model text escaped", async () => {
+    mkdirSync(join(home, "exports"), { recursive: true });
+    await click("[data-testid=review-export]");
+    const file = join(home, "exports", "Review-demo.html");
+    await until(`return true`);
+    for (let i = 0; i < 50 && !statSync(file, { throwIfNoEntry: false }); i++) await new Promise((r) => setTimeout(r, 100));
+    const html = readFileSync(file, "utf8");
+    assert.match(html, /<title>AI Code Review Summary<\/title>/);
+    assert.match(html, /&lt;b&gt;not bold&lt;\/b&gt;/);
+    assert.equal(await page("return document.querySelector('[data-testid=review-error]')?.textContent ?? null"), null);
   });
 
   it("stops at the secret gate and Redact & Review sends no secret", async () => {
