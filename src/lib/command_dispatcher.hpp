@@ -19,9 +19,10 @@ struct InvokeRequest {
     std::function<commands::EventChannel(std::uint64_t id)> open_channel;
 };
 
-// Names are 8 to 24 characters; anything else cannot match.
+// Names are 8 to 28 characters (the longest, cancel_provider_http_request);
+// anything else cannot match.
 inline constexpr std::size_t shortest_command_name = 8;
-inline constexpr std::size_t longest_command_name = 24;
+inline constexpr std::size_t longest_command_name = 28;
 
 // The exact, case-sensitive match of a name in a set of tables; nullptr when absent.
 const CommandEntry* find_command(std::span<const CommandTable> tables, std::string_view name);

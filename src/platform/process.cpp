@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/cancel_signal.hpp"
 #include "platform/process_path_lookup.hpp"
 
 extern char** environ;
@@ -208,9 +209,10 @@ ProcessResult run_process(const ProcessOptions& options) {
                                           : std::nullopt;
     char buffer[65536];
     while (out.read.valid() || err.read.valid()) {
-        pollfd fds[3];
+        pollfd fds[4];
         int count = 0;
         int out_index = -1, err_index = -1, in_index = -1;
+        if (options.cancel) fds[count++] = {options.cancel->fd(), POLLIN, 0};
         if (out.read.valid()) { out_index = count; fds[count++] = {out.read.get(), POLLIN, 0}; }
         if (err.read.valid()) { err_index = count; fds[count++] = {err.read.get(), POLLIN, 0}; }
         if (in.write.valid()) { in_index = count; fds[count++] = {in.write.get(), POLLOUT, 0}; }
@@ -223,6 +225,11 @@ ProcessResult run_process(const ProcessOptions& options) {
         int ready = ::poll(fds, count, wait_ms);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) break;
+        if (options.cancel && options.cancel->cancelled()) {
+            ::kill(-child.pid, SIGKILL);
+            result.cancelled = true;
+            break;
+        }
         if (deadline && std::chrono::steady_clock::now() >= *deadline) {
             ::kill(-child.pid, SIGKILL);
             result.timed_out = true;

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace quorvane::platform {
+
+class CancelSignal;
 
 // The child could not be started; what() is the system's description of the
 // cause ("No such file or directory" for a program that is not found).
@@ -57,6 +60,8 @@ struct ProcessOptions {
     // thread) instead of being collected into the result.
     std::function<void(std::string_view)> on_stdout;
     std::function<void(std::string_view)> on_stderr;
+    // When set and raised (from any thread), the whole process group is killed.
+    std::shared_ptr<CancelSignal> cancel;
 };
 
 struct ProcessResult {
@@ -66,6 +71,8 @@ struct ProcessResult {
     int signal = 0;
     // The deadline passed and the process group was killed.
     bool timed_out = false;
+    // The cancel signal was raised and the process group was killed.
+    bool cancelled = false;
     std::string stdout_data;
     std::string stderr_data;
 };

@@ -5,11 +5,19 @@
 
 namespace quorvane::uasset {
 
-// The three version numbers of a package summary.
+// The engine's "Dev-Framework" custom version, by which graph pins changed their layout;
+// its key is the GUID CFFC743F-43B04480-939114DF-171D2073 in the summary's custom versions.
+inline constexpr std::uint8_t framework_custom_version_key[16] = {0x3F, 0x74, 0xFC, 0xCF, 0x80, 0x44, 0xB0, 0x43,
+                                                                 0xDF, 0x14, 0x91, 0x93, 0x73, 0x20, 0x1D, 0x17};
+inline constexpr std::int32_t newest_framework_version = 37;
+
+// The three version numbers of a package summary, and the custom version graph pins follow.
 struct FormatVersions {
     std::int32_t legacy = 0;  // LegacyFileVersion, -5 ... -9
     std::int32_t ue4 = 0;     // FileVersionUE4
     std::int32_t ue5 = 0;     // FileVersionUE5, 0 when the summary has none
+    // The framework custom version; 0 when the summary lists none.
+    std::int32_t framework = newest_framework_version;
 };
 
 inline constexpr std::int32_t oldest_legacy_file_version = -5;
@@ -19,7 +27,8 @@ enum class Feature {
     SummaryUe5Version,               // FileVersionUE5 follows FileVersionUE4
     SummarySavedHash,                // SavedHash and TotalHeaderSize before the custom versions
     SummaryHeaderSizeAfterCustom,    // TotalHeaderSize after the custom versions
-    SummarySoftObjectPaths,          // SoftObjectPathsCount and -Offset
+    SummarySoftObjectPaths,          // SoftObjectPathsCount and -Offset; soft object paths in the
+                                     // export data are indices into that list when it is not empty
     SummaryLocalizationId,           // LocalizationId string
     SummaryGatherableText,           // GatherableTextDataCount and -Offset
     SummaryCellTables,               // cell export/import tables and MetaDataOffset
@@ -27,6 +36,7 @@ enum class Feature {
     ImportPackageName,               // PackageName of an import
     ImportOptional,                  // bImportOptional of an import
     ExportTemplateIndex,             // TemplateIndex of an export (and the wider export entry)
+    ExportSerial64Bit,               // SerialSize and SerialOffset of an export are 64-bit
     ExportLeadingByte,               // one byte before the tagged properties of an export
     TagCompleteTypeName,             // property tags carry a complete type name
     TagStructGuid,                   // struct tags carry the struct's GUID
@@ -36,9 +46,11 @@ enum class Feature {
     SoftObjectPathName,              // soft object path = path FName, sub-path
     TextNoneFlag,                    // an unsized none-history text carries a flag
     Ue5PinLayoutsFirst,              // graph pins: try the UE5 pin layouts first
+    PinNamesAsNames,                 // graph pins and pin types store names and categories as
+                                     // FNames; before, as engine strings (UE 4.18 and older)
 };
 
-enum class VersionField { Legacy, Ue4, Ue5 };
+enum class VersionField { Legacy, Ue4, Ue5, Framework };
 enum class Compare { AtLeast, AtMost, Equal };
 
 struct VersionCondition {
@@ -61,6 +73,7 @@ inline constexpr VersionCondition version_conditions[] = {
     {Feature::ImportPackageName, VersionField::Ue4, Compare::AtLeast, 520},
     {Feature::ImportOptional, VersionField::Ue5, Compare::AtLeast, 1003},
     {Feature::ExportTemplateIndex, VersionField::Ue4, Compare::AtLeast, 508},
+    {Feature::ExportSerial64Bit, VersionField::Ue4, Compare::AtLeast, 511},
     {Feature::ExportLeadingByte, VersionField::Ue5, Compare::AtLeast, 1011},
     {Feature::TagCompleteTypeName, VersionField::Ue5, Compare::AtLeast, 1012},
     {Feature::TagStructGuid, VersionField::Ue4, Compare::AtLeast, 441},
@@ -70,6 +83,7 @@ inline constexpr VersionCondition version_conditions[] = {
     {Feature::SoftObjectPathName, VersionField::Ue4, Compare::AtLeast, 510},
     {Feature::TextNoneFlag, VersionField::Ue4, Compare::AtLeast, 508},
     {Feature::Ue5PinLayoutsFirst, VersionField::Ue5, Compare::AtLeast, 1},
+    {Feature::PinNamesAsNames, VersionField::Framework, Compare::AtLeast, 31},
 };
 
 constexpr bool has(const FormatVersions& versions, Feature feature) {
@@ -77,7 +91,8 @@ constexpr bool has(const FormatVersions& versions, Feature feature) {
         if (condition.feature != feature) continue;
         std::int32_t actual = condition.field == VersionField::Legacy ? versions.legacy
                               : condition.field == VersionField::Ue4  ? versions.ue4
-                                                                      : versions.ue5;
+                              : condition.field == VersionField::Ue5  ? versions.ue5
+                                                                      : versions.framework;
         switch (condition.compare) {
             case Compare::AtLeast: return actual >= condition.value;
             case Compare::AtMost: return actual <= condition.value;

@@ -136,6 +136,9 @@ private:
 // What every reader of one package needs; read-only apart from the text budget.
 struct PackageContext {
     std::vector<std::string> names;
+    // The summary's soft object path list, as display texts; when it is not empty, every
+    // soft object path in the export data is an index into it.
+    std::vector<std::string> softObjectPaths;
     const std::vector<ImportRecord>* imports = nullptr;
     const std::vector<ExportEntry>* exports = nullptr;
     FormatVersions versions;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 #include "uasset/graph_nodes.hpp"
 #include "uasset/properties.hpp"
@@ -23,6 +24,7 @@ struct Summary {
     std::int32_t exportCount = 0, exportOffset = 0;
     std::int32_t importCount = 0, importOffset = 0;
     std::int32_t dependsOffset = 0;
+    std::int32_t softObjectPathCount = 0, softObjectPathOffset = 0;
 };
 
 Summary read_summary(PackageReader& r) {
@@ -35,19 +37,31 @@ Summary read_summary(PackageReader& r) {
     s.versions.ue4 = r.read_i32();
     if (has(s.versions, Feature::SummaryUe5Version)) s.versions.ue5 = r.read_i32();
     r.read_i32();  // FileVersionLicenseeUE4
+    if (s.versions.ue4 == 0) throw UnversionedPackage();
     if (has(s.versions, Feature::SummarySavedHash)) {
         r.skip(20);        // SavedHash
         r.read_i32();      // TotalHeaderSize
     }
     std::int32_t customs = r.read_i32();
     if (customs < 0 || customs > 1000) throw PackageError(fmt::format("implausible custom version count {}", customs));
-    r.skip(static_cast<std::uint64_t>(customs) * 20);
+    r.ensure_available(static_cast<std::uint64_t>(customs) * 20);
+    s.versions.framework = 0;
+    for (std::int32_t i = 0; i < customs; ++i) {
+        const bool framework = std::equal(std::begin(framework_custom_version_key), std::end(framework_custom_version_key),
+                                          r.at(r.position()));
+        r.skip(16);
+        const std::int32_t version = r.read_i32();
+        if (framework) s.versions.framework = version;
+    }
     if (has(s.versions, Feature::SummaryHeaderSizeAfterCustom)) r.read_i32();
     r.read_fstring();  // PackageName
     r.read_i32();      // PackageFlags
     s.nameCount = r.read_i32();
     s.nameOffset = r.read_i32();
-    if (has(s.versions, Feature::SummarySoftObjectPaths)) r.skip(8);
+    if (has(s.versions, Feature::SummarySoftObjectPaths)) {
+        s.softObjectPathCount = r.read_i32();
+        s.softObjectPathOffset = r.read_i32();
+    }
     if (has(s.versions, Feature::SummaryLocalizationId)) r.read_fstring();
     if (has(s.versions, Feature::SummaryGatherableText)) r.skip(8);
     s.exportCount = r.read_i32();
@@ -58,12 +72,15 @@ Summary read_summary(PackageReader& r) {
     s.dependsOffset = r.read_i32();
 
     for (auto [label, value] : {std::pair{"name count", s.nameCount}, std::pair{"export count", s.exportCount},
-                                std::pair{"import count", s.importCount}})
+                                std::pair{"import count", s.importCount},
+                                std::pair{"soft object path count", s.softObjectPathCount}})
         if (static_cast<std::uint32_t>(value) > max_table_count) throw PackageError(fmt::format("implausible {} {}", label, value));
     for (auto [label, value] :
          {std::pair{"name offset", s.nameOffset}, std::pair{"export offset", s.exportOffset},
           std::pair{"import offset", s.importOffset}, std::pair{"depends offset", s.dependsOffset}})
         if (value < 0) throw PackageError(fmt::format("negative {} {}", label, value));
+    if (s.softObjectPathCount > 0 && s.softObjectPathOffset < 0)
+        throw PackageError(fmt::format("negative soft object path offset {}", s.softObjectPathOffset));
     return s;
 }
 
@@ -116,6 +133,7 @@ std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const
     const std::uint64_t stride =
         static_cast<std::uint64_t>(s.dependsOffset - s.exportOffset) / static_cast<std::uint64_t>(s.exportCount);
     const bool template_index = has(s.versions, Feature::ExportTemplateIndex);
+    const bool serial64 = has(s.versions, Feature::ExportSerial64Bit);
     if (stride > 4096 || stride < (template_index ? 44u : 40u))
         throw PackageError(fmt::format("implausible export table stride {}", stride));
     exports.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.exportCount), max_reserved_entries));
@@ -132,12 +150,45 @@ std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const
             e.outerIndex = r.read_i32();
             e.objectName = r.read_fname(names);
             r.read_i32();  // ObjectFlags
-            e.serialSize = r.read_i64();
-            e.serialOffset = r.read_i64();
+            // Older packages store both as 32-bit values.
+            e.serialSize = serial64 ? r.read_i64() : r.read_i32();
+            e.serialOffset = serial64 ? r.read_i64() : r.read_i32();
             exports.push_back(std::move(e));
         });
     }
     return exports;
+}
+
+// A sub-path in the soft object path list: newer editors store it as counted UTF-8 without
+// the terminator an engine string has, so the last byte is dropped only when it is NUL.
+std::string read_sub_path(PackageReader& r) {
+    const std::uint64_t start = r.position();
+    const std::int32_t length = r.read_i32();
+    if (length > 0 && length <= 1'000'000 && r.available() >= static_cast<std::uint64_t>(length) &&
+        *r.at(r.position() + static_cast<std::uint64_t>(length) - 1) != 0) {
+        std::string_view bytes(reinterpret_cast<const char*>(r.at(r.position())), static_cast<std::size_t>(length));
+        r.skip(static_cast<std::uint64_t>(length));
+        return utf8_from_bytes_lossy(bytes);
+    }
+    r.seek(start);
+    return r.read_fstring();
+}
+
+// Each path's text is charged to the package's budget: a short entry can name long names.
+std::vector<std::string> read_soft_object_paths(std::span<const std::uint8_t> bytes, const Summary& s,
+                                                const std::vector<std::string>& names, TextBudget& budget) {
+    std::vector<std::string> paths;
+    paths.reserve(std::min<std::size_t>(static_cast<std::size_t>(s.softObjectPathCount), max_reserved_entries));
+    PackageReader r(bytes.data(), bytes.size(), static_cast<std::uint64_t>(s.softObjectPathOffset));
+    for (std::int32_t i = 0; i < s.softObjectPathCount; ++i)
+        read_entry("soft object path", static_cast<std::size_t>(i), [&] {
+            std::string package = r.read_fname(names);
+            std::string asset = r.read_fname(names);
+            std::string path = format_soft_object_path(package, asset, read_sub_path(r));
+            budget.charge(path.size() + 32);
+            paths.push_back(std::move(path));
+        });
+    return paths;
 }
 
 bool in_list(std::string_view name, std::span<const std::string_view> list) {
@@ -153,6 +204,21 @@ constexpr std::array<std::string_view, 14> native_serialization_classes{
     "FbxSkeletalMeshImportData", "FbxAnimSequenceImportData", "FbxTextureImportData", "FbxSceneImportData",
     "InterchangeAssetImportData", "CsvImportSettings", "RigVM", "RigVMLink", "RigHierarchy",
     "InterchangeTexture2DFactoryNode"};
+
+// Adds an export's rows to the package's map; of two rows with one path the later one
+// stands. All rows of an export share its label, so once sorted they go in side by side
+// and each insertion is hinted by the one after it.
+void insert_rows(PropertyMap& properties, RowList& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const PropertyRow& a, const PropertyRow& b) { return a.path < b.path; });
+    auto hint = properties.end();
+    bool first = true;
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        if (!first && rows[i].path == hint->first) continue;  // the later row already stands
+        hint = first ? properties.insert_or_assign(std::move(rows[i].path), std::move(rows[i].value)).first
+                     : properties.insert_or_assign(hint, std::move(rows[i].path), std::move(rows[i].value));
+        first = false;
+    }
+}
 
 // Reads one export into its record and rows; never fails.
 void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
@@ -174,10 +240,10 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     if (has_payload && within_budget) {
         serialBudget -= static_cast<std::uint64_t>(e.serialSize);
         record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
-        record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
     const bool script = is_script_data_class(e.className);
     if (script || is_native_serialization_class(e.className)) {
+        if (record.payloadSize != 0) record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
         record.note = script ? "script data (not tagged properties)" : "custom native serialization";
         record.payloadOnly = true;
         package.exportRecords.push_back(std::move(record));
@@ -210,15 +276,24 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         madeGraphNodes = true;
         package.nodes.push_back(read_graph_node(reader, context, e, index, rows, record.parsed, record));
     }
-    if (record.parsed && record.nodeTail != NodeTail::Clean && reader.position() < end) {
-        record.nativeTailSize = end - reader.position();
-        record.nativeTailHash = fnv1a64(bytes.subspan(reader.position(), record.nativeTailSize));
+    // The payload and a reported native tail are hashed in one pass over the tail.
+    const std::uint64_t tail = reader.position();
+    if (record.parsed && record.nodeTail != NodeTail::Clean && tail < end) {
+        record.nativeTailSize = end - tail;
+        const std::uint64_t head = fnv1a64(bytes.subspan(begin, tail - begin));
+        std::tie(record.payloadHash, record.nativeTailHash) = fnv1a64_pair(bytes.subspan(tail, end - tail), head, fnv1a64_basis);
+    } else {
+        record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
-    for (auto& row : rows) package.properties.insert_or_assign(std::move(row.path), std::move(row.value));
+    insert_rows(package.properties, rows);
     package.exportRecords.push_back(std::move(record));
 }
 
 }  // namespace
+
+UnversionedPackage::UnversionedPackage()
+    : PackageError("unversioned package: saved without engine version numbers, as cooked builds save packages, "
+                   "so its layout is unknown and it cannot be read") {}
 
 bool PackageContext::object_index_inside(std::int32_t index) const {
     const std::int64_t i = index;
@@ -275,6 +350,7 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
     context.exports = &package.exports;
     context.versions = summary.versions;
     context.budget = &budget;
+    context.softObjectPaths = read_soft_object_paths(bytes, summary, context.names, budget);
 
     package.exportRecords.reserve(package.exports.size());
     std::uint64_t serial_budget = serial_budget_for(bytes.size());

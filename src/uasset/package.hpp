@@ -13,6 +13,13 @@ namespace quorvane::uasset {
 // Thrown by parse_package when the summary or a table cannot be read.
 using PackageError = ParseError;
 
+// Thrown by parse_package for a package saved without engine version numbers (as cooked
+// builds save them): its layout cannot be known, so nothing of it is read.
+class UnversionedPackage : public PackageError {
+public:
+    UnversionedPackage();
+};
+
 // `bytes` is the package buffer: the main file's bytes followed by the .uexp bytes.
 ParsedPackage parse_package(std::span<const std::uint8_t> bytes);
 // Appends `uexp` to `main` and parses the result as one buffer.

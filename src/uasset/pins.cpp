@@ -21,6 +21,11 @@ void charge_pin(const PackageContext& context, const GraphPin& pin) {
     context.charge(bytes);
 }
 
+// A pin's name or category: an FName, or an engine string in packages older than that.
+std::string read_pin_name(PackageReader& r, const PackageContext& context) {
+    return context.has(Feature::PinNamesAsNames) ? r.read_fname(context.names) : r.read_fstring();
+}
+
 GraphPin read_pin(PackageReader& r, const PackageContext& context, std::int32_t nodeRef, const PinLayout& layout) {
     GraphPin pin;
     std::int32_t owner = r.read_i32();
@@ -29,15 +34,15 @@ GraphPin read_pin(PackageReader& r, const PackageContext& context, std::int32_t 
     std::string id_again = r.read_guid_hex();
     if (owner != nodeRef || owner_again != nodeRef || id != id_again) throw ParseError("pin header mismatch");
     pin.pinId = std::move(id);
-    pin.name = r.read_fname(context.names);
+    pin.name = read_pin_name(r, context);
     pin.displayName = display_name_of(read_ftext(r, context, -1, 0));
     if (layout.hasSourceIndex) r.read_i32();
     r.read_fstring();  // tool tip
     std::uint8_t direction = r.read_u8();
     if (direction > 1) throw ParseError(fmt::format("implausible pin direction {}", direction));
     pin.direction = static_cast<PinDirection>(direction);
-    pin.category = r.read_fname(context.names);
-    r.read_fname(context.names);  // sub-category
+    pin.category = read_pin_name(r, context);
+    read_pin_name(r, context);  // sub-category
     std::int32_t sub_object = r.read_i32();
     if (!context.object_index_inside(sub_object)) throw ParseError("implausible PinSubCategoryObject index");
     if (sub_object != 0) pin.subCategoryObject = object_ref_name(context, sub_object);

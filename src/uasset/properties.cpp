@@ -329,13 +329,23 @@ std::string format_object_ref(const PackageContext& context, std::int32_t index)
     return fmt::format("'{}'", object_ref_name(context, index));
 }
 
+std::string format_soft_object_path(std::string_view package, std::string_view asset, std::string_view subPath) {
+    if (subPath.empty()) return fmt::format("{}.{}", package, asset);
+    return fmt::format("{}.{}:{}", package, asset, subPath);
+}
+
 std::string read_soft_object_path(PackageReader& reader, const PackageContext& context) {
+    if (!context.softObjectPaths.empty()) {
+        const std::int32_t index = reader.read_i32();
+        if (index < 0 || static_cast<std::size_t>(index) >= context.softObjectPaths.size())
+            throw ParseError(fmt::format("soft object path index {} out of range (list has {})", index,
+                                         context.softObjectPaths.size()));
+        return context.softObjectPaths[static_cast<std::size_t>(index)];
+    }
     if (context.has(Feature::SoftObjectPathTopLevel)) {
         std::string package = reader.read_fname(context.names);
         std::string asset = reader.read_fname(context.names);
-        std::string sub = reader.read_fstring();
-        if (sub.empty()) return fmt::format("{}.{}", package, asset);
-        return fmt::format("{}.{}:{}", package, asset, sub);
+        return format_soft_object_path(package, asset, reader.read_fstring());
     }
     if (context.has(Feature::SoftObjectPathName)) {
         std::string name = reader.read_fname(context.names);

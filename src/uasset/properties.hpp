@@ -49,6 +49,8 @@ void read_untagged_value(PackageReader& reader, const PackageContext& context, c
 std::string read_delegate(PackageReader& reader, const PackageContext& context);
 std::string format_object_ref(const PackageContext& context, std::int32_t index);
 std::string read_soft_object_path(PackageReader& reader, const PackageContext& context);
+// "{package}.{asset}:{sub}", or "{package}.{asset}" for an empty sub-path.
+std::string format_soft_object_path(std::string_view package, std::string_view asset, std::string_view subPath);
 
 // A container's element count; more than a million fails as "implausible <what> <count>".
 std::uint32_t read_count(PackageReader& reader, const char* what);

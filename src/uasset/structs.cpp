@@ -59,8 +59,12 @@ void read_per_platform(StructRead& s) {
 
 void read_pin_type(StructRead& s) {
     if (s.size < 0) throw ParseError("EdGraphPinType requires a sized (tagged) context");
-    std::string category = s.reader.read_fname(s.context.names);
-    std::string sub = s.reader.read_fname(s.context.names);
+    // Engine strings in packages older than the FName form (UE 4.18 and before).
+    auto name = [&] {
+        return s.context.has(Feature::PinNamesAsNames) ? s.reader.read_fname(s.context.names) : s.reader.read_fstring();
+    };
+    std::string category = name();
+    std::string sub = name();
     std::int32_t object = s.reader.read_i32();
     s.add_at(s.path + "/PinCategory", std::move(category));
     if (!sub.empty() && sub != "None") s.add_at(s.path + "/PinSubCategory", std::move(sub));

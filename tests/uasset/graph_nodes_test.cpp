@@ -28,14 +28,20 @@ struct PinSpec {
 // A pin entry in a layout, as the engine writes it after a node's properties.
 void write_pin(Payload& p, std::int32_t nodeRef, const PinSpec& pin, const PinLayout& layout) {
     std::int32_t owner = pin.owner ? pin.owner : nodeRef;
+    // Before the framework version 31 (UE 4.19) names and categories are engine strings.
+    const bool strings = !has(p.package().versions, Feature::PinNamesAsNames);
+    auto pin_name = [&](const std::string& text) {
+        if (strings) p.fstring(text == "None" ? "" : text);
+        else p.name(text);
+    };
     p.i32(0).i32(owner).guid(pin.id).i32(nodeRef).guid(pin.id);
-    p.name(pin.name);
+    pin_name(pin.name);
     p.text_none(true);           // friendly name (unsized: carries its flag)
     if (layout.hasSourceIndex) p.i32(0x31313131);
     p.fstring("tool tip");
     p.u8(pin.direction);
-    p.name(pin.category);
-    p.name("None");
+    pin_name(pin.category);
+    pin_name("None");
     p.i32(0);                    // sub-category object
     p.u8(0);                     // container
     p.fill(12);
@@ -93,6 +99,30 @@ TEST(GraphPins, LayoutsAreTriedUntilOneReadsCleanly) {
     EXPECT_EQ(parsed.nodes[0].pins[1].name, "then");
     EXPECT_EQ(parsed.nodes[0].pins[1].direction, PinDirection::Output);
     EXPECT_EQ(parsed.exportRecords[1].nativeTailSize, 0u);
+}
+
+// UE 4.18 and older store pin names and categories as engine strings; the framework
+// custom version in the summary says which form a package uses.
+TEST(GraphPins, NamesAreEngineStringsBeforeTheFNameForm) {
+    for (std::int32_t framework : {0, 30, 31}) {
+        auto w = make_writer({-7, 514, 0, framework});
+        auto graph = w.payload();
+        graph.none();
+        const std::int32_t graph_ref = w.add_export("EdGraph", "EventGraph", graph);
+        auto a = node_payload(w, 2, {{"then", 0x10, 1, "exec", "", {{3, 0x20}}}}, ue4_first);
+        w.add_export("K2Node_Event", "K2Node_Event_0", a, graph_ref);
+        auto b = node_payload(w, 3, {{"execute", 0x20, 0, "exec", "", {{2, 0x10}}}, {"Duration", 0x30, 0, "real", "0.2"}},
+                              ue4_first);
+        w.add_export("K2Node_CallFunction", "K2Node_CallFunction_0", b, graph_ref);
+        ParsedPackage parsed = parse_package(w.bytes());
+        ASSERT_EQ(parsed.nodes.size(), 2u) << framework;
+        EXPECT_EQ(parsed.exportRecords[1].nodeTail, NodeTail::Clean) << framework;
+        ASSERT_EQ(parsed.nodes[1].pins.size(), 2u) << framework;
+        EXPECT_EQ(parsed.nodes[1].pins[1].name, "Duration");
+        EXPECT_EQ(parsed.nodes[1].pins[1].category, "real");
+        EXPECT_EQ(parsed.nodes[1].pins[1].defaultValue, "0.2");
+        EXPECT_EQ(parsed.nodes[0].pins[0].linkedTo, (std::vector<PinRef>{{"K2Node_CallFunction_0", "execute"}}));
+    }
 }
 
 TEST(GraphPins, ReaderRules) {

@@ -33,14 +33,15 @@ std::string parse_error(const std::vector<std::uint8_t>& bytes) {
 // Written by hand from the format, independently of the test writer: LegacyFileVersion
 // -7, UE4 version 503, names None Count IntProperty MyClass Obj, one import MyClass,
 // one export Obj whose data is Count = 42 (an IntProperty with a has-GUID byte of 0).
+// Its export entry stores SerialSize and SerialOffset in 32 bits, as before version 511.
 const char* hand_written_package =
     "c1832a9ef9ffffff11111111f701000022222222000000003333333300000000"
     "4444444405000000480000005555555566666666010000009b00000001000000"
     "7f000000c3000000050000004e6f6e650006000000436f756e74000c00000049"
     "6e7450726f706572747900080000004d79436c61737300040000004f626a0000"
     "000000000000000000000000000000000000000300000000000000ffffffff77"
-    "777777000000000400000000000000888888882500000000000000c300000000"
-    "000000010000000000000002000000000000000400000000000000002a000000"
+    "7777770000000004000000000000008888888825000000c30000009999999999"
+    "999999010000000000000002000000000000000400000000000000002a000000"
     "0000000000000000";
 
 TEST(PackageSummary, HandWrittenPackage) {
@@ -93,6 +94,39 @@ TEST(PackageSummary, Refusals) {
     EXPECT_EQ(with([](testing::PackageWriter& w) { w.customVersions = -1; }), "implausible custom version count -1");
 }
 
+TEST(PackageSummary, UnversionedPackagesAreRefusedPlainly) {
+    for (FormatVersions v : {FormatVersions{-7, 0, 0}, FormatVersions{-8, 0, 0}}) {
+        auto w = make_writer(v);
+        auto p = w.payload();
+        p.none();
+        w.add_export("MyClass", "Obj", p);
+        EXPECT_THROW(parse_package(w.bytes()), UnversionedPackage) << v.legacy;
+        EXPECT_EQ(parse_error(w.bytes()),
+                  "unversioned package: saved without engine version numbers, as cooked builds save packages, so its "
+                  "layout is unknown and it cannot be read");
+    }
+}
+
+// Packages before version 511 store an export's serial size and offset in 32 bits.
+TEST(PackageSummary, ExportSerialFieldsFollowTheVersion) {
+    for (std::int32_t ue4 : {498, 510, 511, 522}) {
+        auto w = make_writer({-7, ue4, 0});
+        auto p = w.payload();
+        Bytes value;
+        value.i32(7);
+        p.prop("Count", Type{"IntProperty"}, value).none();
+        w.add_export("MyClass", "Obj", p);
+        auto other = w.payload();
+        other.none();
+        w.add_export("MyClass", "Second", other);
+        ParsedPackage parsed = parse_package(w.bytes());
+        ASSERT_EQ(parsed.exports.size(), 2u);
+        EXPECT_EQ(testing::value_at(parsed, "Obj(MyClass)/Count"), "7") << ue4;
+        EXPECT_EQ(parsed.exports[1].serialOffset, parsed.exports[0].serialOffset + parsed.exports[0].serialSize) << ue4;
+        EXPECT_TRUE(parsed.exportRecords[1].parsed) << ue4 << " " << parsed.exportRecords[1].note;
+    }
+}
+
 std::string with_tables(std::function<void(testing::PackageWriter&)> change, FormatVersions v = {-7, 522, 0},
                         int exports = 1) {
     auto w = make_writer(v);
@@ -111,8 +145,9 @@ TEST(PackageSummary, TableChecks) {
     EXPECT_EQ(with_tables([](W& w) { w.nameCountOverride = -1; }), "implausible name count -1");
     EXPECT_EQ(with_tables([](W& w) { w.nameCountOverride = 2'000'000; }).substr(0, 17), "name table entry ");
     // ExportCount 3 with DependsOffset - ExportOffset = 130 gives stride 43.
-    EXPECT_EQ(with_tables([](W& w) { w.exportStrideExtra = 3; w.dependsOffsetAdjust = 1; }, {-7, 507, 0}, 3), "parsed");
-    EXPECT_EQ(with_tables([](W& w) { w.exportStrideExtra = 0; w.dependsOffsetAdjust = -2; }, {-7, 508, 0}, 3),
+    // (Entries of these versions hold 32 and 36 bytes of fields.)
+    EXPECT_EQ(with_tables([](W& w) { w.exportStrideExtra = 11; w.dependsOffsetAdjust = 1; }, {-7, 507, 0}, 3), "parsed");
+    EXPECT_EQ(with_tables([](W& w) { w.exportStrideExtra = 8; w.dependsOffsetAdjust = -2; }, {-7, 508, 0}, 3),
               "implausible export table stride 43");
     EXPECT_EQ(with_tables([](W& w) { w.dependsOffsetAdjust = -56; }), "export table: DependsOffset <= ExportOffset");
     // ExportCount 0: DependsOffset is not compared.

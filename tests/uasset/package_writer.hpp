@@ -113,6 +113,14 @@ struct ImportSpec {
     std::string objectName;
 };
 
+// One entry of the summary's soft object path list.
+struct SoftObjectPathSpec {
+    std::string packageName;
+    std::string assetName;
+    std::string subPath;
+    bool terminated = true;  // the sub-path as an engine string, else counted UTF-8 without terminator
+};
+
 struct BuiltPackage {
     std::vector<std::uint8_t> main;
     std::vector<std::uint8_t> uexp;  // empty unless split
@@ -126,9 +134,11 @@ public:
     std::vector<std::string> names;
     std::vector<ImportSpec> imports;
     std::vector<ExportSpec> exports;
+    std::vector<SoftObjectPathSpec> softObjectPaths;  // written only from UE5 version 1008 on
     std::int32_t customVersions = 2;
     std::uint32_t exportStrideExtra = 12;  // patterned bytes after each export entry
     std::optional<std::int32_t> nameCountOverride;
+    std::optional<std::int32_t> softObjectPathCountOverride;
     std::int32_t dependsOffsetAdjust = 0;
 
     std::int32_t name_index(const std::string& text) {
@@ -166,6 +176,13 @@ public:
         return -static_cast<std::int32_t>(imports.size());
     }
     Payload payload() { return Payload(*this); }
+    // Adds an entry to the soft object path list; returns its index.
+    std::int32_t add_soft_object_path(SoftObjectPathSpec path) {
+        name_index(path.packageName);
+        name_index(path.assetName);
+        softObjectPaths.push_back(std::move(path));
+        return static_cast<std::int32_t>(softObjectPaths.size() - 1);
+    }
 
     // Whole package in one buffer, or the header with the export data in a .uexp.
     BuiltPackage build(bool split = false) const;
@@ -282,8 +299,8 @@ inline Payload& Payload::text_none(bool flag) {
 inline BuiltPackage PackageWriter::build(bool split) const {
     const auto& v = versions;
     // The header is laid out twice: once to learn its size, then with the offsets.
-    auto header = [&](std::int32_t nameOffset, std::int32_t importOffset, std::int32_t exportOffset,
-                      std::int32_t dependsOffset, std::int64_t dataStart) {
+    auto header = [&](std::int32_t nameOffset, std::int32_t softOffset, std::int32_t importOffset,
+                      std::int32_t exportOffset, std::int32_t dependsOffset, std::int64_t dataStart) {
         Bytes s;
         s.u32(0x9E2A83C1u);
         s.i32(v.legacy);
@@ -296,13 +313,22 @@ inline BuiltPackage PackageWriter::build(bool split) const {
             s.i32(0x77CC77CC);
         }
         s.i32(customVersions);
-        s.fill(static_cast<std::size_t>(std::max(customVersions, 0)) * 20);
+        // The first entry is the framework custom version, which graph pins follow.
+        for (std::int32_t i = 0; i < customVersions; ++i) {
+            if (i == 0 && v.framework > 0) {
+                s.data.insert(s.data.end(), std::begin(framework_custom_version_key), std::end(framework_custom_version_key));
+                s.i32(v.framework);
+            } else {
+                s.fill(20);
+            }
+        }
         if (has(v, Feature::SummaryHeaderSizeAfterCustom)) s.i32(0x12345678);
         s.fstring("/Game/Test/Package");
         s.i32(0x00040000);  // package flags
         s.i32(nameCountOverride.value_or(static_cast<std::int32_t>(names.size())));
         s.i32(nameOffset);
-        if (has(v, Feature::SummarySoftObjectPaths)) s.i32(0x0F0F0F0F).i32(0x0E0E0E0E);
+        if (has(v, Feature::SummarySoftObjectPaths))
+            s.i32(softObjectPathCountOverride.value_or(static_cast<std::int32_t>(softObjectPaths.size()))).i32(softOffset);
         if (has(v, Feature::SummaryLocalizationId)) s.fstring("LOCALIZATION-ID");
         if (has(v, Feature::SummaryGatherableText)) s.i32(0x0D0D0D0D).i32(0x0C0C0C0C);
         s.i32(static_cast<std::int32_t>(exports.size()));
@@ -323,6 +349,18 @@ inline BuiltPackage PackageWriter::build(bool split) const {
             s.i32(it == index_.end() ? 0 : it->second);
             s.i32(0);
         };
+        std::int32_t soft_offset = static_cast<std::int32_t>(s.size());
+        if (has(v, Feature::SummarySoftObjectPaths))
+            for (const auto& path : softObjectPaths) {
+                fname(path.packageName);
+                fname(path.assetName);
+                if (path.terminated || path.subPath.empty()) {
+                    s.fstring(path.subPath);
+                } else {
+                    s.i32(static_cast<std::int32_t>(path.subPath.size()));
+                    s.data.insert(s.data.end(), path.subPath.begin(), path.subPath.end());
+                }
+            }
         std::int32_t import_offset = static_cast<std::int32_t>(s.size());
         for (const auto& imp : imports) {
             fname(imp.classPackage);
@@ -343,20 +381,25 @@ inline BuiltPackage PackageWriter::build(bool split) const {
             fname(e.objectName);
             s.i32(0x00000008);  // ObjectFlags
             std::int64_t size = e.serialSize.value_or(static_cast<std::int64_t>(e.payload.size()));
-            s.i64(size);
-            s.i64(e.serialOffset.value_or(offset));
+            if (has(v, Feature::ExportSerial64Bit)) {
+                s.i64(size);
+                s.i64(e.serialOffset.value_or(offset));
+            } else {
+                s.i32(static_cast<std::int32_t>(size));
+                s.i32(static_cast<std::int32_t>(e.serialOffset.value_or(offset)));
+            }
             offset += static_cast<std::int64_t>(e.payload.size());
             s.fill(exportStrideExtra);
             (void)entry_start;
         }
         std::int32_t depends_offset = static_cast<std::int32_t>(s.size());
         s.fill(8);  // depends map and the rest of the header
-        return std::tuple{s, name_offset, import_offset, export_offset, depends_offset};
+        return std::tuple{s, name_offset, soft_offset, import_offset, export_offset, depends_offset};
     };
-    auto [probe, n0, i0, e0, d0] = header(0, 0, 0, 0, 0);
+    auto [probe, n0, o0, i0, e0, d0] = header(0, 0, 0, 0, 0, 0);
     std::int64_t data_start = static_cast<std::int64_t>(probe.size());
-    auto [head, n1, i1, e1, d1] = header(n0, i0, e0, d0, data_start);
-    (void)n1; (void)i1; (void)e1; (void)d1;
+    auto [head, n1, o1, i1, e1, d1] = header(n0, o0, i0, e0, d0, data_start);
+    (void)n1; (void)o1; (void)i1; (void)e1; (void)d1;
     BuiltPackage built;
     built.main = head.data;
     Bytes data;

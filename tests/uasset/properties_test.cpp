@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "uasset/differ.hpp"
 #include "uasset/test_helpers.hpp"
 
 namespace quorvane::uasset {
@@ -230,9 +231,78 @@ TEST(Structs, NativeStructs) {
         p.name("object").name("None").i32(1).fill(10);
     });
     EXPECT_EQ(pin_type.rows, (PropertyMap{{"T/PinCategory", "object"}, {"T/PinSubCategoryObject", "'Obj'"}}));
+    // As the UE 4.18 editor saves a variable's type: category and sub-category as strings.
+    auto old_pin_type = read_one({-7, 514, 0, 30}, "T", {"StructProperty", "EdGraphPinType"}, [](Payload& p) {
+        p.fstring("bool").fstring("").i32(0).u8(0).fill(12).name("None").fill(20);
+    });
+    EXPECT_EQ(old_pin_type.rows, (PropertyMap{{"T/PinCategory", "bool"}, {"T/PinSubCategoryObject", "None"}}));
     auto pin_array = read_one(lwc, "TA", {"ArrayProperty", "", "StructProperty", "EdGraphPinType"},
                               [](Payload& p) { p.i32(1).name("exec").name("None").i32(0); });
     EXPECT_EQ(pin_array.rows["TA"], "<ArrayProperty 24B undecoded>");
+}
+
+// From UE5 version 1008 a package that has a soft object path list stores each soft
+// object path in its export data as an index into that list.
+TEST(SoftObjectPaths, IndicesIntoTheSummaryListShowThePath) {
+    constexpr FormatVersions v{-8, 522, 1012};
+    auto with_list = [](testing::PackageWriter& w) {
+        w.add_soft_object_path({"/Game/Maps/Arena", "Arena", "PersistentLevel.Door", true});
+        w.add_soft_object_path({"/Game/BP/Hero", "Hero", "", true});
+        // Newer editors write the sub-path as counted UTF-8 without a terminator.
+        w.add_soft_object_path({"/Game/BP/Hero", "Hero", "EventGraph", false});
+    };
+    auto soft = [&](const Type& type, std::function<void(Payload&)> value) {
+        return read_one(v, "P", type, value, with_list).rows;
+    };
+    EXPECT_EQ(soft({"SoftObjectProperty"}, [](Payload& p) { p.i32(0); })["P"], "/Game/Maps/Arena.Arena:PersistentLevel.Door");
+    EXPECT_EQ(soft({"SoftClassProperty"}, [](Payload& p) { p.i32(1); })["P"], "/Game/BP/Hero.Hero");
+    EXPECT_EQ(soft({"StructProperty", "SoftObjectPath"}, [](Payload& p) { p.i32(2); })["P"], "/Game/BP/Hero.Hero:EventGraph");
+    EXPECT_EQ(soft({"ArrayProperty", "", "SoftObjectProperty"}, [](Payload& p) { p.i32(2).i32(1).i32(0); }),
+              (PropertyMap{{"P", "<array of SoftObjectProperty n=2>"},
+                           {"P[0]", "/Game/BP/Hero.Hero"},
+                           {"P[1]", "/Game/Maps/Arena.Arena:PersistentLevel.Door"}}));
+    EXPECT_EQ(soft({"SoftObjectProperty"}, [](Payload& p) { p.i32(3); })["P"], "<SoftObjectProperty 4B undecoded>");
+    EXPECT_EQ(soft({"SoftObjectProperty"}, [](Payload& p) { p.i32(-1); })["P"], "<SoftObjectProperty 4B undecoded>");
+    // Without a list (an empty one) the path stands in the data itself, as before.
+    EXPECT_EQ(one(v, {"SoftObjectProperty"}, [](Payload& p) { p.name("/Game/A").name("A").fstring(""); }), "/Game/A.A");
+
+    auto broken = [&](std::function<void(testing::PackageWriter&)> change) {
+        auto w = make_writer(v);
+        with_list(w);
+        auto p = w.payload();
+        p.none();
+        w.add_export("MyClass", "Obj", p);
+        change(w);
+        try {
+            parse_package(w.bytes());
+        } catch (const ParseError& e) {
+            return std::string(e.what());
+        }
+        return std::string("parsed");
+    };
+    EXPECT_EQ(broken([](testing::PackageWriter& w) { w.softObjectPathCountOverride = 2'000'001; }),
+              "implausible soft object path count 2000001");
+    EXPECT_EQ(broken([](testing::PackageWriter& w) { w.softObjectPathCountOverride = -1; }),
+              "implausible soft object path count -1");
+}
+
+TEST(SoftObjectPaths, AChangedListEntryShowsInTheDiff) {
+    auto package = [](const std::string& door) {
+        auto w = make_writer({-8, 522, 1012});
+        const std::int32_t index = w.add_soft_object_path({"/Game/Maps/Arena", "Arena", door, false});
+        auto p = w.payload();
+        Bytes value;
+        value.i32(index);
+        p.prop("Target", Type{"SoftObjectProperty"}, value).none();
+        w.add_export("MyClass", "Obj", p);
+        return parse_package(w.bytes());
+    };
+    ParsedPackage before = package("PersistentLevel.DoorA"), after = package("PersistentLevel.DoorB");
+    AssetDiff diff = diff_packages(&before, &after, std::nullopt, false);
+    ASSERT_EQ(diff.changes.size(), 1u);
+    EXPECT_EQ(diff.changes[0].path, "Obj(MyClass)/Target");
+    EXPECT_EQ(diff.changes[0].oldValue, "/Game/Maps/Arena.Arena:PersistentLevel.DoorA");
+    EXPECT_EQ(diff.changes[0].newValue, "/Game/Maps/Arena.Arena:PersistentLevel.DoorB");
 }
 
 TEST(Structs, MaterialInputsAndNestedStructs) {

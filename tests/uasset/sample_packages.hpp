@@ -68,7 +68,7 @@ inline BuiltPackage typical_package(FormatVersions v, int variant, int exports, 
 // The seeds: the layouts and versions the reader distinguishes.
 inline std::vector<std::vector<std::uint8_t>> sample_packages() {
     std::vector<std::vector<std::uint8_t>> out;
-    for (FormatVersions v : {FormatVersions{-6, 459, 0}, FormatVersions{-7, 522, 0}, FormatVersions{-8, 522, 1004},
+    for (FormatVersions v : {FormatVersions{-6, 459, 0}, FormatVersions{-7, 510, 0}, FormatVersions{-7, 522, 0}, FormatVersions{-8, 522, 1004},
                              FormatVersions{-8, 522, 1011}, FormatVersions{-9, 522, 1012}})
         out.push_back(typical_package(v, 1, 2, 24).main);
     return out;

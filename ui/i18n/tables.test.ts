@@ -90,7 +90,18 @@ function pluralForm(code: string, base: string, suffix: "one" | "other", count: 
   return String(group[`${names[names.length - 1]}_${suffix}`]).replaceAll("{{count}}", String(count));
 }
 
-describe.skipIf(pluralBases.length === 0)("counted texts", () => {
+describe("counted texts", () => {
+  it.each(languages.map((l) => l.code))("%s gives its single-form counted text for every plural category", async (code) => {
+    await i18n.changeLanguage(code);
+    const { one, other } = pluralCases[code];
+    const text = String((textTables[code].diff as TextTable).files);
+    for (const count of [...one, ...other]) {
+      expect(i18n.t("diff.files", { count }), `${count}`).toBe(text.replaceAll("{{count}}", String(count)));
+    }
+  });
+});
+
+describe.skipIf(pluralBases.length === 0)("texts with plural forms", () => {
   it("has counts for every language", () => {
     expect(Object.keys(pluralCases).sort()).toEqual(languages.map((l) => l.code).sort());
   });

@@ -210,6 +210,11 @@ std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optio
             uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr);
         package.companions = std::move(side->companions);
         return package;
+    } catch (const uasset::UnversionedPackage&) {
+        throw CommandFailure(fmt::format(
+            "The {} version of this asset is an unversioned package (as cooked builds save them) and cannot be read: "
+            "only packages saved by the Unreal Editor carry the version numbers its layout depends on.",
+            sideName));
     } catch (const uasset::ParseError& error) {
         throw CommandFailure(fmt::format(
             "Could not parse the {} version of this asset: {}. The file may be corrupted or saved by an unsupported "

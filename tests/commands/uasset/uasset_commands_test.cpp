@@ -181,6 +181,28 @@ TEST_F(UassetCommands, Refusals) {
               "corrupted or saved by an unsupported engine version.");
 }
 
+// A cooked build saves packages without version numbers; the user is told so instead of
+// being shown an empty diff.
+TEST_F(UassetCommands, UnversionedPackagesAreReportedPlainly) {
+    auto w = make_writer({-7, 0, 0});
+    auto p = w.payload();
+    Bytes v;
+    v.i32(1);
+    p.prop("Health", Type{"IntProperty"}, v).none();
+    w.add_export("Blueprint", "BP_Hero", p);
+    repo.write("Content/BP_Hero.uasset", as_text(w.bytes()));
+    repo.remove("Content/BP_Hero.uexp");
+    const std::string note =
+        "version of this asset is an unversioned package (as cooked builds save them) and cannot be read: only "
+        "packages saved by the Unreal Editor carry the version numbers its layout depends on.";
+    auto summary = call("uasset_summary", args());
+    EXPECT_FALSE(summary.ok);
+    EXPECT_EQ(summary.value, "The requested " + note);
+    auto diff = call("uasset_diff", args());
+    EXPECT_FALSE(diff.ok);
+    EXPECT_EQ(diff.value, "The new " + note);
+}
+
 TEST_F(UassetCommands, SizeLimitIsCheckedBeforeReading) {
     auto sparse = [&](const std::string& relative, std::uintmax_t size) {
         std::ofstream(repo.file(relative)).close();

@@ -1,0 +1,111 @@
+#include "commands/ai/claude_runner.hpp"
+
+#include <algorithm>
+
+#include "commands/command_failure.hpp"
+#include "git/text.hpp"
+#include "platform/claude_cli_candidates.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+// A probe that hangs must not hang the command.
+constexpr std::chrono::milliseconds probe_timeout{10'000};
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return out;
+}
+
+platform::ProcessOptions child_options(const std::string& program, std::vector<std::string> args) {
+    platform::ProcessOptions options;
+    options.program = program;
+    options.args = std::move(args);
+    options.env = {{"FORCE_COLOR", "0"}, {"NO_COLOR", "1"}};
+    return options;
+}
+
+}  // namespace
+
+std::optional<CliLocation> find_claude_cli() {
+    for (const auto& candidate : platform::claude_cli_candidates()) {
+        auto options = child_options(candidate, {"--version"});
+        options.timeout = probe_timeout;
+        try {
+            auto result = platform::run_process(options);
+            if (result.exit_code == 0 && !result.timed_out)
+                return CliLocation{candidate, std::string(git::trim(git::decode_utf8_lossy(result.stdout_data)))};
+        } catch (const platform::ProcessStartError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> claude_tool_args(std::vector<std::string> args) {
+    for (const char* arg : {"--tools", "Read,Grep,Glob", "--disallowedTools", "mcp__*", "--permission-mode", "dontAsk",
+                            "--no-session-persistence"})
+        args.emplace_back(arg);
+    return args;
+}
+
+void validate_model_arg(const std::string& model) {
+    if (model.empty() || model.front() == '-' || model.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        throw CommandFailure("Invalid model");
+}
+
+std::string classify_cli_error(std::string_view text) {
+    const std::string l = lower(text);
+    auto any = [&](std::initializer_list<const char*> needles) {
+        return std::any_of(needles.begin(), needles.end(), [&](const char* n) { return l.find(n) != std::string::npos; });
+    };
+    if (any({"command not found", "not recognized"}))
+        return "Claude Code CLI is not installed. Install with: npm install -g @anthropic-ai/claude-code";
+    if (any({"not authenticated", "please log in", "unauthorized", "not logged in"}))
+        return "Please authenticate Claude Code first. Click 'Authenticate' to sign in.";
+    if (any({"rate limit", "429"})) return "Rate limited. Please wait a moment before trying again.";
+    if (any({"timeout"})) return "Request timed out. Try a smaller prompt or increase timeout in settings.";
+    if (any({"network", "connection"})) return "Network error. Please check your internet connection.";
+    return "CLI error: " + std::string(git::trim(git::decode_utf8_lossy(text)));
+}
+
+platform::ProcessResult run_claude(const ClaudeRun& run) {
+    auto options = child_options(run.cli->path, run.args);
+    options.working_dir = run.working_dir;
+    options.stdin_data = run.input;
+    if (run.timeout.count() > 0) options.timeout = run.timeout;
+    options.cancel = run.cancel;
+    std::string pending;
+    if (run.on_line) {
+        options.on_stdout = [&](std::string_view chunk) {
+            pending.append(chunk);
+            std::size_t start = 0;
+            for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos; start = newline + 1) {
+                std::string_view line(pending.data() + start, newline - start);
+                if (line.ends_with('\r')) line.remove_suffix(1);
+                run.on_line(git::decode_utf8_lossy(line));
+            }
+            pending.erase(0, start);
+        };
+    }
+    platform::ProcessResult result;
+    try {
+        result = platform::run_process(options);
+    } catch (const platform::ProcessStartError& error) {
+        throw CommandFailure(std::string("Failed to start Claude CLI: ") + error.what());
+    }
+    if (run.on_line && !pending.empty() && !result.timed_out && !result.cancelled) {
+        if (pending.ends_with('\r')) pending.pop_back();
+        run.on_line(git::decode_utf8_lossy(pending));
+    }
+    return result;
+}
+
+std::string failure_text(const platform::ProcessResult& result, std::string_view fallback) {
+    std::string err = git::decode_utf8_lossy(result.stderr_data);
+    if (!git::trim(err).empty()) return err;
+    return std::string(fallback);
+}
+
+}  // namespace quorvane::commands

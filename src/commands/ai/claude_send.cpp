@@ -1,0 +1,126 @@
+#include <filesystem>
+
+#include "commands/ai/cancel_registry.hpp"
+#include "commands/ai/claude_commands.hpp"
+#include "commands/ai/claude_options.hpp"
+#include "commands/ai/claude_runner.hpp"
+#include "commands/path_arguments.hpp"
+#include "git/checks.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+namespace opt = claude_options;
+constexpr std::uint64_t default_timeout_ms = 120'000;
+
+CancelRegistry& streams() {
+    static CancelRegistry* registry = new CancelRegistry;  // outlives detached tasks
+    return *registry;
+}
+
+std::chrono::milliseconds timeout_of(const AiJson& options, const char* command) {
+    auto ms = opt::count(options, command, "timeoutMs").value_or(default_timeout_ms);
+    return std::chrono::milliseconds(std::min<std::uint64_t>(ms, 1ull << 40));
+}
+
+AiJson read_claude_usage(const AiJson& usage) {
+    if (!usage.is_object()) return nullptr;
+    AiJson out = AiJson::object();
+    for (auto [camel, snake] : {std::pair{"inputTokens", "input_tokens"}, std::pair{"outputTokens", "output_tokens"}}) {
+        const AiJson* value = usage.contains(camel) ? &usage[camel] : usage.contains(snake) ? &usage[snake] : nullptr;
+        if (!value || value->is_null()) {
+            out[camel] = nullptr;
+        } else if (value->is_number_integer() &&
+                   (!value->is_number_unsigned() || value->get<std::uint64_t>() <= INT64_MAX)) {
+            out[camel] = value->get<std::int64_t>();
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+AiJson send_to_claude(AiJson options) {
+    constexpr const char* command = "send_to_claude";
+    const std::string prompt = opt::required_text(options, command, "prompt");
+    const auto system_prompt = opt::text(options, command, "systemPrompt");
+    const auto model = opt::text(options, command, "model");
+    const auto timeout = timeout_of(options, command);
+    const auto format = opt::text(options, command, "outputFormat");
+    const auto working_dir = opt::text(options, command, "workingDir");
+    const bool explore = opt::flag(options, command, "explore").value_or(false);
+
+    auto cli = find_claude_cli();
+    if (!cli) throw CommandFailure("Claude CLI not found");
+    std::vector<std::string> args{"--print"};
+    if (model) {
+        validate_model_arg(*model);
+        args.insert(args.end(), {"--model", *model});
+    }
+    const bool json_mode = format && *format == "json";
+    if (json_mode) args.insert(args.end(), {"--output-format", "json"});
+    if (explore) args = claude_tool_args(std::move(args));
+    if (working_dir) {
+        require_no_nul(*working_dir);
+        if (!git::is_git_repository(*working_dir)) throw CommandFailure("Working directory is not a git repository");
+    }
+    auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), working_dir.value_or(""), timeout, {}, {}});
+    if (result.timed_out) throw CommandFailure("Request timed out");
+
+    const std::string text = git::decode_utf8_lossy(result.stdout_data);
+    AiJson answer = json_mode ? AiJson::parse(text, nullptr, false) : AiJson();
+    const bool has_result = answer.is_object() && answer.contains("result") && answer["result"].is_string();
+    const std::string result_text = has_result ? answer["result"].get<std::string>() : text;
+    if (result.exit_code != 0) throw CommandFailure(classify_cli_error(failure_text(result, result_text)));
+    // An answer that says it failed is a failure, not a review text.
+    if (answer.is_object() && answer.contains("is_error") && answer["is_error"].is_boolean() &&
+        answer["is_error"].get<bool>())
+        throw CommandFailure(classify_cli_error(result_text));
+
+    AiJson reply = AiJson::object();
+    reply["content"] = answer.is_object() ? result_text : text;
+    reply["model"] = model ? AiJson(*model) : AiJson(nullptr);
+    reply["usage"] = answer.is_object() && answer.contains("usage") ? read_claude_usage(answer["usage"]) : AiJson(nullptr);
+    return reply;
+}
+
+void send_to_claude_streaming(AiJson options, EventChannel on_event, std::optional<std::string> request_id) {
+    constexpr const char* command = "send_to_claude_streaming";
+    const std::string prompt = opt::required_text(options, command, "prompt");
+    const auto system_prompt = opt::text(options, command, "systemPrompt");
+    const auto model = opt::text(options, command, "model");
+    const auto timeout = timeout_of(options, command);
+
+    auto cli = find_claude_cli();
+    if (!cli) throw CommandFailure("Claude CLI not found");
+    std::vector<std::string> args{"--print"};
+    if (model) {
+        validate_model_arg(*model);
+        args.insert(args.end(), {"--model", *model});
+    }
+    CancelRegistry::Entry registration(&streams(), request_id);
+    std::string last_line;
+    auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), "", timeout,
+                              [&](const std::string& line) {
+                                  if (!git::trim(line).empty()) last_line = line;
+                                  on_event.emit("chunk", {{"content", line + "\n"}});
+                              },
+                              registration.signal()});
+    if (result.cancelled) return;
+    if (result.timed_out) {
+        on_event.emit("error", {{"message", "Request timed out"}});
+    } else if (result.exit_code != 0) {
+        std::string why = failure_text(result, last_line);
+        on_event.emit("error", {{"message", git::trim(why).empty() ? std::string("Process exited with error")
+                                                                    : classify_cli_error(why)}});
+    } else {
+        on_event.emit("done", AiJson::object());
+    }
+}
+
+void cancel_claude_stream(std::string request_id) { streams().cancel(request_id); }
+
+}  // namespace quorvane::commands

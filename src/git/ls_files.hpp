@@ -1,0 +1,13 @@
+#pragma once
+// The tracked paths of a repository (`git ls-files`).
+#include <string>
+
+#include "git/result.hpp"
+#include "git/runner.hpp"
+
+namespace quorvane::git {
+
+// `git ls-files` in `root`: one path a line, with git's default quoting.
+Result<GitOutput> list_tracked_files(const std::string& root);
+
+}  // namespace quorvane::git

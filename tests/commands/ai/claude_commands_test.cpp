@@ -1,0 +1,204 @@
+// The Claude Code commands through the dispatcher: the real program (signed
+// out, in a temporary HOME, its network traffic switched off) and a stand-in on
+// PATH for replies the real one cannot be made to give.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "lib/command_dispatcher.hpp"
+#include "platform/claude_cli_candidates.hpp"
+#include "platform/desktop_test_env.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
+
+namespace quorvane::commands {
+namespace {
+
+using testing::call_command;
+using testing::failed;
+using testing::succeeded;
+namespace fs = std::filesystem;
+
+// A call whose channel messages are collected in order.
+struct StreamedCall {
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<std::vector<lib::Json>> messages = std::make_shared<std::vector<lib::Json>>();
+    std::future<testing::CommandReply> reply;
+
+    std::vector<lib::Json> received() const {
+        std::lock_guard lock(*mutex);
+        return *messages;
+    }
+};
+
+StreamedCall start_streamed(const std::string& name, lib::Json args) {
+    StreamedCall call;
+    auto promise = std::make_shared<std::promise<testing::CommandReply>>();
+    call.reply = promise->get_future();
+    args["onEvent"] = "__CHANNEL__:7";
+    lib::InvokeRequest request{name, std::move(args),
+                               [promise](bool ok, lib::Json value) { promise->set_value({ok, std::move(value)}); },
+                               "main",
+                               [mutex = call.mutex, messages = call.messages](std::uint64_t id) {
+                                   return EventChannel(id, [mutex, messages](std::uint64_t, const lib::Json* message) {
+                                       std::lock_guard lock(*mutex);
+                                       messages->push_back(message ? *message : lib::Json("end"));
+                                   });
+                               }};
+    EXPECT_TRUE(lib::command_dispatcher(std::move(request)));
+    return call;
+}
+
+bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0; }
+
+class ClaudeCode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("HOME", (root / "home").string());
+        fs::create_directories(root / "home");
+        env.set("CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1");
+        env.set("DISABLE_TELEMETRY", "1");
+        env.set("DISABLE_AUTOUPDATER", "1");
+        env.set("PATH", bin.string() + ":/usr/bin:/bin");
+        fs::create_directories(bin);
+    }
+    // The stand-in: answers --version, then runs `script` with the prompt on stdin.
+    void stand_in(const std::string& script) {
+        testing::write_text(bin / "claude", "#!/bin/sh\nif [ \"$1\" = --version ]; then echo '9.9.9 (stand-in)'; exit 0; fi\n"
+                                            "printf '%s\\n' \"$@\" > '" + (root / "args").string() + "'\n" + script);
+        fs::permissions(bin / "claude", fs::perms::owner_all);
+    }
+    void real_program() { fs::create_symlink(fs::path(QUORVANE_SOURCE_DIR) / "node_modules/.bin/claude", bin / "claude"); }
+    std::string args() const { return testing::read_text(root / "args"); }
+
+    fs::path root = testing::make_temp_dir("claude");
+    fs::path bin = root / "bin";
+    testing::ScopedEnvironment env;
+    testing::TempRepo repo{"review-repo"};
+};
+
+TEST_F(ClaudeCode, TheRealProgramIsFoundAndItsSignedOutStateIsReported) {
+    real_program();
+    auto status = call_command("check_claude_cli");
+    ASSERT_TRUE(status.ok) << status;
+    EXPECT_EQ(status.value["available"], true);
+    EXPECT_EQ(status.value["cliPath"], "claude");
+    EXPECT_TRUE(status.value["version"].get<std::string>().ends_with("(Claude Code)")) << status;
+    const std::string sign_in = "Please authenticate Claude Code first. Click 'Authenticate' to sign in.";
+    EXPECT_EQ(call_command("check_claude_auth_status"),
+              succeeded({{"authenticated", false}, {"verified", false}, {"error", sign_in}}));
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "hi"}, {"outputFormat", "json"}}}}), failed(sign_in));
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "hi"}}}}), failed(sign_in));
+    auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "review"}}}});
+    EXPECT_EQ(review.reply.get(), failed(sign_in));
+}
+
+TEST_F(ClaudeCode, WithoutTheProgramTheStatusSaysHowToInstallIt) {
+    const std::string hint = "Claude Code CLI not found. Install with: npm install -g @anthropic-ai/claude-code";
+    EXPECT_EQ(call_command("check_claude_cli"),
+              succeeded({{"available", false}, {"version", nullptr}, {"cliPath", nullptr}, {"error", hint}}));
+    EXPECT_EQ(call_command("check_claude_auth_status"),
+              succeeded({{"authenticated", false}, {"verified", false}, {"error", hint}}));
+    EXPECT_EQ(call_command("list_claude_models"), failed("Claude CLI is not installed"));
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "x"}}}}), failed("Claude CLI not found"));
+}
+
+TEST_F(ClaudeCode, AgenticReviewStreamsToolUsesInOrderPastABadLineAndRepliesTheResult) {
+    stand_in("cat > /dev/null\n"
+             "printf 'not json \\377\\376\\n'\n"
+             "echo '{\"type\":\"assistant\",\"message\":{\"content\":[{\"type\":\"tool_use\",\"name\":\"Read\",\"input\":{\"file_path\":\"a.ts\"}},{\"type\":\"tool_use\",\"input\":{\"command\":\"x\"}}]}}'\n"
+             "echo '{\"type\":\"result\",\"subtype\":\"success\",\"is_error\":false,\"result\":\"LGTM\",\"total_cost_usd\":1,\"usage\":{\"input_tokens\":10,\"output_tokens\":5},\"num_turns\":2}'\n");
+    auto call = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}, {"maxTurns", 250}}}});
+    EXPECT_EQ(call.reply.get(), succeeded({{"content", "LGTM"}, {"totalCostUsd", 1.0}, {"inputTokens", 10},
+                                           {"outputTokens", 5}, {"numTurns", 2}}));
+    auto messages = call.received();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], lib::Json({{"event", "activity"}, {"data", {{"tool", "Read"}, {"detail", "a.ts"}}}}));
+    EXPECT_EQ(messages[1], lib::Json({{"event", "activity"}, {"data", {{"tool", "Tool"}, {"detail", ""}}}}));
+    EXPECT_EQ(messages[2], "end");
+    EXPECT_NE(args().find("--max-turns\n100\n"), std::string::npos) << args();
+}
+
+TEST_F(ClaudeCode, ADeadlineEndsTheWholeProcessTree) {
+    const fs::path pid_file = root / "grandchild.pid";
+    stand_in("sleep 60 & echo $! > '" + pid_file.string() + "'\nwait\n");
+    const auto started = std::chrono::steady_clock::now();
+    auto call = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}, {"timeoutMs", 500}}}});
+    EXPECT_EQ(call.reply.get(), failed("Review timed out while exploring the repository"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    const pid_t grandchild = std::stoi(testing::read_text(pid_file));
+    for (int i = 0; i < 100 && process_alive(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(process_alive(grandchild));
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"timeoutMs", 300}}}}), failed("Request timed out"));
+}
+
+TEST_F(ClaudeCode, AlargePromptIsFedWhileTheOutputIsDrained) {
+    // The program writes far more than a pipe holds before it reads its input.
+    stand_in("head -c 300000 /dev/zero | tr '\\0' x; echo; wc -c\n");
+    const std::string prompt(2'000'000, 'p');
+    auto reply = call_command("send_to_claude", {{"options", {{"prompt", prompt}, {"timeoutMs", 20000}}}});
+    ASSERT_TRUE(reply.ok) << reply.error();
+    EXPECT_TRUE(reply.value["content"].get<std::string>().ends_with("2000000\n"));
+}
+
+TEST_F(ClaudeCode, JsonModeReadsUsageAndTreatsIsErrorAsAFailure) {
+    stand_in("cat >/dev/null; echo '{\"result\":\"ok\",\"usage\":{\"input_tokens\":10,\"output_tokens\":5}}'\n");
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}, {"model", "opus"}}}}),
+              succeeded({{"content", "ok"}, {"model", "opus"}, {"usage", {{"inputTokens", 10}, {"outputTokens", 5}}}}));
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"model", "-x"}}}}), failed("Invalid model"));
+    stand_in("cat >/dev/null; echo '{\"is_error\":true,\"result\":\"API Error: 429 rate limit\"}'\n");
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}}}}),
+              failed("Rate limited. Please wait a moment before trying again."));
+    stand_in("cat >/dev/null; echo 'Here you go: [{\"id\":\"opus\",\"name\":\"Opus\"}] Enjoy'\n");
+    EXPECT_EQ(call_command("list_claude_models"), succeeded(lib::Json::array({{{"id", "opus"}, {"name", "Opus"}, {"description", nullptr}}})));
+}
+
+TEST_F(ClaudeCode, StreamsSendLinesThenDoneAndACancelEndsTheProgram) {
+    stand_in("cat >/dev/null; printf 'one\\ntwo\\nthree'\n");
+    auto call = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}}}});
+    EXPECT_EQ(call.reply.get(), succeeded(nullptr));
+    auto messages = call.received();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0], lib::Json({{"event", "chunk"}, {"data", {{"content", "one\n"}}}}));
+    EXPECT_EQ(messages[2], lib::Json({{"event", "chunk"}, {"data", {{"content", "three\n"}}}}));
+    EXPECT_EQ(messages[3], lib::Json({{"event", "done"}, {"data", lib::Json::object()}}));
+
+    const fs::path pid_file = root / "stream.pid";
+    stand_in("echo $$ > '" + pid_file.string() + "'; echo first; sleep 60\n");
+    auto streamed = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}}}, {"requestId", "s1"}});
+    for (int i = 0; i < 500 && streamed.received().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(streamed.received().empty());
+    const pid_t child = std::stoi(testing::read_text(pid_file));
+    EXPECT_EQ(call_command("cancel_claude_stream", {{"requestId", "s1"}}), succeeded(nullptr));
+    ASSERT_EQ(streamed.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(streamed.reply.get(), succeeded(nullptr));
+    EXPECT_EQ(streamed.received().size(), 2u);  // the chunk and the end marker, nothing after the cancel
+    for (int i = 0; i < 100 && process_alive(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(process_alive(child));
+
+    stand_in("cat >/dev/null; exit 2\n");
+    auto failing = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}}}});
+    EXPECT_EQ(failing.reply.get(), succeeded(nullptr));
+    EXPECT_EQ(failing.received()[0], lib::Json({{"event", "error"}, {"data", {{"message", "Process exited with error"}}}}));
+}
+
+TEST(ClaudeCliCandidates, WindowsAndLinuxRules) {
+    EXPECT_EQ(platform::windows_rules::claude_cli_candidates("C:\\Users\\x\\AppData\\Roaming\\", std::nullopt, "L"),
+              (std::vector<std::string>{"claude.cmd", "claude", "C:\\Users\\x\\AppData\\Roaming\\\\npm\\claude.cmd",
+                                        "L\\pnpm\\claude.cmd"}));
+    EXPECT_EQ(platform::windows_rules::claude_cli_candidates(std::nullopt, "U", std::nullopt),
+              (std::vector<std::string>{"claude.cmd", "claude", "U\\.npm-global\\claude.cmd",
+                                        "U\\AppData\\Roaming\\npm\\claude.cmd"}));
+    EXPECT_EQ(platform::linux_rules::claude_cli_candidates("/h"),
+              (std::vector<std::string>{"claude", "/h/.npm-global/bin/claude", "/h/.local/bin/claude",
+                                        "/h/.local/share/pnpm/claude", "/h/.claude/local/claude"}));
+    EXPECT_EQ(platform::linux_rules::claude_cli_candidates(std::nullopt), std::vector<std::string>{"claude"});
+}
+
+}  // namespace
+}  // namespace quorvane::commands
