@@ -7,6 +7,7 @@ import { useTranslation } from "react-i18next";
 import { useClaudeCli } from "../ai/useClaudeCli";
 import { useRepoStore } from "../git/repoStore";
 import { maskSecret } from "../secrets/secretScanner";
+import { SelectField } from "../settings/dialog/SettingsCard";
 import { useSettingsStore } from "../settings/settingsStore";
 import { ApplyFixDialog } from "./ApplyFixDialog";
 import { exportReview } from "./reviewExport";
@@ -184,13 +185,13 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
         <div className="max-h-[60vh] space-y-3 overflow-y-auto border-b border-border p-3 text-sm" data-testid="review-setup">
           <label className="block">
             <span className="mb-1 block text-xs font-medium text-text-muted">{t("review.scope")}</span>
-            <select className="w-full rounded border border-border bg-panel px-2 py-1" value={scope} disabled={isReviewing} onChange={(e) => setScope(e.target.value as ReviewScopeType)} data-testid="scope-select">
+            <SelectField className="w-full" value={scope} disabled={isReviewing} onChange={(e) => setScope(e.target.value as ReviewScopeType)} data-testid="scope-select">
               {scopeOptions.map(([value, label]) => (
                 <option key={value} value={value}>
                   {label}
                 </option>
               ))}
-            </select>
+            </SelectField>
           </label>
           {!hasContent && <div className="text-xs text-text-muted" data-testid="scope-hint">{emptyHint}</div>}
           {scope === "range" && commits.length > 0 && (
@@ -338,14 +339,14 @@ function CommitChoice({ label, value, onChange, commits, disabled, testId }: { l
   return (
     <label className="min-w-0 flex-1">
       <span className="mb-1 block text-xs text-text-muted">{label}</span>
-      <select className="w-full rounded border border-border bg-panel px-1 py-1 text-xs" value={value} disabled={disabled} onChange={(e) => onChange(e.target.value)} data-testid={testId}>
+      <SelectField className="w-full text-xs" value={value} disabled={disabled} onChange={(e) => onChange(e.target.value)} data-testid={testId}>
         <option value="">{t("reviewScope.select")}</option>
         {commits.map((c) => (
           <option key={c.hash} value={c.hash}>
             {(c.shortHash ?? c.hash.slice(0, 7))} - {c.message.slice(0, 20)}
           </option>
         ))}
-      </select>
+      </SelectField>
     </label>
   );
 }
@@ -355,14 +356,14 @@ function BranchChoice({ label, value, onChange, names, disabled, testId }: { lab
   return (
     <label className="min-w-0 flex-1">
       <span className="mb-1 block text-xs text-text-muted">{label}</span>
-      <select className="w-full rounded border border-border bg-panel px-1 py-1 text-xs" value={value} disabled={disabled} onChange={(e) => onChange(e.target.value)} data-testid={testId}>
+      <SelectField className="w-full text-xs" value={value} disabled={disabled} onChange={(e) => onChange(e.target.value)} data-testid={testId}>
         <option value="">{t("reviewScope.select")}</option>
         {names.map((n) => (
           <option key={n} value={n}>
             {n}
           </option>
         ))}
-      </select>
+      </SelectField>
     </label>
   );
 }
