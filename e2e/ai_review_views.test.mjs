@@ -71,6 +71,7 @@ before(async () => {
     req.on("data", (c) => (body += c));
     req.on("end", () => {
       bodies.push(body);
+      if (process.env.SHOW_BODIES) console.log("BODY", req.headers["content-length"], JSON.stringify(body.slice(0, 80)));
       const reply = replies.shift() ?? "Because callers treat `true` as signed in.";
       res.writeHead(200, { "content-type": "application/json" });
       res.end(JSON.stringify({ content: [{ type: "text", text: reply }], stop_reason: "end_turn", usage: { input_tokens: 1200, output_tokens: 400 } }));
@@ -125,7 +126,7 @@ describe("AI review views", () => {
     await shot("review-curtain-setup");
     await click("[data-testid=start-review]");
     await until("return document.querySelectorAll('[data-testid=finding-card]').length === 2");
-    assert.match(await text("[data-testid=usage-panel]"), /1\.6K tokens · ~\$0\.01/);
+    assert.match(await text("[data-testid=usage-panel]"), /1\.6K tokens · <\$0\.01/);
     assert.match(await text("[data-testid=finding-card]"), /<b>not bold<\/b>/);
     assert.equal(await page("return document.querySelector('[data-testid=review-results] b')?.textContent ?? null"), null);
     await shot("review-curtain-results");
@@ -133,7 +134,7 @@ describe("AI review views", () => {
     await typeInto("[data-testid=chat-input]", "Why is this critical?");
     await click("[data-testid=chat-send]");
     await until("return !!document.querySelector('[data-testid=chat-assistant]')");
-    assert.match(bodies.at(-1), /Why is this critical\?/);
+    assert.match(JSON.stringify(JSON.parse(bodies.at(-1))), /Why is this critical\?/);
     await shot("review-curtain-chat");
 
     // The file editor commands may not have landed in this build yet.
@@ -176,6 +177,9 @@ describe("AI review views", () => {
     await click("[data-testid=redact-and-review]");
     await until("return document.querySelectorAll('[data-testid=finding-card]').length > 0");
     assert.equal(bodies.length, before + 1);
-    assert.ok(!bodies.at(-1).includes(SECRET));
+    // The request is the real one (the diff is in it), only the value is gone.
+    const sent = JSON.stringify(JSON.parse(bodies.at(-1)));
+    assert.match(sent, /GITHUB_TOKEN=/);
+    assert.ok(!sent.includes(SECRET));
   });
 });
