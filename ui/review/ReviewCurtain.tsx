@@ -3,6 +3,7 @@
 // progress, results and the follow-up conversation.
 import { AlertTriangle, Check, ChevronDown, Download, Loader2, PanelRightClose, Sparkles, Trash2, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
+import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
 import { useClaudeCli } from "../ai/useClaudeCli";
 import { useRepoStore } from "../git/repoStore";
@@ -329,7 +330,8 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
       )}
 
       <ReviewPanel onOpenSettings={onOpenSettings} onApplyFix={setFixing} />
-      {fixing && repo && <ApplyFixDialog comment={fixing} repoPath={repo.path} onClose={() => setFixing(null)} />}
+      {/* Above the whole window: the curtain's own transform would otherwise hold it inside. */}
+      {fixing && repo && createPortal(<ApplyFixDialog comment={fixing} repoPath={repo.path} onClose={() => setFixing(null)} />, document.body)}
     </aside>
   );
 }
