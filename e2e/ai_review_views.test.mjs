@@ -182,4 +182,15 @@ describe("AI review views", () => {
     assert.match(sent, /GITHUB_TOKEN=/);
     assert.ok(!sent.includes(SECRET));
   });
+
+  it("shows the profiles and rules pages, the rules page with the repository's file", async () => {
+    writeFileSync(join(work, ".quorvane.json"), JSON.stringify({ ignoreRules: ["Console.log in tests is fine"] }));
+    await click("[data-testid=demo-curtain]");
+    await click("[data-testid=demo-page-profiles]");
+    await until("return document.querySelectorAll('[data-testid^=profile-card-]').length === 5");
+    await shot("settings-profiles-page");
+    await click("[data-testid=demo-page-rules]");
+    await until("return (document.querySelector('[data-testid=repo-rules]')?.textContent ?? '').includes('Console.log in tests is fine')");
+    await shot("settings-rules-page");
+  });
 });
