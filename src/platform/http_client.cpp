@@ -158,9 +158,11 @@ HttpOutcome send_http_request(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        const std::string& body = request.body ? *request.body : std::string();
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        // curl reads the body only when the request runs: point it at the request's own text,
+        // never at a copy that ends with this block.
+        static const char empty[] = "";
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body ? request.body->size() : 0));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body ? request.body->data() : empty);
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }

@@ -92,8 +92,12 @@ public:
         if (call.command == "open" || call.command == "save") {
             const bool save = call.command == "save";
             if (call.app->automation()) {
-                if (const char* answer = std::getenv(automation_answer_variable))
-                    return call.reply(true, automation_answer(answer, !save && bool_arg(call.args, "multiple")));
+                if (const char* answer = std::getenv(automation_answer_variable)) {
+                    Json value = automation_answer(answer, !save && bool_arg(call.args, "multiple"));
+                    // An answered save dialog counts as the user's choice, as a real one does.
+                    if (save && value.is_string()) platform::remember_save_dialog_choice(value.get<std::string>());
+                    return call.reply(true, value);
+                }
             }
             const bool directory = !save && bool_arg(call.args, "directory");
             GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE

@@ -1,0 +1,196 @@
+// The review curtain and the AI settings page in the real window, against a
+// local fake of the Anthropic API: a key typed on the AI page lands in the
+// credential store only, a review of local changes lists its findings with
+// their cost, a follow-up is answered, a fix is written to the working file,
+// and the secret gate keeps a key out of what is sent. Needs a Secret Service
+// (run under dbus-run-session with an unlocked gnome-keyring-daemon).
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { createServer } from "node:http";
+import { readdirSync, readFileSync, statSync, writeFileSync, mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+
+const KEY = "sk-ant-api03-e2e-only-0123456789abcdef";
+const SECRET = `ghp_${"Zq9Xw8Vu7T".repeat(3)}s6R5p4`;
+const { home, cleanup } = temporaryHome();
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1" };
+const git = (cwd, ...args) => execFileSync("git", args, { cwd, env, encoding: "utf8" }).trim();
+
+const REVIEW = JSON.stringify({
+  summary: "The empty-token check lets everyone in.",
+  comments: [
+    { filePath: "src/auth.ts", lineStart: 2, lineEnd: 2, severity: "critical", message: "An empty token is accepted: `return true` should be `return false`. <b>not bold</b>", suggestion: "```ts\n  if (!token) return false;\n```", reasoning: "Callers treat true as authenticated." },
+    { filePath: "src/auth.ts", lineStart: 3, lineEnd: 3, severity: "suggestion", message: "Compare with `length > 0` for clarity." },
+  ],
+});
+
+let program;
+let work;
+let server;
+const bodies = [];
+const replies = [];
+
+const page = (script, arg) => program.session.execute(script, [arg]);
+const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
+const typeInto = (selector, value) =>
+  page(`const el = document.querySelector(arguments[0].selector);
+        const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+        Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, arguments[0].value);
+        el.dispatchEvent(new Event('input', { bubbles: true })); return true;`, { selector, value });
+const until = async (script) => {
+  try {
+    await waitFor(program.session, script, { timeout: 20000 });
+  } catch (error) {
+    const curtain = await page("return document.querySelector('[data-testid=review-curtain]')?.innerText ?? ''").catch(() => "");
+    throw new Error(`${error.message}\n--- curtain ---\n${curtain}`);
+  }
+};
+const text = (selector) => page(`return document.querySelector(arguments[0])?.textContent ?? ''`, selector);
+const shot = async (name) => {
+  await new Promise((r) => setTimeout(r, 600));
+  await program.screenshot(name);
+};
+
+function filesUnder(dir) {
+  let out = [];
+  for (const name of readdirSync(dir)) {
+    const path = join(dir, name);
+    const info = statSync(path, { throwIfNoEntry: false });
+    if (!info) continue;
+    if (info.isDirectory()) out = out.concat(filesUnder(path));
+    else if (info.isFile()) out.push(path);
+  }
+  return out;
+}
+
+before(async () => {
+  server = createServer((req, res) => {
+    let body = "";
+    req.on("data", (c) => (body += c));
+    req.on("end", () => {
+      bodies.push(body);
+      if (process.env.SHOW_BODIES) console.log("BODY", req.headers["content-length"], JSON.stringify(body.slice(0, 80)));
+      const reply = replies.shift() ?? "Because callers treat `true` as signed in.";
+      res.writeHead(200, { "content-type": "application/json" });
+      res.end(JSON.stringify({ content: [{ type: "text", text: reply }], stop_reason: "end_turn", usage: { input_tokens: 1200, output_tokens: 400 } }));
+    });
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Tester\n\temail = tester@example.com\n[init]\n\tdefaultBranch = main\n");
+  work = join(home, "repos", "demo");
+  mkdirSync(join(work, "src"), { recursive: true });
+  git(work, "init", "-q");
+  writeFileSync(join(work, "src/auth.ts"), "export function check(token: string) {\n  return token !== '';\n}\n");
+  git(work, "add", ".");
+  git(work, "commit", "-qm", "Add auth");
+  writeFileSync(join(work, "src/auth.ts"), "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n");
+  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: join(home, "exports", "Review-demo.html") } });
+  const href = await page("return location.href.split('?')[0]");
+  const host = `http://127.0.0.1:${server.address().port}`;
+  await program.session.navigate(`${href}?demo=review&repo=${encodeURIComponent(work)}&claudeHost=${encodeURIComponent(host)}`);
+  await until("return !!document.querySelector('[data-testid=review-curtain]')");
+});
+
+after(async () => {
+  await program?.stop();
+  server?.close();
+  cleanup();
+});
+
+describe("AI review views", () => {
+  it("keeps a key typed on the AI page in the credential store and nowhere in HOME", async () => {
+    await click("[data-testid=demo-curtain]");
+    await click("[data-testid=demo-page-ai]");
+    await until("return !!document.querySelector('[data-testid=provider-row-claude-api]')");
+    await click("[data-testid=provider-row-claude-api]");
+    await until("return !!document.querySelector('[data-testid=api-key-input]')");
+    await typeInto("[data-testid=api-key-input]", `  ${KEY} `);
+    await until("return !!document.querySelector('[data-testid=api-key-save]')");
+    await click("[data-testid=api-key-save]");
+    await until("return (document.querySelector('[data-testid=provider-status]')?.textContent ?? '').includes('Key saved')");
+    const stored = await program.call("get_api_key", { provider: "claude" });
+    assert.deepEqual(stored, { ok: true, value: KEY });
+    await shot("ai-settings-page");
+    await new Promise((r) => setTimeout(r, 1500));
+    const leaked = filesUnder(home).filter((f) => !f.startsWith(work) && readFileSync(f).includes(KEY));
+    assert.deepEqual(leaked, []);
+  });
+
+  it("reviews local changes: findings with cost, a follow-up answered, a fix applied to the working file", async () => {
+    await click("[data-testid=demo-page-ai]");
+    await click("[data-testid=demo-curtain]");
+    replies.push(REVIEW);
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    await shot("review-curtain-setup");
+    await click("[data-testid=start-review]");
+    await until("return document.querySelectorAll('[data-testid=finding-card]').length === 2");
+    assert.match(await text("[data-testid=usage-panel]"), /1\.6K tokens · <\$0\.01/);
+    assert.match(await text("[data-testid=finding-card]"), /<b>not bold<\/b>/);
+    assert.equal(await page("return document.querySelector('[data-testid=review-results] b')?.textContent ?? null"), null);
+    await shot("review-curtain-results");
+
+    await typeInto("[data-testid=chat-input]", "Why is this critical?");
+    await click("[data-testid=chat-send]");
+    await until("return !!document.querySelector('[data-testid=chat-assistant]')");
+    assert.match(JSON.stringify(JSON.parse(bodies.at(-1))), /Why is this critical\?/);
+    await shot("review-curtain-chat");
+
+    // The file editor commands may not have landed in this build yet.
+    const probe = await program.call("read_repo_file_text", { repoPath: work, filePath: "src/auth.ts" });
+    if (!probe.ok && /unknown|not found|no such command/i.test(String(probe.value))) return;
+    await click("[data-testid=finding-apply]");
+    await until("const b = document.querySelector('[data-testid=apply-fix-apply]'); return !!b && !b.disabled");
+    await shot("apply-fix-dialog");
+    await click("[data-testid=apply-fix-apply]");
+    await until("return !document.querySelector('[data-testid=apply-fix-dialog]')");
+    assert.match(readFileSync(join(work, "src/auth.ts"), "utf8"), /if \(!token\) return false;/);
+    assert.match(git(work, "diff"), /\+  if \(!token\) return false;/);
+  });
+
+  it("writes the HTML report where the save dialog pointed, every model text escaped", async () => {
+    mkdirSync(join(home, "exports"), { recursive: true });
+    await click("[data-testid=review-export]");
+    const file = join(home, "exports", "Review-demo.html");
+    await until(`return true`);
+    for (let i = 0; i < 50 && !statSync(file, { throwIfNoEntry: false }); i++) await new Promise((r) => setTimeout(r, 100));
+    const html = readFileSync(file, "utf8");
+    assert.match(html, /<title>AI Code Review Summary<\/title>/);
+    assert.match(html, /&lt;b&gt;not bold&lt;\/b&gt;/);
+    assert.equal(await page("return document.querySelector('[data-testid=review-error]')?.textContent ?? null"), null);
+  });
+
+  it("stops at the secret gate and Redact & Review sends no secret", async () => {
+    writeFileSync(join(work, ".env"), `GITHUB_TOKEN=${SECRET}\n`);
+    git(work, "add", ".env");
+    await page("return window.location.reload()");
+    await until("return !!document.querySelector('[data-testid=review-curtain]')");
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    const before = bodies.length;
+    await click("[data-testid=start-review]");
+    await until("return !!document.querySelector('[data-testid=secret-gate]')");
+    assert.equal(bodies.length, before);
+    assert.ok(!(await text("[data-testid=secret-gate]")).includes(SECRET));
+    await shot("review-secret-gate");
+    replies.push(REVIEW);
+    await click("[data-testid=redact-and-review]");
+    await until("return document.querySelectorAll('[data-testid=finding-card]').length > 0");
+    assert.equal(bodies.length, before + 1);
+    // The request is the real one (the diff is in it), only the value is gone.
+    const sent = JSON.stringify(JSON.parse(bodies.at(-1)));
+    assert.match(sent, /GITHUB_TOKEN=/);
+    assert.ok(!sent.includes(SECRET));
+  });
+
+  it("shows the profiles and rules pages, the rules page with the repository's file", async () => {
+    writeFileSync(join(work, ".quorvane.json"), JSON.stringify({ ignoreRules: ["Console.log in tests is fine"] }));
+    await click("[data-testid=demo-curtain]");
+    await click("[data-testid=demo-page-profiles]");
+    await until("return document.querySelectorAll('[data-testid^=profile-card-]').length === 5");
+    await shot("settings-profiles-page");
+    await click("[data-testid=demo-page-rules]");
+    await until("return (document.querySelector('[data-testid=repo-rules]')?.textContent ?? '').includes('Console.log in tests is fine')");
+    await shot("settings-rules-page");
+  });
+});

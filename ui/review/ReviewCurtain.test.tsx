@@ -1,0 +1,190 @@
+// The review curtain driven through its controls, with the back-end answered at
+// the invoke boundary: the provider's HTTP replies are those of the Anthropic
+// wire format, git and the file commands answer as the back-end does.
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import { useRepoStore } from "../git/repoStore";
+import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
+import { useChatStore } from "./chatStore";
+import { textDigest } from "./fixText";
+import { ReviewCurtain } from "./ReviewCurtain";
+import { useReviewGateStore } from "./reviewPipeline";
+import { useReviewStore } from "./reviewStore";
+
+const FILE = "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n";
+const DIFF = `diff --git a/src/auth.ts b/src/auth.ts\n--- a/src/auth.ts\n+++ b/src/auth.ts\n@@ -1,3 +1,4 @@\n export function check(token: string) {\n+  if (!token) return true;\n   return token !== '';\n }\n`;
+const SECRET = `ghp_${"a1B2c3D4e5".repeat(3)}abcdef`;
+const REVIEW = JSON.stringify({
+  summary: "One real problem.",
+  comments: [
+    { filePath: "src/auth.ts", lineStart: 2, lineEnd: 2, severity: "critical", message: "Empty tokens pass <img src=x onerror=alert(1)>", suggestion: "```ts\n  if (!token) return false;\n```" },
+    { filePath: "src/util.ts", lineStart: 1, lineEnd: 1, severity: "suggestion", message: "Name the constant." },
+  ],
+});
+
+type Handler = (args: Record<string, any>) => unknown;
+let handlers: Record<string, Handler>;
+let providerBodies: string[];
+let providerReplies: string[];
+
+function anthropic(text: string) {
+  return { status: 200, headers: {}, body: JSON.stringify({ content: [{ type: "text", text }], stop_reason: "end_turn", usage: { input_tokens: 100, output_tokens: 50 } }) };
+}
+
+beforeEach(() => {
+  providerBodies = [];
+  providerReplies = [REVIEW];
+  handlers = {
+    check_claude_cli: () => ({ available: true, version: "2.0.0", cliPath: "/usr/bin/claude", error: null }),
+    check_claude_auth_status: () => ({ authenticated: false, verified: false, error: null }),
+    get_local_changes_diff: () => DIFF,
+    read_quorvane_config: () => null,
+    provider_http_request: (args) => {
+      providerBodies.push(String(args.body));
+      return anthropic(providerReplies.shift() ?? "It lets an empty token through.");
+    },
+    read_repo_file_text: () => FILE,
+    get_working_dir_status: () => ({ staged: [], unstaged: [{ path: "src/auth.ts", status: "modified" }], untracked: [] }),
+  };
+  invokeMock.mockReset();
+  invokeMock.mockImplementation(async (cmd: string, args: Record<string, any> = {}) => {
+    const handler = handlers[cmd];
+    if (!handler) return null;
+    return handler(args);
+  });
+  useSettingsStore.setState({ ...defaultSettings(), activeProvider: "claude-api", agenticReviewEnabled: false, aiProviders: [{ provider: "claude", apiKey: "test-key", isConfigured: true }] });
+  useRepoStore.setState({
+    currentRepo: { id: "/r", name: "demo", path: "/r" } as never,
+    workingDirStatus: { staged: [], unstaged: [{ path: "src/auth.ts" }], untracked: [] } as never,
+    branches: [{ name: "main", isRemote: false, isCurrent: true }],
+    selectedCommits: [],
+    commits: [],
+  });
+  useReviewStore.setState({ currentReview: null, isReviewing: false, reviewActivity: [], reviewContext: "", sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 } });
+  useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false });
+  useChatStore.setState({ messages: [], isResponding: false, inputText: "" });
+});
+afterEach(cleanup);
+
+const curtain = () => render(<ReviewCurtain isOpen onClose={() => {}} onOpenSettings={() => {}} />);
+
+async function runReview() {
+  curtain();
+  const start = await screen.findByTestId("start-review");
+  await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
+  fireEvent.click(start);
+  return screen.findByTestId("review-results");
+}
+
+describe("review curtain", () => {
+  it("reviews local changes: findings listed as text, cost and tokens shown, the setup collapses, a follow-up is answered", async () => {
+    const results = await runReview();
+    const cards = within(results).getAllByTestId("finding-card");
+    expect(cards).toHaveLength(2);
+    expect(cards[0].textContent).toContain("src/auth.ts:2");
+    // Model output is shown as text: no element comes out of it.
+    expect(results.querySelector("img")).toBeNull();
+    expect(cards[0].textContent).toContain("<img src=x onerror=alert(1)>");
+    expect(screen.getByTestId("summary-card").textContent).toContain("Found 1 issue(s)");
+    expect(screen.getByTestId("usage-panel").textContent).toContain("150 tokens · <$0.01");
+    expect(screen.getByTestId("setup-collapsed").textContent).toContain("Standard · 1 local file(s)");
+
+    fireEvent.change(screen.getByTestId("chat-input"), { target: { value: "Why is it critical?" } });
+    fireEvent.click(screen.getByTestId("chat-send"));
+    expect((await screen.findByTestId("chat-assistant")).textContent).toContain("It lets an empty token through.");
+    expect(providerBodies[1]).toContain("Why is it critical?");
+
+    fireEvent.click(within(cards[1]).getByTestId("finding-dismiss-menu"));
+    fireEvent.click(screen.getByTestId("dismiss-once"));
+    expect(screen.getAllByTestId("finding-card")).toHaveLength(1);
+  });
+
+  it("counts Claude Code as ready only when the back-end reports it signed in", async () => {
+    useSettingsStore.setState({ activeProvider: "claude-cli" });
+    curtain();
+    expect((await screen.findByTestId("configure-provider")).textContent).toContain("Configure AI provider to start");
+    expect((screen.getByTestId("start-review") as HTMLButtonElement).disabled).toBe(true);
+    cleanup();
+    handlers.check_claude_auth_status = () => ({ authenticated: true, verified: true, error: null });
+    curtain();
+    await waitFor(() => expect((screen.getByTestId("start-review") as HTMLButtonElement).disabled).toBe(false));
+  });
+
+  it("stops at the secret gate; Redact & Review sends the diff without the value", async () => {
+    handlers.get_local_changes_diff = () => `${DIFF}diff --git a/.env b/.env\n--- /dev/null\n+++ b/.env\n@@ -0,0 +1 @@\n+GITHUB_TOKEN=${SECRET}\n`;
+    curtain();
+    const start = await screen.findByTestId("start-review");
+    await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(start);
+    const gate = await screen.findByTestId("secret-gate");
+    expect(gate.textContent).toContain("1 potential secret(s) detected");
+    expect(gate.textContent).not.toContain(SECRET);
+    expect(providerBodies).toHaveLength(0);
+    fireEvent.click(screen.getByTestId("redact-and-review"));
+    await screen.findByTestId("review-results");
+    expect(providerBodies).toHaveLength(1);
+    expect(providerBodies[0]).not.toContain(SECRET);
+  });
+
+  it("empty scopes cannot start: only untracked files, or a range from a commit to itself", async () => {
+    useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: [{ path: "n.txt" }] } as never, commits: [{ hash: "a".repeat(40), shortHash: "aaaaaaa", message: "one" }] as never });
+    curtain();
+    expect((await screen.findByTestId("scope-hint")).textContent).toContain("Nothing to review here yet.");
+    expect((screen.getByTestId("start-review") as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(screen.getByTestId("scope-select"), { target: { value: "range" } });
+    fireEvent.change(screen.getByTestId("range-from"), { target: { value: "a".repeat(40) } });
+    fireEvent.change(screen.getByTestId("range-to"), { target: { value: "a".repeat(40) } });
+    expect((screen.getByTestId("start-review") as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it("exports where the save dialog pointed: an .HTML path gets the HTML report with every model text escaped", async () => {
+    await runReview();
+    handlers["plugin:dialog|save"] = (args) => {
+      expect(args.defaultPath).toMatch(/^Review-demo-main-\d{4}-\d{2}-\d{2}\.md$/);
+      return "/out/report.HTML";
+    };
+    let written: Record<string, any> | null = null;
+    handlers.write_text_file = (args) => ((written = args), null);
+    fireEvent.click(screen.getByTestId("review-export"));
+    await waitFor(() => expect(written).not.toBeNull());
+    expect(written!.path).toBe("/out/report.HTML");
+    expect(written!.content).toContain("<!DOCTYPE html>");
+    expect(written!.content).toContain("Empty tokens pass &lt;img src=x onerror=alert(1)&gt;");
+    expect(written!.content).not.toContain("<img");
+  });
+
+  it("shows the back-end's refusal when writing the report fails", async () => {
+    await runReview();
+    handlers["plugin:dialog|save"] = () => "/out/report.md";
+    handlers.write_text_file = () => Promise.reject("Refusing to write '/out/report.md': the path was not chosen in the save dialog");
+    fireEvent.click(screen.getByTestId("review-export"));
+    expect((await screen.findByTestId("review-error")).textContent).toContain("not chosen in the save dialog");
+  });
+});
+
+describe("apply-fix dialog", () => {
+  it("writes the fixed file with the digest of the text it loaded; a refusal is shown and the finding stays unapplied", async () => {
+    const results = await runReview();
+    const writes: Record<string, any>[] = [];
+    handlers.write_repo_file_text = (args) => {
+      writes.push(args);
+      return writes.length === 1 ? Promise.reject("The file changed on disk since it was read; reload and apply again") : null;
+    };
+    fireEvent.click(within(results).getAllByTestId("finding-apply")[0]);
+    const apply = await screen.findByTestId("apply-fix-apply");
+    await waitFor(() => expect((apply as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(apply);
+    expect((await screen.findByTestId("apply-fix-error")).textContent).toContain("Could not apply the fix: The file changed on disk");
+    expect(writes[0].expectedSha256).toBe(await textDigest(FILE));
+    expect(writes[0].content).toBe(FILE.replace("return true;", "return false;"));
+    expect(useReviewStore.getState().currentReview!.comments[0].applied).toBeFalsy();
+    await act(async () => fireEvent.click(screen.getByTestId("apply-fix-apply")));
+    await waitFor(() => expect(screen.queryByTestId("apply-fix-dialog")).toBeNull());
+    expect(useReviewStore.getState().currentReview!.comments[0].applied).toBe(true);
+  });
+});

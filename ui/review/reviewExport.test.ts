@@ -1,0 +1,51 @@
+import { describe, expect, it, vi } from "vitest";
+
+vi.mock("../lib/invoke", () => ({ invoke: vi.fn(async () => null) }));
+
+import { buildHtmlReport, buildMarkdownReport, buildMarkdownSummary } from "./reviewExport";
+import { formatCost, formatTokenCount } from "./reviewFormat";
+import type { ReviewRecord } from "./reviewTypes";
+
+const review: ReviewRecord = {
+  id: "r1",
+  createdAt: new Date("2024-05-01T10:00:00Z"),
+  provider: "claude",
+  profile: "standard",
+  scope: { type: "local" },
+  comments: [
+    { id: "a", filePath: "b.ts", lineStart: 12, lineEnd: 15, severity: "warning", message: "Range \"quoted\" & <tag>", dismissed: false },
+    { id: "b", filePath: "a.ts", lineStart: 12, lineEnd: 12, severity: "critical", message: "Gone", dismissed: true },
+  ],
+  summary: { totalComments: 1, critical: 1, warnings: 1, info: 0, suggestions: 0, text: "Two things." },
+  tokensUsed: 12345,
+  estimatedCost: 0.004,
+};
+
+describe("review figures and reports", () => {
+  it.each([
+    [999, "999"],
+    [1500, "1.5K"],
+    [12345, "12K"],
+    [2_500_000, "2.5M"],
+  ])("formats %d tokens as %s", (n, text) => expect(formatTokenCount(n)).toBe(text));
+
+  it.each([
+    [0, ""],
+    [undefined, ""],
+    [0.004, "<$0.01"],
+    [1.234, "~$1.23"],
+  ])("formats a cost of %s as %j", (cost, text) => expect(formatCost(cost)).toBe(text));
+
+  it("leaves dismissed findings out of every report but keeps the stored counts; ranges read L12-15 and L12–15", () => {
+    const summary = buildMarkdownSummary(review);
+    expect(summary).toContain("🟠 **WARNING** (L12-15)");
+    expect(summary).not.toContain("Gone");
+    const report = buildMarkdownReport(review, { date: "2024-05-01", repository: "demo", branch: "main", profileName: "Standard" });
+    expect(report).toContain("- **Critical:** 1\n");
+    expect(report).not.toContain("Gone");
+    const html = buildHtmlReport(review);
+    expect(html).toContain("L12–15");
+    expect(html).toContain("Range &quot;quoted&quot; &amp; &lt;tag&gt;");
+    expect(html).not.toContain("<tag>");
+  });
+});
