@@ -55,7 +55,11 @@ describe("main window frame", () => {
   const second = makeRepository(repos, "dropped-repo");
 
   it("shows the welcome once, opens a repository through the folder dialog and drives every settings page", async () => {
-    const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: first } });
+    // The update check goes to a local port where nothing listens, so its failure is the same everywhere.
+    const program = await launch({
+      home,
+      env: { QUORVANE_E2E_DIALOG_ANSWER: first, QUORVANE_TEST_UPDATE_ENDPOINT: "https://127.0.0.1:9/latest.json" },
+    });
     try {
       await waitFor(program.session, "return !!document.querySelector('[data-testid=welcome-dialog]')");
       await program.screenshot("frame-welcome");
@@ -100,7 +104,7 @@ describe("main window frame", () => {
       await click(program, "[data-settings-tab=about]");
       await click(program, "[data-testid=check-updates]");
       await waitFor(program.session, "return !!document.querySelector('[data-testid=update-error]')");
-      assert.match(await text(program, "[data-testid=update-error]"), /Updates are not available in this build/);
+      assert.match(await text(program, "[data-testid=update-error]"), /Couldn't check for updates.*could not be reached/);
       await program.screenshot("frame-settings-about-check");
       await click(program, "[data-testid=open-notices]");
       await waitFor(program.session, "return !!document.querySelector('[data-testid=notices-text]')");

@@ -142,10 +142,13 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
       style={{
         width,
         transform: isOpen ? "translateX(0)" : `translateX(${width}px)`,
-        transition: "transform 250ms cubic-bezier(0.16, 1, 0.3, 1)",
+        // A closed curtain is hidden once it has slid out, so nothing in it can be reached.
+        visibility: isOpen ? "visible" : "hidden",
+        transition: "transform 250ms cubic-bezier(0.16, 1, 0.3, 1), visibility 250ms",
         boxShadow: isOpen ? "-8px 0 24px var(--color-shadow)" : "none",
       }}
       aria-hidden={!isOpen}
+      inert={!isOpen}
       data-testid="review-curtain"
     >
       <div className="absolute inset-y-0 left-0 w-1 cursor-col-resize hover:bg-accent/40" onMouseDown={dragStart} data-testid="curtain-splitter" />
