@@ -1,6 +1,9 @@
 // The API-key commands against a real Secret Service (run by with_keyring.sh:
 // a private session bus and an unlocked gnome-keyring in a temporary HOME).
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -63,7 +66,9 @@ TEST(ApiKeys, BlankKeysAndProviderIdsAreRefused) {
 }
 
 TEST(ApiKeys, NoKeyReachesAFileOrAMessage) {
-    const std::string key = "sk-never-in-a-file-8c41d2e9";
+    // Made at run time, so no source file or test binary under the temporary folder holds it.
+    const std::string key = "sk-never-in-a-file-" + std::to_string(std::random_device{}()) + "-" +
+                            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     ASSERT_EQ(call_command("set_api_key", {{"provider", "gemini"}, {"key", key}}), succeeded(nullptr));
     EXPECT_FALSE(tree_holds(std::getenv("HOME"), key));
     EXPECT_FALSE(tree_holds(std::filesystem::temp_directory_path(), key));

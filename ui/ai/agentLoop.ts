@@ -4,7 +4,7 @@
 import { useSettingsStore } from "../settings/settingsStore";
 import type { ParsedReview, ReviewRequest, ReviewResult } from "../review/reviewTypes";
 import { AGENT_TOOLS, describeToolActivity, executeAgentTool, parseToolArguments } from "./agentTools";
-import { buildAgenticReviewPrompt, getAgenticSystemPrompt } from "./prompts";
+import { agenticPromptOptions, buildAgenticReviewPrompt, getAgenticSystemPrompt } from "./prompts";
 import { providerRequest, replyJson, isSuccessStatus } from "./providerTransport";
 import { providerUrl } from "./providerHosts";
 import { splitQAReport } from "./reviewParsing";
@@ -187,15 +187,7 @@ export async function runAgenticApiReview(args: AgenticReviewArgs): Promise<Revi
   const { request } = args;
   if (!request.repoPath || request.agentic === false) return undefined;
   const language = useSettingsStore.getState().language;
-  const userPrompt = buildAgenticReviewPrompt(request.diff, request.profileInstructions ?? "", {
-    context: request.context,
-    ignoreRules: request.ignoreRules,
-    includeQAReport: request.includeQAReport,
-    qaContext: request.qaContext,
-    language,
-    changedFiles: request.filePaths,
-    assetDiffs: request.assetDiffs,
-  });
+  const userPrompt = buildAgenticReviewPrompt(request.diff, request.profileInstructions ?? "", agenticPromptOptions(request, language));
   const tunables = resolveTunables(args.tunablesId);
   const input: AgentLoopInput = {
     model: args.model,

@@ -142,6 +142,29 @@ export interface AgenticPromptOptions {
   assetDiffs?: readonly string[];
 }
 
+/** The parts of a review request that shape its exploring prompt. */
+export interface AgenticPromptSource {
+  context?: ReviewContext;
+  ignoreRules?: readonly string[];
+  includeQAReport?: boolean;
+  qaContext?: string;
+  filePaths?: readonly string[];
+  assetDiffs?: readonly string[];
+}
+
+/** The exploring prompt's options for a review request in the interface's language. */
+export function agenticPromptOptions(request: AgenticPromptSource, language: string): AgenticPromptOptions {
+  return {
+    context: request.context,
+    ignoreRules: request.ignoreRules,
+    includeQAReport: request.includeQAReport,
+    qaContext: request.qaContext,
+    language,
+    changedFiles: request.filePaths,
+    assetDiffs: request.assetDiffs,
+  };
+}
+
 const REPOSITORY_ACCESS_BLOCK =
   "## Repository Access\n" +
   "\n" +

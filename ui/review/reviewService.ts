@@ -6,6 +6,7 @@ import type { ClaudeSendResult } from "../ai/claudeCliTypes";
 import { isCustomProviderId, loadCustomProvider } from "../ai/customProviders";
 import { CUSTOM_MODEL_MARKER, PROVIDER_INFO, type ModelInfo } from "../ai/modelCatalogue";
 import {
+  agenticPromptOptions,
   buildAgenticReviewPrompt,
   buildFollowUpPrompt,
   buildReviewPrompt,
@@ -116,15 +117,7 @@ export const reviewService = {
         const prompt =
           getSystemPrompt(language, qaRequested) +
           "\n\n---\n\n" +
-          buildAgenticReviewPrompt(request.diff, instructions, {
-            context: request.context,
-            ignoreRules: request.ignoreRules,
-            includeQAReport: request.includeQAReport,
-            qaContext: request.qaContext,
-            language,
-            changedFiles: request.filePaths,
-            assetDiffs: request.assetDiffs,
-          });
+          buildAgenticReviewPrompt(request.diff, instructions, agenticPromptOptions(request, language));
         const result = await untilCancelled(
           claudeCliService.runAgenticReview(
             {

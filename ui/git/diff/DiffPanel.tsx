@@ -1,6 +1,7 @@
 // The framed diff viewer of the working-tree panel: file totals, hunk
 // navigation by buttons and keys (j/n, k/p) and the inline/split switch (v).
-import { ChevronDown, ChevronUp, Columns2, FileDiff as FileDiffIcon, Rows3 } from "lucide-react";
+import { ChevronDown, ChevronUp, FileDiff as FileDiffIcon } from "lucide-react";
+import { DiffModeSwitch, type DiffViewMode } from "./DiffModeSwitch";
 import { useEffect, useRef, useState } from "react";
 import { useSettingsStore } from "../../settings/settingsStore";
 import type { FileDiff } from "../types";
@@ -25,7 +26,7 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
   const setDefaultDiffView = useSettingsStore((s) => s.setDefaultDiffView);
   const showLineNumbers = useSettingsStore((s) => s.showLineNumbers);
   const expandUnchangedLines = useSettingsStore((s) => s.expandUnchangedLines);
-  const [mode, setMode] = useState(defaultDiffView === "side-by-side" ? "side-by-side" : "inline");
+  const [mode, setMode] = useState<DiffViewMode>(defaultDiffView === "side-by-side" ? "side-by-side" : "inline");
   const [rawIndex, setRawIndex] = useState(0);
   const [target, setTarget] = useState<HunkScrollTarget>({ index: 0, token: 0 });
   const panel = useRef<HTMLDivElement>(null);
@@ -73,18 +74,6 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
   const additions = files.reduce((s, f) => s + f.additions, 0);
   const deletions = files.reduce((s, f) => s + f.deletions, 0);
   const View = mode === "side-by-side" ? SplitDiffView : InlineDiffView;
-  const switchButton = (value: "inline" | "side-by-side", label: string, title: string, Icon: typeof Rows3) => (
-    <button
-      type="button"
-      title={title}
-      aria-pressed={mode === value}
-      className={`flex items-center gap-1 rounded px-2 py-0.5 ${mode === value ? "bg-accent text-white" : "text-text-muted hover:text-text"}`}
-      onClick={() => chooseMode(value)}
-    >
-      <Icon size={13} />
-      <span className="hidden sm:inline">{label}</span>
-    </button>
-  );
 
   return (
     <div ref={panel} tabIndex={0} className="flex h-full min-h-0 flex-col outline-none" data-diff-panel>
@@ -110,10 +99,7 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
             </>
           )}
         </span>
-        <span className="flex rounded bg-panel p-0.5">
-          {switchButton("inline", "Inline", "Inline view (unified)", Rows3)}
-          {switchButton("side-by-side", "Split", "Side-by-side view", Columns2)}
-        </span>
+        <DiffModeSwitch mode={mode} onChange={chooseMode} inlineTitle="Inline view (unified)" compact />
       </div>
       <div className="min-h-0 flex-1" dir="ltr">
         <View

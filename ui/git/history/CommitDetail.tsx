@@ -1,6 +1,7 @@
 // The lower half of the history: the selected commit's files as a tree and
 // the chosen file's diff, its asset view or its image comparison.
-import { Columns2, FileSearch, GitCommitHorizontal, Loader2, PanelBottomClose, PanelBottomOpen, Rows3 } from "lucide-react";
+import { FileSearch, GitCommitHorizontal, Loader2, PanelBottomClose, PanelBottomOpen } from "lucide-react";
+import { DiffModeSwitch, type DiffViewMode } from "../diff/DiffModeSwitch";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { ImageDiffView } from "../../git-ops/ImageDiffView";
@@ -32,7 +33,7 @@ export function CommitDetail() {
   const isLoadingFileDiff = useRepoStore((s) => s.isLoadingFileDiff);
   const currentDiff = useRepoStore((s) => s.currentDiff);
   const settings = useSettingsStore();
-  const [viewMode, setViewMode] = useState(() => (useSettingsStore.getState().defaultDiffView === "side-by-side" ? "side-by-side" : "inline"));
+  const [viewMode, setViewMode] = useState<DiffViewMode>(() => (useSettingsStore.getState().defaultDiffView === "side-by-side" ? "side-by-side" : "inline"));
 
   const additions = commitFiles.reduce((s, f) => s + f.additions, 0);
   const deletions = commitFiles.reduce((s, f) => s + f.deletions, 0);
@@ -76,18 +77,6 @@ export function CommitDetail() {
     setViewMode(mode);
     settings.setDefaultDiffView(mode);
   };
-  const modeButton = (mode: "inline" | "side-by-side", label: string, title: string, Icon: typeof Rows3) => (
-    <button
-      type="button"
-      title={title}
-      aria-pressed={viewMode === mode}
-      className={`flex items-center gap-1 rounded px-2 py-0.5 ${viewMode === mode ? "bg-accent text-white" : "text-text-muted hover:text-text"}`}
-      onClick={() => chooseMode(mode)}
-    >
-      <Icon size={13} />
-      {label}
-    </button>
-  );
 
   const body = () => {
     if (isAsset && currentRepo) {
@@ -137,10 +126,7 @@ export function CommitDetail() {
               <span className="min-w-0 truncate font-mono text-text" dir="ltr">{selectedDiffFile}</span>
               <span className="font-mono text-diff-added">+{currentDiff!.stats.insertions}</span>
               <span className="font-mono text-diff-removed">-{currentDiff!.stats.deletions}</span>
-              <span className="ms-auto flex rounded bg-panel p-0.5">
-                {modeButton("inline", "Inline", "Inline view", Rows3)}
-                {modeButton("side-by-side", "Split", "Side-by-side view", Columns2)}
-              </span>
+              <DiffModeSwitch mode={viewMode} onChange={chooseMode} inlineTitle="Inline view" className="ms-auto" />
               <button type="button" title="Collapse detail panel" className="rounded p-0.5 text-text-muted hover:text-text" onClick={() => settings.setDetailPanelCollapsed(true)}>
                 <PanelBottomClose size={14} />
               </button>
