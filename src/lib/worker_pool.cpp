@@ -56,9 +56,12 @@ void WorkerPool::wait_began() {
 void WorkerPool::wait_ended() {
     std::lock_guard lock(mutex_);
     // A task held back while too many workers were parked may start now. Only
-    // the step below the limit makes up for one: the worker that stops waiting
-    // takes queued tasks itself once its own is done.
-    if (parked_-- == max_parked && queue_.size() > idle_) grow();
+    // the step below the limit makes up for one, and only while fewer than
+    // `max_parked` workers are running: the worker that stops waiting takes
+    // queued tasks itself once its own is done, and tasks that park and unpark
+    // in turn around the limit must not start a thread each time.
+    const bool at_limit = parked_-- == max_parked;
+    if (at_limit && queue_.size() > idle_ && threads_ - parked_ < max_parked) grow();
 }
 
 WorkerPool* WorkerPool::current() { return this_threads_pool; }
