@@ -1,0 +1,57 @@
+#pragma once
+// The one writer of the JSON text of every command reply: values are appended to
+// the text as they are written, with no JSON tree in between. The text is exactly
+// what nlohmann's compact dump() writes for the same value with non-ASCII text kept
+// and invalid UTF-8 replaced (the form the page has always received): the escapes
+// \" \\ \b \f \n \r \t, other control characters as \u00xx, everything else as it
+// stands (DEL, U+2028 and U+2029 included), each invalid sequence as U+FFFD.
+//
+// Commas are placed by the writer: a value or key that follows another value in
+// the same object or array gets one.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane::lib {
+
+class JsonWriter {
+public:
+    using Json = nlohmann::ordered_json;
+
+    JsonWriter& begin_object();
+    JsonWriter& end_object();
+    JsonWriter& begin_array();
+    JsonWriter& end_array();
+    // An object key; the value written next is its value.
+    JsonWriter& key(std::string_view name);
+
+    JsonWriter& string(std::string_view text);
+    JsonWriter& number(std::uint64_t value);
+    JsonWriter& number(std::int64_t value);
+    JsonWriter& number(std::uint32_t value) { return number(static_cast<std::uint64_t>(value)); }
+    JsonWriter& boolean(bool value);
+    JsonWriter& null();
+    // A whole JSON value, written as dump() writes it.
+    JsonWriter& value(const Json& value);
+
+    template <class T>
+    JsonWriter& optional_number(const std::optional<T>& value) {
+        return value ? number(*value) : null();
+    }
+    JsonWriter& optional_string(const std::optional<std::string>& value) { return value ? string(*value) : null(); }
+
+    void reserve(std::size_t bytes) { text_.reserve(bytes); }
+    const std::string& text() const { return text_; }
+    std::string take() { return std::move(text_); }
+
+private:
+    void separate();
+    std::string text_;
+};
+
+// The text of a string value alone, quotes included.
+std::string json_string_text(std::string_view text);
+
+}  // namespace quorvane::lib
