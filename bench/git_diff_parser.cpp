@@ -59,19 +59,19 @@ int main() {
                 megabytes / timing.measured_spread().median, megabytes / timing.baseline_spread().median);
     bench::report("parse_unified_diff vs git diff producing it", timing, 0.05);
 
-    // The reply the page receives for that diff, written from the records.
+    // The reply the page receives for that diff, written from the records, against
+    // the JSON tree built and dumped the way replies were written before.
     auto parsed = git::parse_unified_diff(std::string(text));
-    auto reply = bench::compare_timed(
-        9,
+    std::size_t reply_bytes = 0;
+    auto reply = bench::compare(
+        7,
         [&] {
-            return bench::seconds_of([&] {
-                lib::JsonWriter out;
-                lib::write_json(out, parsed);
-                files = out.text().size();
-            });
+            lib::JsonWriter out;
+            lib::write_json(out, parsed);
+            reply_bytes = out.text().size();
         },
-        [&] { bench::git(repo, args); });
-    std::printf("reply of %.1f MB\n", static_cast<double>(files) / (1024.0 * 1024.0));
-    bench::report("diff reply text vs git diff producing it", reply, 0.10);
+        [&] { (void)git::Json(parsed).dump(-1, ' ', false, git::Json::error_handler_t::replace); });
+    std::printf("reply of %.1f MB\n", static_cast<double>(reply_bytes) / (1024.0 * 1024.0));
+    bench::report("diff reply text vs JSON tree and dump", reply, 0.5);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "lib/json_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -54,129 +55,142 @@ std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
     return need + 1;
 }
 
-// Appends the escaped body of valid UTF-8 text; false (nothing appended) when
-// the text holds an invalid sequence.
-bool append_escaped(std::string& out, std::string_view s) {
+template <class T>
+void append_integer(JsonWriter& out, T value) {
+    char* at = out.room(24);
+    auto [end, error] = std::to_chars(at, at + 24, value);
+    (void)error;
+    out.commit(static_cast<std::size_t>(end - at));
+}
+
+}  // namespace
+
+void JsonWriter::grow(std::size_t bytes) {
+    buffer_.resize(std::max(buffer_.size() * 2, std::max<std::size_t>(used_ + bytes, 256)));
+}
+
+void JsonWriter::put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+}
+
+void JsonWriter::separate() {
+    if (!used_) return;
+    const char last = buffer_[used_ - 1];
+    if (last != '[' && last != '{' && last != ':') put(',');
+}
+
+// The string in quotes with its escapes; text with invalid UTF-8 (rare) is written
+// by nlohmann itself, so that each replacement is its own, byte for byte.
+void JsonWriter::write_string(std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
-    const std::size_t mark = out.size();
+    const std::size_t mark = used_;
+    char* at = room(s.size() + 2);
+    *at++ = '"';
     std::size_t i = 0;
     while (i < s.size()) {
-        const std::size_t run = i + plain_run(s, i);
-        out.append(s.data() + i, run - i);
-        i = run;
+        const std::size_t run = plain_run(s, i);
+        std::memcpy(at, s.data() + i, run);
+        at += run;
+        i += run;
         if (i >= s.size()) break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
             const std::size_t n = valid_sequence_length(s, i);
             if (!n) {
-                out.resize(mark);
-                return false;
+                used_ = mark;
+                std::string dumped = Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+                put(dumped);
+                return;
             }
-            out.append(s.data() + i, n);
+            std::memcpy(at, s.data() + i, n);
+            at += n;
             i += n;
             continue;
         }
+        // An escape: room for its six bytes and everything after it.
+        used_ = static_cast<std::size_t>(at - buffer_.data());
+        at = room(6 + (s.size() - i) + 1);
+        const char* escape = nullptr;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: {
-                const char escape[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                out.append(escape, 6);
-            }
+            case '"': escape = "\\\""; break;
+            case '\\': escape = "\\\\"; break;
+            case '\b': escape = "\\b"; break;
+            case '\f': escape = "\\f"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            case '\t': escape = "\\t"; break;
+        }
+        if (escape) {
+            *at++ = escape[0];
+            *at++ = escape[1];
+        } else {
+            const char code[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            std::memcpy(at, code, 6);
+            at += 6;
         }
         ++i;
     }
-    return true;
-}
-
-void append_string(std::string& out, std::string_view s) {
-    out += '"';
-    if (!append_escaped(out, s)) {
-        // Text with invalid UTF-8 (rare): the replacement is nlohmann's own, byte for byte.
-        std::string dumped = nlohmann::ordered_json(std::string(s)).dump(-1, ' ', false,
-                                                                         nlohmann::ordered_json::error_handler_t::replace);
-        out.append(dumped, 1, dumped.size() - 2);
-    }
-    out += '"';
-}
-
-template <class T>
-void append_integer(std::string& out, T value) {
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)error;
-    out.append(digits, end);
-}
-
-}  // namespace
-
-void JsonWriter::separate() {
-    if (text_.empty()) return;
-    const char last = text_.back();
-    if (last != '[' && last != '{' && last != ':') text_ += ',';
+    *at++ = '"';
+    used_ = static_cast<std::size_t>(at - buffer_.data());
 }
 
 JsonWriter& JsonWriter::begin_object() {
     separate();
-    text_ += '{';
+    put('{');
     return *this;
 }
 
 JsonWriter& JsonWriter::end_object() {
-    text_ += '}';
+    put('}');
     return *this;
 }
 
 JsonWriter& JsonWriter::begin_array() {
     separate();
-    text_ += '[';
+    put('[');
     return *this;
 }
 
 JsonWriter& JsonWriter::end_array() {
-    text_ += ']';
+    put(']');
     return *this;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
     separate();
-    append_string(text_, name);
-    text_ += ':';
+    write_string(name);
+    put(':');
     return *this;
 }
 
 JsonWriter& JsonWriter::string(std::string_view text) {
     separate();
-    append_string(text_, text);
+    write_string(text);
     return *this;
 }
 
 JsonWriter& JsonWriter::number(std::uint64_t value) {
     separate();
-    append_integer(text_, value);
+    append_integer(*this, value);
     return *this;
 }
 
 JsonWriter& JsonWriter::number(std::int64_t value) {
     separate();
-    append_integer(text_, value);
+    append_integer(*this, value);
     return *this;
 }
 
 JsonWriter& JsonWriter::boolean(bool value) {
     separate();
-    text_ += value ? "true" : "false";
+    put(value ? std::string_view("true") : std::string_view("false"));
     return *this;
 }
 
 JsonWriter& JsonWriter::null() {
     separate();
-    text_ += "null";
+    put("null");
     return *this;
 }
 
@@ -201,16 +215,15 @@ JsonWriter& JsonWriter::value(const Json& value) {
         default:
             // Floating-point numbers and binary values: written by nlohmann itself.
             separate();
-            text_ += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            put(value.dump(-1, ' ', false, Json::error_handler_t::replace));
             return *this;
     }
 }
 
 std::string json_string_text(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    append_string(out, text);
-    return out;
+    JsonWriter out;
+    out.string(text);
+    return out.take();
 }
 
 }  // namespace quorvane::lib

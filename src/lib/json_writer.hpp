@@ -42,13 +42,35 @@ public:
     }
     JsonWriter& optional_string(const std::optional<std::string>& value) { return value ? string(*value) : null(); }
 
-    void reserve(std::size_t bytes) { text_.reserve(bytes); }
-    const std::string& text() const { return text_; }
-    std::string take() { return std::move(text_); }
+    // Room for `bytes` more (a large reply's expected size, so that its text is not
+    // copied as it grows).
+    void reserve_more(std::size_t bytes) { room(bytes); }
+    std::string_view text() const { return {buffer_.data(), used_}; }
+    std::string take() {
+        buffer_.resize(used_);
+        used_ = 0;
+        return std::move(buffer_);
+    }
+
+    // Internal: the writing helpers.
+    // Makes room for `bytes` more and returns where they go.
+    char* room(std::size_t bytes) {
+        if (buffer_.size() - used_ < bytes) grow(bytes);
+        return buffer_.data() + used_;
+    }
+    void put(char c) { *room(1) = c, ++used_; }
+    void put(std::string_view text);
+    void commit(std::size_t bytes) { used_ += bytes; }
+    std::size_t size() const { return used_; }
+    void truncate(std::size_t size) { used_ = size; }
 
 private:
     void separate();
-    std::string text_;
+    void grow(std::size_t bytes);
+    void write_string(std::string_view text);
+    // The text is buffer_[0, used_); the rest of buffer_ is room already made.
+    std::string buffer_;
+    std::size_t used_ = 0;
 };
 
 // The text of a string value alone, quotes included.

@@ -2,6 +2,19 @@
 
 namespace quorvane::lib {
 
+void reserve_for(JsonWriter& out, const std::vector<git::FileDiff>& files) {
+    // About 70 bytes of keys, numbers and marks per line, besides its content.
+    std::size_t expected = 64;
+    for (const auto& file : files) {
+        expected += file.path.size() + 200;
+        for (const auto& hunk : file.hunks) {
+            expected += 100;
+            for (const auto& line : hunk.lines) expected += line.content.size() + 70;
+        }
+    }
+    out.reserve_more(expected);
+}
+
 void write_json(JsonWriter& out, const git::Commit& v) {
     out.begin_object();
     out.key("hash").string(v.hash);
@@ -62,6 +75,7 @@ void write_json(JsonWriter& out, const git::DiffResultStats& v) {
 }
 
 void write_json(JsonWriter& out, const git::DiffResult& v) {
+    reserve_for(out, v.files);
     out.begin_object();
     out.key("files");
     write_json(out, v.files);
@@ -79,6 +93,12 @@ void write_json(JsonWriter& out, const git::FileStatus& v) {
 }
 
 void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
+    // About 50 bytes of keys and marks per entry, besides its path.
+    std::size_t expected = 64;
+    for (const auto* list : {&v.staged, &v.unstaged})
+        for (const auto& entry : *list) expected += entry.path.size() + 50;
+    for (const auto& path : v.untracked) expected += path.size() + 3;
+    out.reserve_more(expected);
     out.begin_object();
     out.key("staged");
     write_json(out, v.staged);

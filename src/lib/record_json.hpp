@@ -27,6 +27,9 @@ void write_json(JsonWriter& out, const git::GraphCommit& v);
 // [commits, []]
 void write_json(JsonWriter& out, const commands::GraphPage& v);
 
+// Room in `out` for the text of `files` (called by the writers of a whole diff).
+void reserve_for(JsonWriter& out, const std::vector<git::FileDiff>& files);
+
 template <class T, class A>
     requires requires(JsonWriter& out, const T& item) { write_json(out, item); }
 void write_json(JsonWriter& out, const std::vector<T, A>& list) {
