@@ -1,7 +1,7 @@
 // The settings dialog's "ai" page: the active provider, its key (kept in the
 // OS credential store, never in the settings file), the Claude Code program's
-// real sign-in state, and the model.
-import { AlertTriangle, Bot, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, RefreshCw, X } from "lucide-react";
+// real sign-in state, the model, the effort, and the custom providers.
+import { AlertTriangle, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, RefreshCw, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { invoke } from "../lib/invoke";
@@ -9,7 +9,10 @@ import { openUrl } from "../lib/plugins";
 import { reviewService } from "../review/reviewService";
 import { useSettingsStore } from "../settings/settingsStore";
 import { deleteApiKey, resolveApiKey, setApiKey } from "./apiKeys";
-import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, PROVIDER_INFO, type ModelInfo } from "./modelCatalogue";
+import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, type ModelInfo } from "./modelCatalogue";
+import { CustomProvidersSection } from "./CustomProvidersSection";
+import { ProviderIcon } from "./ProviderIcon";
+import { TunablesPanel } from "./TunablesPanel";
 import type { BuiltInProviderKey } from "./providerHosts";
 import { useClaudeCli, type ClaudeCliState } from "./useClaudeCli";
 
@@ -55,11 +58,6 @@ function useHasKey(key: BuiltInProviderKey): boolean {
     };
   }, [key, entry]);
   return !!entry?.apiKey || stored;
-}
-
-export function ProviderIcon({ id }: { id: string }) {
-  const color = (BUILT_IN_IDS as readonly string[]).includes(id) ? PROVIDER_INFO[keyOf(id)].color : "var(--color-text-muted)";
-  return id.startsWith("claude") ? <Bot size={18} style={{ color }} /> : <KeyRound size={18} style={{ color }} />;
 }
 
 export function ProviderStatusBadge({ id, cli, hasKey }: { id: string; cli: ClaudeCliState; hasKey: boolean }) {
@@ -413,6 +411,7 @@ export function AiSettingsPage() {
             <div className="text-xs text-text-muted">{t(`settingsAI.${NAMES[active as BuiltInId][1]}`)}</div>
             {active === "claude-cli" ? <ClaudeCliCard cli={cli} /> : <ApiKeyField key={activeKey} providerKey={activeKey} />}
             <ModelSelector activeId={active} />
+            <TunablesPanel providerId={active} />
           </div>
         </section>
       )}
@@ -422,6 +421,7 @@ export function AiSettingsPage() {
           <OtherProviderRow key={id} id={id} cli={cli} />
         ))}
       </section>
+      <CustomProvidersSection />
     </div>
   );
 }
