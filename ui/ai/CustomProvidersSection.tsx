@@ -59,7 +59,7 @@ function ProviderBox({ provider, active, onEdit }: { provider: CustomProvider; a
   };
   const state = active ? "Active" : provider.isConfigured ? "Configured" : "Incomplete";
   return (
-    <div className={`rounded border bg-panel ${active ? "border-accent/50" : "border-border"}`} data-testid={`custom-provider-${provider.id}`}>
+    <div className={`rounded border bg-panel ${active ? "border-accent/50" : "border-border"}`} data-testid={`custom-provider-${provider.id}`} data-provider-id={provider.id}>
       <button
         type="button"
         className="flex w-full items-center gap-2 px-3 py-2 text-start text-sm hover:bg-panel-hover"
