@@ -244,6 +244,8 @@ describe("AI review views", () => {
     await shot("local-changes-secret-findings");
 
     await openCurtain();
+    // The last review's setup is folded away above its results; open it for a new review.
+    await click("[data-testid=setup-edit]");
     await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
     const before = bodies.length;
     await click("[data-testid=start-review]");
