@@ -159,8 +159,13 @@ describe("AI review views", () => {
     await until("return !document.querySelector('[data-testid=custom-provider-dialog]') && !!document.querySelector('[data-testid=custom-providers]')");
     const id = await page("return document.querySelector('[data-provider-id]').getAttribute('data-provider-id')");
     assert.deepEqual(await program.call("get_api_key", { provider: `custom:${id}` }), { ok: true, value: CUSTOM_KEY });
+    // Active, its box holds its effort; then back to Claude for the review below.
+    await click(`[data-provider-id="${id}"] [data-testid=custom-provider-activate]`);
+    await until(`return document.querySelector('[data-provider-id="${id}"] [data-testid=custom-provider-state]')?.textContent === 'Active'`);
     await page("document.querySelector('[data-testid=custom-providers]').scrollIntoView(); return true");
     await shot("ai-settings-custom-providers");
+    await click("[data-testid=provider-row-claude-api]");
+    await until("return !!document.querySelector('[data-testid=active-provider-card]')");
     await closeSettings();
 
     await new Promise((r) => setTimeout(r, 1500));

@@ -73,7 +73,7 @@ export function ProviderStatusBadge({ id, cli, hasKey }: { id: string; cli: Clau
   } else if (hasKey) (ok = true), (text = t("settingsAI.keySaved"));
   else text = t("settingsAI.noApiKey");
   return (
-    <span className={`flex items-center gap-1 text-xs ${ok ? "text-added" : "text-warning"}`} data-testid="provider-status">
+    <span className={`flex items-center gap-1 text-xs ${ok ? "text-success" : "text-warning"}`} data-testid="provider-status">
       {ok ? <Check size={12} /> : <AlertTriangle size={12} />}
       {text}
     </span>
@@ -176,7 +176,7 @@ export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }
         )}
       </div>
       {testResult !== null && (
-        <div className={`flex items-center gap-1 text-xs ${testResult ? "text-added" : "text-error"}`}>
+        <div className={`flex items-center gap-1 text-xs ${testResult ? "text-success" : "text-error"}`}>
           {testResult ? <Check size={12} /> : <X size={12} />}
           {testResult ? t("settingsAI.connectionSuccess") : t("settingsAI.connectionFailed")}
         </div>
@@ -227,7 +227,7 @@ export function ClaudeCliCard({ cli }: { cli: ClaudeCliState }) {
         </>
       ) : (
         <>
-          <div className="text-added">
+          <div className="text-success">
             {t("settingsAI.cliInstalled")} {cli.cliVersion ? `(${cli.cliVersion})` : ""}
           </div>
           {cli.isAuthenticated ? (
@@ -241,7 +241,7 @@ export function ClaudeCliCard({ cli }: { cli: ClaudeCliState }) {
                   {t("settingsAI.refresh")}
                 </button>
               </div>
-              {reply && <div className="text-text-secondary">{reply}</div>}
+              {reply && <div className="text-text-muted">{reply}</div>}
             </>
           ) : (
             <>
@@ -370,10 +370,10 @@ function OtherProviderRow({ id, cli }: { id: BuiltInId; cli: ClaudeCliState }) {
       data-testid={`provider-row-${id}`}
     >
       <ProviderIcon id={id} />
-      <span className={`h-2 w-2 rounded-full ${configured ? "bg-added" : "bg-border-strong"}`} />
+      <span className={`h-2 w-2 rounded-full ${configured ? "bg-success" : "bg-border-strong"}`} />
       <span className="flex-1">{t(`settingsAI.${NAMES[id][0]}`)}</span>
       {configured ? (
-        <span className="flex items-center gap-1 text-xs text-added">
+        <span className="flex items-center gap-1 text-xs text-success">
           <Check size={12} /> {t("settingsAI.configured")}
         </span>
       ) : (

@@ -1,8 +1,9 @@
 // Adds or edits a user-defined provider: an OpenAI-compatible service, a
 // local model server, or any endpoint described by a body template and a
 // response path. The texts are fixed English.
-import { Loader2, Plus, Server, Trash2, X } from "lucide-react";
+import { Eye, EyeOff, Loader2, Plus, Server, Trash2, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
+import { SelectField } from "../settings/dialog/SettingsCard";
 import { useModalLayer } from "../shell/modalLayers";
 import {
   CUSTOM_FORMATS,
@@ -109,6 +110,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
   const [draft, setDraft] = useState<Draft>(() => draftOf(editProvider));
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
+  const [showValues, setShowValues] = useState(false);
   useModalLayer(isOpen);
 
   useEffect(() => {
@@ -116,6 +118,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
     setDraft(draftOf(editProvider));
     setError(null);
     setSaving(false);
+    setShowValues(false);
   }, [isOpen, editProvider]);
 
   useEffect(() => {
@@ -178,7 +181,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
                   key={format}
                   type="button"
                   aria-pressed={draft.format === format}
-                  className={`rounded border px-2 py-1.5 text-xs ${draft.format === format ? "border-accent bg-accent/15 text-accent" : "border-border bg-background text-text-secondary hover:bg-panel-hover"}`}
+                  className={`rounded border px-2 py-1.5 text-xs ${draft.format === format ? "border-accent bg-accent/15 text-accent" : "border-border bg-background text-text hover:bg-panel-hover"}`}
                   onClick={() => set("format", format)}
                   data-testid={`cp-format-${format}`}
                 >
@@ -207,17 +210,23 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
           {raw && (
             <>
               <Row label="Method">
-                <select className={inputClass} value={draft.httpMethod} onChange={(e) => set("httpMethod", e.target.value as "POST" | "PUT")} data-testid="cp-method">
+                <SelectField className="w-full" value={draft.httpMethod} onChange={(e) => set("httpMethod", e.target.value as "POST" | "PUT")} data-testid="cp-method">
                   <option value="POST">POST</option>
                   <option value="PUT">PUT</option>
-                </select>
+                </SelectField>
               </Row>
               <div className="space-y-1">
-                <span className="text-xs font-medium text-text">Custom Headers</span>
+                <div className="flex items-center gap-1.5">
+                  <span className="text-xs font-medium text-text">Custom Headers</span>
+                  {/* Header values often carry credentials: hidden like the key unless asked for. */}
+                  <button type="button" className="text-text-muted hover:text-text" title={showValues ? "Hide values" : "Show values"} aria-label={showValues ? "Hide values" : "Show values"} onClick={() => setShowValues(!showValues)} data-testid="cp-show-header-values">
+                    {showValues ? <EyeOff size={12} /> : <Eye size={12} />}
+                  </button>
+                </div>
                 {draft.customHeaders.map((header, index) => (
                   <div key={index} className="flex gap-1.5" data-testid="cp-header">
                     <input className={`${inputClass} font-mono`} value={header.key} placeholder="Key" onChange={(e) => setHeader(index, { key: e.target.value })} data-testid="cp-header-key" />
-                    <input className={`${inputClass} font-mono`} value={header.value} placeholder="Value" onChange={(e) => setHeader(index, { value: e.target.value })} data-testid="cp-header-value" />
+                    <input type={showValues ? "text" : "password"} autoComplete="off" className={`${inputClass} font-mono`} value={header.value} placeholder="Value" onChange={(e) => setHeader(index, { value: e.target.value })} data-testid="cp-header-value" />
                     <button
                       type="button"
                       className="px-1 text-text-muted hover:text-error"

@@ -67,10 +67,10 @@ function ProviderBox({ provider, active, onEdit }: { provider: CustomProvider; a
         data-testid="custom-provider-activate"
       >
         <ProviderIcon id={provider.id} />
-        <span className={`h-2 w-2 shrink-0 rounded-full ${provider.isConfigured ? "bg-added" : "bg-border-strong"}`} />
+        <span className={`h-2 w-2 shrink-0 rounded-full ${provider.isConfigured ? "bg-success" : "bg-border-strong"}`} />
         <span className="min-w-0 flex-1 truncate font-medium">{provider.name}</span>
         <span className="rounded bg-background px-1.5 text-[10px] text-text-muted">{FORMAT_BADGES[provider.format] ?? provider.format}</span>
-        <span className={`text-xs ${active ? "text-accent" : provider.isConfigured ? "text-added" : "text-warning"}`} data-testid="custom-provider-state">
+        <span className={`text-xs ${active ? "text-accent" : provider.isConfigured ? "text-success" : "text-warning"}`} data-testid="custom-provider-state">
           {state}
         </span>
       </button>

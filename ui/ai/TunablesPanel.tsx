@@ -2,6 +2,7 @@
 // and in custom mode the request parameters the provider understands.
 import { Gauge } from "lucide-react";
 import { useTranslation } from "react-i18next";
+import { SelectField } from "../settings/dialog/SettingsCard";
 import { useSettingsStore } from "../settings/settingsStore";
 import {
   EFFORT_VALUES,
@@ -67,20 +68,20 @@ export function TunablesPanel({ providerId, isCustom = false }: { providerId: st
     if (field === "effort") {
       return (
         <Field key={field} label={t("settingsAI.effort")}>
-          <select className={inputClass} value={record.effort ?? ""} onChange={(e) => store({ effort: e.target.value || undefined })} data-testid="tunable-effort">
+          <SelectField className="w-full" value={record.effort ?? ""} onChange={(e) => store({ effort: e.target.value || undefined })} data-testid="tunable-effort">
             <option value="">{t("settingsAI.providerDefault")}</option>
             {(EFFORT_VALUES[providerId] ?? []).map((value) => (
               <option key={value} value={value}>
                 {value}
               </option>
             ))}
-          </select>
+          </SelectField>
         </Field>
       );
     }
     if (field === "thinking") {
       return (
-        <label key={field} className="flex items-center gap-2 text-xs">
+        <label key={field} className="col-span-2 flex items-center gap-2 text-xs">
           <input type="checkbox" checked={record.thinking !== false} onChange={(e) => store({ thinking: e.target.checked ? undefined : false })} data-testid="tunable-thinking" />
           <span className="font-medium">{t("settingsAI.thinking")}</span>
           <span className="text-text-muted">{t("settingsAI.thinkingHint")}</span>
@@ -120,7 +121,7 @@ export function TunablesPanel({ providerId, isCustom = false }: { providerId: st
               key={name}
               type="button"
               aria-pressed={preset === name}
-              className={`px-2.5 py-1 text-xs ${preset === name ? "bg-accent text-[var(--color-accent-foreground)]" : "bg-background text-text-secondary hover:bg-panel-hover"}`}
+              className={`px-2.5 py-1 text-xs ${preset === name ? "bg-accent text-[var(--color-accent-foreground)]" : "bg-background text-text hover:bg-panel-hover"}`}
               onClick={() => store(effortPresetPatch(providerId, name, isCustom))}
               data-testid={`effort-${name}`}
             >
