@@ -38,6 +38,7 @@ let answerFile;
 const answerDialogs = (path) => writeFileSync(answerFile, path);
 const bodies = [];
 const replies = [];
+const localRequests = [];
 
 const page = (script, arg) => program.session.execute(script, [arg]);
 const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
@@ -93,6 +94,12 @@ before(async () => {
       if (process.env.SHOW_BODIES) console.log("BODY", req.headers["content-length"], JSON.stringify(body.slice(0, 80)));
       const reply = replies.shift() ?? "Because callers treat `true` as signed in.";
       res.writeHead(200, { "content-type": "application/json" });
+      // A local model server speaks chat completions; the Anthropic fake answers everything else.
+      if (req.url === "/v1/chat/completions") {
+        localRequests.push({ authorization: req.headers.authorization ?? null, body });
+        res.end(JSON.stringify({ choices: [{ message: { role: "assistant", content: reply }, finish_reason: "stop" }], usage: { prompt_tokens: 900, completion_tokens: 300, total_tokens: 1200 } }));
+        return;
+      }
       res.end(JSON.stringify({ content: [{ type: "text", text: reply }], stop_reason: "end_turn", usage: { input_tokens: 1200, output_tokens: 400 } }));
     });
   });
@@ -231,6 +238,40 @@ describe("AI review views", () => {
     assert.match(markdown, /### 🔴 CRITICAL — src\/auth\.ts:2\n\nAn empty token is accepted/);
     assert.match(markdown, /- \*\*Total Comments:\*\* 2\n- \*\*Critical:\*\* 1\n/);
     assert.equal(await page("return document.querySelector('[data-testid=review-error]')?.textContent ?? null"), null);
+  });
+
+  it("reviews through a local model server added in the custom-provider dialog, over plain http and without a key", async () => {
+    await click("[data-testid=toolbar-ai-review]");
+    await openSettings("ai");
+    await click("[data-testid=add-custom-provider]");
+    await until("return !!document.querySelector('[data-testid=custom-provider-dialog]')");
+    await click("[data-testid=cp-format-local]");
+    await typeInto("[data-testid=cp-name]", "Local llama");
+    await typeInto("[data-testid=cp-url]", `http://127.0.0.1:${server.address().port}/v1/`);
+    await typeInto("[data-testid=cp-model]", "llama3.1:70b");
+    await click("[data-testid=cp-save]");
+    await until("return !document.querySelector('[data-testid=custom-provider-dialog]')");
+    const id = await page("return [...document.querySelectorAll('[data-provider-id]')].find((el) => el.textContent.includes('Local llama')).getAttribute('data-provider-id')");
+    await click(`[data-provider-id="${id}"] [data-testid=custom-provider-activate]`);
+    await closeSettings();
+
+    await openCurtain();
+    await click("[data-testid=setup-edit]");
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    replies.push(REVIEW);
+    await click("[data-testid=start-review]");
+    await until("return document.querySelectorAll('[data-testid=finding-card]').length === 2");
+    assert.equal(localRequests.length, 1);
+    assert.equal(localRequests[0].authorization, null);
+    assert.equal(JSON.parse(localRequests[0].body).model, "llama3.1:70b");
+    assert.match(await text("[data-testid=usage-panel]"), /1\.2K tokens/);
+    await shot("review-curtain-local-provider");
+
+    await click("[data-testid=toolbar-ai-review]");
+    await openSettings("ai");
+    await click("[data-testid=provider-row-claude-api]");
+    await until("return !!document.querySelector('[data-testid=active-provider-card]')");
+    await closeSettings();
   });
 
   it("warns in the working-tree panel, stops at the secret gate, and Redact & Review sends no secret", async () => {
