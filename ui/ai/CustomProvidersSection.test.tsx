@@ -10,6 +10,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
+import { SettingsModal } from "../settings/dialog/SettingsModal";
 import { AiSettingsPage } from "./AiSettingsPage";
 import type { CustomProvider } from "./customProviders";
 
@@ -180,5 +181,16 @@ describe("custom providers", () => {
     expect(keychain.has("custom:p1")).toBe(false);
     expect(useSettingsStore.getState().activeProvider).toBe("claude-cli");
     expect(screen.queryByTestId("custom-providers")).toBeNull();
+  });
+
+  it("closes only the provider dialog on Escape, leaving the settings dialog open", () => {
+    const onClose = vi.fn();
+    render(<SettingsModal isOpen onClose={onClose} initialTab="ai" />);
+    fireEvent.click(screen.getByTestId("add-custom-provider"));
+    fireEvent.keyDown(within(dialog()).getByTestId("cp-name"), { key: "Escape" });
+    expect(screen.queryByTestId("custom-provider-dialog")).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
