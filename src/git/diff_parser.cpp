@@ -65,6 +65,9 @@ public:
 
     // The common case first: inside a hunk, a line beginning with "+", "-", " " or
     // "\\" (or empty) is always a hunk line, whatever follows its marker.
+    // The bytes of text from the current line on: no hunk has more lines than that.
+    void set_remaining(std::size_t bytes) { remaining_ = bytes; }
+
     void next_line(std::string_view line) {
         if (hunk_) {
             char c = line.empty() ? ' ' : line[0];
@@ -137,15 +140,21 @@ private:
         hunk_->text = owner_;
         old_no_ = hunk_->old_start;
         new_no_ = hunk_->new_start;
-        lines_.clear();
+        if (arena_) hunk_->lines = std::vector<DiffLine, LineAllocator<DiffLine>>(LineAllocator<DiffLine>(arena_));
+        // Room for the lines the header announces, bounded by what the rest of the
+        // text can hold (in case it lies); a hunk of many short lines grows as it goes.
+        std::uint64_t expected = std::uint64_t(hunk_->old_lines) + hunk_->new_lines;
+        const std::uint64_t bound = 4096 + remaining_ / 16;
+        hunk_->lines.reserve(static_cast<std::size_t>(expected < bound ? expected : bound));
     }
+
 
     // `c` is the line's marker (a space for the empty line); the content is the
     // line without its first character, a view into the text the hunk keeps alive.
     void add_hunk_line(char c, std::string_view content) {
         if (c == '\\') return;
         // Written in place: a line built aside and copied in costs a stall per line.
-        DiffLine& entry = lines_.emplace_back();
+        DiffLine& entry = hunk_->lines.emplace_back();
         entry.content = content;
         if (c == '-') {
             entry.line_type = LineType::remove;
@@ -162,13 +171,8 @@ private:
         }
     }
 
-    // The hunk's lines are gathered in one buffer reused by every hunk (so it stays
-    // in the cache) and then stored once, at their exact size.
     void close_hunk() {
         if (hunk_ && file_) {
-            if (arena_) hunk_->lines = std::vector<DiffLine, LineAllocator<DiffLine>>(LineAllocator<DiffLine>(arena_));
-            hunk_->lines.reserve(lines_.size());
-            hunk_->lines.assign(lines_.begin(), lines_.end());
             file_->hunks.push_back(std::move(*hunk_));
             file_->additions += additions_;
             file_->deletions += deletions_;
@@ -187,7 +191,7 @@ private:
 
     std::shared_ptr<const std::string> owner_;
     std::shared_ptr<LineArena> arena_;
-    std::vector<DiffLine> lines_;
+    std::size_t remaining_ = 0;
     std::uint32_t additions_ = 0;
     std::uint32_t deletions_ = 0;
     std::vector<FileDiff> files_;
@@ -211,6 +215,7 @@ std::optional<std::vector<FileDiff>> parse_owned(std::shared_ptr<const std::stri
         const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
         std::size_t length = static_cast<std::size_t>((newline ? newline : end) - at);
         if (!checked && !is_valid_utf8(std::string_view(at, length))) return std::nullopt;
+        parser.set_remaining(static_cast<std::size_t>(end - at) - length);
         if (!newline) {
             parser.next_line(std::string_view(at, length));
             break;
