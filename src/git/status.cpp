@@ -1,5 +1,7 @@
 #include "git/status.hpp"
 
+#include <algorithm>
+
 #include "git/runner.hpp"
 #include "git/text.hpp"
 
@@ -7,17 +9,25 @@ namespace quorvane::git {
 
 WorkingDirStatus parse_status_z(std::string_view output) {
     WorkingDirStatus status;
-    auto fields = split_nul_fields(output);
-    // Most entries are unstaged changes; the lists otherwise grow as they go.
-    status.unstaged.reserve(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string_view entry = fields[i];
+    // Most entries are unstaged changes (one NUL each); the lists otherwise grow as they go.
+    status.unstaged.reserve(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\0')));
+    std::size_t at = 0;
+    // The next NUL-separated field (the last one may lack its NUL).
+    auto next_field = [&]() -> std::string_view {
+        std::size_t end = output.find('\0', at);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view field = output.substr(at, end - at);
+        at = end + 1;
+        return field;
+    };
+    while (at < output.size()) {
+        std::string_view entry = next_field();
         if (entry.size() < 3) continue;
         char x = entry[0];
         char y = entry[1];
         std::string_view path = entry.substr(3);
         // A rename or copy carries its old path in the next field.
-        if (x == 'R' || x == 'C' || y == 'R' || y == 'C') ++i;
+        if ((x == 'R' || x == 'C' || y == 'R' || y == 'C') && at < output.size()) next_field();
         if (x == '?' && y == '?') {
             status.untracked.emplace_back(path);
             continue;
@@ -25,9 +35,10 @@ WorkingDirStatus parse_status_z(std::string_view output) {
         if (x != ' ' && x != '?') {
             const char* kind = x == 'A' ? "added" : x == 'C' ? "copied" : x == 'D' ? "deleted" : x == 'R' ? "renamed"
                                                                                                    : "modified";
-            status.staged.push_back({std::string(path), kind, true});
+            status.staged.push_back(FileStatus{std::string(path), kind, true});
         }
-        if (y != ' ' && y != '?') status.unstaged.push_back({std::string(path), y == 'D' ? "deleted" : "modified", false});
+        if (y != ' ' && y != '?')
+            status.unstaged.push_back(FileStatus{std::string(path), y == 'D' ? "deleted" : "modified", false});
     }
     return status;
 }

@@ -69,17 +69,6 @@ void JsonWriter::grow(std::size_t bytes) {
     buffer_.resize(std::max(buffer_.size() * 2, std::max<std::size_t>(used_ + bytes, 256)));
 }
 
-void JsonWriter::put(std::string_view text) {
-    std::memcpy(room(text.size()), text.data(), text.size());
-    used_ += text.size();
-}
-
-void JsonWriter::separate() {
-    if (!used_) return;
-    const char last = buffer_[used_ - 1];
-    if (last != '[' && last != '{' && last != ':') put(',');
-}
-
 // The string in quotes with its escapes; text with invalid UTF-8 (rare) is written
 // by nlohmann itself, so that each replacement is its own, byte for byte.
 void JsonWriter::write_string(std::string_view s) {

@@ -33,6 +33,12 @@ public:
     JsonWriter& number(std::uint32_t value) { return number(static_cast<std::uint64_t>(value)); }
     JsonWriter& boolean(bool value);
     JsonWriter& null();
+    // JSON text written as it stands: a literal of the caller's own whose keys and
+    // marks are already in their JSON form (`,"status":`), for the hottest writers.
+    JsonWriter& raw(std::string_view json) {
+        put(json);
+        return *this;
+    }
     // A whole JSON value, written as dump() writes it.
     JsonWriter& value(const Json& value);
 
@@ -59,13 +65,21 @@ public:
         return buffer_.data() + used_;
     }
     void put(char c) { *room(1) = c, ++used_; }
-    void put(std::string_view text);
+    void put(std::string_view text) {
+        __builtin_memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
     void commit(std::size_t bytes) { used_ += bytes; }
     std::size_t size() const { return used_; }
     void truncate(std::size_t size) { used_ = size; }
 
 private:
-    void separate();
+    // A comma, unless the value or key is the first of its object or array.
+    void separate() {
+        if (!used_) return;
+        const char last = buffer_[used_ - 1];
+        if (last != '[' && last != '{' && last != ':') put(',');
+    }
     void grow(std::size_t bytes);
     void write_string(std::string_view text);
     // The text is buffer_[0, used_); the rest of buffer_ is room already made.

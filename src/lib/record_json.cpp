@@ -34,11 +34,16 @@ void write_json(JsonWriter& out, const git::ShaRef& v) {
 }
 
 void write_json(JsonWriter& out, const git::DiffLine& v) {
+    // The bulk of a diff's reply: its keys are written as one literal each.
     out.begin_object();
-    out.key("line_type").string(git::line_type_name(v.line_type));
-    out.key("content").string(v.content);
-    out.key("old_line_no").optional_number(v.old_line_no);
-    out.key("new_line_no").optional_number(v.new_line_no);
+    switch (v.line_type) {
+        case git::LineType::add: out.raw(R"("line_type":"add","content":)"); break;
+        case git::LineType::remove: out.raw(R"("line_type":"remove","content":)"); break;
+        default: out.raw(R"("line_type":"context","content":)"); break;
+    }
+    out.string(v.content);
+    out.raw(R"(,"old_line_no":)").optional_number(v.old_line_no);
+    out.raw(R"(,"new_line_no":)").optional_number(v.new_line_no);
     out.end_object();
 }
 
@@ -85,11 +90,10 @@ void write_json(JsonWriter& out, const git::DiffResult& v) {
 }
 
 void write_json(JsonWriter& out, const git::FileStatus& v) {
-    out.begin_object();
-    out.key("path").string(v.path);
-    out.key("status").string(v.status);
-    out.key("staged").boolean(v.staged);
-    out.end_object();
+    // The bulk of a status reply: its keys are written as one literal each.
+    out.begin_object().raw(R"("path":)").string(v.path);
+    out.raw(R"(,"status":)").string(v.status);
+    out.raw(v.staged ? R"(,"staged":true})" : R"(,"staged":false})");
 }
 
 void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
