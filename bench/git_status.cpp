@@ -36,7 +36,7 @@ int main() {
     bench::git(repo, {"update-index", "-q", "--refresh"}, std::nullopt);
     std::size_t listed = 0, reply_bytes = 0;
     auto timing = bench::compare(
-        21,
+        41,
         [&] {
             // The command and its reply text, as the dispatcher writes it.
             auto status = commands::get_working_dir_status(repo.string());

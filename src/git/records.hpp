@@ -82,16 +82,22 @@ struct DiffResult {
 // files as given; stats counted from them (number of files, sums of additions and deletions).
 DiffResult make_diff_result(std::vector<FileDiff> files);
 
+// A status entry's texts are views: its path into the status text its
+// WorkingDirStatus keeps alive (a large status costs no allocation per entry),
+// its status into a constant.
 struct FileStatus {
-    std::string path;
-    std::string status;  // "added", "copied", "deleted", "renamed" or "modified"
+    std::string_view path;
+    std::string_view status;  // "added", "copied", "deleted", "renamed" or "modified"
     bool staged = false;
 };
 
 struct WorkingDirStatus {
     std::vector<FileStatus> staged;
     std::vector<FileStatus> unstaged;
-    std::vector<std::string> untracked;
+    std::vector<std::string_view> untracked;
+    // The status text the paths point into (empty for a status built by hand
+    // from texts that outlive it).
+    std::shared_ptr<const std::string> text;
 };
 
 struct RepoInfo {

@@ -7,8 +7,12 @@
 
 namespace quorvane::git {
 
-WorkingDirStatus parse_status_z(std::string_view output) {
+WorkingDirStatus parse_status_z(std::string_view output) { return parse_status_z(std::string(output)); }
+
+WorkingDirStatus parse_status_z(std::string&& text) {
     WorkingDirStatus status;
+    status.text = std::make_shared<const std::string>(std::move(text));
+    const std::string_view output = *status.text;
     // Most entries are unstaged changes (one NUL each); the lists otherwise grow as they go.
     status.unstaged.reserve(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\0')));
     std::size_t at = 0;
@@ -35,10 +39,9 @@ WorkingDirStatus parse_status_z(std::string_view output) {
         if (x != ' ' && x != '?') {
             const char* kind = x == 'A' ? "added" : x == 'C' ? "copied" : x == 'D' ? "deleted" : x == 'R' ? "renamed"
                                                                                                    : "modified";
-            status.staged.push_back(FileStatus{std::string(path), kind, true});
+            status.staged.push_back(FileStatus{path, kind, true});
         }
-        if (y != ' ' && y != '?')
-            status.unstaged.push_back(FileStatus{std::string(path), y == 'D' ? "deleted" : "modified", false});
+        if (y != ' ' && y != '?') status.unstaged.push_back(FileStatus{path, y == 'D' ? "deleted" : "modified", false});
     }
     return status;
 }
@@ -46,7 +49,7 @@ WorkingDirStatus parse_status_z(std::string_view output) {
 Result<WorkingDirStatus> working_dir_status(const std::string& repo) {
     auto output = run_git(repo, {"status", "--porcelain", "-z", "-uall"});
     if (!output) return fail(output.error());
-    return parse_status_z(output.value());
+    return parse_status_z(std::move(output).value());
 }
 
 }  // namespace quorvane::git
