@@ -149,8 +149,7 @@ describe("Claude Code review in the main window", () => {
     assert.match(results, /The empty-token check lets everyone in\./);
     assert.match(results, /An empty token is accepted\./);
     assert.match(results, /Compare with/);
-    assert.match(results, /1,800/);
-    assert.match(results, /\$0\.04/);
+    assert.match(results, /1\.8K tokens · ~\$0\.04/);
     assert.equal(await page("return !!document.querySelector('[data-testid=review-error]')"), false);
     await program.screenshot("claude-code-review-findings");
 
