@@ -3,13 +3,14 @@
 // the automation-only answer), Claude Code is chosen on the AI settings page,
 // the commit is picked in the history, and the review curtain runs the review
 // through a stand-in `claude` program put first on PATH. Its tool uses show as
-// progress while it runs, and its findings, cost and tokens are shown after.
+// progress while it runs, and its findings, cost and tokens are shown as soon
+// as it has answered, though a helper it started still holds its output open.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor, waitGone } from "./lib/program.mjs";
 
 const REVIEW = JSON.stringify({
   summary: "The empty-token check lets everyone in.",
@@ -70,6 +71,8 @@ describe("Claude Code review in the main window", () => {
         "if [ \"$1\" = auth ]; then echo '{\"loggedIn\":true}'; exit 0; fi",
         "printf '%s\\n' \"$@\" > \"$here/args\"",
         'cat > "$here/prompt"',
+        // A helper the program starts and leaves behind, holding its output open.
+        'sleep 60 & echo $! > "$here/leftover"',
         'head -n 3 "$here/stream.jsonl"',
         "sleep 2",
         'tail -n 1 "$here/stream.jsonl"',
@@ -152,6 +155,7 @@ describe("Claude Code review in the main window", () => {
     assert.match(results, /1\.8K tokens · ~\$0\.04/);
     assert.equal(await page("return !!document.querySelector('[data-testid=review-error]')"), false);
     await program.screenshot("claude-code-review-findings");
+    assert.equal(await waitGone(Number(readFileSync(join(bin, "leftover"), "utf8"))), true);
 
     // The program ran agentically in the repository, with the commit's diff in its prompt.
     const args = readFileSync(join(bin, "args"), "utf8").split("\n");
