@@ -2,8 +2,9 @@
 // and service with the real back-end: git and the Claude Code commands run in
 // one dispatcher (invoke_command --serve) whose PATH starts with a stand-in
 // `claude`. The stand-in answers the way the program does (an event stream of
-// tool uses and a closing result line, or one JSON answer) and records its
-// arguments, its prompt and its process ids.
+// tool uses and a closing result line, or one JSON answer), leaves a helper
+// process behind that holds its output open, and records its arguments, its
+// prompt and its process ids.
 import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -61,16 +62,19 @@ if [ -e "$here/hang" ]; then
   head -n 3 "$here/stream.jsonl"
   wait
 fi
+# A helper the program leaves behind, holding its output open.
+sleep 60 &
+echo $! > "$here/leftover"
 case " $* " in
   *" stream-json "*) cat "$here/stream.jsonl" ;;
   *) cat "$here/answer.json" ;;
 esac
 `;
 
+/** Whether the process runs; a killed one that nobody has reaped yet counts as gone. */
 const alive = (pid: number) => {
   try {
-    process.kill(pid, 0);
-    return true;
+    return readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /s, "")[0] !== "Z";
   } catch {
     return false;
   }
@@ -140,6 +144,8 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     expect(prompt).toMatch(/^You are Quorvane, an AI code review assistant\./);
     expect(prompt).toContain("\n\n---\n\n## Repository Access\n");
     expect(prompt).toContain("+  if (!token) return true;");
+    // The review ended with the program, and so did the helper it left behind.
+    await vi.waitFor(() => expect(alive(Number(readFileSync(join(bin, "leftover"), "utf8")))).toBe(false));
   });
 
   it("one-shot when the agent setting is off: one JSON request, usage counted, no cost", async () => {
