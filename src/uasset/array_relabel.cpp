@@ -207,7 +207,7 @@ private:
 
 }  // namespace
 
-PropertyMap rekey_array_elements(PropertyMap properties) {
+std::vector<PropertyMap::node_type> relabelled_rows(PropertyMap properties) {
     // The rows are taken out of the map as nodes, so that relabelling moves no text.
     std::vector<Row> rows;
     rows.reserve(properties.size());
@@ -224,10 +224,13 @@ PropertyMap rekey_array_elements(PropertyMap properties) {
         }
         begin = end;
     }
+    return rows;
+}
 
+PropertyMap rekey_array_elements(PropertyMap properties) {
     // Back into one map in path order; of two rows with one path the later one stands.
     PropertyMap result;
-    for (auto& row : rows) {
+    for (auto& row : relabelled_rows(std::move(properties))) {
         auto at = result.insert(result.end(), std::move(row));
         if (row) at->second = std::move(row.mapped());  // the path was taken: the later value stands
     }

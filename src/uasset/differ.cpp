@@ -33,32 +33,63 @@ struct RowMaker {
     }
 };
 
-PropertyMap flatten(const ParsedPackage* side, PropertyMap properties) {
-    if (!side) return {};
-    PropertyMap map = rekey_array_elements(std::move(properties));
-    flatten_pins(side->nodes, map);
-    return map;
-}
+// The rows one side compares, in path order: its relabelled property rows and, over
+// them, its pin rows.
+class ComparedRows {
+public:
+    struct Row {
+        const std::string* path;
+        const std::string* value;
+    };
 
-void property_rows(const PropertyMap& a, const PropertyMap& b, bool includeEditorInternal, RowMaker& out) {
-    auto ia = a.begin(), ib = b.begin();
-    while (ia != a.end() || ib != b.end()) {
-        const bool take_a = ib == b.end() || (ia != a.end() && ia->first < ib->first);
-        const bool take_b = ia == a.end() || (ib != b.end() && ib->first < ia->first);
-        const std::string& path = take_a ? ia->first : ib->first;
-        if (!take_a && !take_b && ia->second == ib->second) {
+    ComparedRows(const ParsedPackage* side, PropertyMap properties) {
+        if (!side) return;
+        rows_ = relabelled_rows(std::move(properties));
+        flatten_pins(side->nodes, pins_);
+        list_.reserve(rows_.size() + pins_.size());
+        auto pin = pins_.begin();
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const std::string& path = rows_[i].key();
+            if (i + 1 < rows_.size() && rows_[i + 1].key() == path) continue;  // the later row stands
+            for (; pin != pins_.end() && pin->first < path; ++pin) list_.push_back({&pin->first, &pin->second});
+            if (pin != pins_.end() && pin->first == path) {
+                list_.push_back({&path, &pin->second});
+                ++pin;
+            } else {
+                list_.push_back({&path, &rows_[i].mapped()});
+            }
+        }
+        for (; pin != pins_.end(); ++pin) list_.push_back({&pin->first, &pin->second});
+    }
+
+    const std::vector<Row>& list() const { return list_; }
+
+private:
+    std::vector<PropertyMap::node_type> rows_;
+    PropertyMap pins_;
+    std::vector<Row> list_;
+};
+
+void property_rows(const ComparedRows& old_rows, const ComparedRows& new_rows, bool includeEditorInternal, RowMaker& out) {
+    const auto& a = old_rows.list();
+    const auto& b = new_rows.list();
+    std::size_t ia = 0, ib = 0;
+    while (ia < a.size() || ib < b.size()) {
+        const int order = ia == a.size() ? 1 : ib == b.size() ? -1 : a[ia].path->compare(*b[ib].path);
+        const std::string& path = order <= 0 ? *a[ia].path : *b[ib].path;
+        if (order == 0 && *a[ia].value == *b[ib].value) {
             ++out.stats.unchanged;
         } else if (!includeEditorInternal && is_editor_internal_path(path)) {
             ++out.stats.ignored;
-        } else if (!take_a && !take_b) {
-            out.add(path, ChangeKind::Changed, truncate_display_value(ia->second), truncate_display_value(ib->second));
-        } else if (take_a) {
-            out.add(path, ChangeKind::Removed, truncate_display_value(ia->second), std::nullopt);
+        } else if (order == 0) {
+            out.add(path, ChangeKind::Changed, truncate_display_value(*a[ia].value), truncate_display_value(*b[ib].value));
+        } else if (order < 0) {
+            out.add(path, ChangeKind::Removed, truncate_display_value(*a[ia].value), std::nullopt);
         } else {
-            out.add(path, ChangeKind::Added, std::nullopt, truncate_display_value(ib->second));
+            out.add(path, ChangeKind::Added, std::nullopt, truncate_display_value(*b[ib].value));
         }
-        if (!take_b) ++ia;
-        if (!take_a) ++ib;
+        if (order <= 0) ++ia;
+        if (order >= 0) ++ib;
     }
 }
 
@@ -218,8 +249,8 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     s.newPropertyCount = newProperties.size();
     RowMaker out{diff.changes, diff.stats};
     {
-        PropertyMap a = flatten(oldSide, std::move(oldProperties));
-        PropertyMap b = flatten(newSide, std::move(newProperties));
+        const ComparedRows a(oldSide, std::move(oldProperties));
+        const ComparedRows b(newSide, std::move(newProperties));
         property_rows(a, b, includeEditorInternal, out);
     }
     export_rows(oldSide, newSide, out);
