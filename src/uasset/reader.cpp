@@ -124,8 +124,13 @@ std::string PackageReader::read_guid_hex() {
 
 std::string format_float_trimmed(double value) {
     if (!std::isfinite(value)) return fmt::format("{:.6f}", value);  // inf, nan
-    // Exact like printf's %.6f; the largest double has 309 digits before the point.
     char buffer[400];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        if (value == 0) return std::signbit(value) ? "-0" : "0";
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+        return std::string(buffer, static_cast<std::size_t>(end - buffer));
+    }
+    // Exact like printf's %.6f; the largest double has 309 digits before the point.
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
     while (end > buffer && end[-1] == '0') --end;
     if (end > buffer && end[-1] == '.') --end;
