@@ -62,6 +62,10 @@ public:
         for (; pin != pins_.end(); ++pin) list_.push_back({&pin->first, &pin->second});
     }
 
+    // The list points into the rows it was made of.
+    ComparedRows(const ComparedRows&) = delete;
+    ComparedRows& operator=(const ComparedRows&) = delete;
+
     const std::vector<Row>& list() const { return list_; }
 
 private:
