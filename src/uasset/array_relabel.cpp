@@ -61,13 +61,17 @@ std::size_t identity_field_of(std::string_view rest) {
 
 std::string position_label(std::uint64_t index) { return fmt::format("#{}", index); }
 
-// One run of rows sharing the part of their paths up to the first "[".
+// Relabels runs of rows sharing the part of their paths up to the first "[", one after
+// the other, reusing its lists.
 class RunRelabeller {
 public:
-    RunRelabeller(std::vector<Row>& rows, std::size_t begin, std::size_t end, std::size_t head)
-        : rows_(rows), begin_(begin), size_(end - begin), head_(head) {}
+    explicit RunRelabeller(std::vector<Row>& rows) : rows_(rows) {}
 
-    void relabel() {
+    // Rows [begin, end), whose first "[" is the last character of their first `head` ones.
+    void relabel(std::size_t begin, std::size_t end, std::size_t head) {
+        begin_ = begin;
+        size_ = end - begin;
+        head_ = head;
         search_from_.assign(size_, head_ - 1);
         for (int round = 0; round < max_rekey_rounds; ++round) {
             if (!find_members()) break;
@@ -86,7 +90,6 @@ public:
         }
         // The run's paths all begin with the same head, so they compare from there on. Of two
         // rows with one path the later stays later.
-        const std::size_t head = head_;
         auto first = rows_.begin() + static_cast<std::ptrdiff_t>(begin_);
         auto last = first + static_cast<std::ptrdiff_t>(size_);
         auto less = [head](const Row& x, const Row& y) {
@@ -152,8 +155,11 @@ private:
             std::string label = sanitize_path_label(rows_[begin_ + members_[best_member].row].mapped());
             return label.empty() ? position_label(members_[b].index) : label;
         }
-        if (e - b == 1 && rest(members_[b]).empty())
-            return "=" + sanitize_path_label(rows_[begin_ + members_[b].row].mapped());
+        if (e - b == 1 && rest(members_[b]).empty()) {
+            std::string label = "=";
+            label += sanitize_path_label(rows_[begin_ + members_[b].row].mapped());
+            return label;
+        }
         return position_label(members_[b].index);
     }
 
@@ -197,7 +203,7 @@ private:
     }
 
     std::vector<Row>& rows_;
-    std::size_t begin_, size_, head_;
+    std::size_t begin_ = 0, size_ = 0, head_ = 0;
     std::vector<std::size_t> search_from_;
     std::vector<Member> members_;
     std::vector<std::string> labels_;
@@ -213,6 +219,7 @@ std::vector<PropertyMap::node_type> relabelled_rows(PropertyMap properties) {
     rows.reserve(properties.size());
     while (!properties.empty()) rows.push_back(properties.extract(properties.begin()));
 
+    RunRelabeller relabeller(rows);
     for (std::size_t begin = 0; begin < rows.size();) {
         const std::string& first = rows[begin].key();
         const std::size_t bracket = first.find('[');
@@ -220,7 +227,7 @@ std::vector<PropertyMap::node_type> relabelled_rows(PropertyMap properties) {
         if (bracket != std::string::npos) {
             const std::string_view head(first.data(), bracket + 1);
             while (end < rows.size() && std::string_view(rows[end].key()).starts_with(head)) ++end;
-            RunRelabeller(rows, begin, end, bracket + 1).relabel();
+            relabeller.relabel(begin, end, bracket + 1);
         }
         begin = end;
     }
