@@ -71,7 +71,11 @@ int main() {
             reply_bytes = out.text().size();
         },
         [&] { (void)git::Json(parsed).dump(-1, ' ', false, git::Json::error_handler_t::replace); });
-    std::printf("reply of %.1f MB\n", static_cast<double>(reply_bytes) / (1024.0 * 1024.0));
+    lib::JsonWriter check;
+    lib::write_json(check, parsed);
+    const bool same = check.text() == git::Json(parsed).dump(-1, ' ', false, git::Json::error_handler_t::replace);
+    std::printf("reply of %.1f MB, byte-identical to the JSON tree's text: %s\n",
+                static_cast<double>(reply_bytes) / (1024.0 * 1024.0), same ? "yes" : "NO");
     bench::report("diff reply text vs JSON tree and dump", reply, 0.5);
     return 0;
 }

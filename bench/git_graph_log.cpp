@@ -65,6 +65,12 @@ int main() {
             },
             [&] { bench::git(repo, args); });
         bench::report("get_commits_for_graph limit 500 skip " + std::to_string(skip), timing, 1.10);
+        auto page = commands::get_commits_for_graph(repo.string(), 500, skip);
+        lib::JsonWriter check;
+        lib::write_json(check, page);
+        const bool same = check.text() == git::Json::array({git::Json(page.commits), git::Json::array()})
+                                              .dump(-1, ' ', false, git::Json::error_handler_t::replace);
+        std::printf("page reply byte-identical to the JSON tree's text: %s\n", same ? "yes" : "NO");
     }
     return 0;
 }

@@ -46,7 +46,12 @@ int main() {
             reply_bytes = out.text().size();
         },
         [&] { bench::git(repo, {"status", "--porcelain", "-z", "-uall"}); });
-    std::printf("changed files listed: %zu, reply %zu bytes\n", listed, reply_bytes);
+    auto status = commands::get_working_dir_status(repo.string());
+    lib::JsonWriter check;
+    lib::write_json(check, status);
+    const bool same = check.text() == git::Json(status).dump(-1, ' ', false, git::Json::error_handler_t::replace);
+    std::printf("changed files listed: %zu, reply %zu bytes, byte-identical to the JSON tree's text: %s\n", listed,
+                reply_bytes, same ? "yes" : "NO");
     bench::report("get_working_dir_status (10,000 changed files)", timing, 1.05);
     return 0;
 }
