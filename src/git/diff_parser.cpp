@@ -63,11 +63,11 @@ public:
         if (owner_->size() >= arena_threshold) arena_ = std::make_shared<LineArena>(owner_->size());
     }
 
-    // The common case first: inside a hunk, a line beginning with "+", "-", " " or
-    // "\\" (or empty) is always a hunk line, whatever follows its marker.
-    // The bytes of text from the current line on: no hunk has more lines than that.
+    // The bytes of text after the current line: no hunk has more lines than that.
     void set_remaining(std::size_t bytes) { remaining_ = bytes; }
 
+    // The common case first: inside a hunk, a line beginning with "+", "-", " " or
+    // "\\" (or empty) is always a hunk line, whatever follows its marker.
     void next_line(std::string_view line) {
         if (hunk_) {
             char c = line.empty() ? ' ' : line[0];
@@ -147,7 +147,6 @@ private:
         const std::uint64_t bound = 4096 + remaining_ / 16;
         hunk_->lines.reserve(static_cast<std::size_t>(expected < bound ? expected : bound));
     }
-
 
     // `c` is the line's marker (a space for the empty line); the content is the
     // line without its first character, a view into the text the hunk keeps alive.
