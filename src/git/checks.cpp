@@ -90,17 +90,19 @@ bool is_dot_git_component(std::string_view component) {
     return lower(component[1]) == 'g' && lower(component[2]) == 'i' && lower(component[3]) == 't';
 }
 
-Status guard_repo_relative_path(std::string_view path) {
+Status guard_repo_relative_path(std::string_view path, platform::PathStyle style) {
+    const bool windows = style == platform::PathStyle::windows;
+    const std::string_view separators = windows ? "/\\" : "/";
     auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     // No file name holds a NUL; the system would silently cut the path at it.
     if (path.find('\0') != std::string_view::npos) return fail("Paths cannot contain NUL characters");
-    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    if (!path.empty() && separators.find(path[0]) != std::string_view::npos)
         return fail("Only repository-relative paths are allowed");
-    if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':')
+    if (windows && path.size() >= 2 && is_letter(path[0]) && path[1] == ':')
         return fail("Only repository-relative paths are allowed");
     std::size_t start = 0;
     while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
+        std::size_t end = path.find_first_of(separators, start);
         if (end == std::string_view::npos) end = path.size();
         std::string_view component = path.substr(start, end - start);
         if (component == "..") return fail("Path traversal ('..') is not allowed");
