@@ -1,23 +1,20 @@
 #include "git/checks.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 
 #include "git/runner.hpp"
 #include "git/text.hpp"
+#include "platform/file_status.hpp"
 
 namespace quorvane::git {
 
 bool is_git_repository(const std::string& path) {
-    // The system would read only the text before a NUL: another folder, or a file.
-    if (path.find('\0') != std::string::npos) return false;
     std::string entry = path;
     if (!entry.empty() && entry.back() != '/' && entry.back() != '\\') entry += '/';
     entry += ".git";
-    struct stat info {};
-    return ::stat(entry.c_str(), &info) == 0;
+    return platform::path_exists(entry);  // a path holding NUL is absent
 }
 
 Result<std::string> resolve_repo_root(const std::string& path) {

@@ -15,9 +15,9 @@ Result<std::optional<std::string>> read_file_at_revision(const std::string& root
     std::replace(spec_path.begin(), spec_path.end(), '\\', '/');
     auto output = run_git_capture(root, {"cat-file", "--filters", rev + ":" + spec_path});
     if (!output) return fail(output.error());
-    if (output->exit_code == 0) return std::optional<std::string>(std::move(output->stdout_bytes));
+    if (output->exit_code == 0) return std::optional<std::string>(std::move(output->out));
 
-    std::string message = decode_utf8_lossy(output->stderr_bytes);
+    std::string message = decode_utf8_lossy(output->err);
     std::string lower = message;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });

@@ -1,8 +1,8 @@
-#include "commands/git_ops/gitignore.hpp"
+#include "git/gitignore.hpp"
 
-#include "commands/git_ops/text.hpp"
+#include "git/text.hpp"
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 
 std::optional<std::string> gitignore_with_pattern(std::string_view old_text, std::string_view pattern) {
     std::string_view wanted = trim(pattern);
@@ -19,4 +19,4 @@ bool is_single_line_pattern(std::string_view pattern) {
     return pattern.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

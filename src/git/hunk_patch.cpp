@@ -1,8 +1,8 @@
-#include "commands/git_ops/hunk_patch.hpp"
+#include "git/hunk_patch.hpp"
 
-#include "commands/git_ops/text.hpp"
+#include "git/text.hpp"
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 namespace {
 
 bool is_range_without_count(std::string_view token) {
@@ -79,4 +79,4 @@ HunkPatch build_hunk_patch(std::string_view diff, std::size_t hunk_index,
     return result;
 }
 
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

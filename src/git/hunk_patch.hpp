@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 
 // Views into the diff text. Every line ends at LF; a CR before the LF belongs
 // to the line's content and is kept (a CRLF file's patch must carry its CRs).
@@ -38,4 +38,4 @@ struct HunkPatch {
 HunkPatch build_hunk_patch(std::string_view diff, std::size_t hunk_index,
                            const std::optional<std::string>& expected_header);
 
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

@@ -1,11 +1,11 @@
-#include "commands/git_ops/lfs_json.hpp"
+#include "git/lfs_json.hpp"
 
 #include <set>
 #include <stdexcept>
 
-#include "commands/git_ops/text.hpp"
+#include "git/text.hpp"
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 namespace {
 
 struct DuplicateKey : std::invalid_argument {
@@ -105,4 +105,4 @@ std::vector<LfsLock> parse_verified_lfs_locks(std::string_view text) {
     return locks;
 }
 
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/git_ops/records.hpp"
+#include "git/lfs.hpp"
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 
 // Parses JSON text, refusing a key that appears twice in one object (the
 // standard reader would silently keep the last one). Throws
@@ -22,4 +22,4 @@ std::vector<LfsLock> parse_lfs_lock_list(std::string_view text, std::string_view
 // own word on which locks belong to the user. Ours first, then theirs.
 std::vector<LfsLock> parse_verified_lfs_locks(std::string_view text);
 
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

@@ -1,8 +1,8 @@
-#include "commands/git_ops/hunk_patch.hpp"
+#include "git/hunk_patch.hpp"
 
 #include <gtest/gtest.h>
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 namespace {
 
 const std::string header = "diff --git a/f.txt b/f.txt\nindex 1111111..2222222 100644\n--- a/f.txt\n+++ b/f.txt\n";
@@ -61,4 +61,4 @@ TEST(HunkPatch, NormalisesHeaders) {
 }
 
 }  // namespace
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

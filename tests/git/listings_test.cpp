@@ -1,20 +1,27 @@
-#include "commands/git_ops/parsers.hpp"
-
+// Readers of git's listings: the field tables of stashes, tracking and tags, and
+// the line readers of branches, submodules, Git LFS locks and .gitignore.
 #include <gtest/gtest.h>
 
-#include "commands/git_ops/gitignore.hpp"
-#include "commands/git_ops/lfs_json.hpp"
+#include "git/branch.hpp"
+#include "git/gitignore.hpp"
+#include "git/lfs_json.hpp"
+#include "git/remote.hpp"
+#include "git/stash.hpp"
+#include "git/submodule.hpp"
+#include "git/tag.hpp"
 
-namespace quorvane::commands::git_ops {
+namespace quorvane::git {
 namespace {
 
 TEST(GitOpsParsers, StashListing) {
-    auto entries = parse_stash_list(
-        "stash@{0}|aaa|On main: fix: parser|2024-01-01 12:00:00 +0000\r\n"
-        "stash@{1}|bbb|WIP on feature/x: 1a2b3c4 Work|2024-01-02 12:00:00 +0000\n"
-        "stash@{2}|ccc|On main: a | b|2024-01-03 12:00:00 +0000\n"
-        "stash@{x}|ddd|custom subject|d\n"
-        "broken line|only one\n");
+    using namespace std::string_literals;
+    EXPECT_EQ(stash_list_table.format_argument(), "--format=%gd%x00%H%x00%gs%x00%ci");
+    auto entries = stash_list_table.parse(
+        "stash@{0}\0aaa\0On main: fix: parser\0002024-01-01 12:00:00 +0000\r\n"
+        "stash@{1}\0bbb\0WIP on feature/x: 1a2b3c4 Work\0002024-01-02 12:00:00 +0000\n"
+        "stash@{2}\0ccc\0On main: a | b\0002024-01-03 12:00:00 +0000\n"
+        "stash@{x}\0ddd\0custom subject\0d\n"
+        "broken line\0only one\n"s);
     ASSERT_EQ(entries.size(), 4u);
     Json first = entries[0];
     EXPECT_EQ(first, Json::parse(R"({"index":0,"message":"fix: parser","branch":"main",)"
@@ -37,6 +44,8 @@ TEST(GitOpsParsers, BranchRefsAndTracking) {
         {"name":"origin/main","is_remote":true,"is_current":false}])"));
 
     using namespace std::string_literals;
+    EXPECT_EQ(branch_tracking_table.format_argument(),
+              "--format=%(refname:short)%00%(upstream:short)%00%(upstream:track)");
     auto tracking = parse_branch_tracking("main\0origin/main\0[ahead 2, behind 5]\n"s
                                           "solo\0\0\n"s
                                           "old\0origin/old\0[gone]\n"s
@@ -58,7 +67,10 @@ TEST(GitOpsParsers, BranchRefsAndTracking) {
 }
 
 TEST(GitOpsParsers, TagListing) {
-    auto tags = parse_tag_list("v2|abc|2024-01-01 12:00:00 +0000|Release | with | bars\nv1|def\nnobar\n\n");
+    using namespace std::string_literals;
+    EXPECT_EQ(tag_list_table.format_argument(),
+              "--format=%(refname:short)%00%(objectname:short)%00%(creatordate:iso)%00%(subject)");
+    auto tags = tag_list_table.parse("v2\0abc\0002024-01-01 12:00:00 +0000\0Release | with | bars\nv1\0def\nnobar\n\n"s);
     ASSERT_EQ(tags.size(), 2u);
     EXPECT_EQ(tags[0].message, "Release | with | bars");
     Json second = tags[1];
@@ -132,4 +144,4 @@ TEST(GitOpsParsers, GitignoreAppend) {
 }
 
 }  // namespace
-}  // namespace quorvane::commands::git_ops
+}  // namespace quorvane::git

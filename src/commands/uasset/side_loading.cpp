@@ -13,7 +13,6 @@
 #include "git/file_at_revision.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
-#include "platform/process.hpp"
 #include "uasset/package.hpp"
 
 namespace quorvane::commands::uasset_side {
@@ -43,14 +42,14 @@ std::optional<std::uint64_t> size_at_revision(const std::string& root, const std
     if (!sized || sized->exit_code != 0) return std::nullopt;
     std::uint64_t size = 0;
     try {
-        size = std::stoull(std::string(git::trim(sized->stdout_bytes)));
+        size = std::stoull(std::string(git::trim(sized->out)));
     } catch (...) {
         return std::nullopt;
     }
     if (size > 1024) return size;
     auto blob = git::run_git_capture(root, {"cat-file", "blob", object_name(revision, path)});
     if (!blob || blob->exit_code != 0) return size;
-    const std::string& text = blob->stdout_bytes;
+    const std::string& text = blob->out;
     if (!text.starts_with("version https://git-lfs.github.com/spec/")) return size;
     auto at = text.find("\nsize ");
     if (at == std::string::npos) return size;
@@ -85,17 +84,13 @@ void absorb(uasset::AssetCompanion& companion, std::string_view chunk) {
 std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& root, const std::string& revision,
                                                             const std::string& path, const std::string& extension) {
     uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
-    platform::ProcessOptions options;
-    options.program = "git";
-    options.args = {"-C", root, "cat-file", "--filters", object_name(revision, path)};
-    options.env = git::git_environment(root);
+    git::GitRunOptions options;
+    options.config_args = false;
+    options.pathspecs = git::Pathspecs::glob;
     options.on_stdout = [&](std::string_view chunk) { absorb(companion, chunk); };
     options.on_stderr = [](std::string_view) {};
-    try {
-        if (git::run_git_process(options).exit_code != 0) return std::nullopt;
-    } catch (const platform::ProcessStartError&) {
-        return std::nullopt;
-    }
+    auto read = git::run_git_child(root, {"cat-file", "--filters", object_name(revision, path)}, options);
+    if (!read || !read->accepted) return std::nullopt;
     return companion;
 }
 

@@ -88,9 +88,9 @@ std::vector<UassetCommit> get_uasset_file_history(std::string repoPath, std::str
     if (!run) throw CommandFailure(run.error());
     if (run->exit_code != 0)
         throw CommandFailure(fmt::format("Failed to read the history of '{}': {}", path,
-                                         git::trim(git::decode_utf8_lossy(run->stderr_bytes))));
+                                         git::trim(git::decode_utf8_lossy(run->err))));
     std::vector<UassetCommit> commits;
-    const std::string output = git::decode_utf8_lossy(run->stdout_bytes);
+    const std::string output = git::decode_utf8_lossy(run->out);
     for (auto line : git::split_lines(output)) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (auto commit = parse_history_line(line)) commits.push_back(std::move(*commit));

@@ -85,8 +85,6 @@ TEST_F(Injection, RevisionsAndBranchesAreRefusedBeforeGitStarts) {
     RecordingGit git;
     for (const auto& argument : arguments) {
         for (const auto& value : values) {
-            // Drive letters are refused only where the system has them; here "c:x" is a file name.
-            if (is_drive_path(value.path)) continue;
             Json args = argument.base;
             args[argument.key] = value;
             std::string what = std::string(argument.command) + " " + argument.key + "=" + escaped(value);
