@@ -35,6 +35,10 @@ constexpr LogField<BranchTracking> tracking_fields[] = {
     {"%(upstream:track)", set_track},
 };
 
+constexpr LogField<std::string> branch_ref_fields[] = {
+    {"%(refname)", [](std::string& name, std::string_view v) { name = std::string(v); }}};
+const FieldTable<std::string> branch_ref_table{branch_ref_fields, FormatSyntax::ref};
+
 // A new branch name, trimmed and checked; refused when a branch of that name exists.
 std::string new_branch_name(const std::string& repo, const std::string& raw) {
     std::string name(trim(raw));
@@ -71,7 +75,7 @@ void to_json(Json& out, const BranchTracking& t) {
 
 std::vector<Branch> parse_branch_refs(std::string_view output, std::string_view current_branch) {
     std::vector<Branch> branches;
-    for (std::string_view raw : split_lines(output)) {
+    for (const std::string& raw : branch_ref_table.parse(output)) {
         std::string_view line = trim(raw);
         Branch branch;
         if (line.starts_with("refs/heads/")) {
@@ -109,8 +113,8 @@ Result<std::string> current_branch(const std::string& repo) {
 Result<std::vector<Branch>> list_branches(const std::string& repo) {
     return checked([&] {
         std::string now = current(repo);
-        return parse_branch_refs(run_ok(repo, {"for-each-ref", "--format=%(refname)", "refs/heads", "refs/remotes"}),
-                                 now);
+        return parse_branch_refs(
+            run_ok(repo, {"for-each-ref", branch_ref_table.format_argument(), "refs/heads", "refs/remotes"}), now);
     });
 }
 

@@ -43,6 +43,19 @@ FailureKind classify_failure(std::string_view text, ConflictTexts conflicts) {
     return FailureKind::other;
 }
 
+FailureKind classify_read_failure(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto holds = [&](std::string_view phrase) { return lower.find(phrase) != std::string::npos; };
+    if (holds("does not exist in") || holds("exists on disk, but not in")) return FailureKind::path_not_in_revision;
+    if (holds("invalid object name") || holds("not a valid object name") || holds("unknown revision") ||
+        holds("bad revision"))
+        return FailureKind::unknown_revision;
+    if (holds("smudge") || holds("lfs") || holds("external filter")) return FailureKind::filter_failed;
+    return FailureKind::other;
+}
+
 FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts) {
     FailureKind kind = classify_failure(child.err, conflicts);
     return kind != FailureKind::other ? kind : classify_failure(child.out, conflicts);

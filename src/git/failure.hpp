@@ -16,6 +16,9 @@ enum class FailureKind {
     no_upstream,       // a push of a branch that has no upstream yet
     authentication,    // the remote wants credentials git cannot ask for (no prompt)
     not_a_repository,  // the folder is not (or no longer) a repository
+    path_not_in_revision,  // the path does not exist at the revision read
+    unknown_revision,      // the revision names no object
+    filter_failed,         // a smudge filter (Git LFS) could not produce the content
 };
 
 // Which texts count as a conflict: merge and rebase know only their own.
@@ -23,6 +26,10 @@ enum class ConflictTexts { any, merge, rebase };
 
 // The kind of a failure text (or of a success's output, for nothing_to_stash).
 FailureKind classify_failure(std::string_view text, ConflictTexts conflicts = ConflictTexts::any);
+
+// The kind of a failed read of a file at a revision (`git cat-file`, `git show`),
+// in any letter case: path_not_in_revision, unknown_revision, filter_failed or other.
+FailureKind classify_read_failure(std::string_view text);
 
 // The kind of a finished child, from both of its streams.
 FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts = ConflictTexts::any);

@@ -54,6 +54,27 @@ constexpr LogField<GraphCommit> graph_fields[] = {
     {"%s", [](GraphCommit& c, std::string_view v) { c.commit.message.assign(v); }},
 };
 
+// A reference as the branch heads read it: its object, the object a tag peels to, its full name.
+struct RefLabel {
+    std::string object;
+    std::string peeled;
+    std::string name;
+};
+
+void set_object(RefLabel& r, std::string_view v) { r.object = std::string(trim(v)); }
+void set_name(RefLabel& r, std::string_view v) { r.name = std::string(trim(v)); }
+
+constexpr LogField<RefLabel> ref_label_fields[] = {
+    {"%(objectname)", set_object},
+    {"%(*objectname)", [](RefLabel& r, std::string_view v) { r.peeled = std::string(v); }},
+    {"%(refname)", set_name},
+};
+const FieldTable<RefLabel> ref_label_table{ref_label_fields, FormatSyntax::ref};
+
+// A stash as the branch heads label it: its commit and its "stash@{n}" selector.
+constexpr LogField<RefLabel> stash_label_fields[] = {{"%H", set_object}, {"%gd", set_name}};
+const FieldTable<RefLabel> stash_label_table{stash_label_fields, FormatSyntax::log};
+
 }  // namespace
 
 const FieldTable<Commit> commit_log_table{commit_fields, FormatSyntax::log, Rest::in_last_field};
@@ -128,15 +149,11 @@ Result<Json> branch_heads(const std::string& repo) {
         if (fresh) labels.emplace_back(std::string(id), std::vector<std::string>{});
         labels[found->second].second.push_back(std::move(label));
     };
-    auto refs = run_git(repo, {"for-each-ref", "--format=%(objectname) %(*objectname) %(refname)", "refs/heads",
-                               "refs/remotes", "refs/tags"});
+    auto refs = run_git(repo, {"for-each-ref", ref_label_table.format_argument(), "refs/heads", "refs/remotes",
+                               "refs/tags"});
     if (!refs) return fail(refs.error());
-    for (auto raw : split_lines(refs.value())) {
-        std::string_view line = trim(raw);
-        if (line.empty()) continue;
-        auto pieces = split_at_most(line, ' ', 3);
-        if (pieces.size() < 3) continue;
-        std::string_view object = pieces[0], peeled = pieces[1], name = pieces[2];
+    for (const auto& ref : ref_label_table.parse(refs.value())) {
+        std::string_view object = ref.object, peeled = ref.peeled, name = ref.name;
         std::string_view target = name.starts_with("refs/tags/") && !peeled.empty() ? peeled : object;
         if (name.starts_with("refs/tags/")) {
             add(target, "tag:" + std::string(name.substr(10)));
@@ -152,12 +169,8 @@ Result<Json> branch_heads(const std::string& repo) {
         std::string_view id = trim(head.value());
         if (!id.empty()) add(id, "HEAD");
     }
-    if (auto stashes = run_git(repo, {"stash", "list", "--format=%H %gd"})) {
-        for (auto raw : split_lines(stashes.value())) {
-            auto pieces = split_at_most(trim(raw), ' ', 2);
-            if (pieces.size() < 2) continue;
-            add(pieces[0], std::string(pieces[1]));
-        }
+    if (auto stashes = run_git(repo, {"stash", "list", stash_label_table.format_argument()})) {
+        for (const auto& stash : stash_label_table.parse(stashes.value())) add(stash.object, stash.name);
     }
     // The ids are unique: append without ordered_json's linear key search.
     Json heads = Json::object();

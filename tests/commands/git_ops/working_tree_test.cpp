@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {
@@ -54,7 +55,7 @@ TEST(GitOpsWorkingTree, StagesUnstagesAndDiscardsFiles) {
 }
 
 // On Linux ":" and "\\" are ordinary file name characters, not a drive or a separator.
-TEST(GitOpsWorkingTree, NamesWithColonAndBackslashAreStagedDiffedAndDiscarded) {
+TEST(GitOpsWorkingTree, NamesWithColonAndBackslashAreStagedDiffedDiscardedAndRead) {
     TempRepo repo;
     for (const char* name : {"c:x", "a\\b"}) repo.write(name, "one\n");
     repo.commit("base");
@@ -69,6 +70,8 @@ TEST(GitOpsWorkingTree, NamesWithColonAndBackslashAreStagedDiffedAndDiscarded) {
         call_ok("unstage_file", args);
         call_ok("discard_file_changes", args);
         EXPECT_EQ(repo.read(name), "one\n");
+        EXPECT_EQ(call_ok("read_file_base64", {{"repoPath", repo.path()}, {"filePath", name}, {"rev", "HEAD"}}),
+                  "b25lCg==");
     }
     EXPECT_EQ(status(repo), "");
 }
