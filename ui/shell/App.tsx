@@ -7,7 +7,6 @@ import { MainWindow } from "./MainWindow";
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
 const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
-const ReviewDemo = lazy(() => import("../review/ReviewDemo").then((m) => ({ default: m.ReviewDemo })));
 const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 type WindowKind =
@@ -16,7 +15,6 @@ type WindowKind =
   | { kind: "gitops-demo" }
   | { kind: "history-demo" }
   | { kind: "uasset-demo" }
-  | { kind: "review-demo" }
   | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
@@ -28,7 +26,6 @@ export function windowKind(search: string): WindowKind {
   if (demo === "gitops") return { kind: "gitops-demo" };
   if (demo === "history") return { kind: "history-demo" };
   if (demo === "uasset") return { kind: "uasset-demo" };
-  if (demo === "review") return { kind: "review-demo" };
   return { kind: "main" };
 }
 
@@ -45,8 +42,6 @@ export function App() {
         <HistoryDemo />
       ) : chosen.kind === "uasset-demo" ? (
         <UassetDemo />
-      ) : chosen.kind === "review-demo" ? (
-        <ReviewDemo />
       ) : (
         <ControlsDemo />
       )}
