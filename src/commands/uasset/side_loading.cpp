@@ -13,7 +13,6 @@
 #include "git/checks.hpp"
 #include "git/repo_file.hpp"
 #include "git/file_at_revision.hpp"
-#include "git/runner.hpp"
 #include "git/text.hpp"
 #include "platform/whole_file.hpp"
 #include "uasset/package.hpp"
