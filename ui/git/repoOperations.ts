@@ -4,7 +4,9 @@ import { errorText } from "./errorText";
 import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
-import type { RepoInfo, WorkingDirStatus } from "./types";
+import { formatHunkHeader } from "./diff/hunkHeader";
+import { patchHunkHeaders, withoutHunk, type ChangedSide } from "./hunkRemoval";
+import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
 
 type Refresher = keyof Pick<
   RepoActions,
@@ -54,6 +56,9 @@ export function localListOf(
   }
   return preferred.find((l): l is LocalFileList => !!l) ?? "unstaged";
 }
+
+/** How long after a hunk action the shown diff is checked against git's. */
+export const CONFIRM_DELAY_MS = 300;
 
 export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperations {
   const { beginBusy, report, currentPath } = helpers(set, get);
@@ -107,17 +112,49 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   };
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
 
+  /**
+   * Reads the file's diff text again once the panel shows the diff worked out
+   * after a hunk action, and reads the file again when git's hunks differ.
+   */
+  const confirmShownDiff = async (path: string, filePath: string, shown: DiffResult) => {
+    const live = stillCurrent();
+    const staged = get().selectedLocalList === "staged";
+    let patch: string;
+    try {
+      patch = await git.apiGetFilePatch(path, filePath, staged);
+    } catch {
+      return;
+    }
+    if (!live() || get().localFileDiff !== shown || get().selectedLocalFile !== filePath) return;
+    const expected = shown.files[0].hunks.map(formatHunkHeader);
+    const actual = patchHunkHeaders(patch);
+    if (actual.length !== expected.length || actual.some((h, i) => h !== expected[i])) await get().selectLocalFile(filePath);
+  };
+
   const hunkAction =
-    (command: typeof git.apiStageHunk, failure: string) => (filePath: string, hunkIndex: number, header: string) => {
+    (command: typeof git.apiStageHunk, failure: string, side: ChangedSide, changesWorkingTree: boolean) =>
+    (filePath: string, hunkIndex: number, header: string) => {
       const reload = async () => {
         await get().fetchWorkingDirStatus();
         await get().selectLocalFile(filePath);
       };
-      return operate(
-        { failure, afterReport: reload },
-        (path) => command(path, filePath, hunkIndex, header),
-        reload,
-      );
+      // The shown diff loses the hunk at once; the whole file is read again
+      // only when no hunk is left or the file moved to another list.
+      const update = async (path: string) => {
+        const { localFileDiff, selectedLocalFile, selectedLocalList } = get();
+        const next = localFileDiff && selectedLocalFile === filePath ? withoutHunk(localFileDiff, hunkIndex, header, side) : null;
+        if (next) set({ localFileDiff: next });
+        // Staging and unstaging leave the working tree's diff against HEAD as it was, so
+        // its secret scan stands; without a commit yet, that scan reads the staged diff.
+        await get().fetchWorkingDirStatus({ scanSecrets: changesWorkingTree || get().commits.length === 0 });
+        if (!next || !selectedLocalList || !listHolds(get().workingDirStatus, selectedLocalList, filePath)) {
+          await get().selectLocalFile(filePath);
+          return;
+        }
+        // Once the panel has painted: the check reads the whole diff text.
+        setTimeout(() => void confirmShownDiff(path, filePath, next), CONFIRM_DELAY_MS);
+      };
+      return operate({ failure, afterReport: reload }, (path) => command(path, filePath, hunkIndex, header), update);
     };
 
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
@@ -143,19 +180,22 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const end = beginBusy(false);
       set({ selectedLocalFile: filePath, selectedLocalList: list });
       try {
-        const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
-        if (!stillSelected()) return;
-        set({ fullFileContent: content });
-        if (untracked) {
-          set({ localFileDiff: null });
-        } else {
+        // A file with a diff shows the diff alone; its whole content is read only without one.
+        let diff: DiffResult | null = null;
+        if (!untracked) {
           try {
-            const diff = await git.apiGetLocalFileDiff(currentRepo.path, filePath, staged);
-            if (stillSelected()) set({ localFileDiff: diff });
+            diff = await git.apiGetLocalFileDiff(currentRepo.path, filePath, staged);
           } catch {
-            if (stillSelected()) set({ localFileDiff: null });
+            diff = null;
+          }
+          if (!stillSelected()) return;
+          if (diff && diff.files.length > 0) {
+            set({ localFileDiff: diff, fullFileContent: null });
+            return;
           }
         }
+        const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
+        if (stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
       } catch (failure) {
         if (stillSelected()) set({ error: errorText(failure, "Failed to get file diff") });
       } finally {
@@ -183,9 +223,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         git.apiDiscardAllChanges,
         refresh("fetchWorkingDirStatus"),
       ),
-    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk"),
-    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk"),
-    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk"),
+    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk", "old", false),
+    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk", "new", false),
+    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk", "new", true),
     deleteUntrackedFiles: (paths) =>
       operate(
         { failure: "Failed to delete untracked files" },
