@@ -4,7 +4,7 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { formatHunkHeader } from "./diff/hunkHeader";
-import { patchHunkHeaders, withoutHunk } from "./hunkRemoval";
+import { patchHunkHeaders, statusAfterHunk, withoutHunk } from "./hunkRemoval";
 import { useRepoStore } from "./repoStore";
 import { freshRepoStore, type GitBackend } from "./testGitBackend";
 import type { DiffHunk, DiffResult } from "./types";
@@ -59,6 +59,31 @@ describe("the diff left after a hunk action", () => {
   });
 });
 
+describe("the status left after a hunk action", () => {
+  const entry = (path: string, status: string, staged: boolean) => ({ path, status, staged });
+  const status = {
+    staged: [entry("a.txt", "modified", true), entry("n.txt", "added", true)],
+    unstaged: [entry("b.txt", "modified", false), entry("d.txt", "modified", false), entry("n.txt", "modified", false)],
+    untracked: [],
+  };
+  it.each([
+    ["staging puts a file changed only in the working tree into the staged list, in path order", "d.txt", "stage", ["a.txt", "d.txt", "n.txt"], ["b.txt", "d.txt", "n.txt"]],
+    ["staging a file that is staged already changes nothing", "n.txt", "stage", ["a.txt", "n.txt"], ["b.txt", "d.txt", "n.txt"]],
+    ["unstaging puts a file changed only in the index into the unstaged list", "a.txt", "unstage", ["a.txt", "n.txt"], ["a.txt", "b.txt", "d.txt", "n.txt"]],
+    ["discarding changes no list", "b.txt", "discard", ["a.txt", "n.txt"], ["b.txt", "d.txt", "n.txt"]],
+  ] as const)("%s", (_, path, command, staged, unstaged) => {
+    const after = statusAfterHunk(status, path, command)!;
+    expect(after.staged.map((f) => f.path)).toEqual(staged);
+    expect(after.unstaged.map((f) => f.path)).toEqual(unstaged);
+    expect(after.staged.find((f) => f.path === "n.txt")!.status).toBe("added");
+  });
+
+  it("leaves it to git when the file is not in the list it was acted on from", () => {
+    expect(statusAfterHunk(status, "a.txt", "stage")).toBeNull();
+    expect(statusAfterHunk(status, "b.txt", "unstage")).toBeNull();
+  });
+});
+
 describe("a hunk action in the working-tree panel", () => {
   let backend: GitBackend;
   const store = () => useRepoStore.getState();
@@ -80,18 +105,20 @@ describe("a hunk action in the working-tree panel", () => {
     expect(store().localFileDiff!.files[0].hunks).toHaveLength(3);
   });
 
-  it("drops the staged hunk from the shown diff, keeps the secret scan and checks git's hunk headers afterwards", async () => {
+  it("drops the staged hunk and lists the file as staged at once, then checks the status and git's hunk headers", async () => {
     await store().selectLocalFile("f.txt", "unstaged");
     const expected = withoutHunk(three(), 0, formatHunkHeader(three().files[0].hunks[0]), "old")!;
     backend.on("get_file_patch", () => `diff --git a/f.txt b/f.txt\n${headersOf(expected)}\n`);
     const mark = backend.calls.length;
     await store().stageHunk("f.txt", 0, formatHunkHeader(three().files[0].hunks[0]));
-    expect(backend.commandsCalled(mark)).toEqual(["stage_hunk", "get_working_dir_status"]);
+    expect(backend.commandsCalled(mark)).toEqual(["stage_hunk"]);
     expect(starts(store().localFileDiff)).toEqual(starts(expected));
+    expect(store().workingDirStatus!.staged).toEqual([{ path: "f.txt", status: "modified", staged: true }]);
     const shown = store().localFileDiff;
     await vi.waitFor(() => expect(backend.commandsCalled(mark)).toContain("get_file_patch"));
     await new Promise((r) => setTimeout(r, 0));
     expect(store().localFileDiff).toBe(shown);
+    // Staging leaves the diff against HEAD as it was: no new secret scan.
     expect(backend.commandsCalled(mark)).toEqual(["stage_hunk", "get_working_dir_status", "get_file_patch"]);
   });
 
@@ -99,7 +126,7 @@ describe("a hunk action in the working-tree panel", () => {
     await store().selectLocalFile("f.txt", "unstaged");
     const mark = backend.calls.length;
     await store().discardHunk("f.txt", 2, formatHunkHeader(three().files[0].hunks[2]));
-    expect(backend.commandsCalled(mark)).toEqual(["discard_hunk", "get_working_dir_status", "get_local_changes_diff"]);
+    await vi.waitFor(() => expect(backend.commandsCalled(mark)).toContain("get_local_changes_diff"));
   });
 
   it("reads the file's diff again when git's hunks differ from the ones worked out", async () => {

@@ -3,7 +3,7 @@
 // parsing the whole file's diff again: the hunk goes, and the hunks after it
 // move by the lines it added or removed on the side the command changed.
 import { formatHunkHeader } from "./diff/hunkHeader";
-import type { DiffHunk, DiffLine, DiffResult } from "./types";
+import type { DiffHunk, DiffLine, DiffResult, FileStatus, WorkingDirStatus } from "./types";
 
 /**
  * The side of the shown diff that the command rewrote: staging a hunk of the
@@ -55,4 +55,29 @@ export function patchHunkHeaders(patch: string): string[] {
   const headers: string[] = [];
   for (const match of patch.matchAll(/^@@ -(\d+(?:,\d+)?) \+(\d+(?:,\d+)?) @@/gm)) headers.push(`@@ -${match[1]} +${match[2]} @@`);
   return headers;
+}
+
+export type HunkCommand = "stage" | "unstage" | "discard";
+
+/**
+ * The working-tree status once one hunk of `path` was acted on, while other
+ * hunks of it are left in the list it was shown from: staging puts a file
+ * that was only changed in the working tree into the staged list as
+ * modified, unstaging puts it into the unstaged list as modified, and
+ * discarding moves nothing. Null when the outcome is not that plain (the file
+ * is missing from its list, or is not a modification there).
+ */
+export function statusAfterHunk(status: WorkingDirStatus | null, path: string, command: HunkCommand): WorkingDirStatus | null {
+  if (!status) return null;
+  const from = command === "unstage" ? status.staged : status.unstaged;
+  const entry = from.find((f) => f.path === path);
+  if (!entry) return null;
+  if (command === "discard") return status;
+  if (command === "stage" && entry.status !== "modified") return null;
+  const to = command === "stage" ? status.staged : status.unstaged;
+  if (to.some((f) => f.path === path)) return status;
+  const added: FileStatus = { path, status: "modified", staged: command === "stage" };
+  const at = to.findIndex((f) => f.path > path);
+  const list = at < 0 ? [...to, added] : [...to.slice(0, at), added, ...to.slice(at)];
+  return command === "stage" ? { ...status, staged: list } : { ...status, unstaged: list };
 }

@@ -5,7 +5,7 @@ import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { formatHunkHeader } from "./diff/hunkHeader";
-import { patchHunkHeaders, withoutHunk, type ChangedSide } from "./hunkRemoval";
+import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
 import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
 
 type Refresher = keyof Pick<
@@ -113,15 +113,19 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
 
   /**
-   * Reads the file's diff text again once the panel shows the diff worked out
-   * after a hunk action, and reads the file again when git's hunks differ.
+   * After the panel shows what a hunk action left, reads the status and the
+   * file's diff text from git, and reads the file again when git's hunks
+   * differ from the ones worked out.
    */
-  const confirmShownDiff = async (path: string, filePath: string, shown: DiffResult) => {
+  const confirmAfterHunk = async (path: string, filePath: string, shown: DiffResult, scanSecrets: boolean) => {
     const live = stillCurrent();
-    const staged = get().selectedLocalList === "staged";
+    await get().fetchWorkingDirStatus({ scanSecrets });
+    const { selectedLocalFile, selectedLocalList, workingDirStatus } = get();
+    if (!live() || get().localFileDiff !== shown || selectedLocalFile !== filePath || !selectedLocalList) return;
+    if (!listHolds(workingDirStatus, selectedLocalList, filePath)) return void (await get().selectLocalFile(filePath));
     let patch: string;
     try {
-      patch = await git.apiGetFilePatch(path, filePath, staged);
+      patch = await git.apiGetFilePatch(path, filePath, selectedLocalList === "staged");
     } catch {
       return;
     }
@@ -132,27 +136,32 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   };
 
   const hunkAction =
-    (command: typeof git.apiStageHunk, failure: string, side: ChangedSide, changesWorkingTree: boolean) =>
+    (command: typeof git.apiStageHunk, failure: string, kind: HunkCommand) =>
     (filePath: string, hunkIndex: number, header: string) => {
       const reload = async () => {
         await get().fetchWorkingDirStatus();
         await get().selectLocalFile(filePath);
       };
-      // The shown diff loses the hunk at once; the whole file is read again
-      // only when no hunk is left or the file moved to another list.
+      // Staging moves the unstaged diff's old side (the index); unstaging and discarding move the new side.
+      const side: ChangedSide = kind === "stage" ? "old" : "new";
+      // Staging and unstaging leave the working tree's diff against HEAD as it was, so
+      // its secret scan stands; without a commit yet, that scan reads the staged diff.
+      const scanSecrets = () => kind === "discard" || get().commits.length === 0;
+      // While other hunks of the file are left, the panel drops the hunk and updates
+      // the lists at once, and git is asked afterwards; otherwise both are read again.
       const update = async (path: string) => {
-        const { localFileDiff, selectedLocalFile, selectedLocalList } = get();
-        const next = localFileDiff && selectedLocalFile === filePath ? withoutHunk(localFileDiff, hunkIndex, header, side) : null;
-        if (next) set({ localFileDiff: next });
-        // Staging and unstaging leave the working tree's diff against HEAD as it was, so
-        // its secret scan stands; without a commit yet, that scan reads the staged diff.
-        await get().fetchWorkingDirStatus({ scanSecrets: changesWorkingTree || get().commits.length === 0 });
-        if (!next || !selectedLocalList || !listHolds(get().workingDirStatus, selectedLocalList, filePath)) {
-          await get().selectLocalFile(filePath);
+        const { localFileDiff, selectedLocalFile, selectedLocalList, workingDirStatus } = get();
+        const shownHere = localFileDiff && selectedLocalFile === filePath && selectedLocalList !== "untracked";
+        const next = shownHere ? withoutHunk(localFileDiff, hunkIndex, header, side) : null;
+        const status = next ? statusAfterHunk(workingDirStatus, filePath, kind) : null;
+        if (next && status) {
+          set({ localFileDiff: next, workingDirStatus: status });
+          // Once the panel has painted: the check reads the whole diff text.
+          setTimeout(() => void confirmAfterHunk(path, filePath, next, scanSecrets()), CONFIRM_DELAY_MS);
           return;
         }
-        // Once the panel has painted: the check reads the whole diff text.
-        setTimeout(() => void confirmShownDiff(path, filePath, next), CONFIRM_DELAY_MS);
+        await get().fetchWorkingDirStatus({ scanSecrets: scanSecrets() });
+        await get().selectLocalFile(filePath);
       };
       return operate({ failure, afterReport: reload }, (path) => command(path, filePath, hunkIndex, header), update);
     };
@@ -223,9 +232,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         git.apiDiscardAllChanges,
         refresh("fetchWorkingDirStatus"),
       ),
-    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk", "old", false),
-    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk", "new", false),
-    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk", "new", true),
+    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk", "stage"),
+    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk", "unstage"),
+    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk", "discard"),
     deleteUntrackedFiles: (paths) =>
       operate(
         { failure: "Failed to delete untracked files" },
