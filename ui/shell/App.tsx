@@ -6,7 +6,6 @@ import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
-const ReviewDemo = lazy(() => import("../review/ReviewDemo").then((m) => ({ default: m.ReviewDemo })));
 const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 type WindowKind =
@@ -14,7 +13,6 @@ type WindowKind =
   | { kind: "controls-demo" }
   | { kind: "history-demo" }
   | { kind: "uasset-demo" }
-  | { kind: "review-demo" }
   | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
@@ -25,7 +23,6 @@ export function windowKind(search: string): WindowKind {
   if (demo === "controls") return { kind: "controls-demo" };
   if (demo === "history") return { kind: "history-demo" };
   if (demo === "uasset") return { kind: "uasset-demo" };
-  if (demo === "review") return { kind: "review-demo" };
   return { kind: "main" };
 }
 
@@ -40,8 +37,6 @@ export function App() {
         <HistoryDemo />
       ) : chosen.kind === "uasset-demo" ? (
         <UassetDemo />
-      ) : chosen.kind === "review-demo" ? (
-        <ReviewDemo />
       ) : (
         <ControlsDemo />
       )}
