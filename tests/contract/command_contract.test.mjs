@@ -20,7 +20,6 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 const aheadOnBackEnd = [
   "has_api_key", // the key store's presence check; the settings page reads the key itself today
   "get_commits", // one branch's history; the history view pages the whole graph
-  "get_file_patch", // one file's raw patch; the local diff reads parsed hunks
   "uasset_summary", // a package's summary; the asset views read full diffs
 ];
 // Commands the page calls before the back-end has them (none today).
