@@ -1,6 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import "./i18n";
+import { textsReady } from "./i18n";
 import "./secrets/registerScanner";
 import { applyEarlyTheme } from "./settings/themeApplier";
 import { App } from "./shell/App";
@@ -10,8 +10,12 @@ import "./styles.css";
 // flashes the defaults' colours when another theme was chosen.
 applyEarlyTheme();
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
+// A stored language other than English has its table fetched first, so the
+// first frame already shows it.
+void textsReady.then(() =>
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  ),
 );

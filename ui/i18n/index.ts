@@ -1,26 +1,13 @@
-// Text tables and their set-up. Importing this module sets the lookup up
-// synchronously: every table is part of the page's code, the language is
-// chosen from the stored choice or the web view's languages, and the root
-// element's `lang` and `dir` follow the current language.
-import i18n from "i18next";
+// Text tables and their set-up. English is part of the page's code; every
+// other table is a chunk of its own, fetched when its language is first used.
+// `textsReady` settles once the start-up language's tables are in, so the first
+// render already shows the chosen language. The root element's `lang` and
+// `dir` follow the current language.
+import i18n, { type BackendModule } from "i18next";
 import LanguageDetector from "i18next-browser-languagedetector";
 import { initReactI18next } from "react-i18next";
 import { isRtlLanguage } from "./languages";
-import ar from "./locales/ar.json";
-import de from "./locales/de.json";
 import en from "./locales/en.json";
-import es from "./locales/es.json";
-import fa from "./locales/fa.json";
-import fr from "./locales/fr.json";
-import he from "./locales/he.json";
-import ja from "./locales/ja.json";
-import ko from "./locales/ko.json";
-import no from "./locales/no.json";
-import ptBR from "./locales/pt-BR.json";
-import ru from "./locales/ru.json";
-import tr from "./locales/tr.json";
-import zhCN from "./locales/zh-CN.json";
-import zhTW from "./locales/zh-TW.json";
 
 export { languages, rtlLanguages, isRtlLanguage, type Language } from "./languages";
 
@@ -29,23 +16,36 @@ export const LANGUAGE_STORAGE_KEY = "quorvane-language";
 
 export type TextTable = { [key: string]: string | TextTable };
 
-export const textTables: Record<string, TextTable> = {
-  en,
-  "zh-CN": zhCN,
-  "zh-TW": zhTW,
-  ja,
-  ko,
-  "pt-BR": ptBR,
-  de,
-  fr,
-  es,
-  ru,
-  tr,
-  no,
-  ar,
-  fa,
-  he,
-};
+/** The translated tables, each loaded on first use (English is always present). */
+const tableLoaders: Record<string, () => Promise<TextTable>> = Object.fromEntries(
+  Object.entries(
+    import.meta.glob<TextTable>(["./locales/*.json", "!./locales/en.json"], { import: "default" }),
+  ).map(([path, load]) => [path.slice("./locales/".length, -".json".length), load]),
+);
+
+/** The codes that have a table of their own. */
+export function hasTextTable(code: string): boolean {
+  return code === "en" || code in tableLoaders;
+}
+
+/** Reads a language's table; a code without a table reads as empty, so lookups fall back to English. */
+export async function loadTextTable(code: string): Promise<TextTable> {
+  if (code === "en") return en;
+  const load = tableLoaders[code];
+  return load ? load() : {};
+}
+
+// Hands i18next each language's table on its first use: a language change
+// finishes only once its table (and its language part's, "de" for "de-AT") is in.
+const tableBackend: BackendModule = {
+  type: "backend",
+  callbackApi: false,
+  init() {},
+  read(code: string) {
+    if (!(code in tableLoaders)) return {};
+    return loadTextTable(code).then((table) => withPluralCategories(code, table));
+  },
+} as BackendModule;
 
 /**
  * A count picks the `_one` form when the table's language calls it "one" and
@@ -95,13 +95,14 @@ function applyDocumentLanguage(code: string): void {
 
 i18n.on("languageChanged", applyDocumentLanguage);
 
-void i18n
+/** Settles once the start-up language's texts can be looked up. */
+export const textsReady: Promise<unknown> = i18n
+  .use(tableBackend)
   .use(LanguageDetector)
   .use(initReactI18next)
   .init({
-    resources: Object.fromEntries(
-      Object.entries(textTables).map(([code, table]) => [code, { translation: withPluralCategories(code, table) }]),
-    ),
+    resources: { en: { translation: withPluralCategories("en", en) } },
+    partialBundledLanguages: true,
     fallbackLng: "en",
     ns: ["translation"],
     defaultNS: "translation",

@@ -2,7 +2,13 @@
 // the same placeholders in each text, no empty or marked-up text; and a
 // counted text takes the form its language's plural rules call for.
 import { describe, expect, it } from "vitest";
-import i18n, { languages, textTables, type TextTable } from "./index";
+import i18n, { languages, type TextTable } from "./index";
+
+const textTables: Record<string, TextTable> = Object.fromEntries(
+  Object.entries(import.meta.glob<TextTable>("./locales/*.json", { import: "default", eager: true })).map(
+    ([path, table]) => [path.slice("./locales/".length, -".json".length), table],
+  ),
+);
 
 const PLURAL = /_(one|other)$/;
 

@@ -180,11 +180,17 @@ describe("loading", () => {
 });
 
 describe("language", () => {
-  it("switches the texts first and then stores the code", () => {
+  it("switches the texts first and then stores the code", async () => {
+    let textsWhenStored = "";
+    const stop = useSettingsStore.subscribe((s) => {
+      if (s.language === "ar") textsWhenStored = i18n.language;
+    });
     store().setLanguage("ar");
-    expect(i18n.language).toBe("ar");
+    await vi.waitFor(() => expect(store().language).toBe("ar"));
+    stop();
+    expect(textsWhenStored).toBe("ar");
     expect(document.documentElement.getAttribute("dir")).toBe("rtl");
-    expect(store().language).toBe("ar");
     store().setLanguage("en");
+    await vi.waitFor(() => expect(store().language).toBe("en"));
   });
 });

@@ -262,9 +262,9 @@ export const useSettingsStore = create<SettingsState>()(
         setSidebarWidth: (px) => set({ sidebarWidth: clamp(px, 180, 400) }),
         setFileTreeWidth: (px) => set({ fileTreeWidth: clamp(px, 150, 400) }),
         setCommitListHeight: (px) => set({ commitListHeight: clamp(px, 150, 600) }),
+        // The stored code follows once the language's texts are in.
         setLanguage: (code) => {
-          void setInterfaceLanguage(code);
-          set({ language: code });
+          void setInterfaceLanguage(code).then(() => set({ language: code }));
         },
 
         setAIProvider: (entry) =>

@@ -1,9 +1,11 @@
 import { lazy, Suspense, useState } from "react";
 import { useThemeApplier } from "../settings/themeApplier";
-import { BlueprintDiffWindow } from "../uasset/BlueprintDiffWindow";
 import { parseBlueprintWindowParams, type BlueprintWindowParams } from "../uasset/blueprintWindow";
 import { MainWindow } from "./MainWindow";
 
+const BlueprintDiffWindow = lazy(() =>
+  import("../uasset/BlueprintDiffWindow").then((m) => ({ default: m.BlueprintDiffWindow })),
+);
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
 const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
@@ -29,7 +31,12 @@ export function windowKind(search: string): WindowKind {
 export function App() {
   useThemeApplier();
   const [chosen] = useState(() => windowKind(window.location.search));
-  if (chosen.kind === "asset") return <BlueprintDiffWindow {...chosen.params} />;
+  if (chosen.kind === "asset")
+    return (
+      <Suspense fallback={null}>
+        <BlueprintDiffWindow {...chosen.params} />
+      </Suspense>
+    );
   if (chosen.kind === "main") return <MainWindow />;
   return (
     <Suspense fallback={null}>

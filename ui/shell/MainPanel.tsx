@@ -13,7 +13,7 @@ import { TabBar } from "../git-ops/TabBar";
 import { ToolbarButton } from "../git-ops/ToolbarButton";
 import { errorText } from "../git/errorText";
 import { openTerminal } from "../settings/desktopApi";
-import { SettingsModal } from "../settings/dialog/SettingsModal";
+import { SettingsModal } from "./lazyViews";
 import type { SettingsTabId } from "../settings/dialog/settingsTabs";
 import { StashDialog, useStashDialog } from "./StashDialog";
 

@@ -4,8 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Splitter } from "../git/diff/Splitter";
 import { Sidebar } from "../git-ops/Sidebar";
-import { ReviewCurtain } from "../review/ReviewCurtain";
-import { SettingsModal } from "../settings/dialog/SettingsModal";
+import { ReviewCurtain, SettingsModal } from "./lazyViews";
 import { useSettingsStore } from "../settings/settingsStore";
 import { systemPrefersDark } from "../settings/themes";
 import { suppressPageContextMenu } from "./documentHandlers";

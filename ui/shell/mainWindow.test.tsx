@@ -137,12 +137,12 @@ describe("toolbar and tabs", () => {
 });
 
 describe("Escape and the context menu", () => {
-  it("with the curtain and the settings dialog open, Escape closes only the dialog; a second one the curtain", () => {
+  it("with the curtain and the settings dialog open, Escape closes only the dialog; a second one the curtain", async () => {
     render(<MainWindow />);
     fireEvent.click(screen.getByTestId("toolbar-ai-review"));
     expect(screen.getByTestId("curtain-dimming").style.opacity).not.toBe("0");
     fireEvent.click(screen.getByTestId("status-settings"));
-    expect(screen.getByTestId("settings-modal")).toBeTruthy();
+    expect(await screen.findByTestId("settings-modal")).toBeTruthy();
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByTestId("settings-modal")).toBeNull();
     expect(screen.getByTestId("curtain-dimming").style.opacity).not.toBe("0");
@@ -150,10 +150,11 @@ describe("Escape and the context menu", () => {
     expect(screen.getByTestId("curtain-dimming").style.opacity).toBe("0");
   });
 
-  it("the toolbar's own settings dialog also takes the first Escape", () => {
+  it("the toolbar's own settings dialog also takes the first Escape", async () => {
     render(<MainWindow />);
     fireEvent.click(screen.getByTestId("toolbar-ai-review"));
     fireEvent.click(screen.getByTestId("toolbar-settings"));
+    await screen.findByTestId("settings-modal");
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByTestId("settings-modal")).toBeNull();
     expect(screen.getByTestId("curtain-dimming").style.opacity).not.toBe("0");
