@@ -4,6 +4,7 @@ import { create } from "zustand";
 import { errorText } from "../git/errorText";
 import { readRepoConfig } from "../git/gitApi";
 import { isMeaningfulQaContext } from "../ai/prompts";
+import { TRANSPORT_CANCELLED } from "../ai/providerTransport";
 import type { SecretFinding } from "../secrets/secretScanner";
 import { useSettingsStore } from "../settings/settingsStore";
 import { buildAssetContext } from "./assetContext";
@@ -46,6 +47,14 @@ export const useReviewGateStore = create<ReviewGateState>()((set) => ({
   lastReviewRedacted: false,
   setError: (error) => set({ error }),
 }));
+
+/** Bumped by the user's cancel: a review started under an older value stops at its next step. */
+let cancelGeneration = 0;
+
+/** Throws the cancel text once the review started under `generation` was cancelled. */
+function stopIfCancelled(generation: number): void {
+  if (generation !== cancelGeneration) throw new Error(TRANSPORT_CANCELLED);
+}
 
 /** Everything the review sends besides the diff: notes, rules, QA context, changed files and assets. */
 async function gatherReviewInput(repoPath: string, diff: string, oldRev: string | null, newRev: string | null): Promise<ReviewInput> {
@@ -120,7 +129,10 @@ export async function runReview(options: StartReviewOptions, input: ReviewInput,
   if (input.filePaths.length > 0) request.filePaths = input.filePaths;
   if (input.assetDiffs.length > 0) request.assetDiffs = input.assetDiffs;
   if (redactedValues.length > 0) request.redactedValues = redactedValues;
+  const generation = cancelGeneration;
   const result = await reviewService.reviewCode(request);
+  // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
+  stopIfCancelled(generation);
   const record = recordOf(result, options);
   useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0 });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
@@ -149,10 +161,13 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
   review.setIsReviewing(true);
   review.clearReview();
   review.clearReviewActivity();
+  const generation = cancelGeneration;
   await guarded(async () => {
     const scoped = await fetchScopeDiff(options.repoPath, options.scope, options.selectedCommits);
+    stopIfCancelled(generation);
     if (!scoped.diff || !scoped.diff.trim()) throw new Error(NO_DIFF_CONTENT);
     const input = await gatherReviewInput(options.repoPath, scoped.diff, scoped.oldRev, scoped.newRev);
+    stopIfCancelled(generation);
     const findings = scanReviewInput(input, useSettingsStore.getState().dismissedSecretFindings);
     if (findings.length > 0) {
       useReviewGateStore.setState({ pending: { options, input }, findings });
@@ -179,7 +194,11 @@ export function cancelPendingReview(): void {
   useReviewGateStore.setState({ pending: null, findings: [] });
 }
 
-/** Stops the review that is running; it ends with "Request cancelled" in the error strip. */
+/**
+ * Stops the review that is running, also while its diff or assets are still
+ * being read; it ends with "Request cancelled" in the error strip.
+ */
 export function cancelRunningReview(): Promise<void> {
+  cancelGeneration += 1;
   return reviewService.cancel();
 }
