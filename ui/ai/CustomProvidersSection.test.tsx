@@ -54,6 +54,18 @@ const providers = () => useSettingsStore.getState().customProviders as unknown a
 const dialog = () => screen.getByTestId("custom-provider-dialog");
 const fill = (field: string, value: string) => fireEvent.change(within(dialog()).getByTestId(`cp-${field}`), { target: { value } });
 const save = () => fireEvent.click(within(dialog()).getByTestId("cp-save"));
+/** The key and first header value the edit dialog holds in the frame it first appears in. */
+const firstShownEditDialog = () =>
+  new Promise<{ key: string; header: string | undefined }>((resolve) => {
+    const observer = new MutationObserver(() => {
+      const shown = document.querySelector('[data-testid="custom-provider-dialog"]');
+      if (!shown?.textContent?.includes("Edit Custom Provider")) return;
+      observer.disconnect();
+      const value = (id: string) => (shown.querySelector(`[data-testid="${id}"]`) as HTMLInputElement | null)?.value;
+      resolve({ key: value("cp-key") ?? "", header: value("cp-header-value") });
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  });
 /** Everything saved once the settings document holds `name`: the settings file writes and web storage. */
 const savedEverywhere = async (name: string) => {
   await waitFor(() => expect(settingsWrites.join("\n")).toContain(name), { timeout: 5000 });
@@ -137,10 +149,12 @@ describe("custom providers", () => {
 
     // After a restart the record in memory holds neither; the edit dialog reads them back.
     useSettingsStore.getState().updateCustomProvider(record.id, { apiKey: undefined, customHeaders: [{ key: "Authorization", value: "" }] });
+    const shown = firstShownEditDialog();
     fireEvent.click(screen.getByTestId("custom-provider-edit"));
-    await waitFor(() => expect(dialog().textContent).toContain("Edit Custom Provider"), { timeout: 5000 });
+    // From its first frame on, not only once it settles: the draft typed in the add dialog
+    // (the untrimmed key) must never show under the edit title.
+    expect(await shown).toEqual({ key: KEY, header: HEADER_SECRET });
     expect((within(dialog()).getByTestId("cp-key") as HTMLInputElement).value).toBe(KEY);
-    expect((within(dialog()).getByTestId("cp-header-value") as HTMLInputElement).value).toBe(HEADER_SECRET);
     expect(within(dialog()).getByTestId("cp-save").textContent).toBe("Save Changes");
     fill("key", "");
     save();

@@ -3,7 +3,7 @@
 // raw-format header values live in the credential store, never in the
 // settings file. The texts are fixed English.
 import { Plus } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { useSettingsStore } from "../settings/settingsStore";
 import { customProviderKeyId, deleteApiKey, getApiKey } from "./apiKeys";
 import { CustomProviderDialog } from "./CustomProviderDialog";
@@ -109,7 +109,13 @@ export function CustomProvidersSection() {
   const providers = useSettingsStore((s) => s.customProviders) as unknown as CustomProvider[];
   const activeId = useSettingsStore((s) => s.activeProvider);
   const [dialog, setDialog] = useState<{ edit: CustomProvider | null } | null>(null);
-  const edit = async (provider: CustomProvider) => setDialog({ edit: await withStoredSecrets(provider) });
+  // Reading the credential store can be slow: only the last Edit pressed opens its dialog.
+  const lastEdit = useRef(0);
+  const edit = async (provider: CustomProvider) => {
+    const mine = ++lastEdit.current;
+    const full = await withStoredSecrets(provider);
+    if (mine === lastEdit.current) setDialog({ edit: full });
+  };
   return (
     <>
       {providers.length > 0 && (
@@ -123,7 +129,10 @@ export function CustomProvidersSection() {
       <button
         type="button"
         className="flex w-full items-center justify-center gap-1.5 rounded border border-dashed border-border-strong px-3 py-2 text-sm text-text-muted hover:border-accent hover:text-accent"
-        onClick={() => setDialog({ edit: null })}
+        onClick={() => {
+          lastEdit.current += 1;
+          setDialog({ edit: null });
+        }}
         data-testid="add-custom-provider"
       >
         <Plus size={14} /> Add Custom Provider
