@@ -135,8 +135,6 @@ describe("review curtain", () => {
     expect((screen.getByTestId("scope-select") as HTMLSelectElement).disabled).toBe(true);
 
     fireEvent.click(screen.getByTestId("cancel-review"));
-    // A diff that arrives after the cancel goes no further.
-    held.release();
     expect((await screen.findByTestId("review-error")).textContent).toBe("Request cancelled");
     await waitFor(() => expect(start.disabled).toBe(false));
     expect((screen.getByTestId("scope-select") as HTMLSelectElement).disabled).toBe(false);
@@ -144,6 +142,10 @@ describe("review curtain", () => {
     expect(useReviewStore.getState().currentReview).toBeNull();
     expect(useReviewStore.getState().sessionStats.reviewCount).toBe(0);
     expect(useChatStore.getState().messages).toEqual([]);
+    // A diff that arrives after the cancel goes no further.
+    held.release();
+    await new Promise((r) => setTimeout(r, 20));
+    expect(useReviewStore.getState().currentReview).toBeNull();
     expect(invokeMock.mock.calls.filter(([c]) => c === "provider_http_request")).toHaveLength(sent);
 
     handlers[cmd] = cmd === "provider_http_request" ? (args) => { providerBodies.push(String(args.body)); return anthropic(REVIEW); } : () => DIFF;

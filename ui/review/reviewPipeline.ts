@@ -56,6 +56,22 @@ function stopIfCancelled(generation: number): void {
   if (generation !== cancelGeneration) throw new Error(TRANSPORT_CANCELLED);
 }
 
+/** Ends the wait for the running review's steps before the provider call (a slow diff, say). */
+let abandonWait: (() => void) | null = null;
+
+/** The review's work, or the cancel text as soon as the user cancels; the work left behind stops at its next step. */
+function untilCancelled(work: Promise<unknown>): Promise<unknown> {
+  work.catch(() => {
+    // A review given up on has nobody left to tell.
+  });
+  return new Promise((resolve, reject) => {
+    abandonWait = () => reject(new Error(TRANSPORT_CANCELLED));
+    work.then(resolve, reject);
+  }).finally(() => {
+    abandonWait = null;
+  });
+}
+
 /** Everything the review sends besides the diff: notes, rules, QA context, changed files and assets. */
 async function gatherReviewInput(repoPath: string, diff: string, oldRev: string | null, newRev: string | null): Promise<ReviewInput> {
   const settings = useSettingsStore.getState();
@@ -144,7 +160,7 @@ export async function runReview(options: StartReviewOptions, input: ReviewInput,
 async function guarded(work: () => Promise<unknown>): Promise<void> {
   const review = useReviewStore.getState();
   try {
-    await work();
+    await untilCancelled(work());
   } catch (failure) {
     // Back-end failures are plain strings ("Invalid revision '…'"): show them as they are.
     useReviewGateStore.setState({ error: errorText(failure, REVIEW_FAILED) });
@@ -200,5 +216,7 @@ export function cancelPendingReview(): void {
  */
 export function cancelRunningReview(): Promise<void> {
   cancelGeneration += 1;
+  // A provider call under way fails with its own cancel text (the Claude Code one is prefixed).
+  if (!reviewService.isRunning) abandonWait?.();
   return reviewService.cancel();
 }
