@@ -87,7 +87,11 @@ before(async () => {
   await until("return !!document.querySelector('[data-testid=provider-row-claude-api]')");
   await click("[data-testid=provider-row-claude-api]");
   await until("return !!document.querySelector('[data-testid=api-key-input]')");
-  await typeInto("[data-testid=api-key-input]", KEY);
+  // The card may still be reading the credential store and redraw the field: type until the key is taken.
+  for (let i = 0; i < 20 && !(await page("return !!document.querySelector('[data-testid=api-key-save]')")); i++) {
+    await typeInto("[data-testid=api-key-input]", KEY);
+    await new Promise((r) => setTimeout(r, 250));
+  }
   await until("return !!document.querySelector('[data-testid=api-key-save]')");
   await click("[data-testid=api-key-save]");
   await until("return (document.querySelector('[data-testid=provider-status]')?.textContent ?? '').includes('Key saved')");
