@@ -5,14 +5,12 @@ import { parseBlueprintWindowParams, type BlueprintWindowParams } from "../uasse
 import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
-const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
 const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
 const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 type WindowKind =
   | { kind: "asset"; params: BlueprintWindowParams }
   | { kind: "controls-demo" }
-  | { kind: "gitops-demo" }
   | { kind: "history-demo" }
   | { kind: "uasset-demo" }
   | { kind: "main" };
@@ -23,7 +21,6 @@ export function windowKind(search: string): WindowKind {
   if (params) return { kind: "asset", params };
   const demo = new URLSearchParams(search).get("demo");
   if (demo === "controls") return { kind: "controls-demo" };
-  if (demo === "gitops") return { kind: "gitops-demo" };
   if (demo === "history") return { kind: "history-demo" };
   if (demo === "uasset") return { kind: "uasset-demo" };
   return { kind: "main" };
@@ -36,9 +33,7 @@ export function App() {
   if (chosen.kind === "main") return <MainWindow />;
   return (
     <Suspense fallback={null}>
-      {chosen.kind === "gitops-demo" ? (
-        <GitOpsDemo />
-      ) : chosen.kind === "history-demo" ? (
+      {chosen.kind === "history-demo" ? (
         <HistoryDemo />
       ) : chosen.kind === "uasset-demo" ? (
         <UassetDemo />
