@@ -19,11 +19,13 @@ const HEADER_SECRET = "Bearer raw-header-secret-9876";
 let keychain: Map<string, string>;
 let settingsWrites: string[];
 let refuseKeys: string | null;
+let unreadableStore: string | null;
 
 beforeEach(() => {
   keychain = new Map();
   settingsWrites = [];
   refuseKeys = null;
+  unreadableStore = null;
   window.localStorage.clear();
   invokeMock.mockReset();
   invokeMock.mockImplementation(async (cmd: string, args: Record<string, any> = {}) => {
@@ -33,6 +35,7 @@ beforeEach(() => {
         keychain.set(args.provider, args.key);
         return null;
       case "get_api_key":
+        if (unreadableStore) throw unreadableStore;
         return keychain.get(args.provider) ?? null;
       case "delete_api_key":
         keychain.delete(args.provider);
@@ -175,6 +178,22 @@ describe("custom providers", () => {
     save();
     expect((await within(dialog()).findByTestId("cp-error")).textContent).toBe("OS keychain unavailable: no secret service");
     expect(providers()).toEqual([]);
+  });
+
+  it("opens no edit dialog when the stored key cannot be read, so saving cannot delete it", async () => {
+    keychain.set("custom:p1", KEY);
+    unreadableStore = "OS keychain unavailable: no secret service";
+    useSettingsStore.setState({
+      customProviders: [{ id: "p1", name: "Gateway", format: "openai", endpointUrl: "https://gateway.example.com/v1", model: "m", isConfigured: true }],
+    });
+    render(<AiSettingsPage />);
+    fireEvent.click(screen.getByTestId("custom-provider-edit"));
+    expect((await screen.findByTestId("custom-provider-edit-error")).textContent).toBe(
+      "Couldn't read the stored key of Gateway: OS keychain unavailable: no secret service",
+    );
+    expect(screen.queryByTestId("custom-provider-dialog")).toBeNull();
+    expect(keychain.get("custom:p1")).toBe(KEY);
+    expect(invokeMock.mock.calls.some(([cmd]) => cmd === "delete_api_key")).toBe(false);
   });
 
   it("deletes the active provider only after Confirm, with its key, and makes Claude Code active", async () => {

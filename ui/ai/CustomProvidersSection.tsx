@@ -8,6 +8,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { customProviderKeyId, deleteApiKey, getApiKey } from "./apiKeys";
 import { CustomProviderDialog } from "./CustomProviderDialog";
 import { customHeadersKeyId, saveCustomProvider, type CustomFormat, type CustomProvider } from "./customProviders";
+import { errorText } from "../git/errorText";
 import { ProviderIcon } from "./ProviderIcon";
 import { TunablesPanel } from "./TunablesPanel";
 
@@ -15,15 +16,19 @@ const FORMAT_BADGES: Record<CustomFormat, string> = { openai: "OpenAI", local: "
 
 const logged = (what: string) => (failure: unknown) => console.error(what, failure);
 
-/** The record with its key and header values read back from the credential store, for the edit dialog. */
+/**
+ * The record with its key and header values read back from the credential
+ * store, for the edit dialog. A store that cannot be read rejects: an edit
+ * dialog opened with empty fields would delete the stored secrets on save.
+ */
 export async function withStoredSecrets(record: CustomProvider): Promise<CustomProvider> {
   const full: CustomProvider = { ...record, customHeaders: record.customHeaders?.map((h) => ({ ...h })) };
   if (!full.apiKey) {
-    const key = await getApiKey(customProviderKeyId(record.id)).catch(() => null);
+    const key = await getApiKey(customProviderKeyId(record.id));
     if (key) full.apiKey = key;
   }
   if (record.headersInKeychain && full.customHeaders?.some((h) => !h.value)) {
-    const text = await getApiKey(customHeadersKeyId(record.id)).catch(() => null);
+    const text = await getApiKey(customHeadersKeyId(record.id));
     let values: Record<string, unknown> = {};
     try {
       values = text ? (JSON.parse(text) as Record<string, unknown>) : {};
@@ -111,10 +116,16 @@ export function CustomProvidersSection() {
   const [dialog, setDialog] = useState<{ edit: CustomProvider | null } | null>(null);
   // Reading the credential store can be slow: only the last Edit pressed opens its dialog.
   const lastEdit = useRef(0);
+  const [editError, setEditError] = useState<string | null>(null);
   const edit = async (provider: CustomProvider) => {
     const mine = ++lastEdit.current;
-    const full = await withStoredSecrets(provider);
-    if (mine === lastEdit.current) setDialog({ edit: full });
+    setEditError(null);
+    try {
+      const full = await withStoredSecrets(provider);
+      if (mine === lastEdit.current) setDialog({ edit: full });
+    } catch (failure) {
+      if (mine === lastEdit.current) setEditError(`Couldn't read the stored key of ${provider.name}: ${errorText(failure, "unknown error")}`);
+    }
   };
   return (
     <>
@@ -124,6 +135,11 @@ export function CustomProvidersSection() {
           {providers.map((provider) => (
             <ProviderBox key={provider.id} provider={provider} active={provider.id === activeId} onEdit={() => void edit(provider)} />
           ))}
+          {editError && (
+            <div className="text-xs text-error" role="alert" data-testid="custom-provider-edit-error">
+              {editError}
+            </div>
+          )}
         </section>
       )}
       <button
