@@ -6,16 +6,12 @@ import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
-const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
 const ReviewDemo = lazy(() => import("../review/ReviewDemo").then((m) => ({ default: m.ReviewDemo })));
-const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 type WindowKind =
   | { kind: "asset"; params: BlueprintWindowParams }
   | { kind: "controls-demo" }
   | { kind: "gitops-demo" }
-  | { kind: "history-demo" }
-  | { kind: "uasset-demo" }
   | { kind: "review-demo" }
   | { kind: "main" };
 
@@ -26,8 +22,6 @@ export function windowKind(search: string): WindowKind {
   const demo = new URLSearchParams(search).get("demo");
   if (demo === "controls") return { kind: "controls-demo" };
   if (demo === "gitops") return { kind: "gitops-demo" };
-  if (demo === "history") return { kind: "history-demo" };
-  if (demo === "uasset") return { kind: "uasset-demo" };
   if (demo === "review") return { kind: "review-demo" };
   return { kind: "main" };
 }
@@ -41,10 +35,6 @@ export function App() {
     <Suspense fallback={null}>
       {chosen.kind === "gitops-demo" ? (
         <GitOpsDemo />
-      ) : chosen.kind === "history-demo" ? (
-        <HistoryDemo />
-      ) : chosen.kind === "uasset-demo" ? (
-        <UassetDemo />
       ) : chosen.kind === "review-demo" ? (
         <ReviewDemo />
       ) : (
