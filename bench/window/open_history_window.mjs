@@ -101,34 +101,58 @@ const { session } = program;
 const drop = (path) =>
   session.execute(`window.dispatchEvent(new CustomEvent("quorvane:folder-drop", { detail: { path: arguments[0] } })); return true`, [path]);
 
-/** Shows the small repository's history, so the next round opens the big one afresh. */
+/** Whether the program has a git process running. */
+function gitRunning() {
+  try {
+    execFileSync("pgrep", ["-P", String(program.programPid()), "-x", "git"]);
+    return true;
+  } catch {
+    return false; // pgrep found none
+  }
+}
+
+/**
+ * Shows the small repository's history, so the next round opens the big one
+ * afresh, and waits until the rest of its refresh is done: no git process of
+ * the program for a quarter of a second, as in a window the user left idle.
+ */
 async function showSmall() {
   await drop(small);
   await waitFor(session, `return !!document.querySelector('[data-commit-hash="${smallHead}"]') && !document.querySelector('[data-commit-hash="${bigHead}"]')`, { timeout: 60000 });
+  for (let quiet = 0; quiet < 5; ) {
+    quiet = gitRunning() ? 0 : quiet + 1;
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
-/** Hands the big repository to the page and resolves with the milliseconds until its first rows are painted. */
+/**
+ * Hands the big repository to the page and resolves with the milliseconds until
+ * its first rows are painted: the row's insertion is seen at once, and the time
+ * is taken after the next frame has been drawn.
+ */
 const windowOpen = () =>
   session.executeAsync(
     `const [path, head, done] = arguments;
-     const start = performance.now();
-     window.dispatchEvent(new CustomEvent("quorvane:folder-drop", { detail: { path } }));
-     const check = () => {
-       if (document.querySelector('[data-commit-hash="' + head + '"]')) requestAnimationFrame(() => done(performance.now() - start));
-       else if (performance.now() - start > 60000) done(-1);
-       else requestAnimationFrame(check);
+     const selector = '[data-commit-hash="' + head + '"]';
+     let finished = false;
+     const painted = () => {
+       if (finished) return;
+       finished = true;
+       observer.disconnect();
+       requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
      };
-     check();`,
+     const observer = new MutationObserver(() => document.querySelector(selector) && painted());
+     observer.observe(document.body, { childList: true, subtree: true });
+     setTimeout(() => { if (!finished) { finished = true; observer.disconnect(); done(-1); } }, 60000);
+     const start = performance.now();
+     window.dispatchEvent(new CustomEvent("quorvane:folder-drop", { detail: { path } }));`,
     [big, bigHead],
   );
 
-const ui = [];
-const shell = [];
-try {
-  await passWelcome(session);
-  await drop(small);
-  await waitFor(session, "return document.querySelector('[data-testid=status-repo]')?.textContent === 'small'", { timeout: 60000 });
-  await selectTab(session, "commits");
+/** Times `ROUNDS` openings against as many shell runs (one warm-up of each first) and prints the ratio. */
+async function series(label) {
+  const ui = [];
+  const shell = [];
   for (let i = 0; i <= ROUNDS; i++) {
     const shellMs = shellFirstPage();
     await showSmall();
@@ -142,10 +166,21 @@ try {
   }
   const ratio = median(ui) / median(shell);
   console.log(
-    `open a ${COMMITS}-commit repository in the window until the first history rows are painted: ${median(ui).toFixed(0)} ms (${spread(ui)}) ` +
+    `open a ${COMMITS}-commit repository (${label}) in the window until the first history rows are painted: ${median(ui).toFixed(0)} ms (${spread(ui)}) ` +
       `over git log of the first ${FIRST_PAGE} commits ${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} ` +
       `(goal at most ${GOAL}) over ${ROUNDS} rounds ${ratio <= GOAL ? "OK" : "MISSED"}`,
   );
+}
+
+try {
+  await passWelcome(session);
+  await drop(small);
+  await waitFor(session, "return document.querySelector('[data-testid=status-repo]')?.textContent === 'small'", { timeout: 60000 });
+  await selectTab(session, "commits");
+  await series("no commit-graph file");
+  // With the commit-graph file git gc writes, git walks the history much faster: the goal must hold there too.
+  git(big, ["commit-graph", "write", "--reachable"]);
+  await series("with its commit-graph file");
 } finally {
   await program.stop();
   cleanup();
