@@ -1,6 +1,7 @@
-// Reading and diffing a synthetic pair of 50 MB packages. The packages are shaped like
-// large real assets: a few thousand exports of tagged properties (arrays, structs,
-// maps, texts) and a few exports whose bulk is native data after their properties.
+// Reading and diffing a synthetic pair of 50 MB packages (large_package, shared with the
+// tests that hold the diff's reply fixed). The packages are shaped like large real assets:
+// a few thousand exports of tagged properties (arrays, structs, maps, texts) and a few
+// exports whose bulk is native data after their properties.
 // Prints the throughput, the peak memory over the two files' size (goal: at most 3),
 // and the time against a baseline in the same run: one FNV-1a pass over both files,
 // the least work the export walk does on every payload byte. Nine rounds; the median
@@ -22,27 +23,6 @@ using namespace quorvane::uasset;
 using namespace quorvane::uasset::testing;
 
 namespace {
-
-std::vector<std::uint8_t> synthetic(int variant) {
-    auto w = make_writer({-8, 522, 1010});
-    for (int e = 0; e < 3000; ++e) {
-        auto p = w.payload();
-        typical_properties(p, e % 97 == 0 ? variant : 1, 64);
-        w.add_export(e % 3 ? "SceneComponent" : "StaticMeshComponent", "Component" + std::to_string(e), p);
-    }
-    for (int m = 0; m < 4; ++m) {
-        auto p = w.payload();
-        typical_properties(p, 1, 16);
-        p.fill(11'500'000);
-        if (m == 2) p.u8(static_cast<std::uint8_t>(variant));
-        w.add_export("StaticMesh", "Mesh" + std::to_string(m), p);
-    }
-    auto script = w.payload();
-    script.fill(256 * 1024);
-    script.u8(static_cast<std::uint8_t>(variant));
-    w.add_export("BlueprintGeneratedClass", "Component0_C", script);
-    return w.bytes();
-}
 
 long peak_rss_kb() {
     std::ifstream status("/proc/self/status");
@@ -74,8 +54,8 @@ Spread spread_of(std::vector<double> seconds) {
 
 int main() {
     constexpr int rounds = 9;
-    const auto old_bytes = synthetic(1);
-    const auto new_bytes = synthetic(2);
+    const auto old_bytes = large_package(1);
+    const auto new_bytes = large_package(2);
     const double total_mb = static_cast<double>(old_bytes.size() + new_bytes.size()) / 1e6;
 
     // Both sides run in every round, one after the other, so that a slow stretch of a

@@ -1,9 +1,12 @@
-// The review curtain and the AI settings page in the real window, against a
-// local fake of the Anthropic API: a key typed on the AI page lands in the
-// credential store only, a review of local changes lists its findings with
-// their cost, a follow-up is answered, a fix is written to the working file,
-// and the secret gate keeps a key out of what is sent. Needs a Secret Service
-// (run under dbus-run-session with an unlocked gnome-keyring-daemon).
+// The review curtain and the AI settings pages in the real main window, the
+// Anthropic API pointed at a local fake through the provider host
+// configuration: a key typed on the AI page (or in the custom-provider
+// dialog) lands in the credential store only, a review of local changes lists
+// its findings with their cost, a follow-up is answered, a fix is written to
+// the working file and shows in the diff, both reports are written where the
+// save dialog pointed, and the secret gate keeps a key out of what is sent.
+// Needs a Secret Service (run under dbus-run-session with an unlocked
+// gnome-keyring-daemon).
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -13,6 +16,7 @@ import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
 
 const KEY = "sk-ant-api03-e2e-only-0123456789abcdef";
+const CUSTOM_KEY = "sk-custom-e2e-only-9876543210fedcba";
 const SECRET = `ghp_${"Zq9Xw8Vu7T".repeat(3)}s6R5p4`;
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1" };
@@ -29,8 +33,12 @@ const REVIEW = JSON.stringify({
 let program;
 let work;
 let server;
+let answerFile;
+/** What the next native open or save dialog answers. */
+const answerDialogs = (path) => writeFileSync(answerFile, path);
 const bodies = [];
 const replies = [];
+const localRequests = [];
 
 const page = (script, arg) => program.session.execute(script, [arg]);
 const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
@@ -46,6 +54,18 @@ const until = async (script) => {
     const curtain = await page("return document.querySelector('[data-testid=review-curtain]')?.innerText ?? ''").catch(() => "");
     throw new Error(`${error.message}\n--- curtain ---\n${curtain}`);
   }
+};
+const openSettings = async (tab) => {
+  if (!(await page("return !!document.querySelector('[data-testid=settings-modal]')"))) await click("[data-testid=toolbar-settings]");
+  await until("return !!document.querySelector('[data-testid=settings-modal]')");
+  await click(`[data-settings-tab=${tab}]`);
+  await until(`return !!document.querySelector('[data-testid=settings-page-${tab}]')`);
+};
+const closeSettings = () => click("[data-testid=settings-close]");
+const curtainOpen = () => page("return document.querySelector('[data-testid=toolbar-ai-review]')?.getAttribute('aria-pressed') === 'true'");
+const openCurtain = async () => {
+  if (!(await curtainOpen())) await click("[data-testid=toolbar-ai-review]");
+  await until("return !!document.querySelector('[data-testid=review-curtain]')");
 };
 const text = (selector) => page(`return document.querySelector(arguments[0])?.textContent ?? ''`, selector);
 const shot = async (name) => {
@@ -74,6 +94,12 @@ before(async () => {
       if (process.env.SHOW_BODIES) console.log("BODY", req.headers["content-length"], JSON.stringify(body.slice(0, 80)));
       const reply = replies.shift() ?? "Because callers treat `true` as signed in.";
       res.writeHead(200, { "content-type": "application/json" });
+      // A local model server speaks chat completions; the Anthropic fake answers everything else.
+      if (req.url === "/v1/chat/completions") {
+        localRequests.push({ authorization: req.headers.authorization ?? null, body });
+        res.end(JSON.stringify({ choices: [{ message: { role: "assistant", content: reply }, finish_reason: "stop" }], usage: { prompt_tokens: 900, completion_tokens: 300, total_tokens: 1200 } }));
+        return;
+      }
       res.end(JSON.stringify({ content: [{ type: "text", text: reply }], stop_reason: "end_turn", usage: { input_tokens: 1200, output_tokens: 400 } }));
     });
   });
@@ -86,11 +112,16 @@ before(async () => {
   git(work, "add", ".");
   git(work, "commit", "-qm", "Add auth");
   writeFileSync(join(work, "src/auth.ts"), "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n");
-  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: join(home, "exports", "Review-demo.html") } });
-  const href = await page("return location.href.split('?')[0]");
-  const host = `http://127.0.0.1:${server.address().port}`;
-  await program.session.navigate(`${href}?demo=review&repo=${encodeURIComponent(work)}&claudeHost=${encodeURIComponent(host)}`);
-  await until("return !!document.querySelector('[data-testid=review-curtain]')");
+  const config = join(home, ".config", "com.quorvane.app");
+  mkdirSync(config, { recursive: true });
+  writeFileSync(join(config, "quorvane-provider-hosts.json"), JSON.stringify({ claude: `http://127.0.0.1:${server.address().port}` }));
+  answerFile = join(home, "dialog-answer");
+  answerDialogs(work);
+  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER_FILE: answerFile } });
+  await until("return !!document.querySelector('[data-testid=welcome-get-started]')");
+  await click("[data-testid=welcome-get-started]");
+  await click("[aria-label='Add Repository']");
+  await until("return document.querySelector('[data-testid=status-repo]')?.textContent === 'demo'");
 });
 
 after(async () => {
@@ -100,9 +131,8 @@ after(async () => {
 });
 
 describe("AI review views", () => {
-  it("keeps a key typed on the AI page in the credential store and nowhere in HOME", async () => {
-    await click("[data-testid=demo-curtain]");
-    await click("[data-testid=demo-page-ai]");
+  it("keeps a key typed on the AI page, and one typed in the custom-provider dialog, in the credential store and nowhere in HOME", async () => {
+    await openSettings("ai");
     await until("return !!document.querySelector('[data-testid=provider-row-claude-api]')");
     await click("[data-testid=provider-row-claude-api]");
     await until("return !!document.querySelector('[data-testid=api-key-input]')");
@@ -113,14 +143,45 @@ describe("AI review views", () => {
     const stored = await program.call("get_api_key", { provider: "claude" });
     assert.deepEqual(stored, { ok: true, value: KEY });
     await shot("ai-settings-page");
+
+    // The effort of the active provider, in custom mode.
+    await click("[data-testid=effort-custom]");
+    await until("return !!document.querySelector('[data-testid=tunable-maxTurns]')");
+    await page("document.querySelector('[data-testid=tunables-panel]').scrollIntoView(); return true");
+    await shot("ai-settings-effort-custom");
+    await click("[data-testid=effort-balanced]");
+
+    // A custom provider through its dialog; it stays inactive, so the review below uses Claude.
+    await click("[data-testid=add-custom-provider]");
+    await until("return !!document.querySelector('[data-testid=custom-provider-dialog]')");
+    await typeInto("[data-testid=cp-name]", "Team gateway");
+    await typeInto("[data-testid=cp-url]", "https://gateway.example.com/openai/v1");
+    await typeInto("[data-testid=cp-key]", CUSTOM_KEY);
+    await typeInto("[data-testid=cp-model]", "llama-3.1-70b-versatile");
+    await shot("custom-provider-dialog");
+    await click("[data-testid=cp-format-raw]");
+    await shot("custom-provider-dialog-raw");
+    await click("[data-testid=cp-format-openai]");
+    await click("[data-testid=cp-save]");
+    await until("return !document.querySelector('[data-testid=custom-provider-dialog]') && !!document.querySelector('[data-testid=custom-providers]')");
+    const id = await page("return document.querySelector('[data-provider-id]').getAttribute('data-provider-id')");
+    assert.deepEqual(await program.call("get_api_key", { provider: `custom:${id}` }), { ok: true, value: CUSTOM_KEY });
+    // Active, its box holds its effort; then back to Claude for the review below.
+    await click(`[data-provider-id="${id}"] [data-testid=custom-provider-activate]`);
+    await until(`return document.querySelector('[data-provider-id="${id}"] [data-testid=custom-provider-state]')?.textContent === 'Active'`);
+    await page("document.querySelector('[data-testid=custom-providers]').scrollIntoView(); return true");
+    await shot("ai-settings-custom-providers");
+    await click("[data-testid=provider-row-claude-api]");
+    await until("return !!document.querySelector('[data-testid=active-provider-card]')");
+    await closeSettings();
+
     await new Promise((r) => setTimeout(r, 1500));
-    const leaked = filesUnder(home).filter((f) => !f.startsWith(work) && readFileSync(f).includes(KEY));
+    const leaked = filesUnder(home).filter((f) => !f.startsWith(work) && [KEY, CUSTOM_KEY].some((k) => readFileSync(f).includes(k)));
     assert.deepEqual(leaked, []);
   });
 
-  it("reviews local changes: findings with cost, a follow-up answered, a fix applied to the working file", async () => {
-    await click("[data-testid=demo-page-ai]");
-    await click("[data-testid=demo-curtain]");
+  it("reviews local changes: findings with cost, a follow-up answered, a fix applied and shown in the diff", async () => {
+    await openCurtain();
     replies.push(REVIEW);
     await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
     await shot("review-curtain-setup");
@@ -137,9 +198,6 @@ describe("AI review views", () => {
     assert.match(JSON.stringify(JSON.parse(bodies.at(-1))), /Why is this critical\?/);
     await shot("review-curtain-chat");
 
-    // The file editor commands may not have landed in this build yet.
-    const probe = await program.call("read_repo_file_text", { repoPath: work, filePath: "src/auth.ts" });
-    if (!probe.ok && /unknown|not found|no such command/i.test(String(probe.value))) return;
     await click("[data-testid=finding-apply]");
     await until("const b = document.querySelector('[data-testid=apply-fix-apply]'); return !!b && !b.disabled");
     await shot("apply-fix-dialog");
@@ -147,25 +205,93 @@ describe("AI review views", () => {
     await until("return !document.querySelector('[data-testid=apply-fix-dialog]')");
     assert.match(readFileSync(join(work, "src/auth.ts"), "utf8"), /if \(!token\) return false;/);
     assert.match(git(work, "diff"), /\+  if \(!token\) return false;/);
+    await shot("review-curtain-fix-applied");
+
+    // The working-tree panel's diff of the file shows the fix.
+    await click("[data-testid=toolbar-ai-review]");
+    await until("return !document.querySelector('[data-testid=review-curtain]') || document.querySelector('[data-testid=toolbar-ai-review]').getAttribute('aria-pressed') === 'false'");
+    await click("[data-tab=local]");
+    await click('[data-file="src/auth.ts"]');
+    await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('if (!token) return false;')");
+    await shot("local-changes-after-fix");
+    await openCurtain();
   });
 
-  it("writes the HTML report where the save dialog pointed, every model text escaped", async () => {
+  it("writes the HTML and then the Markdown report where the save dialog pointed", async () => {
     mkdirSync(join(home, "exports"), { recursive: true });
+    const waitFile = async (file) => {
+      for (let i = 0; i < 100 && !statSync(file, { throwIfNoEntry: false }); i++) await new Promise((r) => setTimeout(r, 100));
+      return readFileSync(file, "utf8");
+    };
+    const htmlFile = join(home, "exports", "Review-demo.html");
+    answerDialogs(htmlFile);
     await click("[data-testid=review-export]");
-    const file = join(home, "exports", "Review-demo.html");
-    await until(`return true`);
-    for (let i = 0; i < 50 && !statSync(file, { throwIfNoEntry: false }); i++) await new Promise((r) => setTimeout(r, 100));
-    const html = readFileSync(file, "utf8");
+    const html = await waitFile(htmlFile);
     assert.match(html, /<title>AI Code Review Summary<\/title>/);
     assert.match(html, /&lt;b&gt;not bold&lt;\/b&gt;/);
+
+    const mdFile = join(home, "exports", "Review-demo.md");
+    answerDialogs(mdFile);
+    await click("[data-testid=review-export]");
+    const markdown = await waitFile(mdFile);
+    assert.match(markdown, /^# Code Review Report\n\n\*\*Generated:\*\* .+\n\*\*Repository:\*\* demo\n\*\*Branch:\*\* main\n/);
+    assert.match(markdown, /### 🔴 CRITICAL — src\/auth\.ts:2\n\nAn empty token is accepted/);
+    assert.match(markdown, /- \*\*Total Comments:\*\* 2\n- \*\*Critical:\*\* 1\n/);
     assert.equal(await page("return document.querySelector('[data-testid=review-error]')?.textContent ?? null"), null);
   });
 
-  it("stops at the secret gate and Redact & Review sends no secret", async () => {
+  it("reviews through a local model server added in the custom-provider dialog, over plain http and without a key", async () => {
+    await click("[data-testid=toolbar-ai-review]");
+    await openSettings("ai");
+    await click("[data-testid=add-custom-provider]");
+    await until("return !!document.querySelector('[data-testid=custom-provider-dialog]')");
+    await click("[data-testid=cp-format-local]");
+    await typeInto("[data-testid=cp-name]", "Local llama");
+    await typeInto("[data-testid=cp-url]", `http://127.0.0.1:${server.address().port}/v1/`);
+    await typeInto("[data-testid=cp-model]", "llama3.1:70b");
+    await click("[data-testid=cp-save]");
+    await until("return !document.querySelector('[data-testid=custom-provider-dialog]')");
+    const id = await page("return [...document.querySelectorAll('[data-provider-id]')].find((el) => el.textContent.includes('Local llama')).getAttribute('data-provider-id')");
+    await click(`[data-provider-id="${id}"] [data-testid=custom-provider-activate]`);
+    await closeSettings();
+
+    await openCurtain();
+    await click("[data-testid=setup-edit]");
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    replies.push(REVIEW);
+    await click("[data-testid=start-review]");
+    await until("return document.querySelectorAll('[data-testid=finding-card]').length === 2");
+    assert.equal(localRequests.length, 1);
+    assert.equal(localRequests[0].authorization, null);
+    assert.equal(JSON.parse(localRequests[0].body).model, "llama3.1:70b");
+    assert.match(await text("[data-testid=usage-panel]"), /1\.2K tokens/);
+    await shot("review-curtain-local-provider");
+
+    await click("[data-testid=toolbar-ai-review]");
+    await openSettings("ai");
+    await click("[data-testid=provider-row-claude-api]");
+    await until("return !!document.querySelector('[data-testid=active-provider-card]')");
+    await closeSettings();
+  });
+
+  it("warns in the working-tree panel, stops at the secret gate, and Redact & Review sends no secret", async () => {
     writeFileSync(join(work, ".env"), `GITHUB_TOKEN=${SECRET}\n`);
     git(work, "add", ".env");
-    await page("return window.location.reload()");
-    await until("return !!document.querySelector('[data-testid=review-curtain]')");
+    // Opening the repository again reloads its status, which runs the scanner.
+    await click("[data-testid=toolbar-ai-review]");
+    answerDialogs(work);
+    await click("[aria-label='Add Repository']");
+    await click("[data-tab=local]");
+    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('1 potential secret detected in your changes')");
+    await click("[data-testid=secret-findings-panel] button");
+    await until("return !!document.querySelector('[data-testid=secret-finding-row]')");
+    assert.match(await text("[data-testid=secret-finding-row]"), /\.env:1GitHub Personal Access Token:••••••/);
+    assert.ok(!(await text("[data-testid=secret-findings-panel]")).includes(SECRET));
+    await shot("local-changes-secret-findings");
+
+    await openCurtain();
+    // The last review's setup is folded away above its results; open it for a new review.
+    await click("[data-testid=setup-edit]");
     await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
     const before = bodies.length;
     await click("[data-testid=start-review]");
@@ -183,14 +309,15 @@ describe("AI review views", () => {
     assert.ok(!sent.includes(SECRET));
   });
 
-  it("shows the profiles and rules pages, the rules page with the repository's file", async () => {
+  it("shows the profiles and rules pages of the settings dialog, the rules page with the repository's file", async () => {
     writeFileSync(join(work, ".quorvane.json"), JSON.stringify({ ignoreRules: ["Console.log in tests is fine"] }));
-    await click("[data-testid=demo-curtain]");
-    await click("[data-testid=demo-page-profiles]");
+    await click("[data-testid=toolbar-ai-review]");
+    await openSettings("profiles");
     await until("return document.querySelectorAll('[data-testid^=profile-card-]').length === 5");
     await shot("settings-profiles-page");
-    await click("[data-testid=demo-page-rules]");
+    await openSettings("rules");
     await until("return (document.querySelector('[data-testid=repo-rules]')?.textContent ?? '').includes('Console.log in tests is fine')");
     await shot("settings-rules-page");
+    await closeSettings();
   });
 });

@@ -156,8 +156,10 @@ HttpOutcome send_http_request(const HttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");  // a proxy would connect elsewhere than the checked address
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (request.method == "POST") {
+    if (request.method == "POST" || request.method == "PUT") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        // A PUT sends its body exactly as a POST does, under the other method name.
+        if (request.method == "PUT") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
         // curl reads the body only when the request runs: point it at the request's own text,
         // never at a copy that ends with this block.
         static const char empty[] = "";

@@ -18,7 +18,7 @@ namespace quorvane::platform {
 
 struct HttpRequest {
     std::string url;
-    std::string method;  // "GET" or "POST"
+    std::string method;  // "GET", "POST" or "PUT" (the command refuses any other)
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
     std::optional<std::chrono::milliseconds> timeout;

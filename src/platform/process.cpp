@@ -165,11 +165,7 @@ SpawnedChild spawn_child(const ProcessOptions& options, int in_fd, int out_fd, i
     return SpawnedChild{pid};
 }
 
-int wait_for(pid_t pid, int& signal_out) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
+int exit_code_of(int status, int& signal_out) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) {
         signal_out = WTERMSIG(status);
@@ -177,6 +173,19 @@ int wait_for(pid_t pid, int& signal_out) {
     }
     return -1;
 }
+
+int wait_for(pid_t pid, int& signal_out) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return exit_code_of(status, signal_out);
+}
+
+// How often a run that ends with its child looks whether the child has exited,
+// and how long it then still reads what a process left behind writes.
+constexpr int child_exit_poll_ms = 50;
+constexpr auto leftover_output_grace = std::chrono::milliseconds(250);
 
 }  // namespace
 
@@ -208,6 +217,8 @@ ProcessResult run_process(const ProcessOptions& options) {
     const auto deadline = options.timeout ? std::optional(std::chrono::steady_clock::now() + *options.timeout)
                                           : std::nullopt;
     char buffer[65536];
+    std::optional<int> exit_status;  // the child's, once reaped while its output was still open
+    std::optional<std::chrono::steady_clock::time_point> leftover_deadline;
     while (out.read.valid() || err.read.valid()) {
         pollfd fds[4];
         int count = 0;
@@ -222,6 +233,7 @@ ProcessResult run_process(const ProcessOptions& options) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
             wait_ms = left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30));
         }
+        if (options.end_when_child_exits && (wait_ms < 0 || wait_ms > child_exit_poll_ms)) wait_ms = child_exit_poll_ms;
         int ready = ::poll(fds, count, wait_ms);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) break;
@@ -260,11 +272,24 @@ ProcessResult run_process(const ProcessOptions& options) {
             else if (n < 0 && errno != EAGAIN && errno != EINTR) pending_input = {};  // the child closed its input
             if (pending_input.empty()) in.write.reset();
         }
+
+        if (options.end_when_child_exits && (out.read.valid() || err.read.valid())) {
+            if (!exit_status) {
+                int status = 0;
+                if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+                    exit_status = status;
+                    leftover_deadline = std::chrono::steady_clock::now() + leftover_output_grace;
+                }
+            } else if (std::chrono::steady_clock::now() >= *leftover_deadline) {
+                ::kill(-child.pid, SIGKILL);  // what it left behind, still holding its output
+                break;
+            }
+        }
     }
     in.write.reset();
     out.read.reset();
     err.read.reset();
-    result.exit_code = wait_for(child.pid, result.signal);
+    result.exit_code = exit_status ? exit_code_of(*exit_status, result.signal) : wait_for(child.pid, result.signal);
     return result;
 }
 

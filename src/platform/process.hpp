@@ -62,6 +62,11 @@ struct ProcessOptions {
     std::function<void(std::string_view)> on_stderr;
     // When set and raised (from any thread), the whole process group is killed.
     std::shared_ptr<CancelSignal> cancel;
+    // When set, the run ends once the child itself has exited and what it wrote
+    // has been read, even while a process it left behind still holds its output
+    // open; what is left of its process group is then killed. Without it the run
+    // lasts until every holder of the output has closed it.
+    bool end_when_child_exits = false;
 };
 
 struct ProcessResult {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -14,32 +13,9 @@
 namespace quorvane::uasset {
 namespace {
 
-constexpr std::array<std::string_view, 8> element_identity_fields{
-    "VarName", "Name", "PropertyName", "ObjectName", "ComponentPropertyName", "FunctionName", "MemberName", "VariableName"};
 constexpr std::array<std::string_view, 12> editor_internal_names{
     "NodePosX", "NodePosY", "NodeGuid", "GraphGuid", "PersistentGuid", "VarGuid", "LastEditedDocuments",
     "ShowPinForProperties", "MaterialExpressionEditorX", "MaterialExpressionEditorY", "EditorX", "EditorY"};
-
-struct NumericIndex {
-    std::size_t open = std::string::npos;  // position of "["
-    std::size_t close = 0;                 // position after "]"
-    std::uint64_t value = 0;
-};
-
-NumericIndex first_numeric_index(const std::string& path) {
-    for (std::size_t i = path.find('['); i != std::string::npos; i = path.find('[', i + 1)) {
-        std::size_t j = i + 1;
-        std::uint64_t value = 0;
-        while (j < path.size() && path[j] >= '0' && path[j] <= '9') {
-            auto digit = static_cast<std::uint64_t>(path[j] - '0');
-            value = value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10 ? std::numeric_limits<std::uint64_t>::max()
-                                                                                     : value * 10 + digit;
-            ++j;
-        }
-        if (j > i + 1 && j < path.size() && path[j] == ']') return {i, j + 1, value};
-    }
-    return {};
-}
 
 std::string payload_text(std::uint64_t size) { return fmt::format("payload {} bytes", size); }
 
@@ -57,32 +33,67 @@ struct RowMaker {
     }
 };
 
-PropertyMap flatten(const ParsedPackage* side, PropertyMap properties) {
-    if (!side) return {};
-    PropertyMap map = rekey_array_elements(std::move(properties));
-    flatten_pins(side->nodes, map);
-    return map;
-}
+// The rows one side compares, in path order: its relabelled property rows and, over
+// them, its pin rows.
+class ComparedRows {
+public:
+    struct Row {
+        const std::string* path;
+        const std::string* value;
+    };
 
-void property_rows(const PropertyMap& a, const PropertyMap& b, bool includeEditorInternal, RowMaker& out) {
-    auto ia = a.begin(), ib = b.begin();
-    while (ia != a.end() || ib != b.end()) {
-        const bool take_a = ib == b.end() || (ia != a.end() && ia->first < ib->first);
-        const bool take_b = ia == a.end() || (ib != b.end() && ib->first < ia->first);
-        const std::string& path = take_a ? ia->first : ib->first;
-        if (!take_a && !take_b && ia->second == ib->second) {
+    ComparedRows(const ParsedPackage* side, PropertyMap properties) {
+        if (!side) return;
+        rows_ = relabelled_rows(std::move(properties));
+        flatten_pins(side->nodes, pins_);
+        list_.reserve(rows_.size() + pins_.size());
+        auto pin = pins_.begin();
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const std::string& path = rows_[i].key();
+            if (i + 1 < rows_.size() && rows_[i + 1].key() == path) continue;  // the later row stands
+            for (; pin != pins_.end() && pin->first < path; ++pin) list_.push_back({&pin->first, &pin->second});
+            if (pin != pins_.end() && pin->first == path) {
+                list_.push_back({&path, &pin->second});
+                ++pin;
+            } else {
+                list_.push_back({&path, &rows_[i].mapped()});
+            }
+        }
+        for (; pin != pins_.end(); ++pin) list_.push_back({&pin->first, &pin->second});
+    }
+
+    // The list points into the rows it was made of.
+    ComparedRows(const ComparedRows&) = delete;
+    ComparedRows& operator=(const ComparedRows&) = delete;
+
+    const std::vector<Row>& list() const { return list_; }
+
+private:
+    std::vector<PropertyMap::node_type> rows_;
+    PropertyMap pins_;
+    std::vector<Row> list_;
+};
+
+void property_rows(const ComparedRows& old_rows, const ComparedRows& new_rows, bool includeEditorInternal, RowMaker& out) {
+    const auto& a = old_rows.list();
+    const auto& b = new_rows.list();
+    std::size_t ia = 0, ib = 0;
+    while (ia < a.size() || ib < b.size()) {
+        const int order = ia == a.size() ? 1 : ib == b.size() ? -1 : a[ia].path->compare(*b[ib].path);
+        const std::string& path = order <= 0 ? *a[ia].path : *b[ib].path;
+        if (order == 0 && *a[ia].value == *b[ib].value) {
             ++out.stats.unchanged;
         } else if (!includeEditorInternal && is_editor_internal_path(path)) {
             ++out.stats.ignored;
-        } else if (!take_a && !take_b) {
-            out.add(path, ChangeKind::Changed, truncate_display_value(ia->second), truncate_display_value(ib->second));
-        } else if (take_a) {
-            out.add(path, ChangeKind::Removed, truncate_display_value(ia->second), std::nullopt);
+        } else if (order == 0) {
+            out.add(path, ChangeKind::Changed, truncate_display_value(*a[ia].value), truncate_display_value(*b[ib].value));
+        } else if (order < 0) {
+            out.add(path, ChangeKind::Removed, truncate_display_value(*a[ia].value), std::nullopt);
         } else {
-            out.add(path, ChangeKind::Added, std::nullopt, truncate_display_value(ib->second));
+            out.add(path, ChangeKind::Added, std::nullopt, truncate_display_value(*b[ib].value));
         }
-        if (!take_b) ++ia;
-        if (!take_a) ++ib;
+        if (order <= 0) ++ia;
+        if (order >= 0) ++ib;
     }
 }
 
@@ -161,85 +172,6 @@ std::uint64_t parsed_clean(const ParsedPackage* side) {
 }
 
 }  // namespace
-
-PropertyMap rekey_array_elements(PropertyMap properties) {
-    // The rows are taken out of the map as nodes, so that relabelling moves no text.
-    std::vector<PropertyMap::node_type> rows;
-    rows.reserve(properties.size());
-    while (!properties.empty()) rows.push_back(properties.extract(properties.begin()));
-    struct Member {
-        std::string_view prefix;
-        std::uint64_t index;
-        std::size_t row;
-        bool operator<(const Member& o) const {
-            if (int c = prefix.compare(o.prefix)) return c < 0;
-            if (index != o.index) return index < o.index;
-            return row < o.row;
-        }
-    };
-    std::vector<NumericIndex> found(rows.size());
-    std::vector<Member> members;
-    std::vector<std::string> renamed;
-    for (int round = 0; round < max_rekey_rounds; ++round) {
-        members.clear();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            found[i] = first_numeric_index(rows[i].key());
-            if (found[i].open != std::string::npos)
-                members.push_back({std::string_view(rows[i].key()).substr(0, found[i].open), found[i].value, i});
-        }
-        if (members.empty()) break;
-        std::sort(members.begin(), members.end());
-        renamed.assign(rows.size(), std::string());
-        auto rest_of = [&](std::size_t m) { return std::string_view(rows[m].key()).substr(found[m].close); };
-        std::unordered_map<std::string, std::uint64_t> seen;
-        for (std::size_t begin = 0; begin < members.size();) {
-            const std::string_view prefix = members[begin].prefix;
-            const std::uint64_t index = members[begin].index;
-            std::size_t end = begin;
-            while (end < members.size() && members[end].prefix == prefix && members[end].index == index) ++end;
-            if (begin == 0 || members[begin - 1].prefix != prefix) seen.clear();  // a new array
-            std::string label;
-            for (auto field : element_identity_fields) {
-                for (std::size_t k = begin; k < end && label.empty(); ++k) {
-                    std::string_view rest = rest_of(members[k].row);
-                    if (rest.size() == field.size() + 1 && rest[0] == '/' && rest.substr(1) == field) {
-                        label = sanitize_path_label(rows[members[k].row].mapped());
-                        if (label.empty()) label = fmt::format("#{}", index);
-                    }
-                }
-                if (!label.empty()) break;
-            }
-            if (label.empty()) {
-                if (end - begin == 1 && rest_of(members[begin].row).empty())
-                    label = "=" + sanitize_path_label(rows[members[begin].row].mapped());
-                else
-                    label = fmt::format("#{}", index);
-            }
-            if (std::uint64_t count = ++seen[label]; count > 1) label = fmt::format("{}#{}", label, count);
-            for (std::size_t k = begin; k < end; ++k) {
-                std::size_t m = members[k].row;
-                std::string_view rest = rest_of(m);
-                std::string& path = renamed[m];
-                path.reserve(prefix.size() + label.size() + 2 + rest.size());
-                path.append(prefix).append("[").append(label).append("]").append(rest);
-            }
-            begin = end;
-        }
-        for (const auto& member : members) rows[member.row].key() = std::move(renamed[member.row]);
-    }
-    for (auto& row : rows) {
-        std::string& path = row.key();
-        for (std::size_t at = path.find("[#"); at != std::string::npos; at = path.find("[#", at + 1)) path.erase(at + 1, 1);
-    }
-    // Back into one map in path order; of two rows with one path the later one stands.
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.key() < y.key(); });
-    PropertyMap result;
-    for (auto& row : rows) {
-        auto at = result.insert(result.end(), std::move(row));
-        if (row) at->second = std::move(row.mapped());  // the path was taken: the later value stands
-    }
-    return result;
-}
 
 std::string sanitize_path_label(std::string_view text) {
     std::string label(text.substr(0, utf8_prefix_bytes(text, max_label_chars)));
@@ -321,8 +253,8 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     s.newPropertyCount = newProperties.size();
     RowMaker out{diff.changes, diff.stats};
     {
-        PropertyMap a = flatten(oldSide, std::move(oldProperties));
-        PropertyMap b = flatten(newSide, std::move(newProperties));
+        const ComparedRows a(oldSide, std::move(oldProperties));
+        const ComparedRows b(newSide, std::move(newProperties));
         property_rows(a, b, includeEditorInternal, out);
     }
     export_rows(oldSide, newSide, out);

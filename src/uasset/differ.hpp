@@ -106,6 +106,9 @@ AssetDiff diff_packages(std::optional<ParsedPackage> oldSide, std::optional<Pars
                         const std::optional<std::string>& fileStem, bool includeEditorInternal);
 
 PropertyMap rekey_array_elements(PropertyMap properties);
+// The same rows, relabelled, in path order; rows that came to share a path stay in their
+// order, the one that stands last.
+std::vector<PropertyMap::node_type> relabelled_rows(PropertyMap properties);
 void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map);
 std::vector<std::string> disambiguate_names(const std::vector<std::string>& names);
 // The names of the node's pins, in pin order, after disambiguate_names.

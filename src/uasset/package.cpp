@@ -206,16 +206,24 @@ constexpr std::array<std::string_view, 14> native_serialization_classes{
     "InterchangeTexture2DFactoryNode"};
 
 // Adds an export's rows to the package's map; of two rows with one path the later one
-// stands. All rows of an export share its label, so once sorted they go in side by side
-// and each insertion is hinted by the one after it.
-void insert_rows(PropertyMap& properties, RowList& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const PropertyRow& a, const PropertyRow& b) { return a.path < b.path; });
+// stands. The rows are put in path order (comparing after the export's label, which
+// they all begin with) and go in side by side, each insertion hinted by the one after it.
+void insert_rows(PropertyMap& properties, RowList& rows, std::string_view label) {
+    std::size_t shared = label.size();
+    for (const auto& row : rows)
+        if (!row.path.starts_with(label)) shared = 0;
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::string_view(rows[a].path).substr(shared) < std::string_view(rows[b].path).substr(shared);
+    });
     auto hint = properties.end();
     bool first = true;
-    for (std::size_t i = rows.size(); i-- > 0;) {
-        if (!first && rows[i].path == hint->first) continue;  // the later row already stands
-        hint = first ? properties.insert_or_assign(std::move(rows[i].path), std::move(rows[i].value)).first
-                     : properties.insert_or_assign(hint, std::move(rows[i].path), std::move(rows[i].value));
+    for (std::size_t i = order.size(); i-- > 0;) {
+        PropertyRow& row = rows[order[i]];
+        if (!first && row.path == hint->first) continue;  // the later row already stands
+        hint = first ? properties.insert_or_assign(std::move(row.path), std::move(row.value)).first
+                     : properties.insert_or_assign(hint, std::move(row.path), std::move(row.value));
         first = false;
     }
 }
@@ -285,7 +293,7 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     } else {
         record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
-    insert_rows(package.properties, rows);
+    insert_rows(package.properties, rows, label);
     package.exportRecords.push_back(std::move(record));
 }
 

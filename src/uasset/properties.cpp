@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace quorvane::uasset {
 
@@ -25,17 +26,29 @@ void check_rows(const RowList& rows) {
     if (rows.size() > max_rows_per_export) throw ParseError("property cap exceeded");
 }
 
+// Room left in the paths of array elements for the label the differ puts in place of
+// their index, so that relabelling a path seldom has to move it.
+constexpr std::size_t label_room = 16;
+
 std::string child_path(std::string_view prefix, std::string_view name) {
     if (prefix.empty()) return std::string(name);
     std::string path;
-    path.reserve(prefix.size() + 1 + name.size());
+    const bool in_array = prefix.find('[') != std::string_view::npos;
+    path.reserve(prefix.size() + 1 + name.size() + (in_array ? label_room : 0));
     path += prefix;
     path += '/';
     path += name;
     return path;
 }
 
-std::string index_path(const std::string& path, std::uint64_t index) { return fmt::format("{}[{}]", path, index); }
+std::string index_path(const std::string& path, std::uint64_t index) {
+    char digits[20];
+    const char* digits_end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string out;
+    out.reserve(path.size() + static_cast<std::size_t>(digits_end - digits) + 2 + label_room);
+    out.append(path).append(1, '[').append(digits, static_cast<std::size_t>(digits_end - digits)).append(1, ']');
+    return out;
+}
 
 void skip_guid(PackageReader& reader) { reader.skip(16); }
 

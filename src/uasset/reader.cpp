@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace quorvane::uasset {
@@ -121,12 +123,19 @@ std::string PackageReader::read_guid_hex() {
 }
 
 std::string format_float_trimmed(double value) {
-    std::string text = fmt::format("{:.6f}", value);
-    if (text.find('.') == std::string::npos) return text;  // inf, nan
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text.empty()) return "0";
-    return text;
+    if (!std::isfinite(value)) return fmt::format("{:.6f}", value);  // inf, nan
+    char buffer[400];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        if (value == 0) return std::signbit(value) ? "-0" : "0";
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+        return std::string(buffer, static_cast<std::size_t>(end - buffer));
+    }
+    // Exact like printf's %.6f; the largest double has 309 digits before the point.
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
+    while (end > buffer && end[-1] == '0') --end;
+    if (end > buffer && end[-1] == '.') --end;
+    if (end == buffer) return "0";
+    return std::string(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 std::uint64_t fnv1a64(std::span<const std::uint8_t> bytes, std::uint64_t hash) {

@@ -64,6 +64,28 @@ TEST(RunProcess, DeadlineKillsTheWholeGroup) {
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+TEST(RunProcess, ARunThatEndsWithItsChildDoesNotWaitForAProcessLeftHoldingTheOutput) {
+    auto dir = testing::make_temp_dir("leftover");
+    auto marker = dir / "leftover-survived";
+    // The child answers and exits; what it started keeps both outputs open.
+    auto options = shell("(sleep 2; touch '" + marker.string() + "') & echo answer; echo warning >&2; exit 3");
+    options.end_when_child_exits = true;
+    auto start = std::chrono::steady_clock::now();
+    auto result = run_process(options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(result.stdout_data, "answer\n");
+    EXPECT_EQ(result.stderr_data, "warning\n");
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_FALSE(result.timed_out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    // A child that writes in bursts is read to its end.
+    options = shell("for i in 1 2 3; do echo $i; sleep 0.1; done");
+    options.end_when_child_exits = true;
+    EXPECT_EQ(run_process(options).stdout_data, "1\n2\n3\n");
+}
+
 TEST(RunProcess, StartFailuresAreThrownWithTheSystemText) {
     ProcessOptions missing;
     missing.program = "quorvane-no-such-program";

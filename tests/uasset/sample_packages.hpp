@@ -65,6 +65,30 @@ inline BuiltPackage typical_package(FormatVersions v, int variant, int exports, 
     return w.build(split);
 }
 
+// A package shaped like a large real asset, about 50 MB: a few thousand exports of tagged
+// properties (arrays, structs, maps, texts) and a few exports whose bulk is native data
+// after their properties. Two variants differ in a few exports and in the native data.
+inline std::vector<std::uint8_t> large_package(int variant) {
+    auto w = make_writer({-8, 522, 1010});
+    for (int e = 0; e < 3000; ++e) {
+        auto p = w.payload();
+        typical_properties(p, e % 97 == 0 ? variant : 1, 64);
+        w.add_export(e % 3 ? "SceneComponent" : "StaticMeshComponent", "Component" + std::to_string(e), p);
+    }
+    for (int m = 0; m < 4; ++m) {
+        auto p = w.payload();
+        typical_properties(p, 1, 16);
+        p.fill(11'500'000);
+        if (m == 2) p.u8(static_cast<std::uint8_t>(variant));
+        w.add_export("StaticMesh", "Mesh" + std::to_string(m), p);
+    }
+    auto script = w.payload();
+    script.fill(256 * 1024);
+    script.u8(static_cast<std::uint8_t>(variant));
+    w.add_export("BlueprintGeneratedClass", "Component0_C", script);
+    return w.bytes();
+}
+
 // The seeds: the layouts and versions the reader distinguishes.
 inline std::vector<std::vector<std::uint8_t>> sample_packages() {
     std::vector<std::vector<std::uint8_t>> out;

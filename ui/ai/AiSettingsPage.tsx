@@ -1,7 +1,7 @@
 // The settings dialog's "ai" page: the active provider, its key (kept in the
 // OS credential store, never in the settings file), the Claude Code program's
-// real sign-in state, and the model.
-import { AlertTriangle, Bot, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, RefreshCw, X } from "lucide-react";
+// real sign-in state, the model, the effort, and the custom providers.
+import { AlertTriangle, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, RefreshCw, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { invoke } from "../lib/invoke";
@@ -9,7 +9,10 @@ import { openUrl } from "../lib/plugins";
 import { reviewService } from "../review/reviewService";
 import { useSettingsStore } from "../settings/settingsStore";
 import { deleteApiKey, resolveApiKey, setApiKey } from "./apiKeys";
-import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, PROVIDER_INFO, type ModelInfo } from "./modelCatalogue";
+import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, type ModelInfo } from "./modelCatalogue";
+import { CustomProvidersSection } from "./CustomProvidersSection";
+import { ProviderIcon } from "./ProviderIcon";
+import { TunablesPanel } from "./TunablesPanel";
 import type { BuiltInProviderKey } from "./providerHosts";
 import { useClaudeCli, type ClaudeCliState } from "./useClaudeCli";
 
@@ -57,11 +60,6 @@ function useHasKey(key: BuiltInProviderKey): boolean {
   return !!entry?.apiKey || stored;
 }
 
-export function ProviderIcon({ id }: { id: string }) {
-  const color = (BUILT_IN_IDS as readonly string[]).includes(id) ? PROVIDER_INFO[keyOf(id)].color : "var(--color-text-muted)";
-  return id.startsWith("claude") ? <Bot size={18} style={{ color }} /> : <KeyRound size={18} style={{ color }} />;
-}
-
 export function ProviderStatusBadge({ id, cli, hasKey }: { id: string; cli: ClaudeCliState; hasKey: boolean }) {
   const { t } = useTranslation();
   let ok = false;
@@ -75,7 +73,7 @@ export function ProviderStatusBadge({ id, cli, hasKey }: { id: string; cli: Clau
   } else if (hasKey) (ok = true), (text = t("settingsAI.keySaved"));
   else text = t("settingsAI.noApiKey");
   return (
-    <span className={`flex items-center gap-1 text-xs ${ok ? "text-added" : "text-warning"}`} data-testid="provider-status">
+    <span className={`flex items-center gap-1 text-xs ${ok ? "text-success" : "text-warning"}`} data-testid="provider-status">
       {ok ? <Check size={12} /> : <AlertTriangle size={12} />}
       {text}
     </span>
@@ -178,7 +176,7 @@ export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }
         )}
       </div>
       {testResult !== null && (
-        <div className={`flex items-center gap-1 text-xs ${testResult ? "text-added" : "text-error"}`}>
+        <div className={`flex items-center gap-1 text-xs ${testResult ? "text-success" : "text-error"}`}>
           {testResult ? <Check size={12} /> : <X size={12} />}
           {testResult ? t("settingsAI.connectionSuccess") : t("settingsAI.connectionFailed")}
         </div>
@@ -229,7 +227,7 @@ export function ClaudeCliCard({ cli }: { cli: ClaudeCliState }) {
         </>
       ) : (
         <>
-          <div className="text-added">
+          <div className="text-success">
             {t("settingsAI.cliInstalled")} {cli.cliVersion ? `(${cli.cliVersion})` : ""}
           </div>
           {cli.isAuthenticated ? (
@@ -243,7 +241,7 @@ export function ClaudeCliCard({ cli }: { cli: ClaudeCliState }) {
                   {t("settingsAI.refresh")}
                 </button>
               </div>
-              {reply && <div className="text-text-secondary">{reply}</div>}
+              {reply && <div className="text-text-muted">{reply}</div>}
             </>
           ) : (
             <>
@@ -372,10 +370,10 @@ function OtherProviderRow({ id, cli }: { id: BuiltInId; cli: ClaudeCliState }) {
       data-testid={`provider-row-${id}`}
     >
       <ProviderIcon id={id} />
-      <span className={`h-2 w-2 rounded-full ${configured ? "bg-added" : "bg-border-strong"}`} />
+      <span className={`h-2 w-2 rounded-full ${configured ? "bg-success" : "bg-border-strong"}`} />
       <span className="flex-1">{t(`settingsAI.${NAMES[id][0]}`)}</span>
       {configured ? (
-        <span className="flex items-center gap-1 text-xs text-added">
+        <span className="flex items-center gap-1 text-xs text-success">
           <Check size={12} /> {t("settingsAI.configured")}
         </span>
       ) : (
@@ -413,6 +411,7 @@ export function AiSettingsPage() {
             <div className="text-xs text-text-muted">{t(`settingsAI.${NAMES[active as BuiltInId][1]}`)}</div>
             {active === "claude-cli" ? <ClaudeCliCard cli={cli} /> : <ApiKeyField key={activeKey} providerKey={activeKey} />}
             <ModelSelector activeId={active} />
+            <TunablesPanel providerId={active} />
           </div>
         </section>
       )}
@@ -422,6 +421,7 @@ export function AiSettingsPage() {
           <OtherProviderRow key={id} id={id} cli={cli} />
         ))}
       </section>
+      <CustomProvidersSection />
     </div>
   );
 }

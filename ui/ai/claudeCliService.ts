@@ -83,16 +83,27 @@ export const claudeCliService = {
     }
   },
 
-  send: (options: ClaudeSendOptions) => invoke<ClaudeSendResult>("send_to_claude", { options }),
+  /** With a `requestId`, `cancelRequest` of that id ends the program. */
+  send: (options: ClaudeSendOptions, requestId?: string) =>
+    invoke<ClaudeSendResult>("send_to_claude", requestId === undefined ? { options } : { options, requestId }),
 
-  runAgenticReview(options: AgenticReviewOptions, onActivity?: (tool: string, detail: string) => void): Promise<AgenticReviewResult> {
+  runAgenticReview(
+    options: AgenticReviewOptions,
+    onActivity?: (tool: string, detail: string) => void,
+    requestId?: string,
+  ): Promise<AgenticReviewResult> {
     const onEvent = new Channel<StreamMessage>((message) => {
       if (message?.event === "activity" && onActivity) {
         onActivity(String(message.data?.tool ?? ""), String(message.data?.detail ?? ""));
       }
     });
-    return invoke<AgenticReviewResult>("run_agentic_review", { options, onEvent });
+    const args: Record<string, unknown> = { options, onEvent };
+    if (requestId !== undefined) args.requestId = requestId;
+    return invoke<AgenticReviewResult>("run_agentic_review", args);
   },
+
+  /** Ends the program of a running agentic review or one-shot request (with everything it started). */
+  cancelRequest: (requestId: string) => invoke<null>("cancel_claude_request", { requestId }),
 
   sendStreaming(
     options: ClaudeSendOptions,

@@ -17,6 +17,7 @@ import { DeleteUntrackedDialog, DiscardAllDialog, DiscardFileDialog, DiscardHunk
 import { LocalDiffPane } from "./LocalDiffPane";
 import { localFileMenuItems, type LocalFileMenuTarget } from "./localFileMenuItems";
 import { OperationBanner } from "./OperationBanner";
+import { SecretFindingsPanel } from "../secrets/SecretFindingsPanel";
 
 interface FileMenu extends LocalFileMenuTarget {
   status: string;
@@ -134,6 +135,7 @@ export function LocalChangesPanel() {
           isLoading={s.isLoading}
         />
       )}
+      <SecretFindingsPanel findings={s.secretFindings} onFileClick={(path) => void s.selectLocalFile(path)} />
       <div className="flex min-h-0 flex-1">
         <div className="w-2/5 min-w-0 border-e border-border">
           <ChangesList

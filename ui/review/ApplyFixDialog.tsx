@@ -95,7 +95,7 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
   );
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-overlay" data-testid="apply-fix-dialog">
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60" data-testid="apply-fix-dialog">
       <div className="flex max-h-[85vh] w-[640px] max-w-[95vw] flex-col rounded border border-border bg-panel text-sm shadow-xl" dir="ltr">
         <header className="flex items-center gap-2 border-b border-border px-4 py-2.5">
           <Wrench size={16} className="text-accent" />

@@ -112,7 +112,7 @@ export function FindingCard({ comment, isSelected, onSelect, onApply, onDismiss,
       <div className="flex items-center gap-1.5 text-xs">
         <Icon size={14} style={{ color }} />
         <FileText size={12} className="text-text-muted" />
-        <span className="min-w-0 flex-1 truncate font-mono text-text-secondary" dir="ltr">
+        <span className="min-w-0 flex-1 truncate font-mono text-text-muted" dir="ltr">
           {locationOf(comment)}
         </span>
         <span className="rounded px-1.5 py-0.5 text-[10px] uppercase" style={{ color, background: `color-mix(in srgb, ${color} 15%, transparent)` }}>
@@ -144,7 +144,7 @@ export function FindingCard({ comment, isSelected, onSelect, onApply, onDismiss,
           </button>
         )}
       </div>
-      {showReasoning && comment.reasoning && <MarkdownView content={comment.reasoning} compact className="mt-2 text-text-secondary" />}
+      {showReasoning && comment.reasoning && <MarkdownView content={comment.reasoning} compact className="mt-2 text-text-muted" />}
     </div>
   );
 }

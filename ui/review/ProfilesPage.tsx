@@ -66,7 +66,7 @@ function ProfileEditor({ profile, onSave, onClose }: { profile: ReviewProfile | 
   }, [onClose]);
   const field = (key: keyof Draft) => (e: { target: { value: string } }) => setDraft({ ...draft, [key]: e.target.value });
   return (
-    <div className="fixed inset-0 z-[60] flex items-center justify-center bg-overlay" onMouseDown={(e) => e.target === e.currentTarget && onClose()} data-testid="profile-editor">
+    <div className="fixed inset-0 z-[60] flex items-center justify-center bg-black/60" onMouseDown={(e) => e.target === e.currentTarget && onClose()} data-testid="profile-editor">
       <div className="w-[560px] max-w-[95vw] rounded border border-border bg-panel text-sm shadow-xl">
         <header className="flex items-center border-b border-border px-4 py-2.5">
           <span className="flex-1 font-semibold">{profile ? t("settingsProfiles.editTitle", { name: profile.name }) : t("settingsProfiles.createTitle")}</span>

@@ -69,16 +69,16 @@ export function UsagePanel({ currentTokens, currentCost, sessionReviews, session
   const cost = formatCost(currentCost);
   const total = formatCost(sessionCost);
   return (
-    <div className="flex items-center gap-3 text-xs text-text-muted" data-testid="usage-panel">
+    <div className="flex flex-wrap items-center gap-x-3 gap-y-1 text-xs text-text-muted" data-testid="usage-panel">
       {!!currentTokens && (
-        <span className="flex items-center gap-1">
+        <span className="flex items-center gap-1 whitespace-nowrap">
           <Coins size={12} />
           {t("usage.tokens", { count: formatTokenCount(currentTokens) as never })}
           {cost && ` · ${cost}`}
         </span>
       )}
       {sessionReviews > 0 && (
-        <span className="flex items-center gap-1">
+        <span className="flex items-center gap-1 whitespace-nowrap">
           <Sparkles size={12} />
           {t("usage.reviewsAndTokens", { reviews: sessionReviews, tokens: formatTokenCount(sessionTokens) })}
           {total && ` · ${total}`}
@@ -208,7 +208,7 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3" data-testid="review-results">
         <ReviewSummaryCard totalComments={open.length} critical={review.summary.critical} warnings={review.summary.warnings} info={review.summary.info} suggestions={review.summary.suggestions} />
-        {review.summary.text && <MarkdownView content={review.summary.text} compact className="text-text-secondary" />}
+        {review.summary.text && <MarkdownView content={review.summary.text} compact className="text-text" />}
         {review.qaReport !== undefined && (
           <div className="flex gap-1 border-b border-border text-xs">
             <button type="button" className={`px-2 py-1 ${tab === "findings" ? "border-b-2 border-accent" : "text-text-muted"}`} onClick={() => setTab("findings")}>
@@ -220,7 +220,7 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
           </div>
         )}
         <div className="flex items-center gap-2">
-          <div className="flex-1">
+          <div className="min-w-0 flex-1">
             <UsagePanel currentTokens={review.tokensUsed} currentCost={review.estimatedCost} sessionReviews={stats.reviewCount} sessionTokens={stats.totalTokens} sessionCost={stats.totalCost} />
           </div>
           <CopyMarkdownButton review={review} />

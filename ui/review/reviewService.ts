@@ -57,11 +57,28 @@ function describeCliActivity(tool: string, detail: string): string {
   return detail ? `${tool}: ${detail}` : tool;
 }
 
-/** Rejects with the cancel text as soon as the signal fires. */
-function untilCancelled<T>(work: Promise<T>, signal: AbortSignal): Promise<T> {
+let cliRequests = 0;
+function newCliRequestId(): string {
+  return typeof crypto !== "undefined" && typeof crypto.randomUUID === "function"
+    ? crypto.randomUUID()
+    : `claude-${Date.now()}-${++cliRequests}`;
+}
+
+/**
+ * Runs one Claude Code command under an id; the signal ends its program on the
+ * back-end and rejects at once with the cancel text, whatever the command replies later.
+ */
+function cancellableCli<T>(start: (requestId: string) => Promise<T>, signal: AbortSignal): Promise<T> {
   if (signal.aborted) return Promise.reject(new Error(TRANSPORT_CANCELLED));
+  const requestId = newCliRequestId();
+  const work = start(requestId);
   return new Promise<T>((resolve, reject) => {
-    const onAbort = () => reject(new Error(TRANSPORT_CANCELLED));
+    const onAbort = () => {
+      reject(new Error(TRANSPORT_CANCELLED));
+      claudeCliService.cancelRequest(requestId).catch(() => {
+        // The run has already ended.
+      });
+    };
     signal.addEventListener("abort", onAbort, { once: true });
     work.then(resolve, reject).finally(() => signal.removeEventListener("abort", onAbort));
   });
@@ -118,44 +135,45 @@ export const reviewService = {
           getSystemPrompt(language, qaRequested) +
           "\n\n---\n\n" +
           buildAgenticReviewPrompt(request.diff, instructions, agenticPromptOptions(request, language));
-        const result = await untilCancelled(
-          claudeCliService.runAgenticReview(
-            {
-              repoPath: request.repoPath,
-              prompt,
-              model,
-              maxTurns: tunables.maxTurns ?? CLI_DEFAULT_MAX_TURNS,
-              timeoutMs: timeoutMs ?? CLI_AGENTIC_TIMEOUT_MS,
-            },
-            (tool, detail) => {
-              if (!signal.aborted) request.onActivity?.(describeCliActivity(tool, detail));
-            },
-          ),
+        const repoPath = request.repoPath;
+        const result = await cancellableCli(
+          (requestId) =>
+            claudeCliService.runAgenticReview(
+              {
+                repoPath,
+                prompt,
+                model,
+                maxTurns: tunables.maxTurns ?? CLI_DEFAULT_MAX_TURNS,
+                timeoutMs: timeoutMs ?? CLI_AGENTIC_TIMEOUT_MS,
+              },
+              (tool, detail) => {
+                if (!signal.aborted) request.onActivity?.(describeCliActivity(tool, detail));
+              },
+              requestId,
+            ),
           signal,
         );
         content = result.content;
         tokens = (result.inputTokens ?? 0) + (result.outputTokens ?? 0);
         cost = result.totalCostUsd ?? 0;
       } else {
-        const reply: ClaudeSendResult = await untilCancelled(
-          claudeCliService.send({
-            prompt: buildReviewPrompt(
-              request.diff,
-              instructions,
-              request.context,
-              request.ignoreRules,
-              request.includeQAReport,
-              request.qaContext,
-              language,
-              request.assetDiffs,
-            ),
-            systemPrompt: getSystemPrompt(language, qaRequested),
-            outputFormat: "json",
-            timeoutMs: timeoutMs ?? CLI_ONE_SHOT_TIMEOUT_MS,
-            model,
-          }),
-          signal,
-        );
+        const options = {
+          prompt: buildReviewPrompt(
+            request.diff,
+            instructions,
+            request.context,
+            request.ignoreRules,
+            request.includeQAReport,
+            request.qaContext,
+            language,
+            request.assetDiffs,
+          ),
+          systemPrompt: getSystemPrompt(language, qaRequested),
+          outputFormat: "json",
+          timeoutMs: timeoutMs ?? CLI_ONE_SHOT_TIMEOUT_MS,
+          model,
+        };
+        const reply: ClaudeSendResult = await cancellableCli((requestId) => claudeCliService.send(options, requestId), signal);
         content = reply.content;
         tokens = (reply.usage?.inputTokens ?? 0) + (reply.usage?.outputTokens ?? 0);
       }

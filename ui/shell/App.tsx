@@ -6,13 +6,11 @@ import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
 const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
-const ReviewDemo = lazy(() => import("../review/ReviewDemo").then((m) => ({ default: m.ReviewDemo })));
 
 type WindowKind =
   | { kind: "asset"; params: BlueprintWindowParams }
   | { kind: "controls-demo" }
   | { kind: "gitops-demo" }
-  | { kind: "review-demo" }
   | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
@@ -22,7 +20,6 @@ export function windowKind(search: string): WindowKind {
   const demo = new URLSearchParams(search).get("demo");
   if (demo === "controls") return { kind: "controls-demo" };
   if (demo === "gitops") return { kind: "gitops-demo" };
-  if (demo === "review") return { kind: "review-demo" };
   return { kind: "main" };
 }
 
@@ -35,8 +32,6 @@ export function App() {
     <Suspense fallback={null}>
       {chosen.kind === "gitops-demo" ? (
         <GitOpsDemo />
-      ) : chosen.kind === "review-demo" ? (
-        <ReviewDemo />
       ) : (
         <ControlsDemo />
       )}

@@ -1,9 +1,11 @@
 // The main window's start-up work, each step once per page load: reopen the
-// last repository once the repository store has loaded, and move provider
-// keys into the credential store once the settings store has loaded.
+// last repository once the repository store has loaded, move provider keys
+// into the credential store once the settings store has loaded, and apply
+// the configured provider hosts.
 import { useEffect } from "react";
 import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
+import { loadProviderHosts } from "../ai/providerHostConfig";
 import { migrateSecretsToKeychain } from "./secretsMigration";
 import { whenLoaded } from "./storeLoaded";
 
@@ -12,6 +14,7 @@ let started = false;
 export function runStartupWork(): () => void {
   if (started) return () => {};
   started = true;
+  void loadProviderHosts();
   const stopRepo = whenLoaded(useRepoStore, () => void useRepoStore.getState().restoreLastRepo());
   const stopSettings = whenLoaded(useSettingsStore, () => {
     migrateSecretsToKeychain().catch((failure) => console.error(failure));

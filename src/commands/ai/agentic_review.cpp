@@ -3,6 +3,7 @@
 #include "commands/ai/claude_commands.hpp"
 #include "commands/ai/claude_options.hpp"
 #include "commands/ai/claude_runner.hpp"
+#include "commands/ai/claude_runs.hpp"
 #include "commands/path_arguments.hpp"
 #include "git/checks.hpp"
 #include "git/text.hpp"
@@ -80,7 +81,7 @@ struct ReviewStream {
 
 }  // namespace
 
-AiJson run_agentic_review(AiJson options, EventChannel on_event) {
+AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<std::string> request_id) {
     constexpr const char* command = "run_agentic_review";
     const std::string repo_path = opt::required_text(options, command, "repoPath");
     const std::string prompt = opt::required_text(options, command, "prompt");
@@ -88,6 +89,8 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event) {
     const auto max_turns = opt::count(options, command, "maxTurns");
     const auto timeout_ms = opt::count(options, command, "timeoutMs").value_or(600'000);
 
+    // Registered before the program is looked for, so a cancel during the lookup is not lost.
+    CancelRegistry::Entry registration(&claude_runs(), request_id);
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI not found");
     require_no_nul(repo_path);
@@ -100,10 +103,16 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event) {
         validate_model_arg(*model);
         args.insert(args.end(), {"--model", *model});
     }
+    if (registration.signal()->cancelled()) throw CommandFailure("Review cancelled");
     ReviewStream stream{on_event, {}, {}};
     auto result = run_claude({&*cli, args, prompt, repo_path,
                               std::chrono::milliseconds(std::min<std::uint64_t>(timeout_ms, 1ull << 40)),
-                              [&](const std::string& line) { stream.handle(line); }, {}});
+                              [&](const std::string& line) {
+                                  // A cancelled review reports no further progress.
+                                  if (!registration.signal()->cancelled()) stream.handle(line);
+                              },
+                              registration.signal()});
+    if (result.cancelled || registration.signal()->cancelled()) throw CommandFailure("Review cancelled");
     if (result.timed_out) throw CommandFailure("Review timed out while exploring the repository");
     if (stream.error) throw CommandFailure(*stream.error);
     if (stream.result) return *stream.result;

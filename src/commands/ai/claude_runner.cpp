@@ -76,6 +76,9 @@ platform::ProcessResult run_claude(const ClaudeRun& run) {
     options.stdin_data = run.input;
     if (run.timeout.count() > 0) options.timeout = run.timeout;
     options.cancel = run.cancel;
+    // The program's answer is complete when it exits: a process it started and
+    // left holding its output must not keep the command waiting until the deadline.
+    options.end_when_child_exits = true;
     std::string pending;
     if (run.on_line) {
         options.on_stdout = [&](std::string_view chunk) {

@@ -1,9 +1,9 @@
 #include <filesystem>
 
-#include "commands/ai/cancel_registry.hpp"
 #include "commands/ai/claude_commands.hpp"
 #include "commands/ai/claude_options.hpp"
 #include "commands/ai/claude_runner.hpp"
+#include "commands/ai/claude_runs.hpp"
 #include "commands/path_arguments.hpp"
 #include "git/checks.hpp"
 #include "git/text.hpp"
@@ -13,11 +13,6 @@ namespace {
 
 namespace opt = claude_options;
 constexpr std::uint64_t default_timeout_ms = 120'000;
-
-CancelRegistry& streams() {
-    static CancelRegistry* registry = new CancelRegistry;  // outlives detached tasks
-    return *registry;
-}
 
 std::chrono::milliseconds timeout_of(const AiJson& options, const char* command) {
     auto ms = opt::count(options, command, "timeoutMs").value_or(default_timeout_ms);
@@ -43,7 +38,12 @@ AiJson read_claude_usage(const AiJson& usage) {
 
 }  // namespace
 
-AiJson send_to_claude(AiJson options) {
+CancelRegistry& claude_runs() {
+    static CancelRegistry* registry = new CancelRegistry;  // outlives detached tasks
+    return *registry;
+}
+
+AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     constexpr const char* command = "send_to_claude";
     const std::string prompt = opt::required_text(options, command, "prompt");
     const auto system_prompt = opt::text(options, command, "systemPrompt");
@@ -53,6 +53,7 @@ AiJson send_to_claude(AiJson options) {
     const auto working_dir = opt::text(options, command, "workingDir");
     const bool explore = opt::flag(options, command, "explore").value_or(false);
 
+    CancelRegistry::Entry registration(&claude_runs(), request_id);
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI not found");
     std::vector<std::string> args{"--print"};
@@ -67,7 +68,10 @@ AiJson send_to_claude(AiJson options) {
         require_no_nul(*working_dir);
         if (!git::is_git_repository(*working_dir)) throw CommandFailure("Working directory is not a git repository");
     }
-    auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), working_dir.value_or(""), timeout, {}, {}});
+    if (registration.signal()->cancelled()) throw CommandFailure("Request cancelled");
+    auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), working_dir.value_or(""), timeout, {},
+                              registration.signal()});
+    if (result.cancelled || registration.signal()->cancelled()) throw CommandFailure("Request cancelled");
     if (result.timed_out) throw CommandFailure("Request timed out");
 
     const std::string text = git::decode_utf8_lossy(result.stdout_data);
@@ -94,6 +98,7 @@ void send_to_claude_streaming(AiJson options, EventChannel on_event, std::option
     const auto model = opt::text(options, command, "model");
     const auto timeout = timeout_of(options, command);
 
+    CancelRegistry::Entry registration(&claude_runs(), request_id);
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI not found");
     std::vector<std::string> args{"--print"};
@@ -101,7 +106,6 @@ void send_to_claude_streaming(AiJson options, EventChannel on_event, std::option
         validate_model_arg(*model);
         args.insert(args.end(), {"--model", *model});
     }
-    CancelRegistry::Entry registration(&streams(), request_id);
     std::string last_line;
     auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), "", timeout,
                               [&](const std::string& line) {
@@ -121,6 +125,8 @@ void send_to_claude_streaming(AiJson options, EventChannel on_event, std::option
     }
 }
 
-void cancel_claude_stream(std::string request_id) { streams().cancel(request_id); }
+void cancel_claude_stream(std::string request_id) { claude_runs().cancel(request_id); }
+
+void cancel_claude_request(std::string request_id) { claude_runs().cancel(request_id); }
 
 }  // namespace quorvane::commands

@@ -28,7 +28,8 @@ bool valid_header_name(const std::string& name) {
 
 Json provider_http_request(std::string url, std::string method, Json headers, std::optional<std::string> body,
                            std::optional<double> timeout_ms, std::optional<std::string> request_id) {
-    if (method != "GET" && method != "POST") throw CommandFailure("Unsupported method: " + method);
+    // Model lists read with GET, chat requests POST, and a raw custom endpoint may take PUT; nothing else.
+    if (method != "GET" && method != "POST" && method != "PUT") throw CommandFailure("Unsupported method: " + method);
     platform::HttpRequest request;
     request.url = url;
     request.method = method;

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,22 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
 // Under the automation switch only, a test answers the open dialog through
 // this variable: a path (several separated by newlines), or empty to cancel.
 constexpr const char* automation_answer_variable = "QUORVANE_E2E_DIALOG_ANSWER";
+// Or through a file of the same form, read at each dialog, so one run can
+// answer several dialogs differently; an unreadable file cancels.
+constexpr const char* automation_answer_file_variable = "QUORVANE_E2E_DIALOG_ANSWER_FILE";
+
+std::optional<std::string> automation_answer_text() {
+    if (const char* file = std::getenv(automation_answer_file_variable); file && *file) {
+        gchar* contents = nullptr;
+        gsize length = 0;
+        std::string text;
+        if (g_file_get_contents(file, &contents, &length, nullptr)) text.assign(contents, length);
+        g_free(contents);
+        return text;
+    }
+    if (const char* answer = std::getenv(automation_answer_variable)) return std::string(answer);
+    return std::nullopt;
+}
 
 Json automation_answer(const char* text, bool multiple) {
     std::vector<std::string> paths;
@@ -92,8 +109,8 @@ public:
         if (call.command == "open" || call.command == "save") {
             const bool save = call.command == "save";
             if (call.app->automation()) {
-                if (const char* answer = std::getenv(automation_answer_variable)) {
-                    Json value = automation_answer(answer, !save && bool_arg(call.args, "multiple"));
+                if (auto answer = automation_answer_text()) {
+                    Json value = automation_answer(answer->c_str(), !save && bool_arg(call.args, "multiple"));
                     // An answered save dialog counts as the user's choice, as a real one does.
                     if (save && value.is_string()) platform::remember_save_dialog_choice(value.get<std::string>());
                     return call.reply(true, value);

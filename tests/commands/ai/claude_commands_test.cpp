@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "lib/command_dispatcher.hpp"
@@ -135,6 +136,60 @@ TEST_F(ClaudeCode, ADeadlineEndsTheWholeProcessTree) {
     for (int i = 0; i < 100 && process_alive(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(process_alive(grandchild));
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"timeoutMs", 300}}}}), failed("Request timed out"));
+}
+
+TEST_F(ClaudeCode, AReviewEndsWithItsProgramEvenWhenAProcessItStartedStillHoldsItsOutput) {
+    const fs::path pid_file = root / "leftover.pid";
+    stand_in("cat >/dev/null\nsleep 60 & echo $! > '" + pid_file.string() + "'\n"
+             "echo '{\"type\":\"assistant\",\"message\":{\"content\":[{\"type\":\"tool_use\",\"name\":\"Read\",\"input\":{\"file_path\":\"a.ts\"}}]}}'\n"
+             "echo '{\"type\":\"result\",\"subtype\":\"success\",\"is_error\":false,\"result\":\"LGTM\",\"total_cost_usd\":0.5}'\n");
+    const auto started = std::chrono::steady_clock::now();
+    auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}}}});
+    ASSERT_EQ(review.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(review.reply.get(), succeeded({{"content", "LGTM"}, {"totalCostUsd", 0.5}, {"inputTokens", nullptr},
+                                             {"outputTokens", nullptr}, {"numTurns", nullptr}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(review.received().size(), 2u);  // the tool use and the end marker
+    const pid_t leftover = std::stoi(testing::read_text(pid_file));
+    for (int i = 0; i < 100 && process_alive(leftover); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(process_alive(leftover));
+
+    stand_in("cat >/dev/null; sleep 60 & echo '{\"result\":\"ok\"}'\n");
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}, {"timeoutMs", 20000}}}}),
+              succeeded({{"content", "ok"}, {"model", nullptr}, {"usage", nullptr}}));
+}
+
+TEST_F(ClaudeCode, ACancelEndsTheReviewsProgramTreeAndACancelThatArrivesFirstStopsTheRunBeforeItStarts) {
+    const fs::path pids = root / "review.pids";
+    stand_in("sleep 60 & echo \"$$ $!\" > '" + pids.string() + "'\n"
+             "echo '{\"type\":\"assistant\",\"message\":{\"content\":[{\"type\":\"tool_use\",\"name\":\"Read\",\"input\":{\"file_path\":\"a.ts\"}}]}}'\n"
+             "wait\n"
+             "echo '{\"type\":\"result\",\"subtype\":\"success\",\"is_error\":false,\"result\":\"late\"}'\n");
+    auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}}}, {"requestId", "r1"}});
+    for (int i = 0; i < 500 && review.received().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(review.received().size(), 1u);
+    pid_t program = 0, grandchild = 0;
+    std::istringstream(testing::read_text(pids)) >> program >> grandchild;
+    EXPECT_EQ(call_command("cancel_claude_request", {{"requestId", "another"}}), succeeded(nullptr));
+    EXPECT_EQ(review.reply.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(call_command("cancel_claude_request", {{"requestId", "r1"}}), succeeded(nullptr));
+    ASSERT_EQ(review.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(review.reply.get(), failed("Review cancelled"));
+    EXPECT_EQ(review.received().size(), 2u);  // the tool use and the end marker
+    for (int i = 0; i < 100 && (process_alive(program) || process_alive(grandchild)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(process_alive(program));
+    EXPECT_FALSE(process_alive(grandchild));
+
+    // The page's cancel can overtake the request it names; the program is then never started.
+    fs::remove(root / "args");
+    EXPECT_EQ(call_command("cancel_claude_request", {{"requestId", "early"}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}}}, {"requestId", "early"}}), failed("Request cancelled"));
+    EXPECT_FALSE(fs::exists(root / "args"));
+    // An id is cancelled once: the next request under it runs.
+    stand_in("cat >/dev/null; echo ok\n");
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}}}, {"requestId", "early"}}),
+              succeeded({{"content", "ok\n"}, {"model", nullptr}, {"usage", nullptr}}));
 }
 
 TEST_F(ClaudeCode, AlargePromptIsFedWhileTheOutputIsDrained) {

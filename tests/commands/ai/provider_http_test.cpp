@@ -93,6 +93,21 @@ TEST_F(ProviderHttp, VerifiedHttpsRepliesStatusHeadersAndBody) {
     EXPECT_EQ(redirect.value["headers"]["location"], "/ok");
 }
 
+TEST_F(ProviderHttp, APutCarriesItsBodyAndEveryOtherMethodIsRefusedBeforeSending) {
+    auto put = request(url("http", "/echo"), {{"method", "PUT"}, {"headers", {{"Content-Type", "application/json"}}},
+                                              {"body", "{\"prompt\":\"p\"}"}});
+    ASSERT_TRUE(put.ok) << put;
+    auto seen = lib::Json::parse(put.value["body"].get<std::string>());
+    EXPECT_EQ(seen["method"], "PUT");
+    EXPECT_EQ(seen["headers"]["content-type"], "application/json");
+    EXPECT_EQ(seen["body"], "{\"prompt\":\"p\"}");
+
+    for (const char* method : {"DELETE", "PATCH", "HEAD", "OPTIONS", "put", "", "PUT / HTTP/1.1\r\nX: y"})
+        EXPECT_EQ(request(url("http", "/echo"), {{"method", method}, {"body", "x"}}),
+                  failed(std::string("Unsupported method: ") + method))
+            << method;
+}
+
 TEST_F(ProviderHttp, UnverifiedCertificatesBadUrlsAndNonLocalPlainHttpAreRefused) {
     auto self_signed = request(url("selfSigned", "/ok"));
     EXPECT_TRUE(self_signed.error().starts_with("Network error: ")) << self_signed;

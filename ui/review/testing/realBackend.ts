@@ -4,12 +4,14 @@
 // commands run against a real repository through the program's own
 // dispatcher (the invoke_command test program). Settings files and keys stay
 // in memory; a test may answer any other command itself.
-import { execFile, execFileSync } from "node:child_process";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync } from "node:fs";
 import { request as httpRequest } from "node:http";
+import { createInterface } from "node:readline";
 import { resolve } from "node:path";
 import type { Mock } from "vitest";
 import { isPlainHttpAllowed } from "../../ai/addressPolicy";
+import { Channel } from "../../lib/channel";
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -39,6 +41,8 @@ function providerHttp(args: Record<string, unknown>): Promise<unknown> {
     return Promise.reject("Plain http is only allowed to loopback and private addresses");
   }
   if (parsed.protocol !== "http:") return Promise.reject(`Network error: tests reach only local fake servers (${url})`);
+  const method = String(args.method);
+  if (!["GET", "POST", "PUT"].includes(method)) return Promise.reject(`Unsupported method: ${method}`);
   return new Promise((resolvePromise, reject) => {
     let settled = false;
     const finish = (fn: () => void) => {
@@ -50,7 +54,7 @@ function providerHttp(args: Record<string, unknown>): Promise<unknown> {
     };
     const req = httpRequest(
       url,
-      { method: String(args.method), headers: (args.headers ?? {}) as Record<string, string> },
+      { method, headers: (args.headers ?? {}) as Record<string, string> },
       (res) => {
         const chunks: Buffer[] = [];
         res.on("data", (c: Buffer) => chunks.push(c));
@@ -80,17 +84,62 @@ function providerHttp(args: Record<string, unknown>): Promise<unknown> {
   });
 }
 
-/** Runs one command through the real dispatcher; undefined when the program does not know it. */
-function realCommand(cmd: string, args: Record<string, unknown>): Promise<{ known: boolean; ok: boolean; value: unknown }> {
-  return new Promise((resolvePromise) => {
-    execFile(INVOKE_COMMAND, [cmd, JSON.stringify(args)], { maxBuffer: 64 * 1024 * 1024 }, (error, stdout) => {
-      const code = error && typeof error.code === "number" ? error.code : 0;
-      if (code === 2) return resolvePromise({ known: false, ok: false, value: null });
-      const lines = stdout.trim().split("\n");
-      const reply = JSON.parse(lines[lines.length - 1]) as { ok: boolean; value: unknown };
-      resolvePromise({ known: true, ok: reply.ok, value: reply.value });
+type Outcome = { known: boolean; ok: boolean; value: unknown };
+
+/**
+ * One long-running dispatcher (invoke_command --serve) per environment: every
+ * command of a test runs in the same back-end, so a cancel reaches the command
+ * it names, and progress messages arrive on the call's channel while it runs.
+ * The dispatcher ends with the test process (its input closes).
+ */
+class DispatcherProcess {
+  private child: ChildProcess;
+  private nextCall = 1;
+  private calls = new Map<number, { settle: (outcome: Outcome) => void; channels: Map<number, Channel> }>();
+
+  constructor(env: NodeJS.ProcessEnv) {
+    this.child = spawn(INVOKE_COMMAND, ["--serve"], { env, stdio: ["pipe", "pipe", "inherit"] });
+    this.child.unref();
+    const stdin = this.child.stdin as unknown as { unref?: () => void };
+    const stdout = this.child.stdout as unknown as { unref?: () => void };
+    stdin.unref?.();
+    stdout.unref?.();
+    createInterface({ input: this.child.stdout! }).on("line", (text) => this.handle(JSON.parse(text)));
+  }
+
+  run(cmd: string, args: Record<string, unknown>): Promise<Outcome> {
+    const call = this.nextCall++;
+    const channels = new Map<number, Channel>();
+    for (const value of Object.values(args)) if (value instanceof Channel) channels.set(value.id, value);
+    return new Promise((settle) => {
+      this.calls.set(call, { settle, channels });
+      this.child.stdin!.write(JSON.stringify({ call, cmd, args: JSON.parse(JSON.stringify(args)) }) + "\n");
     });
-  });
+  }
+
+  private handle(line: Record<string, unknown>) {
+    const entry = this.calls.get(Number(line.call));
+    if (!entry) return;
+    if (typeof line.channel === "number") {
+      const channel = entry.channels.get(line.channel);
+      const index = Number(line.index);
+      channel?.deliver(line.end ? { index, end: true } : { index, message: line.message });
+      return;
+    }
+    this.calls.delete(Number(line.call));
+    if (line.unknown) entry.settle({ known: false, ok: false, value: null });
+    else entry.settle({ known: true, ok: line.ok === true, value: line.value });
+  }
+}
+
+const dispatchers = new Map<string, DispatcherProcess>();
+
+/** Runs one command through the real dispatcher of the given environment. */
+function realCommand(cmd: string, args: Record<string, unknown>, env: NodeJS.ProcessEnv): Promise<Outcome> {
+  const key = JSON.stringify(env);
+  let dispatcher = dispatchers.get(key);
+  if (!dispatcher) dispatchers.set(key, (dispatcher = new DispatcherProcess(env)));
+  return dispatcher.run(cmd, args);
 }
 
 function git(repoPath: string, args: string[]): { status: number; out: string; err: string } {
@@ -144,7 +193,13 @@ const repositoryToolStandIns: Record<string, Handler> = {
   },
 };
 
-export function realBackend(invokeMock: Mock): RealBackend {
+export interface RealBackendOptions {
+  /** The back-end's environment (default: this process's), e.g. a PATH with a stand-in program first. */
+  env?: NodeJS.ProcessEnv;
+}
+
+export function realBackend(invokeMock: Mock, options: RealBackendOptions = {}): RealBackend {
+  const env = options.env ?? process.env;
   const calls: RealBackend["calls"] = [];
   const settingsFiles = new Map<string, string>();
   const keys = new Map<string, string>();
@@ -167,7 +222,7 @@ export function realBackend(invokeMock: Mock): RealBackend {
     calls.push({ cmd, args });
     const handler = handlers.get(cmd);
     if (handler) return handler(args);
-    const reply = await realCommand(cmd, JSON.parse(JSON.stringify(args)));
+    const reply = await realCommand(cmd, args, env);
     if (!reply.known) {
       const standIn = repositoryToolStandIns[cmd];
       if (standIn) return standIn(args);

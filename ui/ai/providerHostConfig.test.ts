@@ -1,0 +1,42 @@
+// The configured provider hosts: https anywhere, plain http only to this
+// machine or a private network, anything else keeps the public host.
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import { loadProviderHosts } from "./providerHostConfig";
+import { DEFAULT_PROVIDER_HOSTS, providerUrl, setProviderHost, type BuiltInProviderKey } from "./providerHosts";
+
+afterEach(() => {
+  for (const key of Object.keys(DEFAULT_PROVIDER_HOSTS) as BuiltInProviderKey[]) setProviderHost(key, null);
+  vi.restoreAllMocks();
+});
+
+describe("provider host configuration", () => {
+  it("applies usable addresses and ignores the rest", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    invokeMock.mockResolvedValue(
+      JSON.stringify({
+        claude: "http://127.0.0.1:8123/ignored/path",
+        openai: "https://gateway.example.com",
+        gemini: "http://gemini.example.com",
+        deepseek: 42,
+        mistral: "not a url",
+      }),
+    );
+    expect(await loadProviderHosts()).toEqual(["claude", "openai"]);
+    expect(invokeMock).toHaveBeenCalledWith("read_settings_file", { storeName: "quorvane-provider-hosts" });
+    expect(providerUrl("claude", "/v1/messages")).toBe("http://127.0.0.1:8123/v1/messages");
+    expect(providerUrl("openai", "/v1/chat/completions")).toBe("https://gateway.example.com/v1/chat/completions");
+    expect(providerUrl("gemini", "/x")).toBe("https://generativelanguage.googleapis.com/x");
+    expect(providerUrl("mistral", "/x")).toBe("https://api.mistral.ai/x");
+  });
+
+  it.each([[null], ["{ not json"], ["[]"]])("keeps the public hosts for the file %j", async (text) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    invokeMock.mockResolvedValue(text);
+    expect(await loadProviderHosts()).toEqual([]);
+    expect(providerUrl("claude", "")).toBe("https://api.anthropic.com");
+  });
+});
