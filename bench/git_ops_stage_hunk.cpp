@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "commands/git_ops/commands.hpp"
-#include "commands/git_ops/hunk_patch.hpp"
+#include "git/hunk_patch.hpp"
 #include "git/diff_options.hpp"
 #include "git/runner.hpp"
 #include "git_bench_data.hpp"
@@ -52,11 +52,11 @@ int main() {
     const std::size_t chosen = hunks / 2;
     std::string diff = bench::git(repo, {"diff", "--no-color", "--src-prefix=a/", "--dst-prefix=b/", "--", "big.txt"})
                            .stdout_data;
-    auto split = commands::git_ops::split_diff_hunks(diff);
+    auto split = git::split_diff_hunks(diff);
     if (split.hunks.size() != hunks) throw std::runtime_error("unexpected hunk count");
     std::string hunk(split.hunks[chosen]);
     std::string header = hunk.substr(0, hunk.find(" @@") + 3);
-    std::string patch = commands::git_ops::build_hunk_patch(diff, chosen, header).patch;
+    std::string patch = git::build_hunk_patch(diff, chosen, header).patch;
 
     // git's own command lines, with the options the engine's runner puts first.
     auto configured = [&] {

@@ -1,12 +1,13 @@
 // Single hunks from the working-tree panel's diff in the real window: stage,
 // unstage and discard (after the confirmation), on a file that is partially
-// staged; after every step the index and the working tree are read with git.
+// staged, in the main window; after every step the index and the working tree are read with git.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { openThroughDialog } from "./support/mainWindowRepo.mjs";
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
@@ -64,10 +65,8 @@ before(async () => {
   git(work, "commit", "-qm", "Initial");
   // Three hunks far enough apart never to merge.
   writeFileSync(join(work, "h.txt"), lines(40, { 5: "edit five", 20: "edit twenty", 35: "edit thirty-five" }));
-  program = await launch({ home });
-  const href = await page("return location.href.split('?')[0]");
-  await program.session.navigate(`${href}?demo=gitops&repo=${encodeURIComponent(work)}`);
-  await waitFor(program.session, "return !!document.querySelector('[data-testid=sidebar-current-branch]')");
+  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: work } });
+  await openThroughDialog(program.session);
 });
 
 after(async () => {

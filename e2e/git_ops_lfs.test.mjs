@@ -8,6 +8,7 @@ import { dirname, join } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { openThroughDialog, reloadWindow } from "./support/mainWindowRepo.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
 const { home, cleanup } = temporaryHome();
@@ -33,11 +34,8 @@ const shot = async (name) => {
 };
 const lockPaths = () => JSON.parse(git(work, "lfs", "locks", "--json")).map((l) => l.path).sort();
 
-async function openRepo() {
-  const href = await page("return location.href.split('?')[0]");
-  await program.session.navigate(`${href}?demo=gitops&repo=${encodeURIComponent(work)}`);
-  await until("return !!document.querySelector('[data-testid=sidebar-current-branch]')");
-}
+/** The toolbar's Git LFS button, there once the repository uses LFS: "LFS", or "LFS (n)" with n locks. */
+const LOCKS_BUTTON = "[data-testid=toolbar] button[aria-label^='LFS']";
 
 before(async () => {
   server = spawn(join(root, "build/tests/lfs_lock_server"), [], { stdio: ["pipe", "pipe", "inherit"] });
@@ -53,8 +51,8 @@ before(async () => {
   writeFileSync(join(work, "README.md"), "game\n");
   git(work, "add", ".");
   git(work, "commit", "-qm", "Initial");
-  program = await launch({ home });
-  await openRepo();
+  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: work } });
+  await openThroughDialog(program.session);
 });
 
 after(async () => {
@@ -65,12 +63,14 @@ after(async () => {
 
 describe("Git LFS", () => {
   it("tracks a pattern from the settings page", async () => {
-    await click("[data-testid=demo-lfs-settings]");
+    await click("[data-testid=toolbar-settings]");
+    await click("[data-settings-tab=lfs]");
     await until("return !!document.querySelector('[data-testid=lfs-pattern-input]')");
     await typeInto("[data-testid=lfs-pattern-input]", "  *.uasset  ");
     await until("return (document.querySelector('[data-testid=lfs-patterns]')?.textContent ?? '').includes('*.uasset')");
     assert.match(readFileSync(join(work, ".gitattributes"), "utf8"), /^\*\.uasset filter=lfs diff=lfs merge=lfs -text$/m);
     await shot("gitops-lfs-settings");
+    await page("document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true;");
     writeFileSync(join(work, "Content", "Hero.uasset"), Buffer.alloc(64, 7));
     git(work, "add", ".");
     git(work, "commit", "-qm", "Hero");
@@ -78,9 +78,9 @@ describe("Git LFS", () => {
   });
 
   it("locks a file, lists another user's lock and asks before force-unlocking it", async () => {
-    await openRepo();
-    await until("return document.querySelector('[data-testid=demo-locks]').textContent === 'LFS (0)'");
-    await click("[data-testid=demo-locks]");
+    await reloadWindow(program.session);
+    await until(`return document.querySelector("${LOCKS_BUTTON}")?.getAttribute('aria-label') === 'LFS'`);
+    await click(LOCKS_BUTTON);
     await until("return !!document.querySelector('[data-testid=lfs-locks-dialog]')");
     await typeInto("[data-testid=locks-path]", "Content/Hero.uasset");
     await until("return !!document.querySelector('[data-lock-row=\"Content/Hero.uasset\"]')");

@@ -3,9 +3,10 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, rmSync, writeFileSync, chmodSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { openThroughDialog, reloadWindow } from "./support/mainWindowRepo.mjs";
 
 // Two 1x1 PNGs, red and blue.
 const RED = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
@@ -48,11 +49,8 @@ const group = (title) => `[data-group="${title}"]`;
 const openSection = (title) =>
   page(`const b = document.querySelector('[data-section="' + arguments[0] + '"] button[aria-expanded]'); if (b.getAttribute('aria-expanded') === 'false') b.click(); return true;`, title);
 
-async function openRepo() {
-  const href = await page("return location.href.split('?')[0]");
-  await program.session.navigate(`${href}?demo=gitops&repo=${encodeURIComponent(work)}`);
-  await waitFor(program.session, "return !!document.querySelector('[data-testid=sidebar-current-branch]')");
-}
+/** Reloads the main window, which reopens the repository and reads it afresh. */
+const openRepo = () => reloadWindow(program.session);
 
 before(async () => {
   writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Tester\n\temail = tester@example.com\n[init]\n\tdefaultBranch = main\n");
@@ -86,8 +84,8 @@ before(async () => {
   writeFileSync(join(work, "b.txt"), "b changed\n");
   writeFileSync(join(work, "logo.png"), Buffer.from(BLUE, "base64"));
   writeFileSync(join(work, "new.txt"), "new\n");
-  program = await launch({ home });
-  await openRepo();
+  program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: work } });
+  await openThroughDialog(program.session);
 });
 
 after(async () => {
@@ -276,5 +274,76 @@ describe("sidebar", () => {
     await until("return !document.querySelector('[role=dialog]')");
     assert.equal(git(bare, "for-each-ref", "--format=%(refname)", "refs/heads/"), "refs/heads/main");
     await shot("gitops-sidebar");
+  });
+});
+
+describe("operation banner", () => {
+  const rebaseDir = () => existsSync(join(work, ".git", "rebase-merge")) || existsSync(join(work, ".git", "rebase-apply"));
+  const pickHead = () => existsSync(join(work, ".git", "CHERRY_PICK_HEAD"));
+  const read = (name) => readFileSync(join(work, name), "utf8");
+  /** A cherry-pick of `rev` from the shell that stops on its conflict. */
+  const conflictingCherryPick = (rev) =>
+    assert.throws(() => execFileSync("git", ["cherry-pick", rev], { cwd: work, env, stdio: "pipe" }));
+
+  it("continues a rebase stopped on a conflict once it is resolved and staged", async () => {
+    git(work, "checkout", "-qb", "topic");
+    writeFileSync(join(work, "r.txt"), "topic\n");
+    git(work, "add", "r.txt");
+    git(work, "commit", "-qm", "Topic change");
+    git(work, "checkout", "-q", "main");
+    writeFileSync(join(work, "r.txt"), "main\n");
+    git(work, "add", "r.txt");
+    git(work, "commit", "-qm", "Main change");
+    git(work, "checkout", "-q", "topic");
+    await openRepo();
+    await contextMenu('[data-branch="main"]');
+    await clickText("Rebase current onto 'main'");
+    await clickText("Rebase", "document.querySelector('[role=dialog]')");
+    await until("return !!document.querySelector('[data-strip=rebase]')");
+    assert.ok(rebaseDir());
+    await shot("gitops-rebase-conflict");
+    writeFileSync(join(work, "r.txt"), "resolved\n");
+    await until("return !!document.querySelector('[data-group=Unstaged] [data-file=\"r.txt\"]')");
+    await rowButton(`${group("Unstaged")} [data-file="r.txt"]`, "Stage");
+    await until("return !document.querySelector('[data-group=Unstaged] [data-file=\"r.txt\"]')");
+    await clickText("Continue", "document.querySelector('[data-strip=rebase]')");
+    await until("return !document.querySelector('[data-strip=rebase]')");
+    assert.ok(!rebaseDir());
+    assert.equal(git(work, "branch", "--show-current"), "topic");
+    assert.equal(git(work, "log", "-1", "--format=%s"), "Topic change");
+    assert.equal(git(work, "rev-parse", "HEAD~1"), git(work, "rev-parse", "main"));
+    assert.equal(read("r.txt"), "resolved\n");
+    assert.equal(git(work, "status", "--porcelain"), "");
+  });
+
+  it("aborts a cherry-pick stopped on a conflict, and continues one once it is resolved", async () => {
+    git(work, "checkout", "-q", "main");
+    writeFileSync(join(work, "r.txt"), "main two\n");
+    git(work, "commit", "-qam", "Main again");
+    const before = git(work, "rev-parse", "HEAD");
+    conflictingCherryPick("topic");
+    await openRepo();
+    await until("return !!document.querySelector('[data-strip=cherry-pick]')");
+    await shot("gitops-cherry-pick-conflict");
+    await clickText("Abort", "document.querySelector('[data-strip=cherry-pick]')");
+    await until("return !document.querySelector('[data-strip=cherry-pick]')");
+    assert.ok(!pickHead());
+    assert.equal(git(work, "rev-parse", "HEAD"), before);
+    assert.equal(read("r.txt"), "main two\n");
+    assert.equal(git(work, "status", "--porcelain"), "");
+
+    conflictingCherryPick("topic");
+    await openRepo();
+    await until("return !!document.querySelector('[data-strip=cherry-pick]')");
+    writeFileSync(join(work, "r.txt"), "main two, resolved\n");
+    await rowButton(`${group("Unstaged")} [data-file="r.txt"]`, "Stage");
+    await until("return !document.querySelector('[data-group=Unstaged] [data-file=\"r.txt\"]')");
+    await clickText("Continue", "document.querySelector('[data-strip=cherry-pick]')");
+    await until("return !document.querySelector('[data-strip=cherry-pick]')");
+    assert.ok(!pickHead());
+    assert.equal(git(work, "log", "-1", "--format=%s"), "Topic change");
+    assert.equal(git(work, "rev-parse", "HEAD~1"), before);
+    assert.equal(read("r.txt"), "main two, resolved\n");
+    assert.equal(git(work, "status", "--porcelain"), "");
   });
 });

@@ -7,6 +7,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
+import { openThroughDialog, reloadWindow } from "../../e2e/support/mainWindowRepo.mjs";
 
 const HUNKS = Number(process.env.HUNKS || 5000);
 const LINES_PER_HUNK = 8; // one changed line and seven unchanged: the hunks never merge
@@ -41,13 +42,18 @@ function shellStage() {
   git(repo, ["apply", "--cached", "--whitespace=nowarn", "-"], diff.slice(0, second));
 }
 
-const program = await launch({ home });
-const base = (await program.session.execute("return location.href.split('?')[0]")).toString();
+const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+let opened = false;
 
-/** Opens the repository with an unstaged file and its diff shown, ready for the click. */
+/**
+ * The main window with the repository open (through the folder dialog the first
+ * time, by reloading the window later) and the unstaged file's diff shown, ready for the click.
+ */
 async function ready() {
   git(repo, ["reset", "-q"]);
-  await program.session.navigate(`${base}?demo=gitops&repo=${encodeURIComponent(repo)}`);
+  if (opened) await reloadWindow(program.session, { timeout: 60000 });
+  else await openThroughDialog(program.session, { timeout: 60000 });
+  opened = true;
   await waitFor(program.session, "return !!document.querySelector('[data-group=Unstaged] [data-file=\"big.txt\"]')", { timeout: 60000 });
   await program.session.execute("document.querySelector('[data-group=Unstaged] [data-file=\"big.txt\"]').click(); return true;");
   await waitFor(
@@ -56,6 +62,8 @@ async function ready() {
      return !!p && p.textContent.trim() === '1 / ${HUNKS}' && !!document.querySelector('[data-testid=local-diff-pane] button[title="Stage this hunk"]');`,
     { timeout: 60000 },
   );
+  // The window's own start-up reads (history, tags, LFS) end before the user clicks.
+  await new Promise((r) => setTimeout(r, 1000));
 }
 
 /** Clicks "Stage hunk" on the first hunk and resolves with the milliseconds until the panel is refreshed. */

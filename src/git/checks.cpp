@@ -1,23 +1,20 @@
 #include "git/checks.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 
 #include "git/runner.hpp"
 #include "git/text.hpp"
+#include "platform/file_status.hpp"
 
 namespace quorvane::git {
 
 bool is_git_repository(const std::string& path) {
-    // The system would read only the text before a NUL: another folder, or a file.
-    if (path.find('\0') != std::string::npos) return false;
     std::string entry = path;
     if (!entry.empty() && entry.back() != '/' && entry.back() != '\\') entry += '/';
     entry += ".git";
-    struct stat info {};
-    return ::stat(entry.c_str(), &info) == 0;
+    return platform::path_exists(entry);  // a path holding NUL is absent
 }
 
 Result<std::string> resolve_repo_root(const std::string& path) {
@@ -90,17 +87,19 @@ bool is_dot_git_component(std::string_view component) {
     return lower(component[1]) == 'g' && lower(component[2]) == 'i' && lower(component[3]) == 't';
 }
 
-Status guard_repo_relative_path(std::string_view path) {
+Status guard_repo_relative_path(std::string_view path, platform::PathStyle style) {
+    const bool windows = style == platform::PathStyle::windows;
+    const std::string_view separators = windows ? "/\\" : "/";
     auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     // No file name holds a NUL; the system would silently cut the path at it.
     if (path.find('\0') != std::string_view::npos) return fail("Paths cannot contain NUL characters");
-    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    if (!path.empty() && separators.find(path[0]) != std::string_view::npos)
         return fail("Only repository-relative paths are allowed");
-    if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':')
+    if (windows && path.size() >= 2 && is_letter(path[0]) && path[1] == ':')
         return fail("Only repository-relative paths are allowed");
     std::size_t start = 0;
     while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
+        std::size_t end = path.find_first_of(separators, start);
         if (end == std::string_view::npos) end = path.size();
         std::string_view component = path.substr(start, end - start);
         if (component == "..") return fail("Path traversal ('..') is not allowed");

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "git/result.hpp"
+#include "platform/path_style.hpp"
 
 namespace quorvane::git {
 
@@ -43,13 +44,14 @@ constexpr bool is_reserved_ref_name(std::string_view name) { return name == "HEA
 // Whether the full ref (such as "refs/heads/main") exists; every failure is false.
 bool ref_exists(const std::string& repo, const std::string& ref);
 
-// A path that may be read inside the repository: refuses rooted and drive paths
-// ("Only repository-relative paths are allowed"), ".." components ("Path traversal
+// A path that may be read inside the repository: refuses rooted paths ("Only
+// repository-relative paths are allowed"), ".." components ("Path traversal
 // ('..') is not allowed") and ".git" components in any letter case ("Reading .git
-// internals is not allowed"). Both "/" and "\" separate. A NUL anywhere (which the
-// system would cut the path at) gives "Paths cannot contain NUL characters".
-// Does not touch the disk.
-Status guard_repo_relative_path(std::string_view path);
+// internals is not allowed"). A NUL anywhere (which the system would cut the path
+// at) gives "Paths cannot contain NUL characters". With Windows paths "\" separates
+// and roots too and a drive ("C:", "c:x") is rooted; elsewhere both are file name
+// characters. Does not touch the disk.
+Status guard_repo_relative_path(std::string_view path, platform::PathStyle style = platform::host_path_style());
 
 // True for a component that is ".git" in any ASCII letter case (exactly four bytes).
 bool is_dot_git_component(std::string_view component);

@@ -2,7 +2,7 @@
 
 namespace quorvane::git {
 
-Result<GitOutput> grep_tracked_files(const std::string& root, const std::string& pattern,
+Result<GitChild> grep_tracked_files(const std::string& root, const std::string& pattern,
                                      const std::optional<std::string>& glob) {
     GitArgs args{"grep", "-n", "-I", "-E", "-e", pattern};
     if (glob) {

@@ -11,7 +11,7 @@ namespace quorvane::git {
 // `git grep -n -I -E -e <pattern> [-- <glob>]` in `root`: line numbers, binary
 // files skipped, an extended regular expression, the glob keeping its pathspec
 // meaning. Exit 0: matches; 1: none; anything else: git's error.
-Result<GitOutput> grep_tracked_files(const std::string& root, const std::string& pattern,
+Result<GitChild> grep_tracked_files(const std::string& root, const std::string& pattern,
                                      const std::optional<std::string>& glob);
 
 }  // namespace quorvane::git

@@ -4,7 +4,6 @@
 
 #include <unordered_map>
 
-#include "git/repository_programs.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
 
@@ -30,32 +29,73 @@ void to_json(Json& j, const GraphCommit& v) {
     j["parents"] = v.parents;
 }
 
-std::optional<Commit> parse_commit_log_line(std::string_view line) {
-    auto pieces = split_at_most(line, '\0', 7);
-    if (pieces.size() < 7) return std::nullopt;
-    Commit commit{std::string(pieces[0]), std::string(pieces[1]), std::string(pieces[6]), std::string(pieces[2]),
-                  std::string(pieces[3]), std::string(pieces[4]), {}};
-    for (auto parent : split_words(pieces[5])) commit.parents.emplace_back(parent);
-    return commit;
-}
+namespace {
+
+constexpr LogField<Commit> commit_fields[] = {
+    {"%H", [](Commit& c, std::string_view v) { c.hash.assign(v); }},
+    {"%h", [](Commit& c, std::string_view v) { c.short_hash.assign(v); }},
+    {"%an", [](Commit& c, std::string_view v) { c.author.assign(v); }},
+    {"%ae", [](Commit& c, std::string_view v) { c.author_email.assign(v); }},
+    {"%aI", [](Commit& c, std::string_view v) { c.date.assign(v); }},
+    {"%P", [](Commit& c, std::string_view v) {
+         for (auto parent : split_words(v)) c.parents.emplace_back(parent);
+     }},
+    {"%s", [](Commit& c, std::string_view v) { c.message.assign(v); }},
+};
+
+constexpr LogField<GraphCommit> graph_fields[] = {
+    {"%H", [](GraphCommit& c, std::string_view v) { c.sha.assign(v); }},
+    {"%P", [](GraphCommit& c, std::string_view v) {
+         for (auto parent : split_words(v)) c.parents.push_back(ShaRef{std::string(parent)});
+     }},
+    {"%an", [](GraphCommit& c, std::string_view v) { c.commit.author.name.assign(v); }},
+    {"%ae", [](GraphCommit& c, std::string_view v) { c.commit.author.email.assign(v); }},
+    {"%aI", [](GraphCommit& c, std::string_view v) { c.commit.author.date.assign(v); }},
+    {"%s", [](GraphCommit& c, std::string_view v) { c.commit.message.assign(v); }},
+};
+
+// A reference as the branch heads read it: its object, the object a tag peels to, its full name.
+struct RefLabel {
+    std::string object;
+    std::string peeled;
+    std::string name;
+};
+
+void set_object(RefLabel& r, std::string_view v) { r.object = std::string(trim(v)); }
+void set_name(RefLabel& r, std::string_view v) { r.name = std::string(trim(v)); }
+
+constexpr LogField<RefLabel> ref_label_fields[] = {
+    {"%(objectname)", set_object},
+    {"%(*objectname)", [](RefLabel& r, std::string_view v) { r.peeled = std::string(v); }},
+    {"%(refname)", set_name},
+};
+const FieldTable<RefLabel> ref_label_table{ref_label_fields, FormatSyntax::ref};
+
+// A stash as the branch heads label it: its commit and its "stash@{n}" selector.
+constexpr LogField<RefLabel> stash_label_fields[] = {{"%H", set_object}, {"%gd", set_name}};
+const FieldTable<RefLabel> stash_label_table{stash_label_fields, FormatSyntax::log};
+
+}  // namespace
+
+const FieldTable<Commit> commit_log_table{commit_fields, FormatSyntax::log, Rest::in_last_field};
+const FieldTable<GraphCommit> graph_log_table{graph_fields, FormatSyntax::log};
+
+std::optional<Commit> parse_commit_log_line(std::string_view line) { return commit_log_table.parse_record(line); }
 
 Result<std::vector<Commit>> commit_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
-    GitArgs args = {"log", fmt::format("-{}", limit), std::string(COMMIT_LOG_FORMAT), "--all"};
+    GitArgs args = {"log", fmt::format("-{}", limit), commit_log_table.format_argument(), "--all"};
     if (skip != 0) args.push_back(fmt::format("--skip={}", skip));
     args.push_back("--");
     auto output = run_git(repo, args);
     if (!output) return fail(output.error());
-    std::vector<Commit> commits;
-    for (auto line : split_lines(output.value()))
-        if (auto commit = parse_commit_log_line(line)) commits.push_back(std::move(*commit));
-    return commits;
+    return commit_log_table.parse(output.value());
 }
 
 std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip, bool include_head) {
     std::vector<std::string> args = {"log"};
     if (include_head) args.push_back("HEAD");
     for (const char* arg : {"--branches", "--remotes", "--tags"}) args.emplace_back(arg);
-    args.emplace_back(GRAPH_LOG_FORMAT);
+    args.push_back(graph_log_table.format_argument());
     args.emplace_back("--topo-order");
     args.emplace_back("-n");
     args.push_back(std::to_string(limit));
@@ -65,43 +105,20 @@ std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip,
     return args;
 }
 
-std::optional<GraphCommit> parse_graph_line(std::string_view line) {
-    // Fields after the sixth are ignored.
-    auto pieces = split_at_most(line, '\0', 7);
-    if (pieces.size() < 6) return std::nullopt;
-    GraphCommit commit;
-    commit.sha.assign(pieces[0]);
-    commit.commit.author.name.assign(pieces[2]);
-    commit.commit.author.email.assign(pieces[3]);
-    commit.commit.author.date.assign(pieces[4]);
-    commit.commit.message.assign(pieces[5]);
-    for (auto parent : split_words(pieces[1])) commit.parents.push_back(ShaRef{std::string(parent)});
-    return commit;
-}
+std::optional<GraphCommit> parse_graph_line(std::string_view line) { return graph_log_table.parse_record(line); }
 
-std::vector<GraphCommit> parse_graph_log(std::string_view output) {
-    std::vector<GraphCommit> commits;
-    for (auto line : split_lines(output))
-        if (auto commit = parse_graph_line(line)) commits.push_back(std::move(*commit));
-    return commits;
-}
+std::vector<GraphCommit> parse_graph_log(std::string_view output) { return graph_log_table.parse(output); }
 
 namespace {
 
-Result<platform::ProcessResult> run_graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip,
-                                              bool include_head) {
-    platform::ProcessOptions options;
-    options.program = "git";
-    options.args = graph_log_args(limit, skip, include_head);
-    options.working_dir = repo;
-    options.env = {{"GIT_TERMINAL_PROMPT", "0"}};
-    auto reading = repository_program_environment(repo);
-    options.env.insert(options.env.end(), reading.begin(), reading.end());
-    try {
-        return run_git_process(options);
-    } catch (const platform::ProcessStartError& error) {
-        return fail(fmt::format("Failed to run git log: {}", error.what()));
-    }
+Result<GitChild> run_graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip, bool include_head) {
+    GitRunOptions options;
+    options.config_args = false;
+    options.untranslated = false;
+    options.pathspecs = Pathspecs::glob;
+    auto child = run_git_child(repo, graph_log_args(limit, skip, include_head), options);
+    if (!child) return fail(fmt::format("Failed to run git log: {}", child.error()));
+    return child;
 }
 
 // HEAD names a branch that has no commit yet.
@@ -115,12 +132,12 @@ bool head_is_unborn(const std::string& repo) {
 Result<std::vector<GraphCommit>> graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
     auto run = run_graph_log(repo, limit, skip, true);
     if (!run) return fail(run.error());
-    if (run->exit_code != 0 && head_is_unborn(repo)) {
+    if (!run->accepted && head_is_unborn(repo)) {
         run = run_graph_log(repo, limit, skip, false);
         if (!run) return fail(run.error());
     }
-    if (run->exit_code != 0) return fail("Git log failed: " + decode_utf8_lossy(run->stderr_data));
-    return parse_graph_log(decode_utf8_lossy(run->stdout_data));
+    if (!run->accepted) return fail("Git log failed: " + decode_utf8_lossy(run->err));
+    return parse_graph_log(run->text());
 }
 
 Result<Json> branch_heads(const std::string& repo) {
@@ -132,15 +149,11 @@ Result<Json> branch_heads(const std::string& repo) {
         if (fresh) labels.emplace_back(std::string(id), std::vector<std::string>{});
         labels[found->second].second.push_back(std::move(label));
     };
-    auto refs = run_git(repo, {"for-each-ref", "--format=%(objectname) %(*objectname) %(refname)", "refs/heads",
-                               "refs/remotes", "refs/tags"});
+    auto refs = run_git(repo, {"for-each-ref", ref_label_table.format_argument(), "refs/heads", "refs/remotes",
+                               "refs/tags"});
     if (!refs) return fail(refs.error());
-    for (auto raw : split_lines(refs.value())) {
-        std::string_view line = trim(raw);
-        if (line.empty()) continue;
-        auto pieces = split_at_most(line, ' ', 3);
-        if (pieces.size() < 3) continue;
-        std::string_view object = pieces[0], peeled = pieces[1], name = pieces[2];
+    for (const auto& ref : ref_label_table.parse(refs.value())) {
+        std::string_view object = ref.object, peeled = ref.peeled, name = ref.name;
         std::string_view target = name.starts_with("refs/tags/") && !peeled.empty() ? peeled : object;
         if (name.starts_with("refs/tags/")) {
             add(target, "tag:" + std::string(name.substr(10)));
@@ -156,12 +169,8 @@ Result<Json> branch_heads(const std::string& repo) {
         std::string_view id = trim(head.value());
         if (!id.empty()) add(id, "HEAD");
     }
-    if (auto stashes = run_git(repo, {"stash", "list", "--format=%H %gd"})) {
-        for (auto raw : split_lines(stashes.value())) {
-            auto pieces = split_at_most(trim(raw), ' ', 2);
-            if (pieces.size() < 2) continue;
-            add(pieces[0], std::string(pieces[1]));
-        }
+    if (auto stashes = run_git(repo, {"stash", "list", stash_label_table.format_argument()})) {
+        for (const auto& stash : stash_label_table.parse(stashes.value())) add(stash.object, stash.name);
     }
     // The ids are unique: append without ordered_json's linear key search.
     Json heads = Json::object();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "git/field_table.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -33,9 +34,9 @@ void to_json(Json& j, const GraphAuthor& v);
 void to_json(Json& j, const GraphCommitInfo& v);
 void to_json(Json& j, const GraphCommit& v);
 
-// The log format of commit_log: fields separated by NUL, so that "|" or any other
-// character in names and subjects cannot shift them.
-inline constexpr std::string_view COMMIT_LOG_FORMAT = "--format=%H%x00%h%x00%an%x00%ae%x00%aI%x00%P%x00%s";
+// The fields of commit_log and of the commit read back after committing: hash,
+// short hash, author, e-mail, date, parents, subject.
+extern const FieldTable<Commit> commit_log_table;
 
 // `git log -<limit> <COMMIT_LOG_FORMAT> --all [--skip=<skip>] --`, newest first.
 Result<std::vector<Commit>> commit_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip);
@@ -43,14 +44,14 @@ Result<std::vector<Commit>> commit_log(const std::string& repo, std::uint32_t li
 // One line of COMMIT_LOG_FORMAT: hash, short hash, author, e-mail, date, parents, subject.
 std::optional<Commit> parse_commit_log_line(std::string_view line);
 
-// The graph log format: id, parents, author name, e-mail, date, subject, NUL separated.
-inline constexpr std::string_view GRAPH_LOG_FORMAT = "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s";
+// The fields of the history graph: id, parents, author name, e-mail, date, subject.
+extern const FieldTable<GraphCommit> graph_log_table;
 
 // The arguments after `git` of one history page: from HEAD, every branch,
 // remote-tracking branch and tag, in topological order, revisions ended by "--".
 std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip, bool include_head = true);
 
-// Runs git log for one page directly (working folder = repo, no -c options).
+// Runs git log for one page (no -c options, messages in the user's language).
 // Failures: "Failed to run git log: <system text>", "Git log failed: <stderr>".
 // An unborn HEAD (no commit yet on the current branch) is not a failure: the
 // page then lists what the other references reach.

@@ -2,6 +2,6 @@
 
 namespace quorvane::git {
 
-Result<GitOutput> list_tracked_files(const std::string& root) { return run_git_capture(root, {"ls-files"}); }
+Result<GitChild> list_tracked_files(const std::string& root) { return run_git_capture(root, {"ls-files"}); }
 
 }  // namespace quorvane::git

@@ -8,6 +8,6 @@
 namespace quorvane::git {
 
 // `git ls-files` in `root`: one path a line, with git's default quoting.
-Result<GitOutput> list_tracked_files(const std::string& root);
+Result<GitChild> list_tracked_files(const std::string& root);
 
 }  // namespace quorvane::git

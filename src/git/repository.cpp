@@ -1,12 +1,11 @@
 #include "git/repository.hpp"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "git/checks.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
+#include "platform/file_status.hpp"
 
 namespace quorvane::git {
 
@@ -58,8 +57,7 @@ bool git_state_path_exists(const std::string& repo, const std::string& name) {
         if (!joined.empty() && joined.back() != '/') joined += '/';
         state = joined + state;
     }
-    struct stat info {};
-    return ::stat(state.c_str(), &info) == 0;
+    return platform::path_exists(state);
 }
 
 RepoState repo_state(const std::string& repo) {

@@ -1,7 +1,5 @@
 #include "git/repository_programs.hpp"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -9,6 +7,7 @@
 
 #include "git/runner.hpp"
 #include "git/text.hpp"
+#include "platform/file_status.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -38,14 +37,12 @@ std::string config_stamp(const std::string& repo) {
     std::string git_dir = repo;
     if (!git_dir.empty() && git_dir.back() != '/') git_dir += '/';
     git_dir += ".git";
-    struct stat info {};
-    if (::stat(git_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    if (!platform::is_directory(git_dir)) return {};
     std::string stamp;
     for (const char* name : {"/config", "/config.worktree"}) {
-        struct stat file {};
-        if (::stat((git_dir + name).c_str(), &file) == 0)
-            stamp += std::to_string(file.st_ino) + ':' + std::to_string(file.st_size) + ':' +
-                     std::to_string(file.st_mtim.tv_sec) + '.' + std::to_string(file.st_mtim.tv_nsec) + ';';
+        if (auto file = platform::file_stamp(git_dir + name))
+            stamp += std::to_string(file->identity) + ':' + std::to_string(file->size) + ':' +
+                     std::to_string(file->modified_seconds) + '.' + std::to_string(file->modified_nanoseconds) + ';';
         else
             stamp += "-;";
     }
@@ -53,20 +50,19 @@ std::string config_stamp(const std::string& repo) {
 }
 
 std::vector<std::pair<std::string, std::string>> query_overrides(const std::string& repo) {
-    platform::ProcessOptions options;
-    options.program = "git";
-    options.args = {"-C", repo, "config", "--show-scope", "-z", "--get-regexp",
-                    "^(core\\.fsmonitor|filter\\..+\\.(clean|smudge|process)|lfs\\.customtransfer\\..+\\.path|"
-                    "lfs\\.standalonetransferagent)$"};
-    options.env = {{"LC_ALL", "C"}, {"LANG", "C"}, {"GIT_TERMINAL_PROMPT", "0"}};
-    try {
-        auto result = run_git_process(options);
-        // Exit code 1: none of these keys is set.
-        return reading_overrides(result.exit_code == 0 ? parse_scoped_config(result.stdout_data)
-                                                       : std::vector<ConfigEntry>());
-    } catch (const platform::ProcessStartError&) {
-        return reading_overrides({});  // the git child that follows fails to start as well
-    }
+    GitRunOptions options;
+    options.config_args = false;
+    options.pathspecs = Pathspecs::glob;
+    options.guard_repository_programs = false;  // this read decides that environment
+    options.accepted_exit_codes = {0, 1};        // 1: none of these keys is set
+    auto result = run_git_child(repo,
+                                {"config", "--show-scope", "-z", "--get-regexp",
+                                 "^(core\\.fsmonitor|filter\\..+\\.(clean|smudge|process)|lfs\\.customtransfer\\..+\\.path|"
+                                 "lfs\\.standalonetransferagent)$"},
+                                options);
+    // A start failure: the git child that follows fails to start as well.
+    if (!result || result->exit_code != 0) return reading_overrides({});
+    return reading_overrides(parse_scoped_config(result->out));
 }
 
 struct CachedOverrides {

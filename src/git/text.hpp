@@ -20,6 +20,9 @@ bool is_valid_utf8(std::string_view bytes);
 // from both ends of valid UTF-8 text.
 std::string_view trim(std::string_view text);
 
+// Removes Unicode White_Space characters from the end only.
+std::string_view trim_end(std::string_view text);
+
 // Whether the character at the start of `text` is Unicode white space; sets its length in bytes.
 bool starts_with_white_space(std::string_view text, std::size_t& length);
 

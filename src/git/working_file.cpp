@@ -1,10 +1,8 @@
 #include "git/working_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "git/checks.hpp"
+#include "platform/whole_file.hpp"
 
 namespace quorvane::git {
 
@@ -35,16 +33,9 @@ Status check_inside_repository(const std::filesystem::path& root, const std::fil
 }
 
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(std::strerror(errno));
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || (size > 0 && in.gcount() != size)) return fail(std::strerror(errno ? errno : EIO));
-    return bytes;
+    auto file = platform::read_whole_file(path);
+    if (!file.ok()) return fail(file.error.message());
+    return std::move(file.bytes);
 }
 
 }  // namespace quorvane::git

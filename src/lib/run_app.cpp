@@ -1,7 +1,5 @@
 #include "lib/run_app.hpp"
 
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "app/app_context.hpp"
 #include "framework/application.hpp"
 #include "lib/command_dispatcher.hpp"
+#include "platform/sized_thread.hpp"
 
 namespace quorvane::lib {
 namespace {
@@ -34,25 +33,14 @@ framework::AppConfig build_configuration() {
         std::optional<framework::AppConfig> config;
         std::string error;
     } job;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, configuration_stack_size);
-    pthread_t thread;
-    int failed = pthread_create(
-        &thread, &attributes,
-        [](void* data) -> void* {
-            auto* job = static_cast<Job*>(data);
-            try {
-                job->config = app::app_context();
-            } catch (const std::exception& error) {
-                fatal(std::string("building the application configuration failed: ") + error.what());
-            }
-            return nullptr;
-        },
-        &job);
-    pthread_attr_destroy(&attributes);
-    if (failed) fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(failed));
-    pthread_join(thread, nullptr);
+    std::string failed = platform::run_on_thread_with_stack(configuration_stack_size, [&job] {
+        try {
+            job.config = app::app_context();
+        } catch (const std::exception& error) {
+            fatal(std::string("building the application configuration failed: ") + error.what());
+        }
+    });
+    if (!failed.empty()) fatal("unable to create thread with 8MiB stack: " + failed);
     return std::move(*job.config);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "support/git_fixture.hpp"
 
@@ -93,12 +94,21 @@ TEST(GuardRepoRelativePath, FirstOffendingRuleDecides) {
         {".git/config", dot_git}, {"sub/.GIT/HEAD", dot_git}, {".Git", dot_git},
         {".git/../a", dot_git}, {"a/../.git", traversal},
     };
-    EXPECT_EQ(guard_repo_relative_path(std::string("a\0b", 3)).error(), "Paths cannot contain NUL characters");
-    for (const auto& c : cases) {
-        auto result = guard_repo_relative_path(c.path);
-        if (c.message) EXPECT_EQ(result.error(), c.message) << c.path;
-        else EXPECT_TRUE(result) << c.path;
+    // Where the host's file names may hold "\" and ":", only the rows of the Windows rules change.
+    const std::set<std::string> windows_only = {"\\x", "\\\\server\\share\\x", "C:\\x", "c:/x", "C:x", "C:", "a\\..\\b"};
+    for (auto style : {platform::PathStyle::windows, platform::PathStyle::posix}) {
+        EXPECT_EQ(guard_repo_relative_path(std::string("a\0b", 3), style).error(), "Paths cannot contain NUL characters");
+        for (const auto& c : cases) {
+            auto result = guard_repo_relative_path(c.path, style);
+            bool refused = c.message && (style == platform::PathStyle::windows || !windows_only.contains(c.path));
+            if (refused) EXPECT_EQ(result.error(), c.message) << c.path;
+            else EXPECT_TRUE(result) << c.path;
+        }
     }
+    EXPECT_EQ(guard_repo_relative_path("\\..\\x", platform::PathStyle::windows).error(), absolute);
+    EXPECT_EQ(guard_repo_relative_path("a\\b/../c", platform::PathStyle::posix).error(), traversal);
+    EXPECT_EQ(guard_repo_relative_path("c:x/.git/config", platform::PathStyle::posix).error(), dot_git);
+    EXPECT_EQ(platform::host_path_style(), platform::PathStyle::posix);
 }
 
 }  // namespace

@@ -12,13 +12,22 @@ namespace {
 
 using testing::TempRepo;
 
+// "\\" separates folders only in Windows paths; elsewhere it is part of a file name.
+const bool windows_paths = platform::host_path_style() == platform::PathStyle::windows;
+
+TEST(RevisionObject, BackslashSeparatesOnlyInWindowsPaths) {
+    EXPECT_EQ(revision_object("HEAD", "img\\a.png", platform::PathStyle::windows), "HEAD:img/a.png");
+    EXPECT_EQ(revision_object("HEAD", "img\\a.png", platform::PathStyle::posix), "HEAD:img\\a.png");
+    EXPECT_EQ(revision_object("v1", "c:x", platform::PathStyle::posix), "v1:c:x");
+}
+
 TEST(ReadFileAtRevision, BytesAbsentAndSortedFailures) {
     TempRepo repo;
     std::string binary("\x89PNG\0\r\n\xff", 8);
     repo.commit_file("img/a.png", binary, "first");
     repo.commit_file("b.txt", "b\n", "second");
 
-    auto bytes = read_file_at_revision(repo.path(), "HEAD", "img\\a.png");
+    auto bytes = read_file_at_revision(repo.path(), "HEAD", windows_paths ? "img\\a.png" : "img/a.png");
     ASSERT_TRUE(bytes) << bytes.error();
     ASSERT_TRUE(bytes.value());
     EXPECT_EQ(*bytes.value(), binary);
@@ -56,9 +65,10 @@ TEST(ReadFileAtRevision, OtherFailuresCarryGitsText) {
     // A missing blob object is none of the known cases.
     std::string blob = repo.rev("HEAD:dir/a.txt");
     std::filesystem::remove(repo.file(".git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)));
-    auto result = read_file_at_revision(repo.path(), "HEAD", "dir\\a.txt");
+    const std::string spelled = windows_paths ? "dir\\a.txt" : "dir/a.txt";
+    auto result = read_file_at_revision(repo.path(), "HEAD", spelled);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "Failed to read 'dir\\a.txt' at revision 'HEAD': error: cannot read object " + blob +
+    EXPECT_EQ(result.error(), "Failed to read '" + spelled + "' at revision 'HEAD': error: cannot read object " + blob +
                                   " 'dir/a.txt'");
 }
 

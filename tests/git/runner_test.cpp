@@ -78,7 +78,7 @@ TEST(RunGit, ChildGetsNoPromptNoTerminalEmptyInputAndUntranslatedMessages) {
     EXPECT_EQ(alt.value(), "C|C|0||notty");
     auto capture = run_git_capture(repo.path(), {"-c", std::string("alias.probe=") + probe, "probe"});
     ASSERT_TRUE(capture) << capture.error();
-    EXPECT_EQ(capture->stdout_bytes, "C|C|0||notty");
+    EXPECT_EQ(capture->out, "C|C|0||notty");
 }
 
 TEST(RunGit, MissingGitIsAStartFailure) {
@@ -99,8 +99,8 @@ TEST(RunGitCapture, NonZeroExitIsAResultWithRawBytes) {
     auto out = run_git_capture(repo.path(), {"-c", "alias.raw=!printf 'a\\0\\377'; printf 'e' >&2; exit 128", "raw"});
     ASSERT_TRUE(out) << out.error();
     EXPECT_EQ(out->exit_code, 128);
-    EXPECT_EQ(out->stdout_bytes, std::string("a\0\xff", 3));
-    EXPECT_EQ(out->stderr_bytes, "e");
+    EXPECT_EQ(out->out, std::string("a\0\xff", 3));
+    EXPECT_EQ(out->err, "e");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Calls a command exactly as the page does: through the program's dispatcher,
-// waiting for its reply.
+// waiting for its reply. call_ok and call_error are the command tests' pair of
+// calls whose outcome the test already knows.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -43,6 +44,21 @@ inline CommandReply call_command(const std::string& name, lib::Json args = lib::
 }
 
 using Reply = CommandReply;
+using Json = lib::Json;
 inline Reply call(const std::string& command, lib::Json args) { return call_command(command, std::move(args)); }
+
+// Calls the command and expects success; returns the reply's value.
+inline Json call_ok(const std::string& command, Json args) {
+    Reply reply = call(command, std::move(args));
+    EXPECT_TRUE(reply.ok) << command << ": " << reply.value.dump();
+    return reply.value;
+}
+
+// Calls the command and expects a failure; returns its message.
+inline std::string call_error(const std::string& command, Json args) {
+    Reply reply = call(command, std::move(args));
+    EXPECT_FALSE(reply.ok) << command << " succeeded with " << reply.value.dump();
+    return reply.error();
+}
 
 }  // namespace quorvane::testing

@@ -8,6 +8,7 @@ import "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { CommitBox } from "./CommitBox";
+import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
 import { filterLocks } from "./LfsLocksDialog";
 import { hunkActionsFor } from "./LocalChangesPanel";
@@ -145,5 +146,19 @@ describe("small rules", () => {
     expect(filterLocks(locks, " ALICE ").map((l) => l.id)).toEqual(["1"]);
     expect(filterLocks(locks, "level").map((l) => l.id)).toEqual(["2"]);
     expect(filterLocks(locks, "")).toHaveLength(2);
+  });
+});
+
+describe("FileContentView", () => {
+  // The viewport the virtual lines are measured against: 600 pixels high.
+  beforeEach(() => Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 600 }));
+  afterEach(() => delete (HTMLElement.prototype as { clientHeight?: number }).clientHeight);
+  it("puts only the lines in view into the page, however long the file", () => {
+    const lines = Array.from({ length: 40000 }, (_, i) => ({ content: `line ${i}`, change_type: i % 8 === 3 ? ("added" as const) : ("unchanged" as const), line_no: i + 1 }));
+    render(<FileContentView content={{ path: "big.txt", lines, additions: 5000, deletions: 0 }} />);
+    const shown = [...document.querySelectorAll("[data-testid=file-content] span:last-child")].map((line) => line.parentElement!);
+    expect(shown.length).toBeGreaterThan(10);
+    expect(shown.length).toBeLessThan(200);
+    expect(shown[3].textContent).toBe("4+line 3");
   });
 });

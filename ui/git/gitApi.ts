@@ -58,6 +58,9 @@ export const apiGetDiff = (path: string, commit?: string, isMerge?: boolean) =>
   call<DiffResult>("get_diff", { path, commit, isMerge });
 export const apiGetLocalFileDiff = (path: string, filePath: string, staged: boolean) =>
   call<DiffResult>("get_local_file_diff", { path, filePath, staged });
+/** The file's staged or unstaged diff as git prints it. */
+export const apiGetFilePatch = (path: string, filePath: string, staged: boolean) =>
+  call<string>("get_file_patch", { path, filePath, staged });
 export const apiGetFileWithChanges = (path: string, filePath: string, staged: boolean) =>
   call<FileWithChanges>("get_file_with_changes", { path, filePath, staged });
 export const apiGetStagedDiffRaw = (path: string) => call<string>("get_staged_diff_raw", { path });

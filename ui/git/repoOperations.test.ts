@@ -43,7 +43,7 @@ describe("failures", () => {
     await store().stageHunk("a.txt", 1, "@@ -1,2 +1,3 @@");
     expect(store().error).toBe(gone);
     expect(sinceMark(mark)).toEqual([
-      "stage_hunk", "get_working_dir_status", "get_file_with_changes", "get_local_file_diff",
+      "stage_hunk", "get_working_dir_status", "get_local_file_diff", "get_file_with_changes",
     ]);
     expect(backend.calls[mark].args).toEqual({ path: "/projects/a", filePath: "a.txt", hunkIndex: 1, expectedHeader: "@@ -1,2 +1,3 @@" });
   });
@@ -66,10 +66,10 @@ describe("failures", () => {
 describe("working-tree file selection", () => {
   it("drops the first file's reply when another was selected meanwhile", async () => {
     backend.on("get_file_with_changes", (a) => ({ path: a.filePath, lines: [], additions: 0, deletions: 0 }));
-    const slowFirst = backend.holdNext("get_file_with_changes");
+    const slowFirst = backend.holdNext("get_local_file_diff");
     const first = store().selectLocalFile("one.txt");
     await store().selectLocalFile("two.txt");
-    slowFirst.resolve();
+    slowFirst.resolve({ files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } });
     await first;
     expect(store().fullFileContent!.path).toBe("two.txt");
     expect(store().selectedLocalFile).toBe("two.txt");

@@ -4,7 +4,9 @@ import { errorText } from "./errorText";
 import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
-import type { RepoInfo, WorkingDirStatus } from "./types";
+import { formatHunkHeader } from "./diff/hunkHeader";
+import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
+import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
 
 type Refresher = keyof Pick<
   RepoActions,
@@ -54,6 +56,9 @@ export function localListOf(
   }
   return preferred.find((l): l is LocalFileList => !!l) ?? "unstaged";
 }
+
+/** How long after a hunk action the shown diff is checked against git's. */
+export const CONFIRM_DELAY_MS = 300;
 
 export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperations {
   const { beginBusy, report, currentPath } = helpers(set, get);
@@ -107,17 +112,58 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   };
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
 
+  /**
+   * After the panel shows what a hunk action left, reads the status and the
+   * file's diff text from git, and reads the file again when git's hunks
+   * differ from the ones worked out.
+   */
+  const confirmAfterHunk = async (path: string, filePath: string, shown: DiffResult, scanSecrets: boolean) => {
+    const live = stillCurrent();
+    await get().fetchWorkingDirStatus({ scanSecrets });
+    const { selectedLocalFile, selectedLocalList, workingDirStatus } = get();
+    if (!live() || get().localFileDiff !== shown || selectedLocalFile !== filePath || !selectedLocalList) return;
+    if (!listHolds(workingDirStatus, selectedLocalList, filePath)) return void (await get().selectLocalFile(filePath));
+    let patch: string;
+    try {
+      patch = await git.apiGetFilePatch(path, filePath, selectedLocalList === "staged");
+    } catch {
+      return;
+    }
+    if (!live() || get().localFileDiff !== shown || get().selectedLocalFile !== filePath) return;
+    const expected = shown.files[0].hunks.map(formatHunkHeader);
+    const actual = patchHunkHeaders(patch);
+    if (actual.length !== expected.length || actual.some((h, i) => h !== expected[i])) await get().selectLocalFile(filePath);
+  };
+
   const hunkAction =
-    (command: typeof git.apiStageHunk, failure: string) => (filePath: string, hunkIndex: number, header: string) => {
+    (command: typeof git.apiStageHunk, failure: string, kind: HunkCommand) =>
+    (filePath: string, hunkIndex: number, header: string) => {
       const reload = async () => {
         await get().fetchWorkingDirStatus();
         await get().selectLocalFile(filePath);
       };
-      return operate(
-        { failure, afterReport: reload },
-        (path) => command(path, filePath, hunkIndex, header),
-        reload,
-      );
+      // Staging moves the unstaged diff's old side (the index); unstaging and discarding move the new side.
+      const side: ChangedSide = kind === "stage" ? "old" : "new";
+      // Staging and unstaging leave the working tree's diff against HEAD as it was, so
+      // its secret scan stands; without a commit yet, that scan reads the staged diff.
+      const scanSecrets = () => kind === "discard" || get().commits.length === 0;
+      // While other hunks of the file are left, the panel drops the hunk and updates
+      // the lists at once, and git is asked afterwards; otherwise both are read again.
+      const update = async (path: string) => {
+        const { localFileDiff, selectedLocalFile, selectedLocalList, workingDirStatus } = get();
+        const shownHere = localFileDiff && selectedLocalFile === filePath && selectedLocalList !== "untracked";
+        const next = shownHere ? withoutHunk(localFileDiff, hunkIndex, header, side) : null;
+        const status = next ? statusAfterHunk(workingDirStatus, filePath, kind) : null;
+        if (next && status) {
+          set({ localFileDiff: next, workingDirStatus: status });
+          // Once the panel has painted: the check reads the whole diff text.
+          setTimeout(() => void confirmAfterHunk(path, filePath, next, scanSecrets()), CONFIRM_DELAY_MS);
+          return;
+        }
+        await get().fetchWorkingDirStatus({ scanSecrets: scanSecrets() });
+        await get().selectLocalFile(filePath);
+      };
+      return operate({ failure, afterReport: reload }, (path) => command(path, filePath, hunkIndex, header), update);
     };
 
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
@@ -143,19 +189,22 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const end = beginBusy(false);
       set({ selectedLocalFile: filePath, selectedLocalList: list });
       try {
-        const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
-        if (!stillSelected()) return;
-        set({ fullFileContent: content });
-        if (untracked) {
-          set({ localFileDiff: null });
-        } else {
+        // A file with a diff shows the diff alone; its whole content is read only without one.
+        let diff: DiffResult | null = null;
+        if (!untracked) {
           try {
-            const diff = await git.apiGetLocalFileDiff(currentRepo.path, filePath, staged);
-            if (stillSelected()) set({ localFileDiff: diff });
+            diff = await git.apiGetLocalFileDiff(currentRepo.path, filePath, staged);
           } catch {
-            if (stillSelected()) set({ localFileDiff: null });
+            diff = null;
+          }
+          if (!stillSelected()) return;
+          if (diff && diff.files.length > 0) {
+            set({ localFileDiff: diff, fullFileContent: null });
+            return;
           }
         }
+        const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
+        if (stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
       } catch (failure) {
         if (stillSelected()) set({ error: errorText(failure, "Failed to get file diff") });
       } finally {
@@ -183,9 +232,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         git.apiDiscardAllChanges,
         refresh("fetchWorkingDirStatus"),
       ),
-    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk"),
-    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk"),
-    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk"),
+    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk", "stage"),
+    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk", "unstage"),
+    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk", "discard"),
     deleteUntrackedFiles: (paths) =>
       operate(
         { failure: "Failed to delete untracked files" },

@@ -120,16 +120,17 @@ export const useRepoStore = create<RepoStoreState>()(
        * A refresher: asks for one reply about the current repository and stores
        * it while that repository is still current. A failure is stored as a
        * message (`onFailure` a fixed text) or handled by `onFailure`, whose
-       * fields are stored likewise. `then` runs after a stored reply.
+       * fields are stored likewise. `then` runs after a stored reply, with the
+       * refresher's options.
        */
       const refresher =
-        <T>(
+        <T, O = void>(
           request: (path: string) => Promise<T>,
           store: (reply: T) => Partial<RepoFields>,
           onFailure: string | ((failure: unknown) => Partial<RepoFields> | void),
-          then?: (reply: T) => Promise<void> | void,
+          then?: (reply: T, options?: O) => Promise<void> | void,
         ) =>
-        async () => {
+        async (options?: O) => {
           const path = currentPath();
           if (path === null) return;
           const live = stillCurrent();
@@ -144,7 +145,7 @@ export const useRepoStore = create<RepoStoreState>()(
           }
           if (!live()) return;
           set(store(reply));
-          await then?.(reply);
+          await then?.(reply, options);
         };
 
       return {
@@ -315,7 +316,7 @@ export const useRepoStore = create<RepoStoreState>()(
           }
         },
 
-        fetchWorkingDirStatus: refresher(
+        fetchWorkingDirStatus: refresher<Awaited<ReturnType<typeof git.apiGetWorkingDirStatus>>, { scanSecrets?: boolean }>(
           git.apiGetWorkingDirStatus,
           (status) => ({
             workingDirStatus: {
@@ -325,7 +326,9 @@ export const useRepoStore = create<RepoStoreState>()(
             },
           }),
           "Failed to fetch working directory status",
-          () => void get().runSecretDetection(),
+          (_, options) => {
+            if (options?.scanSecrets !== false) void get().runSecretDetection();
+          },
         ),
 
         async runSecretDetection() {

@@ -120,7 +120,8 @@ export interface RepoActions {
   fetchCommits(): Promise<void>;
   loadMoreCommits(): Promise<void>;
   fetchSubmodules(): Promise<void>;
-  fetchWorkingDirStatus(): Promise<void>;
+  /** `scanSecrets: false` when the change left the working tree's diff against HEAD as it was. */
+  fetchWorkingDirStatus(options?: { scanSecrets?: boolean }): Promise<void>;
   runSecretDetection(): Promise<void>;
   fetchStashes(): Promise<void>;
   fetchBranchTracking(): Promise<void>;

@@ -5,12 +5,10 @@ import { parseBlueprintWindowParams, type BlueprintWindowParams } from "../uasse
 import { MainWindow } from "./MainWindow";
 
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
-const GitOpsDemo = lazy(() => import("../git-ops/GitOpsDemo").then((m) => ({ default: m.GitOpsDemo })));
 
 type WindowKind =
   | { kind: "asset"; params: BlueprintWindowParams }
   | { kind: "controls-demo" }
-  | { kind: "gitops-demo" }
   | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
@@ -19,7 +17,6 @@ export function windowKind(search: string): WindowKind {
   if (params) return { kind: "asset", params };
   const demo = new URLSearchParams(search).get("demo");
   if (demo === "controls") return { kind: "controls-demo" };
-  if (demo === "gitops") return { kind: "gitops-demo" };
   return { kind: "main" };
 }
 
@@ -30,11 +27,7 @@ export function App() {
   if (chosen.kind === "main") return <MainWindow />;
   return (
     <Suspense fallback={null}>
-      {chosen.kind === "gitops-demo" ? (
-        <GitOpsDemo />
-      ) : (
-        <ControlsDemo />
-      )}
+      <ControlsDemo />
     </Suspense>
   );
 }

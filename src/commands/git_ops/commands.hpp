@@ -1,25 +1,30 @@
 #pragma once
-// The working-tree, branch and remote commands. Each takes the repository
-// path first, checks it and every revision, name and path it is given before
-// git runs, and throws CommandFailure with the message the page shows.
+// The working-tree, branch and remote commands. Each checks the repository
+// path, calls one function of src/git and replies its result; a failure throws
+// CommandFailure with the message the page shows.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "commands/git_ops/records.hpp"
+#include "git/branch.hpp"
+#include "git/lfs.hpp"
 #include "git/records.hpp"
+#include "git/remote.hpp"
+#include "git/stash.hpp"
+#include "git/submodule.hpp"
+#include "git/tag.hpp"
 
 namespace quorvane::commands {
 
-using git_ops::AheadBehind;
-using git_ops::Branch;
-using git_ops::BranchTracking;
-using git_ops::LfsLock;
-using git_ops::LfsStatus;
-using git_ops::StashEntry;
-using git_ops::Submodule;
-using git_ops::Tag;
+using git::AheadBehind;
+using git::Branch;
+using git::BranchTracking;
+using git::LfsLock;
+using git::LfsStatus;
+using git::StashEntry;
+using git::Submodule;
+using git::Tag;
 
 // Files of the working tree and the index.
 void stage_file(std::string path, std::string file_path);

@@ -5,7 +5,6 @@
 #include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
 #include "git/file_at_revision.hpp"
-#include "git/runner.hpp"
 #include "git/text.hpp"
 #include "git/working_file.hpp"
 
@@ -74,7 +73,7 @@ git::FileWithChanges get_file_with_changes(std::string path, std::string file_pa
     // Both sides are held whole and every line is repeated in the reply: the same
     // cap as the preview keeps a huge file from exhausting memory.
     auto shown = [&](const std::string& object) {
-        auto text = git::run_git_up_to(path, {"show", "--no-textconv", object, "--"}, preview_limit);
+        auto text = git::show_text_up_to(path, object, preview_limit);
         if (!text) return std::string();
         if (!text.value()) throw CommandFailure(too_large);
         return std::move(*text.value());

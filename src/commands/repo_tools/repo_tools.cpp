@@ -95,10 +95,10 @@ std::string repo_grep(std::string repo_path, std::string pattern, std::optional<
     if (file_glob) require_no_nul(*file_glob);
     auto run = take(git::grep_tracked_files(root, pattern, file_glob));
     if (run.exit_code == 1) return "No matches found.";
-    if (run.exit_code != 0) throw CommandFailure(std::string(git::trim(git::decode_utf8_lossy(run.stderr_bytes))));
+    if (run.exit_code != 0) throw CommandFailure(std::string(git::trim(git::decode_utf8_lossy(run.err))));
 
     // Only the kept lines are decoded; the rest are counted.
-    std::string_view output = run.stdout_bytes;
+    std::string_view output = run.out;
     std::size_t kept_end = 0, kept = 0;
     while (kept < max_grep_lines && kept_end < output.size()) {
         auto newline = output.find('\n', kept_end);
@@ -119,9 +119,9 @@ std::string repo_grep(std::string repo_path, std::string pattern, std::optional<
 std::string repo_list_files(std::string repo_path, std::optional<std::string> filter) {
     const std::string root = tool_root(repo_path);
     auto run = take(git::list_tracked_files(root));
-    if (run.exit_code != 0) throw CommandFailure(std::string(git::trim(git::decode_utf8_lossy(run.stderr_bytes))));
+    if (run.exit_code != 0) throw CommandFailure(std::string(git::trim(git::decode_utf8_lossy(run.err))));
     const std::string needle = filter ? lower_ascii(*filter) : std::string();
-    const std::string listing = git::decode_utf8_lossy(run.stdout_bytes);
+    const std::string listing = git::decode_utf8_lossy(run.out);
     std::string out;
     std::size_t kept = 0;
     for (auto path : git::split_lines(listing)) {

@@ -1,17 +1,14 @@
 #include "commands/settings/settings_files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <mutex>
 #include <system_error>
 
 #include "commands/command_failure.hpp"
 #include "git/text.hpp"
+#include "platform/file_status.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/replace_file.hpp"
+#include "platform/whole_file.hpp"
 
 namespace quorvane::commands {
 
@@ -22,26 +19,10 @@ constexpr std::size_t longest_store_name = 64;
 // Every write of every store, one at a time.
 std::mutex settings_write_lock;
 
-std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
-
 std::string read_whole_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw CommandFailure("Failed to read settings file: " + system_text(errno));
-    std::string text;
-    char buffer[65536];
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int code = errno;
-            ::close(fd);
-            throw CommandFailure("Failed to read settings file: " + system_text(code));
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return text;
+    auto file = platform::read_whole_file(path);
+    if (!file.ok()) throw CommandFailure("Failed to read settings file: " + file.error.message());
+    return std::move(file.bytes);
 }
 
 }  // namespace
@@ -68,8 +49,7 @@ std::filesystem::path settings_store_path(const std::string& store_name) {
 
 std::optional<std::string> read_settings_file(std::string store_name) {
     auto path = settings_store_path(store_name);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    if (!platform::path_exists(path.string())) return std::nullopt;
     std::string text = read_whole_file(path);
     if (!git::is_valid_utf8(text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
     if (git::trim(text).empty()) return std::nullopt;

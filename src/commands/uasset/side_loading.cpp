@@ -9,11 +9,12 @@
 #include <fstream>
 
 #include "commands/command_failure.hpp"
+#include "commands/command_checks.hpp"
 #include "git/checks.hpp"
+#include "git/repo_file.hpp"
 #include "git/file_at_revision.hpp"
-#include "git/runner.hpp"
 #include "git/text.hpp"
-#include "platform/process.hpp"
+#include "platform/whole_file.hpp"
 #include "uasset/package.hpp"
 
 namespace quorvane::commands::uasset_side {
@@ -29,42 +30,10 @@ std::string lower_ascii(std::string text) {
 
 std::vector<std::uint8_t> to_bytes(std::string&& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
-std::string object_name(const std::string& revision, std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return revision + ":" + path;
-}
-
-// The size a checkout of the file would have, as far as git can tell without
-// producing it: the blob's size, or for a Git LFS pointer the size it points at.
-// None when git cannot tell (the read that follows then reports why).
-std::optional<std::uint64_t> size_at_revision(const std::string& root, const std::string& revision,
-                                              const std::string& path) {
-    auto sized = git::run_git_capture(root, {"cat-file", "-s", object_name(revision, path)});
-    if (!sized || sized->exit_code != 0) return std::nullopt;
-    std::uint64_t size = 0;
-    try {
-        size = std::stoull(std::string(git::trim(sized->stdout_bytes)));
-    } catch (...) {
-        return std::nullopt;
-    }
-    if (size > 1024) return size;
-    auto blob = git::run_git_capture(root, {"cat-file", "blob", object_name(revision, path)});
-    if (!blob || blob->exit_code != 0) return size;
-    const std::string& text = blob->stdout_bytes;
-    if (!text.starts_with("version https://git-lfs.github.com/spec/")) return size;
-    auto at = text.find("\nsize ");
-    if (at == std::string::npos) return size;
-    try {
-        return std::max<std::uint64_t>(size, std::stoull(text.substr(at + 6)));
-    } catch (...) {
-        return size;
-    }
-}
-
 // The file at a revision, refused before it is read when it is larger than the limit.
 std::optional<std::vector<std::uint8_t>> read_capped_at_revision(const std::string& root, const std::string& revision,
                                                                  const std::string& path) {
-    if (auto size = size_at_revision(root, revision, path); size && *size > max_asset_bytes)
+    if (auto size = git::checkout_size_at_revision(root, revision, path); size && *size > max_asset_bytes)
         throw CommandFailure(fmt::format("'{}' at '{}' is too large to diff (max 512 MB)", path, revision));
     auto read = git::read_file_at_revision(root, revision, path);
     if (!read) throw CommandFailure(read.error());
@@ -85,17 +54,8 @@ void absorb(uasset::AssetCompanion& companion, std::string_view chunk) {
 std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& root, const std::string& revision,
                                                             const std::string& path, const std::string& extension) {
     uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
-    platform::ProcessOptions options;
-    options.program = "git";
-    options.args = {"-C", root, "cat-file", "--filters", object_name(revision, path)};
-    options.env = git::git_environment(root);
-    options.on_stdout = [&](std::string_view chunk) { absorb(companion, chunk); };
-    options.on_stderr = [](std::string_view) {};
-    try {
-        if (git::run_git_process(options).exit_code != 0) return std::nullopt;
-    } catch (const platform::ProcessStartError&) {
+    if (!git::stream_file_at_revision(root, revision, path, [&](std::string_view chunk) { absorb(companion, chunk); }))
         return std::nullopt;
-    }
     return companion;
 }
 
@@ -142,18 +102,10 @@ std::optional<std::string> file_stem_text(const std::string& path) {
 }
 
 std::string resolve_repo_path(const std::string& root, const std::string& relative) {
-    git::guard_repo_relative_path(relative).value();
+    auto file = take(git::resolve_repo_file(root, relative, "Accessing .git internals is not allowed"));
     std::error_code error;
-    fs::path canonical_root = fs::canonical(root, error);
-    if (error) throw CommandFailure(fmt::format("Cannot resolve repository root: {}", error.message()));
-    fs::path file = fs::canonical(canonical_root / relative, error);
-    if (error) throw CommandFailure(fmt::format("File not found: {}", error.message()));
-    auto below = file.lexically_relative(canonical_root);
-    if (below.empty() || *below.begin() == "..") throw CommandFailure("Path escapes the repository");
-    for (const auto& part : below)
-        if (git::is_dot_git_component(part.string())) throw CommandFailure("Accessing .git internals is not allowed");
-    if (fs::is_directory(file, error)) throw CommandFailure(fmt::format("'{}' is a directory", relative));
-    return file.string();
+    if (fs::is_directory(file.canonical_file, error)) throw CommandFailure(fmt::format("'{}' is a directory", relative));
+    return file.canonical_file.string();
 }
 
 std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& root, const std::string& path) {
@@ -169,11 +121,9 @@ std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& r
     if (error) throw CommandFailure(fmt::format("Cannot stat '{}': {}", path, error.message()));
     if (size > max_asset_bytes)
         throw CommandFailure(fmt::format("'{}' is too large to diff ({} MB, max 512 MB)", path, size / 1'048'576));
-    std::ifstream in(resolved, std::ios::binary);
-    std::vector<std::uint8_t> bytes(size);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw CommandFailure(fmt::format("Failed to read '{}': {}", path, std::strerror(errno ? errno : EIO)));
-    return bytes;
+    auto read = platform::read_whole_file(resolved);
+    if (!read.ok()) throw CommandFailure(fmt::format("Failed to read '{}': {}", path, read.error.message()));
+    return to_bytes(std::move(read.bytes));
 }
 
 std::optional<AssetSide> load_asset_side(const std::string& root, const std::string& path,

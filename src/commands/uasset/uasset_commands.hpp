@@ -7,22 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "git/file_history.hpp"
 #include "uasset/differ.hpp"
 #include "uasset/summary.hpp"
 
 namespace quorvane::commands {
 
-struct UassetCommit {
-    std::string hash, shortHash, author, date, subject;
-};
-void to_json(nlohmann::ordered_json& json, const UassetCommit& commit);
 
-uasset::AssetDiff uasset_diff(std::string repoPath, std::string filePath, std::optional<std::string> oldRev,
-                              std::optional<std::string> newRev, std::optional<bool> includeEditorInternal);
-uasset::AssetSummary uasset_summary(std::string repoPath, std::string filePath, std::optional<std::string> rev);
-std::vector<UassetCommit> get_uasset_file_history(std::string repoPath, std::string filePath,
-                                                  std::optional<std::uint32_t> limit);
-
-std::optional<UassetCommit> parse_history_line(std::string_view line);
+uasset::AssetDiff uasset_diff(std::string repo_path, std::string file_path, std::optional<std::string> old_rev,
+                              std::optional<std::string> new_rev, std::optional<bool> include_editor_internal);
+uasset::AssetSummary uasset_summary(std::string repo_path, std::string file_path, std::optional<std::string> rev);
+std::vector<git::FileHistoryEntry> get_uasset_file_history(std::string repo_path, std::string file_path,
+                                                           std::optional<std::uint32_t> limit);
 
 }  // namespace quorvane::commands

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "framework/plugin.hpp"
 #include "framework/updater/program_replacement.hpp"
+#include "platform/process_image.hpp"
 
 namespace quorvane::framework {
 namespace {
@@ -27,13 +26,8 @@ public:
             std::_Exit(code);
         }
         if (call.command == "restart") {
-            std::vector<char*> argv;
-            for (auto& argument : launch_arguments()) argv.push_back(argument.data());
-            argv.push_back(nullptr);
             // The program's path, not /proc/self/exe: after an update that names the replaced file.
-            std::string program = updater::running_program_path();
-            std::fflush(nullptr);
-            if (!program.empty()) execv(program.c_str(), argv.data());
+            platform::replace_running_program(updater::running_program_path(), launch_arguments());
             call.reply(false, "The program could not be restarted");
             return;
         }

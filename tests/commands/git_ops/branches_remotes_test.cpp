@@ -1,7 +1,8 @@
 // Branches and remotes against a local bare remote.
 #include <gtest/gtest.h>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {

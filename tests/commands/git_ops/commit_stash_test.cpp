@@ -1,7 +1,8 @@
 // Commits and stashes through the dispatcher.
 #include <gtest/gtest.h>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {

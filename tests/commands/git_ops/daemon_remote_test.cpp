@@ -12,7 +12,8 @@
 #include <chrono>
 #include <thread>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 #include "support/lfs_lock_server.hpp"
 
 extern char** environ;

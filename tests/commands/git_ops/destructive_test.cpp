@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {

@@ -1,7 +1,8 @@
 // Single-hunk staging against real repositories, checked byte for byte.
 #include <gtest/gtest.h>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {

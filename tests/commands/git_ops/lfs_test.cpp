@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 #include "support/lfs_lock_server.hpp"
 
 namespace quorvane::testing {

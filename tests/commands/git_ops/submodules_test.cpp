@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {

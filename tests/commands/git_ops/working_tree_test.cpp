@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-#include "dispatch_helper.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
 namespace {
@@ -51,6 +52,28 @@ TEST(GitOpsWorkingTree, StagesUnstagesAndDiscardsFiles) {
               "error: pathspec 'nope.txt' did not match any file(s) known to git");
     EXPECT_EQ(call_error("stage_file", with({{"filePath", ".git/config"}})), "Reading .git internals is not allowed");
     EXPECT_EQ(call_error("stage_file", Json{{"path", repo.path()}}), "command stage_file missing required key filePath");
+}
+
+// On Linux ":" and "\\" are ordinary file name characters, not a drive or a separator.
+TEST(GitOpsWorkingTree, NamesWithColonAndBackslashAreStagedDiffedDiscardedAndRead) {
+    TempRepo repo;
+    for (const char* name : {"c:x", "a\\b"}) repo.write(name, "one\n");
+    repo.commit("base");
+    for (const std::string name : {"c:x", "a\\b"}) {
+        repo.write(name, "two\n");
+        Json args{{"path", repo.path()}, {"filePath", name}};
+        Json diff = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", name}, {"staged", false}});
+        ASSERT_EQ(diff["files"].size(), 1u) << name;
+        EXPECT_EQ(diff["files"][0]["path"], name);
+        call_ok("stage_file", args);
+        EXPECT_EQ(repo.git({"diff", "--cached", "--name-only", "-z"}), name + std::string(1, '\0'));
+        call_ok("unstage_file", args);
+        call_ok("discard_file_changes", args);
+        EXPECT_EQ(repo.read(name), "one\n");
+        EXPECT_EQ(call_ok("read_file_base64", {{"repoPath", repo.path()}, {"filePath", name}, {"rev", "HEAD"}}),
+                  "b25lCg==");
+    }
+    EXPECT_EQ(status(repo), "");
 }
 
 TEST(GitOpsWorkingTree, DeletesOnlyTheNamedUntrackedFilesInOneRun) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/git_read/call.hpp"
+#include "support/dispatch_call.hpp"
 #include "git/commit_diff.hpp"
 #include "support/git_fixture.hpp"
 
@@ -30,27 +30,27 @@ TEST(GetDiff, CommitStagedAndRoot) {
     std::string second = repo.commit_file("a.txt", "one\n2\n", "second");
     hostile_config(repo);
 
-    auto diff = ok("get_diff", {{"path", repo.path()}, {"commit", second}});
+    auto diff = call_ok("get_diff", {{"path", repo.path()}, {"commit", second}});
     ASSERT_EQ(diff["files"].size(), 1u);
     EXPECT_EQ(diff["files"][0]["path"], "a.txt");
     EXPECT_EQ(diff["files"][0]["hunks"][0]["lines"][1],
               (Json{{"line_type", "remove"}, {"content", "two"}, {"old_line_no", 2}, {"new_line_no", nullptr}}));
     EXPECT_EQ(diff["stats"], (Json{{"files_changed", 1}, {"insertions", 1}, {"deletions", 1}}));
 
-    auto root_diff = ok("get_diff", {{"path", repo.path()}, {"commit", root}, {"isMerge", nullptr}});
+    auto root_diff = call_ok("get_diff", {{"path", repo.path()}, {"commit", root}, {"isMerge", nullptr}});
     EXPECT_EQ(root_diff["files"][0]["status"], "added");
 
-    EXPECT_EQ(ok("get_diff", {{"path", repo.path()}}),
+    EXPECT_EQ(call_ok("get_diff", {{"path", repo.path()}}),
               (Json{{"files", Json::array()}, {"stats", {{"files_changed", 0}, {"insertions", 0}, {"deletions", 0}}}}));
     repo.write("b.txt", "b\n");
     repo.git({"add", "b.txt"});
-    auto staged = ok("get_diff", {{"path", repo.path()}, {"commit", nullptr}, {"isMerge", true}});
+    auto staged = call_ok("get_diff", {{"path", repo.path()}, {"commit", nullptr}, {"isMerge", true}});
     ASSERT_EQ(staged["files"].size(), 1u);
     EXPECT_EQ(staged["files"][0]["path"], "b.txt");
     EXPECT_EQ(staged["files"][0]["hunks"][0]["lines"][0]["content"], "b");
 
-    EXPECT_EQ(failure("get_diff", {{"path", repo.path()}, {"commit", ""}}), "Invalid revision ''");
-    EXPECT_EQ(failure("get_diff", {{"path", repo.path()}, {"commit", "nosuch"}}).find("nosuch") != std::string::npos,
+    EXPECT_EQ(call_error("get_diff", {{"path", repo.path()}, {"commit", ""}}), "Invalid revision ''");
+    EXPECT_EQ(call_error("get_diff", {{"path", repo.path()}, {"commit", "nosuch"}}).find("nosuch") != std::string::npos,
               true);
 }
 
@@ -63,20 +63,20 @@ TEST(GetDiff, MergeCommitsAreShownAgainstTheFirstParent) {
     repo.commit_file("t.txt", "topic\n", "topic side");
     repo.checkout("main");
     std::string merge = repo.merge("topic");
-    auto first_parent = ok("get_diff", {{"path", repo.path()}, {"commit", merge}, {"isMerge", true}});
-    auto plain = ok("get_diff", {{"path", repo.path()}, {"commit", merge}, {"isMerge", false}});
+    auto first_parent = call_ok("get_diff", {{"path", repo.path()}, {"commit", merge}, {"isMerge", true}});
+    auto plain = call_ok("get_diff", {{"path", repo.path()}, {"commit", merge}, {"isMerge", false}});
     ASSERT_EQ(first_parent["files"].size(), 1u);
     EXPECT_EQ(first_parent["files"][0]["path"], "t.txt");
     EXPECT_EQ(plain, first_parent);
-    EXPECT_EQ(ok("get_file_diff", {{"path", repo.path()}, {"commit", merge}, {"filePath", "t.txt"}})["status"], "added");
-    EXPECT_EQ(ok("get_commit_files", {{"path", repo.path()}, {"commit", merge}}),
+    EXPECT_EQ(call_ok("get_file_diff", {{"path", repo.path()}, {"commit", merge}, {"filePath", "t.txt"}})["status"], "added");
+    EXPECT_EQ(call_ok("get_commit_files", {{"path", repo.path()}, {"commit", merge}}),
               (Json{commit_file("t.txt", "A", 1, 0)}));
 }
 
 TEST(GetCommitFiles, StatusesCountsRenamesAndBinaries) {
     TempRepo repo;
     std::string root = repo.commit_file("src/a.txt", "1\n2\n3\n4\n5\n6\n", "root");
-    EXPECT_EQ(ok("get_commit_files", {{"path", repo.path()}, {"commit", root}}),
+    EXPECT_EQ(call_ok("get_commit_files", {{"path", repo.path()}, {"commit", root}}),
               (Json{commit_file("src/a.txt", "A", 6, 0)}));
     repo.git({"mv", "src/a.txt", "src/b.txt"});
     repo.write("src/b.txt", "1\n2\n3\n4\n5\n6\n7\n");
@@ -84,12 +84,12 @@ TEST(GetCommitFiles, StatusesCountsRenamesAndBinaries) {
     repo.write("tab\tname.txt", "t\n");
     hostile_config(repo);
     std::string second = repo.commit("rename");
-    EXPECT_EQ(ok("get_commit_files", {{"path", repo.path()}, {"commit", second}}),
+    EXPECT_EQ(call_ok("get_commit_files", {{"path", repo.path()}, {"commit", second}}),
               (Json{commit_file("img.bin", "A", 0, 0, true), commit_file("src/b.txt", "R", 1, 0),
                     commit_file("tab\tname.txt", "A", 1, 0)}));
-    EXPECT_TRUE(failure("get_commit_files", {{"path", repo.path()}, {"commit", "nosuch"}}).find("nosuch") !=
+    EXPECT_TRUE(call_error("get_commit_files", {{"path", repo.path()}, {"commit", "nosuch"}}).find("nosuch") !=
                 std::string::npos);
-    EXPECT_EQ(failure("get_commit_files", {{"path", repo.path()}, {"commit", "-p"}}), "Invalid revision '-p'");
+    EXPECT_EQ(call_error("get_commit_files", {{"path", repo.path()}, {"commit", "-p"}}), "Invalid revision '-p'");
 }
 
 TEST(JoinCommitFiles, NumstatOrderAndMissingLetters) {
@@ -111,7 +111,7 @@ TEST(JoinCommitFiles, NumstatOrderAndMissingLetters) {
 TEST(GetFileDiff, BasesRootsRenamesAndUnchangedFiles) {
     TempRepo repo;
     std::string root = repo.commit_file("a.txt", "a\n", "root");
-    auto root_diff = ok("get_file_diff", {{"path", repo.path()}, {"commit", root}, {"filePath", "a.txt"}});
+    auto root_diff = call_ok("get_file_diff", {{"path", repo.path()}, {"commit", root}, {"filePath", "a.txt"}});
     EXPECT_EQ(root_diff["status"], "added");
     EXPECT_EQ(root_diff["additions"], 1);
 
@@ -121,17 +121,17 @@ TEST(GetFileDiff, BasesRootsRenamesAndUnchangedFiles) {
     repo.write("dir/renamed.txt", "l1\nl2\nl3\nl4\nl5\nl6\nl7\nL8\n");
     hostile_config(repo);
     std::string rename = repo.commit("rename and edit");
-    auto renamed = ok("get_file_diff", {{"path", repo.path()}, {"commit", rename}, {"filePath", "dir/renamed.txt"}});
+    auto renamed = call_ok("get_file_diff", {{"path", repo.path()}, {"commit", rename}, {"filePath", "dir/renamed.txt"}});
     EXPECT_EQ(renamed["status"], "renamed");
     EXPECT_EQ(renamed["old_path"], "moved.txt");
     EXPECT_EQ(renamed["additions"], 1);
     EXPECT_EQ(renamed["deletions"], 1);
 
-    auto unchanged = ok("get_file_diff", {{"path", repo.path()}, {"commit", rename}, {"filePath", "a.txt"},
+    auto unchanged = call_ok("get_file_diff", {{"path", repo.path()}, {"commit", rename}, {"filePath", "a.txt"},
                                           {"isMerge", true}});
     EXPECT_EQ(unchanged, (Json{{"path", "a.txt"}, {"status", "modified"}, {"additions", 0}, {"deletions", 0},
                                {"hunks", Json::array()}, {"old_path", nullptr}, {"is_binary", false}}));
-    EXPECT_TRUE(failure("get_file_diff", {{"path", repo.path()}, {"commit", "nosuch"}, {"filePath", "a.txt"}})
+    EXPECT_TRUE(call_error("get_file_diff", {{"path", repo.path()}, {"commit", "nosuch"}, {"filePath", "a.txt"}})
                     .find("nosuch") != std::string::npos);
 }
 
@@ -140,9 +140,9 @@ TEST(GetFileDiff, ArgumentListsFollowTheParentCount) {
     std::string root = repo.commit_file("a.txt", "a\n", "root");
     std::string second = repo.commit_file("a.txt", "b\n", "second");
     RecordingGit git;
-    ok("get_file_diff", {{"path", repo.path()}, {"commit", root}, {"filePath", "a.txt"}});
-    ok("get_file_diff", {{"path", repo.path()}, {"commit", second}, {"filePath", "a.txt"}});
-    ok("get_file_diff", {{"path", repo.path()}, {"commit", second}, {"filePath", "a.txt"}, {"isMerge", true}});
+    call_ok("get_file_diff", {{"path", repo.path()}, {"commit", root}, {"filePath", "a.txt"}});
+    call_ok("get_file_diff", {{"path", repo.path()}, {"commit", second}, {"filePath", "a.txt"}});
+    call_ok("get_file_diff", {{"path", repo.path()}, {"commit", second}, {"filePath", "a.txt"}, {"isMerge", true}});
     auto calls = git.calls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_NE(calls[1].find(" diff-tree --root -p --no-commit-id "), std::string::npos) << calls[1];

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/git_read/call.hpp"
+#include "platform/path_style.hpp"
+#include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
@@ -22,19 +23,25 @@ TEST(ReadFileBase64, RevisionReads) {
     TempRepo repo;
     repo.commit_file("img/a.png", "abcd", "add");
     repo.commit_file("b.txt", "", "empty");
-    EXPECT_EQ(ok("read_file_base64", read_args(repo, "img\\a.png", "HEAD")), "YWJjZA==");
-    EXPECT_EQ(ok("read_file_base64", read_args(repo, "b.txt", "HEAD")), "");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "b.txt", "HEAD~1")),
+    // "\\" separates folders only in Windows paths; elsewhere "img\\a.png" is another file.
+    const bool windows_paths = platform::host_path_style() == platform::PathStyle::windows;
+    EXPECT_EQ(call_ok("read_file_base64", read_args(repo, windows_paths ? "img\\a.png" : "img/a.png", "HEAD")),
+              "YWJjZA==");
+    if (!windows_paths)
+        EXPECT_EQ(call_error("read_file_base64", read_args(repo, "img\\a.png", "HEAD")),
+                  "'img\\a.png' does not exist at revision 'HEAD'");
+    EXPECT_EQ(call_ok("read_file_base64", read_args(repo, "b.txt", "HEAD")), "");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "b.txt", "HEAD~1")),
               "'b.txt' does not exist at revision 'HEAD~1'");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "b.txt", "nosuch")),
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "b.txt", "nosuch")),
               "Revision 'nosuch' was not found in this repository");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "b.txt", "")), "Invalid revision ''");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "../x", "HEAD")), "Path traversal ('..') is not allowed");
-    EXPECT_EQ(failure("read_file_base64", {{"repoPath", make_temp_dir("x").string()}, {"filePath", "a"}}),
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "b.txt", "")), "Invalid revision ''");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "../x", "HEAD")), "Path traversal ('..') is not allowed");
+    EXPECT_EQ(call_error("read_file_base64", {{"repoPath", make_temp_dir("x").string()}, {"filePath", "a"}}),
               "Not a valid git repository");
     // A null rev reads the working tree.
     repo.write("b.txt", "ab");
-    EXPECT_EQ(ok("read_file_base64", {{"repoPath", repo.path()}, {"filePath", "b.txt"}, {"rev", nullptr}}), "YWI=");
+    EXPECT_EQ(call_ok("read_file_base64", {{"repoPath", repo.path()}, {"filePath", "b.txt"}, {"rev", nullptr}}), "YWI=");
 }
 
 TEST(ReadFileBase64, WorkingTreeChecks) {
@@ -44,13 +51,13 @@ TEST(ReadFileBase64, WorkingTreeChecks) {
     { std::ofstream(outside) << "secret"; }
     fs::create_symlink(outside, repo.file("escape"));
     fs::create_symlink(repo.file(".git/config"), repo.file("config-link"));
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "missing.txt")), "File not found: missing.txt");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "")), "'' is a directory");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "dir")), "'dir' is a directory");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "escape")), "Path escapes the repository");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "config-link")), "Reading .git internals is not allowed");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, ".git/config")), "Reading .git internals is not allowed");
-    EXPECT_EQ(ok("read_file_base64", read_args(repo, "dir/f.txt")), "eA==");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "missing.txt")), "File not found: missing.txt");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "")), "'' is a directory");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "dir")), "'dir' is a directory");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "escape")), "Path escapes the repository");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "config-link")), "Reading .git internals is not allowed");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, ".git/config")), "Reading .git internals is not allowed");
+    EXPECT_EQ(call_ok("read_file_base64", read_args(repo, "dir/f.txt")), "eA==");
 }
 
 TEST(ReadFileBase64, TwentyMebibyteCap) {
@@ -58,10 +65,10 @@ TEST(ReadFileBase64, TwentyMebibyteCap) {
     constexpr std::size_t cap = 20u * 1024 * 1024;
     fs::resize_file((repo.write("exact.bin", ""), repo.file("exact.bin")), cap);
     fs::resize_file((repo.write("over.bin", ""), repo.file("over.bin")), cap + 1);
-    EXPECT_EQ(ok("read_file_base64", read_args(repo, "exact.bin")).get<std::string>().size(), cap / 3 * 4 + 4);
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "over.bin")), "File is too large to preview (max 20 MB)");
+    EXPECT_EQ(call_ok("read_file_base64", read_args(repo, "exact.bin")).get<std::string>().size(), cap / 3 * 4 + 4);
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "over.bin")), "File is too large to preview (max 20 MB)");
     repo.commit("big");
-    EXPECT_EQ(failure("read_file_base64", read_args(repo, "over.bin", "HEAD")),
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "over.bin", "HEAD")),
               "File is too large to preview (max 20 MB)");
 }
 
@@ -71,21 +78,21 @@ TEST(GetFileWithChanges, SameCapAsThePreviewAndFoldersAreNamed) {
     const std::string too_large = "File is too large to preview (max 20 MB)";
     // A sparse file: 256 MiB on paper, refused from its size alone.
     fs::resize_file((repo.write("huge.bin", ""), repo.file("huge.bin")), 256u * 1024 * 1024);
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "huge.bin"}, {"staged", false}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "huge.bin"}, {"staged", false}}),
               too_large);
     fs::remove(repo.file("huge.bin"));
     // Over the cap in HEAD or in the index: git's output is not kept past the cap.
     fs::resize_file((repo.write("over.bin", ""), repo.file("over.bin")), cap + 1);
     repo.git({"add", "over.bin"});
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "over.bin"}, {"staged", true}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "over.bin"}, {"staged", true}}),
               too_large);
     repo.commit("big");
     repo.write("over.bin", "small now\n");
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "over.bin"}, {"staged", false}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "over.bin"}, {"staged", false}}),
               too_large);
 
     repo.write("sub/a.txt", "a\n");
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "sub"}, {"staged", false}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "sub"}, {"staged", false}}),
               "'sub' is a directory");
 }
 
@@ -98,11 +105,11 @@ Json lines_of(const Json& reply) {
 TEST(GetFileWithChanges, WorkingTreeAgainstHead) {
     TempRepo repo;
     repo.write("u.txt", "x\ny\n");
-    EXPECT_EQ(lines_of(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "u.txt"}, {"staged", false}})),
+    EXPECT_EQ(lines_of(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "u.txt"}, {"staged", false}})),
               (Json{{"added", 1, "x"}, {"added", 2, "y"}}));
     repo.commit_file("f.txt", "a\nb\nc", "base");
     repo.write("f.txt", "a\nB\nc\n");
-    auto reply = ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}});
+    auto reply = call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}});
     EXPECT_EQ(reply["path"], "f.txt");
     EXPECT_EQ(lines_of(reply), (Json{{"unchanged", 1, "a"}, {"removed", 0, "b"}, {"removed", 0, "c"},
                                      {"added", 2, "B"}, {"added", 3, "c"}}));
@@ -111,9 +118,9 @@ TEST(GetFileWithChanges, WorkingTreeAgainstHead) {
     EXPECT_EQ(reply.dump().find("{\"path\":\"f.txt\",\"lines\":[{\"line_no\":1,\"content\":\"a\",\"change_type\""), 0u);
 
     repo.write("f.txt", "a\r\nb\r\nc");
-    EXPECT_EQ(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}})["additions"], 0);
+    EXPECT_EQ(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}})["additions"], 0);
     repo.remove("f.txt");
-    EXPECT_EQ(lines_of(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}})),
+    EXPECT_EQ(lines_of(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}})),
               (Json{{"removed", 0, "a"}, {"removed", 0, "b"}, {"removed", 0, "c"}}));
 }
 
@@ -121,7 +128,7 @@ TEST(GetFileWithChanges, NonUtf8WorkingFileIsShownNotDropped) {
     TempRepo repo;
     repo.commit_file("latin.txt", "caf\xC3\xA9\nsame\n", "utf-8");
     repo.write("latin.txt", "caf\xE9\nsame\n");  // Latin-1
-    auto reply = ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "latin.txt"}, {"staged", false}});
+    auto reply = call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "latin.txt"}, {"staged", false}});
     EXPECT_EQ(lines_of(reply), (Json{{"removed", 0, "caf\xC3\xA9"}, {"added", 1, "caf\xEF\xBF\xBD"},
                                      {"unchanged", 2, "same"}}));
 }
@@ -132,20 +139,20 @@ TEST(GetFileWithChanges, StagedVersionsAndGuards) {
     repo.write("s.txt", "1\n2\n3\n");
     repo.git({"add", "s.txt"});
     repo.write("s.txt", "changed in the working tree only\n");
-    EXPECT_EQ(lines_of(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "s.txt"}, {"staged", true}})),
+    EXPECT_EQ(lines_of(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "s.txt"}, {"staged", true}})),
               (Json{{"unchanged", 1, "1"}, {"unchanged", 2, "2"}, {"added", 3, "3"}}));
     repo.git({"rm", "-q", "-f", "--cached", "s.txt"});
-    EXPECT_EQ(ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "s.txt"}, {"staged", true}})["deletions"], 2);
+    EXPECT_EQ(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "s.txt"}, {"staged", true}})["deletions"], 2);
 
     auto outside = make_temp_dir("outside") / "o.txt";
     { std::ofstream(outside) << "o\n"; }
     fs::create_symlink(outside, repo.file("link.txt"));
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "link.txt"}, {"staged", false}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "link.txt"}, {"staged", false}}),
               "Path escapes the repository");
     fs::create_symlink(repo.file(".git/config"), repo.file("cfg"));
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "cfg"}, {"staged", false}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "cfg"}, {"staged", false}}),
               "Reading .git internals is not allowed");
-    EXPECT_EQ(failure("get_file_with_changes", {{"path", repo.path()}, {"filePath", "../x"}, {"staged", false}}),
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "../x"}, {"staged", false}}),
               "Path traversal ('..') is not allowed");
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/git_read/call.hpp"
+#include "support/dispatch_call.hpp"
 #include "git/log.hpp"
 #include "support/git_fixture.hpp"
 
@@ -27,7 +27,7 @@ TEST(GetCommits, PageOfEveryReferenceWithWholeFields) {
     // An author whose name holds "|" must not shift the later fields.
     repo.git({"-c", "user.name=A | B", "commit", "-q", "--allow-empty", "-m", "odd author",
               "--author=A | B <a|b@example.com>"});
-    auto commits = ok("get_commits", {{"path", repo.path()}});
+    auto commits = call_ok("get_commits", {{"path", repo.path()}});
     ASSERT_EQ(commits.size(), 5u);
     EXPECT_EQ(commits[0]["author"], "A | B");
     EXPECT_EQ(commits[0]["author_email"], "a|b@example.com");
@@ -44,13 +44,13 @@ TEST(GetCommits, PageOfEveryReferenceWithWholeFields) {
     EXPECT_EQ((*merge)["short_hash"], ids[3].substr(0, 7));
     EXPECT_EQ((*merge)["hash"].get<std::string>().size(), 40u);
 
-    EXPECT_EQ(ok("get_commits", {{"path", repo.path()}, {"limit", 0}}), Json::array());
-    auto paged = ok("get_commits", {{"path", repo.path()}, {"limit", 2}, {"skip", 1}});
+    EXPECT_EQ(call_ok("get_commits", {{"path", repo.path()}, {"limit", 0}}), Json::array());
+    auto paged = call_ok("get_commits", {{"path", repo.path()}, {"limit", 2}, {"skip", 1}});
     ASSERT_EQ(paged.size(), 2u);
     EXPECT_EQ(paged[0], commits[1]);
-    EXPECT_EQ(ok("get_commits", {{"path", repo.path()}, {"branch", "topic"}}),
-              ok("get_commits", {{"path", repo.path()}, {"branch", nullptr}}));
-    EXPECT_TRUE(failure("get_commits", {{"path", repo.path()}, {"limit", -1}}).find("out of range") !=
+    EXPECT_EQ(call_ok("get_commits", {{"path", repo.path()}, {"branch", "topic"}}),
+              call_ok("get_commits", {{"path", repo.path()}, {"branch", nullptr}}));
+    EXPECT_TRUE(call_error("get_commits", {{"path", repo.path()}, {"limit", -1}}).find("out of range") !=
                 std::string::npos);
 }
 
@@ -58,8 +58,8 @@ TEST(GetCommits, DefaultPageIsOneHundredWithoutASkipArgument) {
     TempRepo repo;
     repo.commit_file("a.txt", "a\n", "one");
     RecordingGit git;
-    ok("get_commits", {{"path", repo.path()}});
-    ok("get_commits", {{"path", repo.path()}, {"skip", 0}});
+    call_ok("get_commits", {{"path", repo.path()}});
+    call_ok("get_commits", {{"path", repo.path()}, {"skip", 0}});
     auto calls = git.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], calls[1]);
@@ -71,7 +71,7 @@ TEST(GetCommitsForGraph, TopologicalPageWithParentsAndAuthors) {
     TempRepo repo;
     auto ids = small_history(repo);
     repo.git({"commit", "-q", "--allow-empty", "-m", "no mail", "--author=Nomail <>"});
-    auto reply = ok("get_commits_for_graph", {{"path", repo.path()}});
+    auto reply = call_ok("get_commits_for_graph", {{"path", repo.path()}});
     ASSERT_EQ(reply.size(), 2u);
     EXPECT_EQ(reply[1], Json::array());
     const auto& commits = reply[0];
@@ -85,29 +85,29 @@ TEST(GetCommitsForGraph, TopologicalPageWithParentsAndAuthors) {
     EXPECT_EQ(commits[4]["parents"], Json::array());
     EXPECT_EQ(commits[4].dump().find("{\"sha\":"), 0u);
 
-    EXPECT_EQ(ok("get_commits_for_graph", {{"path", repo.path()}, {"limit", 0}}), (Json{Json::array(), Json::array()}));
-    EXPECT_EQ(ok("get_commits_for_graph", {{"path", repo.path()}, {"skip", 99}}), (Json{Json::array(), Json::array()}));
-    auto page = ok("get_commits_for_graph", {{"path", repo.path()}, {"limit", 2}, {"skip", 1}});
+    EXPECT_EQ(call_ok("get_commits_for_graph", {{"path", repo.path()}, {"limit", 0}}), (Json{Json::array(), Json::array()}));
+    EXPECT_EQ(call_ok("get_commits_for_graph", {{"path", repo.path()}, {"skip", 99}}), (Json{Json::array(), Json::array()}));
+    auto page = call_ok("get_commits_for_graph", {{"path", repo.path()}, {"limit", 2}, {"skip", 1}});
     ASSERT_EQ(page[0].size(), 2u);
     EXPECT_EQ(page[0][0], commits[1]);
-    EXPECT_NE(failure("get_commits_for_graph", {{"path", repo.path()}, {"limit", 1.5}}).find("`limit`"),
+    EXPECT_NE(call_error("get_commits_for_graph", {{"path", repo.path()}, {"limit", 1.5}}).find("`limit`"),
               std::string::npos);
 }
 
 TEST(GetCommitsForGraph, UnbornHeadAndAFileNamedHead) {
     TempRepo empty;
-    EXPECT_EQ(ok("get_commits_for_graph", {{"path", empty.path()}}), (Json{Json::array(), Json::array()}));
-    EXPECT_EQ(ok("get_commits", {{"path", empty.path()}}), Json::array());
+    EXPECT_EQ(call_ok("get_commits_for_graph", {{"path", empty.path()}}), (Json{Json::array(), Json::array()}));
+    EXPECT_EQ(call_ok("get_commits", {{"path", empty.path()}}), Json::array());
 
     // An orphan branch checked out: the other branches' history is still listed.
     TempRepo repo;
     std::string first = repo.commit_file("HEAD", "a file named HEAD\n", "first");
     repo.write("HEAD", "changed\n");
-    auto listed = ok("get_commits_for_graph", {{"path", repo.path()}});
+    auto listed = call_ok("get_commits_for_graph", {{"path", repo.path()}});
     ASSERT_EQ(listed[0].size(), 1u);
-    EXPECT_EQ(ok("get_commits", {{"path", repo.path()}}).size(), 1u);
+    EXPECT_EQ(call_ok("get_commits", {{"path", repo.path()}}).size(), 1u);
     repo.git({"checkout", "-q", "--orphan", "fresh"});
-    listed = ok("get_commits_for_graph", {{"path", repo.path()}});
+    listed = call_ok("get_commits_for_graph", {{"path", repo.path()}});
     ASSERT_EQ(listed[0].size(), 1u);
     EXPECT_EQ(listed[0][0]["sha"], first);
 }
@@ -137,19 +137,19 @@ TEST(GetBranchHeads, LabelsInReferenceOrderThenHeadThenStashes) {
     repo.git({"stash", "-q"});
     std::string stash = repo.rev("stash@{0}");
 
-    auto heads = ok("get_branch_heads", {{"path", repo.path()}});
+    auto heads = call_ok("get_branch_heads", {{"path", repo.path()}});
     EXPECT_EQ(heads[second], (Json{"main", "remote:origin/main", "tag:v1", "HEAD"}));
     EXPECT_EQ(heads[root], (Json{"HEAD-fix", "remote:origin/HEAD-fix", "tag:light"}));
     EXPECT_EQ(heads[stash], (Json{"stash@{0}"}));
     EXPECT_EQ(heads.size(), 3u);
 
     repo.git({"checkout", "-q", root});
-    heads = ok("get_branch_heads", {{"path", repo.path()}});
+    heads = call_ok("get_branch_heads", {{"path", repo.path()}});
     EXPECT_EQ(heads[root].back(), "HEAD");
     EXPECT_EQ(heads[second], (Json{"main", "remote:origin/main", "tag:v1"}));
 
     TempRepo empty;
-    EXPECT_EQ(ok("get_branch_heads", {{"path", empty.path()}}), Json::object());
+    EXPECT_EQ(call_ok("get_branch_heads", {{"path", empty.path()}}), Json::object());
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <set>
 
-#include "commands/git_read/call.hpp"
+#include "support/dispatch_call.hpp"
+#include "platform/path_style.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
@@ -100,10 +101,14 @@ TEST_F(Injection, RevisionsAndBranchesAreRefusedBeforeGitStarts) {
 TEST_F(Injection, TheIgnoredBranchOfGetCommitsNeverReachesGit) {
     RecordingGit git;
     for (const std::string value : {"--output=x", "--upload-pack=touch x", "a\nb"}) {
-        EXPECT_EQ(ok("get_commits", {{"path", repo.path()}, {"branch", value}}).size(), 2u);
+        EXPECT_EQ(call_ok("get_commits", {{"path", repo.path()}, {"branch", value}}).size(), 2u);
         for (const auto& c : git.calls()) EXPECT_EQ(c.find("output"), std::string::npos) << c;
     }
     expect_nothing_created("branch");
+}
+
+bool is_drive_path(std::string_view path) {
+    return platform::host_path_style() != platform::PathStyle::windows && path.size() >= 2 && path[1] == ':';
 }
 
 TEST_F(Injection, PathsOutsideTheRepositoryAreRefusedByTheGuard) {
@@ -138,10 +143,12 @@ TEST_F(Injection, PathsOutsideTheRepositoryAreRefusedByTheGuard) {
     RecordingGit git;
     for (const auto& argument : arguments) {
         for (const auto& value : values) {
+            // Drive letters are refused only where the system has them; here "c:x" is a file name.
+            if (is_drive_path(value.path)) continue;
             Json args = argument.base;
             args["filePath"] = value.path;
             std::string what = std::string(argument.command) + " " + escaped(value.path);
-            EXPECT_EQ(failure(argument.command, args), value.message) << what;
+            EXPECT_EQ(call_error(argument.command, args), value.message) << what;
             EXPECT_TRUE(git.calls().empty()) << what;
             git.clear();
         }
@@ -157,15 +164,15 @@ TEST_F(Injection, OtherValuesActOnExactlyTheNamedFileOrFail) {
         std::string what = escaped(value);
         // Only "[ab].txt" exists (staged, new); no other value names a file.
         bool exists = value == "[ab].txt";
-        auto staged = ok("get_local_file_diff", {{"path", path}, {"filePath", value}, {"staged", true}});
+        auto staged = call_ok("get_local_file_diff", {{"path", path}, {"filePath", value}, {"staged", true}});
         ASSERT_EQ(staged["files"].size(), exists ? 1u : 0u) << what;
         if (exists) EXPECT_EQ(staged["files"][0]["path"], value);
-        EXPECT_EQ(ok("get_local_file_diff", {{"path", path}, {"filePath", value}, {"staged", false}})["files"].size(), 0u)
+        EXPECT_EQ(call_ok("get_local_file_diff", {{"path", path}, {"filePath", value}, {"staged", false}})["files"].size(), 0u)
             << what;
-        EXPECT_EQ(ok("get_file_patch", {{"path", path}, {"filePath", value}, {"staged", false}}), "") << what;
-        EXPECT_EQ(ok("get_file_diff", {{"path", path}, {"commit", "HEAD"}, {"filePath", value}})["hunks"].size(), 0u)
+        EXPECT_EQ(call_ok("get_file_patch", {{"path", path}, {"filePath", value}, {"staged", false}}), "") << what;
+        EXPECT_EQ(call_ok("get_file_diff", {{"path", path}, {"commit", "HEAD"}, {"filePath", value}})["hunks"].size(), 0u)
             << what;
-        auto with_changes = ok("get_file_with_changes", {{"path", path}, {"filePath", value}, {"staged", true}});
+        auto with_changes = call_ok("get_file_with_changes", {{"path", path}, {"filePath", value}, {"staged", true}});
         EXPECT_EQ(with_changes["lines"].size(), exists ? 1u : 0u) << what;
         auto base64 = call("read_file_base64", {{"repoPath", path}, {"filePath", value}, {"rev", "HEAD"}});
         EXPECT_FALSE(base64.ok) << what;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/git_read/call.hpp"
+#include "support/dispatch_call.hpp"
 #include "git/repository.hpp"
 #include "support/git_fixture.hpp"
 
@@ -15,32 +15,32 @@ using lib::Json;
 TEST(OpenRepository, CleanDirtyDetachedAndUnborn) {
     TempRepo repo("my-repo");
     // No commit yet: the unborn branch's name, and HEAD is still symbolic.
-    EXPECT_EQ(ok("open_repository", {{"path", repo.path()}}),
+    EXPECT_EQ(call_ok("open_repository", {{"path", repo.path()}}),
               (Json{{"path", repo.path()}, {"name", "my-repo"}, {"current_branch", "main"}, {"is_dirty", false}}));
-    EXPECT_FALSE(ok("get_repo_state", {{"path", repo.path()}})["is_detached_head"]);
+    EXPECT_FALSE(call_ok("get_repo_state", {{"path", repo.path()}})["is_detached_head"]);
 
     repo.commit_file("a.txt", "a\n", "first");
-    auto info = ok("get_repo_info", {{"path", repo.path() + "/"}});
+    auto info = call_ok("get_repo_info", {{"path", repo.path() + "/"}});
     EXPECT_EQ(info["path"], repo.path() + "/");
     EXPECT_EQ(info["name"], "my-repo");
     EXPECT_EQ(info["is_dirty"], false);
-    EXPECT_EQ(ok("get_repo_state", {{"path", repo.path()}}),
+    EXPECT_EQ(call_ok("get_repo_state", {{"path", repo.path()}}),
               (Json{{"merge_in_progress", false}, {"rebase_in_progress", false}, {"cherry_pick_in_progress", false},
                     {"revert_in_progress", false}, {"is_detached_head", false}}));
 
     repo.write("untracked.txt", "u\n");
-    EXPECT_EQ(ok("get_repo_info", {{"path", repo.path()}})["is_dirty"], true);
+    EXPECT_EQ(call_ok("get_repo_info", {{"path", repo.path()}})["is_dirty"], true);
 
     repo.git({"checkout", "-q", "--detach"});
-    EXPECT_EQ(ok("get_repo_info", {{"path", repo.path()}})["current_branch"], "HEAD (detached)");
-    EXPECT_TRUE(ok("get_repo_state", {{"path", repo.path()}})["is_detached_head"]);
+    EXPECT_EQ(call_ok("get_repo_info", {{"path", repo.path()}})["current_branch"], "HEAD (detached)");
+    EXPECT_TRUE(call_ok("get_repo_state", {{"path", repo.path()}})["is_detached_head"]);
 }
 
 TEST(OpenRepository, NotARepositoryBeforeAnyGit) {
     auto dir = make_temp_dir("plain");
     RecordingGit git;
     for (const char* command : {"open_repository", "get_repo_info", "get_repo_state"})
-        EXPECT_EQ(failure(command, {{"path", dir.string()}}), "Not a valid git repository") << command;
+        EXPECT_EQ(call_error(command, {{"path", dir.string()}}), "Not a valid git repository") << command;
     EXPECT_TRUE(git.calls().empty());
 }
 
@@ -51,7 +51,7 @@ TEST(RepoState, OperationFlagsFromStateEntries) {
     std::filesystem::create_directories(git_dir / "rebase-apply");
     repo.write(".git/MERGE_HEAD", repo.rev("HEAD") + "\n");
     repo.write(".git/CHERRY_PICK_HEAD", repo.rev("HEAD") + "\n");
-    auto state = ok("get_repo_state", {{"path", repo.path()}});
+    auto state = call_ok("get_repo_state", {{"path", repo.path()}});
     EXPECT_TRUE(state["merge_in_progress"]);
     EXPECT_TRUE(state["rebase_in_progress"]);
     EXPECT_TRUE(state["cherry_pick_in_progress"]);
@@ -64,7 +64,7 @@ TEST(RepoState, OperationFlagsFromStateEntries) {
     auto worktree_git_dir = repo.git({"-C", linked.string(), "rev-parse", "--absolute-git-dir"});
     worktree_git_dir.pop_back();
     { std::ofstream(std::filesystem::path(worktree_git_dir) / "REVERT_HEAD") << repo.rev("HEAD"); }
-    EXPECT_TRUE(ok("get_repo_state", {{"path", linked.string()}})["revert_in_progress"]);
+    EXPECT_TRUE(call_ok("get_repo_state", {{"path", linked.string()}})["revert_in_progress"]);
 }
 
 TEST(RepoState, AnswersEvenWithoutGit) {
@@ -72,10 +72,10 @@ TEST(RepoState, AnswersEvenWithoutGit) {
     repo.commit_file("a.txt", "a\n", "first");
     repo.write(".git/MERGE_HEAD", repo.rev("HEAD") + "\n");
     ScopedEnv no_git("PATH", "/nonexistent-folder");
-    auto state = ok("get_repo_state", {{"path", repo.path()}});
+    auto state = call_ok("get_repo_state", {{"path", repo.path()}});
     EXPECT_TRUE(state["merge_in_progress"]);
     EXPECT_TRUE(state["is_detached_head"]);
-    EXPECT_TRUE(failure("get_repo_info", {{"path", repo.path()}}).starts_with("Failed to execute git: "));
+    EXPECT_TRUE(call_error("get_repo_info", {{"path", repo.path()}}).starts_with("Failed to execute git: "));
 }
 
 TEST(RepositoryName, LastNormalComponent) {

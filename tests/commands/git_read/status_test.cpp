@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/git_read/call.hpp"
+#include "support/dispatch_call.hpp"
 #include "git/status.hpp"
 #include "support/git_fixture.hpp"
 
@@ -15,7 +15,7 @@ Json entry(const std::string& path, const std::string& status, bool staged) {
 
 TEST(GetWorkingDirStatus, StagedUnstagedAndUntrackedLists) {
     TempRepo repo;
-    EXPECT_EQ(ok("get_working_dir_status", {{"path", repo.path()}}),
+    EXPECT_EQ(call_ok("get_working_dir_status", {{"path", repo.path()}}),
               (Json{{"staged", Json::array()}, {"unstaged", Json::array()}, {"untracked", Json::array()}}));
     repo.write("old name.txt", "x\n");
     repo.write("gone.txt", "g\n");
@@ -33,7 +33,7 @@ TEST(GetWorkingDirStatus, StagedUnstagedAndUntrackedLists) {
     repo.write("we\"ird\t\xC3\xA9.txt", "q\n");  // git quotes this name outside -z
     repo.write("a -> b.txt", "arrow\n");
 
-    auto status = ok("get_working_dir_status", {{"path", repo.path()}});
+    auto status = call_ok("get_working_dir_status", {{"path", repo.path()}});
     EXPECT_EQ(status["staged"], (Json{entry("added.txt", "added", true), entry("new name.txt", "renamed", true)}));
     EXPECT_EQ(status["unstaged"], (Json{entry("added.txt", "modified", false), entry("gone.txt", "deleted", false),
                                         entry("keep.txt", "modified", false)}));
@@ -50,7 +50,7 @@ TEST(GetWorkingDirStatus, ConflictsAndTypeChanges) {
     repo.commit_file("c.txt", "theirs\n", "theirs");
     repo.checkout("main");
     EXPECT_NE(repo.try_git({"merge", "-q", "other"}).exit_code, 0);
-    auto status = ok("get_working_dir_status", {{"path", repo.path()}});
+    auto status = call_ok("get_working_dir_status", {{"path", repo.path()}});
     EXPECT_EQ(status["staged"], (Json{entry("c.txt", "modified", true)}));
     EXPECT_EQ(status["unstaged"], (Json{entry("c.txt", "modified", false)}));
 
@@ -64,7 +64,7 @@ TEST(GetWorkingDirStatus, ConflictsAndTypeChanges) {
 }
 
 TEST(GetWorkingDirStatus, NotARepository) {
-    EXPECT_EQ(failure("get_working_dir_status", {{"path", make_temp_dir("plain").string()}}),
+    EXPECT_EQ(call_error("get_working_dir_status", {{"path", make_temp_dir("plain").string()}}),
               "Not a valid git repository");
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/git_read/call.hpp"
+#include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
@@ -12,16 +12,16 @@ TEST(GetLocalFileDiff, StagedAndUnstagedParts) {
     TempRepo repo;
     repo.commit_file("a.txt", "one\ntwo\n", "base");
     repo.write("a.txt", "one\ntwo\nthree\n");
-    auto unstaged = ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", false}});
+    auto unstaged = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", false}});
     ASSERT_EQ(unstaged["files"].size(), 1u);
     EXPECT_EQ(unstaged["stats"]["insertions"], 1);
-    auto staged = ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", true}});
+    auto staged = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", true}});
     EXPECT_EQ(staged, (Json{{"files", Json::array()},
                             {"stats", {{"files_changed", 0}, {"insertions", 0}, {"deletions", 0}}}}));
-    EXPECT_NE(failure("get_local_file_diff", {{"path", repo.path()}, {"filePath", "a.txt"}}).find("staged"),
+    EXPECT_NE(call_error("get_local_file_diff", {{"path", repo.path()}, {"filePath", "a.txt"}}).find("staged"),
               std::string::npos);
 
-    auto patch = ok("get_file_patch", {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", false}});
+    auto patch = call_ok("get_file_patch", {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", false}});
     EXPECT_TRUE(patch.get<std::string>().starts_with("diff --git a/a.txt b/a.txt\n")) << patch;
     EXPECT_NE(patch.get<std::string>().find("+three\n"), std::string::npos);
 }
@@ -32,7 +32,7 @@ TEST(GetLocalFileDiff, AStagedRenameShowsItsRealChanges) {
     repo.git({"mv", "old.txt", "new.txt"});
     repo.write("new.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n");
     repo.git({"add", "new.txt"});
-    auto staged = ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "new.txt"}, {"staged", true}});
+    auto staged = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "new.txt"}, {"staged", true}});
     ASSERT_EQ(staged["files"].size(), 1u);
     EXPECT_EQ(staged["files"][0]["status"], "renamed");
     EXPECT_EQ(staged["files"][0]["old_path"], "old.txt");
@@ -49,11 +49,11 @@ TEST(GetLocalFileDiff, PathsAreLiteralEvenWithALeadingDash) {
     repo.write("[ab].txt", "y\n");
     repo.write("a.txt", "y\n");
     for (const char* path : {"-n", "[ab].txt"}) {
-        auto diff = ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", path}, {"staged", false}});
+        auto diff = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", path}, {"staged", false}});
         ASSERT_EQ(diff["files"].size(), 1u) << path;
         EXPECT_EQ(diff["files"][0]["path"], path);
     }
-    auto glob = ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "*.txt"}, {"staged", false}});
+    auto glob = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "*.txt"}, {"staged", false}});
     EXPECT_EQ(glob["files"], Json::array());
 }
 
@@ -62,26 +62,26 @@ TEST(RawDiffs, StagedAndLocalChangeScopes) {
     fresh.write("n.txt", "new\n");
     fresh.git({"add", "n.txt"});
     fresh.write("n.txt", "new\nmore\n");
-    EXPECT_NE(ok("get_local_changes_diff", {{"path", fresh.path()}, {"scope", "all"}}).get<std::string>().find("+new"),
+    EXPECT_NE(call_ok("get_local_changes_diff", {{"path", fresh.path()}, {"scope", "all"}}).get<std::string>().find("+new"),
               std::string::npos);
-    EXPECT_EQ(ok("get_local_changes_diff", {{"path", fresh.path()}, {"scope", "unstaged"}}).get<std::string>().find("+new\n"),
+    EXPECT_EQ(call_ok("get_local_changes_diff", {{"path", fresh.path()}, {"scope", "unstaged"}}).get<std::string>().find("+new\n"),
               std::string::npos);
 
     TempRepo repo;
     repo.commit_file("HEAD", "file named HEAD\n", "base");
-    EXPECT_EQ(ok("get_staged_diff_raw", {{"path", repo.path()}}), "");
+    EXPECT_EQ(call_ok("get_staged_diff_raw", {{"path", repo.path()}}), "");
     repo.write("HEAD", "staged\n");
     repo.git({"add", "HEAD"});
     repo.write("HEAD", "staged\nunstaged\n");
-    std::string staged = ok("get_staged_diff_raw", {{"path", repo.path()}});
+    std::string staged = call_ok("get_staged_diff_raw", {{"path", repo.path()}});
     EXPECT_NE(staged.find("+staged"), std::string::npos);
-    EXPECT_EQ(ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "staged"}}), staged);
-    std::string unstaged = ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "unstaged"}});
+    EXPECT_EQ(call_ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "staged"}}), staged);
+    std::string unstaged = call_ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "unstaged"}});
     EXPECT_NE(unstaged.find("+unstaged"), std::string::npos);
     EXPECT_EQ(unstaged.find("+staged"), std::string::npos);
-    std::string all = ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "all"}});
+    std::string all = call_ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "all"}});
     EXPECT_NE(all.find("+staged\n+unstaged"), std::string::npos) << all;
-    EXPECT_EQ(ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "Staged"}}), all);
+    EXPECT_EQ(call_ok("get_local_changes_diff", {{"path", repo.path()}, {"scope", "Staged"}}), all);
 }
 
 TEST(RangeDiffs, TwoDotAndThreeDot) {
@@ -92,21 +92,21 @@ TEST(RangeDiffs, TwoDotAndThreeDot) {
     repo.checkout("topic");
     repo.commit_file("topic.txt", "topic work\n", "topic");
 
-    EXPECT_EQ(ok("get_diff_range", {{"path", repo.path()}, {"fromRef", "main"}, {"toRef", "main"}}), "");
-    std::string forward = ok("get_diff_range", {{"path", repo.path()}, {"fromRef", base}, {"toRef", "topic"}});
-    std::string backward = ok("get_diff_range", {{"path", repo.path()}, {"fromRef", "topic"}, {"toRef", base}});
+    EXPECT_EQ(call_ok("get_diff_range", {{"path", repo.path()}, {"fromRef", "main"}, {"toRef", "main"}}), "");
+    std::string forward = call_ok("get_diff_range", {{"path", repo.path()}, {"fromRef", base}, {"toRef", "topic"}});
+    std::string backward = call_ok("get_diff_range", {{"path", repo.path()}, {"fromRef", "topic"}, {"toRef", base}});
     EXPECT_NE(forward.find("+topic work"), std::string::npos);
     EXPECT_NE(backward.find("-topic work"), std::string::npos);
 
-    std::string branch = ok("get_branch_diff", {{"path", repo.path()}, {"branch", "topic"}, {"base", "main"}});
+    std::string branch = call_ok("get_branch_diff", {{"path", repo.path()}, {"branch", "topic"}, {"base", "main"}});
     EXPECT_NE(branch.find("+topic work"), std::string::npos);
     EXPECT_EQ(branch.find("main moved on"), std::string::npos);
-    std::string range = ok("get_diff_range", {{"path", repo.path()}, {"fromRef", "main"}, {"toRef", "topic"}});
+    std::string range = call_ok("get_diff_range", {{"path", repo.path()}, {"fromRef", "main"}, {"toRef", "topic"}});
     EXPECT_NE(range.find("-main moved on"), std::string::npos);
 
-    EXPECT_EQ(failure("get_branch_diff", {{"path", repo.path()}, {"branch", "-b"}, {"base", "-a"}}),
+    EXPECT_EQ(call_error("get_branch_diff", {{"path", repo.path()}, {"branch", "-b"}, {"base", "-a"}}),
               "Invalid revision '-a'");
-    EXPECT_EQ(failure("get_diff_range", {{"path", repo.path()}, {"fromRef", "-a"}, {"toRef", "-b"}}),
+    EXPECT_EQ(call_error("get_diff_range", {{"path", repo.path()}, {"fromRef", "-a"}, {"toRef", "-b"}}),
               "Invalid revision '-a'");
     EXPECT_FALSE(call("get_diff_range", {{"path", repo.path()}, {"fromRef", "nosuch"}, {"toRef", "main"}}).ok);
 }

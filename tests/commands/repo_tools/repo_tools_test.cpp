@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/desktop_test_env.hpp"
+#include "platform/path_style.hpp"
 #include "platform/sha256.hpp"
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
@@ -71,6 +72,12 @@ TEST_F(RepoTools, PathsThatLeaveTheRepositoryOrReachGitOrIgnoredFilesAreRefused)
         {"to-secret.txt", "'to-secret.txt' is gitignored (often local secrets or machine-specific config) and is not readable by the AI review", ""},
     };
     for (const auto& c : cases) {
+        // "\" and drive letters are Windows rules; here "\etc\passwd" is one file name in the repository.
+        bool windows_rule = c.path.starts_with("\\") || c.path.starts_with("C:");
+        if (windows_rule && platform::host_path_style() != platform::PathStyle::windows) {
+            EXPECT_EQ(read(c.path), failed("File not found: No such file or directory")) << c.path;
+            continue;
+        }
         EXPECT_EQ(read(c.path), failed(c.tool_message)) << c.path;
         if (c.editor_message.empty()) continue;
         EXPECT_EQ(load(c.path), failed(c.editor_message)) << c.path;

@@ -237,12 +237,12 @@ namespace {
 
 TEST(UassetHistoryLine, FieldsSplitAtNul) {
     using namespace std::string_literals;
-    auto four = parse_history_line("abc\0ab\0Ann\0" "2024-01-01T00:00:00+00:00"s);
+    auto four = git::parse_file_history_line("abc\0ab\0Ann\0" "2024-01-01T00:00:00+00:00"s);
     ASSERT_TRUE(four);
     EXPECT_EQ(four->subject, "");
-    EXPECT_FALSE(parse_history_line("abc\0ab\0Ann"s));
-    EXPECT_FALSE(parse_history_line("  \0ab\0Ann\0d\0s"s));
-    auto nul_subject = parse_history_line(" abc \0ab\0Ann\0d\0one\0two"s);
+    EXPECT_FALSE(git::parse_file_history_line("abc\0ab\0Ann"s));
+    EXPECT_FALSE(git::parse_file_history_line("  \0ab\0Ann\0d\0s"s));
+    auto nul_subject = git::parse_file_history_line(" abc \0ab\0Ann\0d\0one\0two"s);
     ASSERT_TRUE(nul_subject);
     EXPECT_EQ(nul_subject->hash, "abc");
     EXPECT_EQ(nul_subject->subject, "one\0two"s);

@@ -60,6 +60,88 @@ export function emptyFileText(file: FileDiff): string {
 
 const NO_RUNS: ReadonlySet<number> = new Set();
 
+// A hunk's rows keep their keys while the hunk object stays, so a diff that
+// lost one hunk redraws only the rows that came or went.
+const hunkIds = new WeakMap<DiffHunk, number>();
+let nextHunkId = 0;
+function hunkId(hunk: DiffHunk): number {
+  let id = hunkIds.get(hunk);
+  if (id === undefined) {
+    id = nextHunkId++;
+    hunkIds.set(hunk, id);
+  }
+  return id;
+}
+
+interface HunkBody {
+  form: DiffForm;
+  keep: number;
+  expanded: ReadonlySet<number>;
+  path: string;
+  fileIndex: number;
+  /** The hunk's index across all files, where its rows name it (fold bars). */
+  globalIndex: number;
+  hasFolds: boolean;
+  rows: DiffRow[];
+  longest: number;
+}
+
+// The rows under each hunk's header, kept while the hunk object stays: a diff
+// that only lost a hunk builds again from them instead of from every line.
+const bodies = new WeakMap<DiffHunk, HunkBody>();
+
+function bodyRows(
+  hunk: DiffHunk,
+  g: number,
+  k: string,
+  file: FileDiff,
+  fileIndex: number,
+  form: DiffForm,
+  keep: number,
+  expanded: ReadonlySet<number>,
+): HunkBody {
+  const known = bodies.get(hunk);
+  if (
+    known && known.form === form && known.keep === keep && known.expanded === expanded &&
+    known.path === file.path && known.fileIndex === fileIndex && (!known.hasFolds || known.globalIndex === g)
+  ) {
+    return known;
+  }
+  const rows: DiffRow[] = [];
+  let longest = 0;
+  let hasFolds = false;
+  for (const line of hunk.lines) if (line.content.length > longest) longest = line.content.length;
+  if (form === "inline") {
+    const lines = hunk.lines;
+    for (const segment of foldSegments(lines.length, (i) => lines[i].line_type === "context", keep, expanded)) {
+      if (segment.kind === "folded") {
+        hasFolds = true;
+        rows.push({ kind: "fold", key: `${k}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
+      } else {
+        for (let i = segment.start; i < segment.end; i++) {
+          rows.push({ kind: "line", key: `${k}l${i}`, fileIndex, file, hunk, lineIndex: i });
+        }
+      }
+    }
+  } else {
+    const pairs = splitRowsOf(hunk);
+    const isContext = (i: number) => pairs[i].left.kind === "context" && pairs[i].right.kind === "context";
+    for (const segment of foldSegments(pairs.length, isContext, keep, expanded)) {
+      if (segment.kind === "folded") {
+        hasFolds = true;
+        rows.push({ kind: "fold", key: `${k}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
+      } else {
+        for (let i = segment.start; i < segment.end; i++) {
+          rows.push({ kind: "split", key: `${k}s${i}`, fileIndex, file, hunk, row: pairs[i] });
+        }
+      }
+    }
+  }
+  const body = { form, keep, expanded, path: file.path, fileIndex, globalIndex: g, hasFolds, rows, longest };
+  bodies.set(hunk, body);
+  return body;
+}
+
 export function buildDiffRows(
   files: readonly FileDiff[],
   form: DiffForm,
@@ -77,36 +159,14 @@ export function buildDiffRows(
     if (file.hunks.length === 0) rows.push({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
     file.hunks.forEach((hunk, hunkIndex) => {
       const g = globalIndex++;
+      const k = `h${hunkId(hunk)}`;
       const folded = state.foldedHunks.has(g);
       hunkRows[g] = rows.length;
-      rows.push({ kind: "hunk", key: `h${g}`, fileIndex, file, hunk, hunkIndex, globalIndex: g, folded });
-      for (const line of hunk.lines) if (line.content.length > longestLine) longestLine = line.content.length;
+      rows.push({ kind: "hunk", key: k, fileIndex, file, hunk, hunkIndex, globalIndex: g, folded });
+      const body = bodyRows(hunk, g, k, file, fileIndex, form, keep, state.expandedRuns.get(g) ?? NO_RUNS);
+      if (body.longest > longestLine) longestLine = body.longest;
       if (folded) return;
-      const expanded = state.expandedRuns.get(g) ?? NO_RUNS;
-      if (form === "inline") {
-        const lines = hunk.lines;
-        for (const segment of foldSegments(lines.length, (i) => lines[i].line_type === "context", keep, expanded)) {
-          if (segment.kind === "folded") {
-            rows.push({ kind: "fold", key: `h${g}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
-          } else {
-            for (let i = segment.start; i < segment.end; i++) {
-              rows.push({ kind: "line", key: `h${g}l${i}`, fileIndex, file, hunk, lineIndex: i });
-            }
-          }
-        }
-      } else {
-        const pairs = splitRowsOf(hunk);
-        const isContext = (i: number) => pairs[i].left.kind === "context" && pairs[i].right.kind === "context";
-        for (const segment of foldSegments(pairs.length, isContext, keep, expanded)) {
-          if (segment.kind === "folded") {
-            rows.push({ kind: "fold", key: `h${g}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
-          } else {
-            for (let i = segment.start; i < segment.end; i++) {
-              rows.push({ kind: "split", key: `h${g}s${i}`, fileIndex, file, hunk, row: pairs[i] });
-            }
-          }
-        }
-      }
+      for (const row of body.rows) rows.push(row);
     });
   });
   return { rows, hunkRows, longestLine };

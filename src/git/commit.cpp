@@ -1,0 +1,35 @@
+#include "git/commit.hpp"
+
+#include "git/checked_run.hpp"
+#include "git/log.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+namespace {
+
+Commit read_head_commit(const std::string& repo) {
+    std::string output = run_ok(repo, {"log", "-1", commit_log_table.format_argument()});
+    auto commit = commit_log_table.parse_record(trim(output));
+    if (!commit) throw GitError("Failed to parse commit info");
+    return *commit;
+}
+
+}  // namespace
+
+Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend) {
+    return checked([&] {
+        if (trim(message).empty()) throw GitError("Commit message cannot be empty");
+        GitArgs args{"commit"};
+        if (amend) args.push_back("--amend");
+        args.push_back("-m");
+        args.push_back(message);
+        run_ok(repo, args);
+        return read_head_commit(repo);
+    });
+}
+
+Result<std::string> head_commit_message(const std::string& repo) {
+    return checked([&] { return std::string(trim_end(run_ok(repo, {"log", "-1", "--format=%B"}))); });
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,135 @@
+#include "git/core.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+#include "git/repository_programs.hpp"
+#include "git/text.hpp"
+#include "platform/shared_wait.hpp"
+
+namespace quorvane::git {
+namespace {
+
+// A first-come, first-served count of running git children.
+class ChildSlots {
+public:
+    void acquire() {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = next_ticket_++;
+        free_.wait(lock, [&] { return ticket == serving_ && running_ < max_git_children; });
+        ++running_;
+        ++serving_;
+        free_.notify_all();  // the next ticket may start too
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        free_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    std::ptrdiff_t running_ = 0;
+    std::uint64_t next_ticket_ = 0;
+    std::uint64_t serving_ = 0;
+};
+
+ChildSlots& child_slots() {
+    static auto* slots = new ChildSlots();  // never destroyed: detached tasks may run at exit
+    return *slots;
+}
+
+}  // namespace
+
+std::string GitChild::text() const { return decode_utf8_lossy(out); }
+
+std::string GitChild::message(const std::string& fallback) const {
+    std::string err_text = decode_utf8_lossy(err);
+    if (auto t = trim(err_text); !t.empty()) return std::string(t);
+    std::string out_text = decode_utf8_lossy(out);
+    if (auto t = trim(out_text); !t.empty()) return std::string(t);
+    return fallback;
+}
+
+std::string GitChild::other_stream() const {
+    std::string err_text = decode_utf8_lossy(err);
+    if (trim(err_text).empty()) return {};
+    std::string out_text = decode_utf8_lossy(out);
+    return std::string(trim(out_text));
+}
+
+std::vector<platform::EnvOverride> git_base_environment() {
+    return {{"LC_ALL", "C"}, {"LANG", "C"}, {"GIT_TERMINAL_PROMPT", "0"}};
+}
+
+std::vector<platform::EnvOverride> git_environment(const std::string& repo) {
+    auto env = git_base_environment();
+    auto reading = repository_program_environment(repo);
+    env.insert(env.end(), reading.begin(), reading.end());
+    return env;
+}
+
+std::string join_args(const GitArgs& args) {
+    std::string joined;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) joined += ' ';
+        joined += args[i];
+    }
+    return joined;
+}
+
+platform::ProcessResult run_git_process(const platform::ProcessOptions& options) {
+    {
+        platform::SharedWait waiting;
+        child_slots().acquire();
+    }
+    struct Release {
+        ~Release() { child_slots().release(); }
+    } release;
+    return platform::run_process(options);
+}
+
+Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, const GitRunOptions& options) {
+    platform::ProcessOptions process;
+    process.program = "git";
+    process.args.reserve(args.size() + 2 + GIT_CONFIG_ARGS.size());
+    process.args.push_back("-C");
+    process.args.push_back(repo);
+    if (options.config_args)
+        for (auto arg : GIT_CONFIG_ARGS) process.args.emplace_back(arg);
+    process.args.insert(process.args.end(), args.begin(), args.end());
+    if (options.untranslated) process.env = git_base_environment();
+    else process.env = {{"GIT_TERMINAL_PROMPT", "0"}};
+    if (options.guard_repository_programs) {
+        auto reading = repository_program_environment(repo);
+        process.env.insert(process.env.end(), reading.begin(), reading.end());
+    }
+    if (options.pathspecs == Pathspecs::literal) process.env.emplace_back("GIT_LITERAL_PATHSPECS", "1");
+    if (options.no_editor) {
+        process.env.emplace_back("GIT_EDITOR", "true");
+        process.env.emplace_back("GIT_SEQUENCE_EDITOR", "true");
+        process.env.emplace_back("GIT_MERGE_AUTOEDIT", "no");
+    }
+    process.stdin_data = options.stdin_data;
+    process.on_stdout = options.on_stdout;
+    process.on_stderr = options.on_stderr;
+    platform::ProcessResult result;
+    try {
+        result = run_git_process(process);
+    } catch (const platform::ProcessStartError& error) {
+        return fail(error.what());
+    }
+    GitChild child;
+    child.exit_code = result.exit_code;
+    const auto& accepted = options.accepted_exit_codes;
+    child.accepted = std::find(accepted.begin(), accepted.end(), result.exit_code) != accepted.end();
+    child.out = std::move(result.stdout_data);
+    child.err = std::move(result.stderr_data);
+    return child;
+}
+
+}  // namespace quorvane::git

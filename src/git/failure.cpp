@@ -1,0 +1,74 @@
+#include "git/failure.hpp"
+
+#include <span>
+
+namespace quorvane::git {
+namespace {
+
+constexpr std::string_view any_conflict[] = {
+    "CONFLICT", "Automatic merge failed", "could not apply", "could not revert", "Merge conflict", "needs merge",
+};
+constexpr std::string_view merge_conflict[] = {"CONFLICT", "Automatic merge failed"};
+constexpr std::string_view rebase_conflict[] = {"CONFLICT", "could not apply"};
+constexpr std::string_view no_upstream[] = {"no upstream branch", "--set-upstream"};
+constexpr std::string_view authentication[] = {
+    "Authentication failed", "could not read Username", "could not read Password", "terminal prompts disabled",
+    "Permission denied (publickey",
+};
+constexpr std::string_view not_a_repository[] = {"not a git repository"};
+
+std::span<const std::string_view> conflict_texts(ConflictTexts which) {
+    switch (which) {
+        case ConflictTexts::merge: return merge_conflict;
+        case ConflictTexts::rebase: return rebase_conflict;
+        case ConflictTexts::any: break;
+    }
+    return any_conflict;
+}
+
+bool holds_any(std::string_view text, std::span<const std::string_view> phrases) {
+    for (auto phrase : phrases)
+        if (text.find(phrase) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+FailureKind classify_failure(std::string_view text, ConflictTexts conflicts) {
+    if (holds_any(text, conflict_texts(conflicts))) return FailureKind::conflict;
+    if (text.find(NOTHING_TO_STASH) != std::string_view::npos) return FailureKind::nothing_to_stash;
+    if (holds_any(text, no_upstream)) return FailureKind::no_upstream;
+    if (holds_any(text, authentication)) return FailureKind::authentication;
+    if (holds_any(text, not_a_repository)) return FailureKind::not_a_repository;
+    return FailureKind::other;
+}
+
+FailureKind classify_read_failure(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto holds = [&](std::string_view phrase) { return lower.find(phrase) != std::string::npos; };
+    if (holds("does not exist in") || holds("exists on disk, but not in")) return FailureKind::path_not_in_revision;
+    if (holds("invalid object name") || holds("not a valid object name") || holds("unknown revision") ||
+        holds("bad revision"))
+        return FailureKind::unknown_revision;
+    if (holds("smudge") || holds("lfs") || holds("external filter")) return FailureKind::filter_failed;
+    return FailureKind::other;
+}
+
+FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts) {
+    FailureKind kind = classify_failure(child.err, conflicts);
+    return kind != FailureKind::other ? kind : classify_failure(child.out, conflicts);
+}
+
+std::string conflict_reply(std::string message, std::string_view other_stream, ConflictTexts conflicts) {
+    if (classify_failure(message, conflicts) == FailureKind::conflict) return std::string(CONFLICT_PREFIX) + message;
+    if (classify_failure(other_stream, conflicts) != FailureKind::conflict) return message;
+    std::string reply(CONFLICT_PREFIX);
+    reply += message;
+    if (!message.empty()) reply += '\n';
+    reply += other_stream;
+    return reply;
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,51 @@
+#pragma once
+// The one reader of what a git failure means. git says why it stopped only in
+// English text (the runners set LC_ALL=C); this is the only place that text is
+// matched, so control flow elsewhere asks for a kind, never for a phrase.
+#include <string>
+#include <string_view>
+
+#include "git/core.hpp"
+
+namespace quorvane::git {
+
+enum class FailureKind {
+    other,
+    conflict,          // a merge, rebase, cherry-pick, revert, pull, pop or checkout stopped on conflicts
+    nothing_to_stash,  // git stash push found no local changes (git exits 0 for it)
+    no_upstream,       // a push of a branch that has no upstream yet
+    authentication,    // the remote wants credentials git cannot ask for (no prompt)
+    not_a_repository,  // the folder is not (or no longer) a repository
+    path_not_in_revision,  // the path does not exist at the revision read
+    unknown_revision,      // the revision names no object
+    filter_failed,         // a smudge filter (Git LFS) could not produce the content
+};
+
+// Which texts count as a conflict: merge and rebase know only their own.
+enum class ConflictTexts { any, merge, rebase };
+
+// The kind of a failure text (or of a success's output, for nothing_to_stash).
+FailureKind classify_failure(std::string_view text, ConflictTexts conflicts = ConflictTexts::any);
+
+// The kind of a failed read of a file at a revision (`git cat-file`, `git show`),
+// in any letter case: path_not_in_revision, unknown_revision, filter_failed or other.
+FailureKind classify_read_failure(std::string_view text);
+
+// The kind of a finished child, from both of its streams.
+FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts = ConflictTexts::any);
+
+// git's message when a stash push had nothing to save.
+inline constexpr std::string_view NOTHING_TO_STASH = "No local changes to save";
+
+// The page knows a stop on conflicts by this prefix of the reply.
+inline constexpr std::string_view CONFLICT_PREFIX = "CONFLICT: ";
+
+// The reply of an operation that may stop on conflicts: `message` (the failure
+// as the runner words it) unchanged, or "CONFLICT: " + message when it shows a
+// conflict. git prints its conflict lines on standard output while the message
+// is taken from standard error when that has text (a pull's fetch progress), so
+// when only `other_stream` shows the conflict it is appended for the user to see.
+std::string conflict_reply(std::string message, std::string_view other_stream,
+                           ConflictTexts conflicts = ConflictTexts::any);
+
+}  // namespace quorvane::git

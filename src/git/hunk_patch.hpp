@@ -1,0 +1,41 @@
+#pragma once
+// The pure half of single-hunk staging: cutting git's diff of one file into its
+// header and hunks, checking a hunk against the header the user saw, and
+// building the one-hunk patch. Everything works on bytes: file content is
+// never decoded, so non-UTF-8 bytes and CR line ends reach git as they were.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::git {
+
+// Views into the diff text. Every line ends at LF; a CR before the LF belongs
+// to the line's content and is kept (a CRLF file's patch must carry its CRs).
+// A last line without LF is still a line (the patch adds its LF).
+struct SplitDiff {
+    std::string_view header;               // every line before the first hunk line
+    std::vector<std::string_view> hunks;   // an "@@" line and its body up to the next one
+};
+SplitDiff split_diff_hunks(std::string_view diff);
+
+// The comparable form of a hunk header: trimmed, cut after the closing "@@",
+// and a range without a count read as count 1 ("-5" as "-5,1").
+std::string normalize_hunk_header(std::string_view header);
+
+inline constexpr std::string_view no_changes_message = "No changes found for this file. Refresh and try again.";
+inline constexpr std::string_view hunk_gone_message =
+    "This hunk no longer exists \u2014 the file changed on disk. Refresh and try again.";
+inline constexpr std::string_view hunk_changed_message =
+    "This hunk changed on disk since it was displayed. Refresh and try again.";
+
+// The patch holding the file header and the chosen hunk, or the message that
+// refuses the request (no hunks, index out of range, header changed).
+struct HunkPatch {
+    std::string patch;
+    std::string error;  // empty when `patch` is good
+};
+HunkPatch build_hunk_patch(std::string_view diff, std::size_t hunk_index,
+                           const std::optional<std::string>& expected_header);
+
+}  // namespace quorvane::git

@@ -1,0 +1,146 @@
+#include "git/lfs.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "git/checked_run.hpp"
+#include "git/checks.hpp"
+#include "git/gitignore.hpp"
+#include "git/lfs_json.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+namespace {
+
+GitRunOptions lfs_options() {
+    GitRunOptions options;
+    options.pathspecs = Pathspecs::glob;
+    return options;
+}
+
+GitChild run_lfs(const std::string& repo, const GitArgs& args) { return run_checked(repo, args, lfs_options()); }
+
+std::string run_lfs_ok(const std::string& repo, const GitArgs& args) {
+    return run_ok(repo, args, lfs_options(), Fallback::plain);
+}
+
+void check_lock_path(const std::string& file_path) {
+    if (!file_path.empty() && file_path.front() == '-') throw GitError("Invalid file path");
+    check(guard_repo_relative_path(file_path));
+}
+
+std::string checked_pattern(const std::string& raw) {
+    std::string pattern(trim(raw));
+    // A line break would add lines of its own to .gitattributes.
+    if (pattern.empty() || pattern.front() == '-' || !is_single_line_pattern(pattern))
+        throw GitError("Invalid track pattern");
+    return pattern;
+}
+
+// The patterns of "lfs track": the lines under its first heading. Newer Git LFS
+// versions add a second heading with the excluded patterns; neither that
+// heading nor what follows it is a tracked pattern.
+std::vector<std::string> tracked_patterns(const std::string& listing) {
+    std::size_t end = listing.find("\nListing excluded patterns");
+    return collect_first_words(std::string_view(listing).substr(0, end), 1);
+}
+
+}  // namespace
+
+void to_json(Json& out, const LfsStatus& s) {
+    out = Json::object();
+    out["installed"] = s.installed;
+    out["version"] = json_or_null(s.version);
+    out["repo_uses_lfs"] = s.repo_uses_lfs;
+}
+
+void to_json(Json& out, const LfsLock& l) {
+    out = Json::object();
+    out["id"] = l.id;
+    out["path"] = l.path;
+    out["owner"] = json_or_null(l.owner);
+    out["locked_at"] = json_or_null(l.locked_at);
+    out["is_mine"] = l.is_mine;
+}
+
+LfsStatus lfs_status(const std::string& repo) {
+    LfsStatus status;
+    auto version = run_git_child(repo, {"lfs", "version"}, lfs_options());
+    if (!version || !version->accepted) return status;  // git cannot start: Git LFS is not usable either
+    status.installed = true;
+    status.version = std::string(trim(version->text()));
+    auto tracked = run_git_child(repo, {"lfs", "track"}, lfs_options());
+    status.repo_uses_lfs = tracked && tracked->accepted && !tracked_patterns(tracked->text()).empty();
+    return status;
+}
+
+Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
+    return checked([&]() -> std::vector<LfsLock> {
+        std::string listing = run_lfs_ok(repo, {"lfs", "locks", "--json"});
+        if (trim(listing).empty()) return {};
+        GitChild name = run_checked(repo, {"config", "user.name"});
+        std::string user = name.accepted ? std::string(trim(name.text())) : std::string();
+        std::vector<LfsLock> locks;
+        try {
+            locks = parse_lfs_lock_list(trim(listing), user);
+        } catch (const std::invalid_argument& error) {
+            throw GitError(fmt::format("Failed to parse LFS locks: {}", error.what()));
+        }
+        if (locks.empty()) return locks;
+
+        // user.name is only a display name; the server knows whose locks are whose
+        // (it compares the account that signed in). Its verified answer decides
+        // when it covers every listed lock. A server without the verify call makes
+        // Git LFS print empty lists, so then the names are compared as before.
+        GitChild verified = run_lfs(repo, {"lfs", "locks", "--verify", "--json"});
+        if (!verified.accepted) return locks;
+        std::map<std::string, bool> mine_by_id;
+        try {
+            for (const auto& lock : parse_verified_lfs_locks(verified.text())) mine_by_id[lock.id] = lock.is_mine;
+        } catch (const std::invalid_argument&) {
+            return locks;
+        }
+        for (const auto& lock : locks)
+            if (!mine_by_id.count(lock.id)) return locks;
+        for (auto& lock : locks) lock.is_mine = mine_by_id[lock.id];
+        return locks;
+    });
+}
+
+Status lfs_lock(const std::string& repo, const std::string& file_path) {
+    return checked([&] {
+        check_lock_path(file_path);
+        run_lfs_ok(repo, {"lfs", "lock", "--", file_path});
+    });
+}
+
+Status lfs_unlock(const std::string& repo, const std::string& file_path, bool force) {
+    return checked([&] {
+        check_lock_path(file_path);
+        GitArgs args{"lfs", "unlock"};
+        if (force) args.push_back("--force");
+        args.push_back("--");
+        args.push_back(file_path);
+        run_lfs_ok(repo, args);
+    });
+}
+
+Result<std::vector<std::string>> lfs_track_patterns(const std::string& repo) {
+    return checked([&] { return tracked_patterns(run_lfs_ok(repo, {"lfs", "track"})); });
+}
+
+Status lfs_track(const std::string& repo, const std::string& pattern) {
+    return checked([&] { run_lfs_ok(repo, {"lfs", "track", checked_pattern(pattern)}); });
+}
+
+Status lfs_untrack(const std::string& repo, const std::string& pattern) {
+    return checked([&] { run_lfs_ok(repo, {"lfs", "untrack", checked_pattern(pattern)}); });
+}
+
+Status lfs_pull(const std::string& repo) {
+    return checked([&] { run_lfs_ok(repo, {"lfs", "pull"}); });
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,102 @@
+#include "git/merge.hpp"
+
+#include <fmt/format.h>
+
+#include "git/checked_run.hpp"
+#include "git/checks.hpp"
+#include "git/failure.hpp"
+
+namespace quorvane::git {
+namespace {
+
+GitRunOptions without_editor() {
+    GitRunOptions options;
+    options.no_editor = true;
+    return options;
+}
+
+// Runs an operation that may stop on conflicts; replies git's output, untrimmed.
+std::string run_operation(const std::string& repo, const GitArgs& args, ConflictTexts conflicts = ConflictTexts::any) {
+    GitChild result = run_checked(repo, args, without_editor());
+    if (!result.accepted) throw GitError(conflict_reply(failure_message(result, args), result.other_stream(), conflicts));
+    return result.text();
+}
+
+// An abort step: failures unchanged.
+Status run_abort(const std::string& repo, const GitArgs& args) {
+    return checked([&] { run_ok(repo, args, without_editor()); });
+}
+
+Result<std::string> pick_like(const std::string& repo, GitArgs args, const std::string& commit_hash,
+                              std::optional<std::uint32_t> mainline) {
+    return checked([&] {
+        check(validate_revision(commit_hash));
+        if (mainline) {
+            args.push_back("-m");
+            args.push_back(std::to_string(*mainline));
+        }
+        args.push_back(commit_hash);
+        return run_operation(repo, args);
+    });
+}
+
+}  // namespace
+
+Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
+    return checked([&] {
+        check(validate_revision(branch_name));
+        return run_operation(repo, {"merge", branch_name}, ConflictTexts::merge);
+    });
+}
+
+Status abort_merge(const std::string& repo) { return run_abort(repo, {"merge", "--abort"}); }
+
+Result<std::string> rebase(const std::string& repo, const std::string& onto_branch) {
+    return checked([&] {
+        check(validate_revision(onto_branch));
+        return run_operation(repo, {"rebase", onto_branch}, ConflictTexts::rebase);
+    });
+}
+
+Status abort_rebase(const std::string& repo) { return run_abort(repo, {"rebase", "--abort"}); }
+
+Result<std::string> continue_rebase(const std::string& repo) {
+    return checked([&] { return run_operation(repo, {"rebase", "--continue"}); });
+}
+
+Result<std::string> cherry_pick(const std::string& repo, const std::string& commit_hash,
+                                std::optional<std::uint32_t> mainline) {
+    return pick_like(repo, {"cherry-pick"}, commit_hash, mainline);
+}
+
+Status abort_cherry_pick(const std::string& repo) { return run_abort(repo, {"cherry-pick", "--abort"}); }
+
+Result<std::string> continue_cherry_pick(const std::string& repo) {
+    return checked([&] { return run_operation(repo, {"cherry-pick", "--continue"}); });
+}
+
+Result<std::string> revert(const std::string& repo, const std::string& commit_hash,
+                           std::optional<std::uint32_t> mainline) {
+    return pick_like(repo, {"revert", "--no-edit"}, commit_hash, mainline);
+}
+
+Status abort_revert(const std::string& repo) { return run_abort(repo, {"revert", "--abort"}); }
+
+Status reset(const std::string& repo, const std::string& commit_hash, const std::string& mode) {
+    return checked([&] {
+        check(validate_revision(commit_hash));
+        if (mode != "soft" && mode != "mixed" && mode != "hard")
+            throw GitError(fmt::format("Invalid reset mode: {}. Use soft, mixed, or hard.", mode));
+        // "--" ends the revision: a commit named like a file is never read as a path.
+        run_ok(repo, {"reset", "--" + mode, commit_hash, "--"});
+    });
+}
+
+Status checkout_commit(const std::string& repo, const std::string& commit_hash) {
+    return checked([&] {
+        check(validate_revision(commit_hash));
+        run_ok(repo, {"checkout", commit_hash, "--"});
+    });
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,31 @@
+#pragma once
+// Operations that may stop on conflicts (merge, rebase, cherry-pick, revert),
+// their abort and continue steps, reset and the detached checkout of a commit.
+// Each replies git's output; a stop on conflicts fails with "CONFLICT: " and
+// git's text. git never waits for an editor here: it takes the prepared message.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+Result<std::string> merge(const std::string& repo, const std::string& branch_name);
+Status abort_merge(const std::string& repo);
+Result<std::string> rebase(const std::string& repo, const std::string& onto_branch);
+Status abort_rebase(const std::string& repo);
+Result<std::string> continue_rebase(const std::string& repo);
+// `mainline`: the parent to follow for a merge commit (-m N).
+Result<std::string> cherry_pick(const std::string& repo, const std::string& commit_hash,
+                                std::optional<std::uint32_t> mainline);
+Status abort_cherry_pick(const std::string& repo);
+Result<std::string> continue_cherry_pick(const std::string& repo);
+Result<std::string> revert(const std::string& repo, const std::string& commit_hash,
+                           std::optional<std::uint32_t> mainline);
+Status abort_revert(const std::string& repo);
+// `mode`: "soft", "mixed" or "hard"; anything else is refused before git runs.
+Status reset(const std::string& repo, const std::string& commit_hash, const std::string& mode);
+Status checkout_commit(const std::string& repo, const std::string& commit_hash);
+
+}  // namespace quorvane::git

@@ -1,0 +1,100 @@
+#include "git/remote.hpp"
+
+#include "git/branch.hpp"
+#include "git/checked_run.hpp"
+#include "git/checks.hpp"
+#include "git/failure.hpp"
+
+namespace quorvane::git {
+namespace {
+
+std::string checked_remote(const std::optional<std::string>& remote) {
+    std::string name = remote.value_or("origin");
+    check(validate_revision(name));
+    return name;
+}
+
+}  // namespace
+
+void to_json(Json& out, const AheadBehind& c) {
+    out = Json::object();
+    out["ahead"] = c.ahead;
+    out["behind"] = c.behind;
+}
+
+AheadBehind parse_left_right_count(std::string_view output) {
+    std::string_view text = trim(output);
+    std::size_t tab = text.find('\t');
+    if (tab == text.npos || text.find('\t', tab + 1) != text.npos) return {};
+    return {parse_u32(text.substr(0, tab)).value_or(0), parse_u32(text.substr(tab + 1)).value_or(0)};
+}
+
+Status fetch(const std::string& repo, const std::optional<std::string>& remote) {
+    return checked([&] { run_ok(repo, {"fetch", checked_remote(remote)}); });
+}
+
+Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch) {
+    return checked([&] {
+        GitArgs args{"pull"};
+        if (remote) {
+            args.push_back(checked_remote(remote));
+            if (branch) {
+                check(check_plain_ref(*branch));
+                args.push_back(*branch);
+            }
+        }
+        GitRunOptions options;
+        options.no_editor = true;  // a merging pull takes git's prepared message
+        GitChild pulled = run_checked(repo, args, options);
+        if (!pulled.accepted) throw GitError(conflict_reply(failure_message(pulled, args), pulled.other_stream()));
+    });
+}
+
+Status push(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch) {
+    return checked([&] {
+        GitArgs args{"push"};
+        if (remote) {
+            std::string name = checked_remote(remote);
+            if (branch) {
+                check(check_plain_ref(*branch));
+                args = {"push", "-u", name, *branch};
+            } else {
+                args.push_back(name);
+            }
+        }
+        GitChild pushed = run_checked(repo, args);
+        if (pushed.accepted) return;
+        std::string failure = failure_message(pushed, args);
+        if (classify_failure(failure) != FailureKind::no_upstream) throw GitError(failure);
+        std::string branch_now(trim(run_ok(repo, {"branch", "--show-current"})));
+        if (branch_now.empty()) throw GitError(failure);
+        // The full ref name: a branch name is pushed as itself, never read as a refspec.
+        run_ok(repo, {"push", "--set-upstream", remote.value_or("origin"), "refs/heads/" + branch_now});
+    });
+}
+
+Result<std::string> remote_url(const std::string& repo, const std::optional<std::string>& remote) {
+    return checked([&] { return std::string(trim(run_ok(repo, {"remote", "get-url", checked_remote(remote)}))); });
+}
+
+Result<std::optional<std::string>> default_branch(const std::string& repo, const std::optional<std::string>& remote) {
+    return checked([&]() -> std::optional<std::string> {
+        std::string name = checked_remote(remote);
+        GitChild head = run_checked(repo, {"rev-parse", "--abbrev-ref", name + "/HEAD"});
+        if (!head.accepted) return std::nullopt;
+        std::string text = head.text();
+        std::string_view value = trim(text);
+        std::string prefix = name + "/";
+        if (!value.starts_with(prefix)) return std::nullopt;
+        return std::string(value.substr(prefix.size()));
+    });
+}
+
+Result<AheadBehind> ahead_behind(const std::string& repo) {
+    return checked([&]() -> AheadBehind {
+        if (!run_checked(repo, {"rev-parse", "--abbrev-ref", "@{u}"}).accepted) return {};
+        return parse_left_right_count(run_ok(repo, {"rev-list", "--left-right", "--count", "HEAD...@{u}", "--"}));
+    });
+}
+
+}  // namespace quorvane::git

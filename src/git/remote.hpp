@@ -1,0 +1,37 @@
+#pragma once
+// Remotes: fetch, pull, push (the first push of a branch sets its upstream), a
+// remote's URL and default branch, and how far HEAD is from its upstream.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "git/records.hpp"
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+struct AheadBehind {
+    std::uint32_t ahead = 0;
+    std::uint32_t behind = 0;
+};
+void to_json(Json& out, const AheadBehind& counts);
+
+// The remote defaults to "origin" wherever it is optional.
+Status fetch(const std::string& repo, const std::optional<std::string>& remote);
+// Without a remote, the branch's own upstream; a branch needs a remote. Stops on
+// conflicts with the "CONFLICT: " reply.
+Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch);
+// With a branch, `push -u remote branch`. A branch without upstream is pushed
+// again as refs/heads/<current> with --set-upstream.
+Status push(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch);
+Result<std::string> remote_url(const std::string& repo, const std::optional<std::string>& remote);
+// The branch the remote's HEAD names; nullopt when git does not know it.
+Result<std::optional<std::string>> default_branch(const std::string& repo, const std::optional<std::string>& remote);
+// Zero counts when HEAD has no upstream.
+Result<AheadBehind> ahead_behind(const std::string& repo);
+
+// Output of "rev-list --left-right --count A...B".
+AheadBehind parse_left_right_count(std::string_view output);
+
+}  // namespace quorvane::git

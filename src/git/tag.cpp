@@ -1,0 +1,92 @@
+#include "git/tag.hpp"
+
+#include <fmt/format.h>
+
+#include "git/checked_run.hpp"
+#include "git/checks.hpp"
+
+namespace quorvane::git {
+namespace {
+
+std::optional<std::string> unless_empty(std::string_view value) {
+    if (value.empty()) return std::nullopt;
+    return std::string(value);
+}
+
+constexpr LogField<Tag> tag_fields[] = {
+    {"%(refname:short)", [](Tag& t, std::string_view v) { t.name = std::string(v); }},
+    {"%(objectname:short)", [](Tag& t, std::string_view v) { t.hash = std::string(v); }},
+    {"%(creatordate:iso)", [](Tag& t, std::string_view v) { t.date = unless_empty(v); }},
+    {"%(subject)", [](Tag& t, std::string_view v) { t.message = unless_empty(v); }},
+};
+
+// The trimmed tag name, when it is one git accepts.
+std::string checked_tag_name(const std::string& repo, const std::string& raw) {
+    std::string name(trim(raw));
+    if (name.empty()) throw GitError("Tag name cannot be empty");
+    auto invalid = [&] { return GitError(fmt::format("Invalid tag name: '{}'", name)); };
+    if (name.front() == '-') throw invalid();
+    try {
+        if (!run_checked(repo, {"check-ref-format", "refs/tags/" + name}).accepted) throw invalid();
+    } catch (const GitError&) {
+        throw invalid();
+    }
+    return name;
+}
+
+}  // namespace
+
+const FieldTable<Tag> tag_list_table{tag_fields, FormatSyntax::ref, Rest::in_last_field, 2};
+
+void to_json(Json& out, const Tag& t) {
+    out = Json::object();
+    out["name"] = t.name;
+    out["hash"] = t.hash;
+    out["date"] = json_or_null(t.date);
+    out["message"] = json_or_null(t.message);
+}
+
+Result<std::vector<Tag>> list_tags(const std::string& repo) {
+    return checked([&] {
+        return tag_list_table.parse(run_ok(repo, {"tag", "-l", "--sort=-version:refname", tag_list_table.format_argument()}));
+    });
+}
+
+Status create_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& commit_hash,
+                  const std::optional<std::string>& message) {
+    return checked([&] {
+        std::string name = checked_tag_name(repo, tag_name);
+        if (is_reserved_ref_name(name)) throw GitError(fmt::format("Invalid tag name: '{}'", name));
+        if (ref_exists(repo, "refs/tags/" + name)) throw GitError(fmt::format("Tag '{}' already exists", name));
+        std::string target = commit_hash ? std::string(trim(*commit_hash)) : "HEAD";
+        check(validate_revision(target));
+        if (message && !trim(*message).empty())
+            run_ok(repo, {"tag", "-a", name, target, "-m", *message});
+        else
+            run_ok(repo, {"tag", name, target});
+    });
+}
+
+Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote) {
+    return checked([&] {
+        std::string name = checked_tag_name(repo, tag_name);
+        run_ok(repo, {"tag", "-d", name});
+        if (!delete_remote) return;
+        GitArgs args{"push", "origin", "--delete", "refs/tags/" + name};
+        GitChild removed = run_checked(repo, args);
+        if (!removed.accepted)
+            throw GitError(fmt::format("Local tag deleted, but removing it from the remote failed: {}",
+                                       failure_message(removed, args)));
+    });
+}
+
+Status push_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& remote) {
+    return checked([&] {
+        std::string name = checked_tag_name(repo, tag_name);
+        std::string target = remote.value_or("origin");
+        check(validate_revision(target));
+        run_ok(repo, {"push", target, "refs/tags/" + name});
+    });
+}
+
+}  // namespace quorvane::git

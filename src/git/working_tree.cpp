@@ -1,0 +1,81 @@
+#include "git/working_tree.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "git/checked_run.hpp"
+#include "git/checks.hpp"
+#include "git/gitignore.hpp"
+#include "git/working_file.hpp"
+#include "platform/replace_file.hpp"
+
+namespace quorvane::git {
+namespace {
+
+// A repository-relative path from the page; git receives it after "--" as a literal path.
+Status run_on_path(const std::string& repo, GitArgs args, const std::string& file_path) {
+    return checked([&] {
+        check(guard_repo_relative_path(file_path));
+        args.push_back("--");
+        args.push_back(file_path);
+        run_ok(repo, args);
+    });
+}
+
+Status run_whole(const std::string& repo, const GitArgs& args) {
+    return checked([&] { run_ok(repo, args); });
+}
+
+}  // namespace
+
+Status stage_path(const std::string& repo, const std::string& file_path) { return run_on_path(repo, {"add"}, file_path); }
+
+Status unstage_path(const std::string& repo, const std::string& file_path) {
+    return run_on_path(repo, {"restore", "--staged"}, file_path);
+}
+
+Status discard_path(const std::string& repo, const std::string& file_path) {
+    return run_on_path(repo, {"restore"}, file_path);
+}
+
+Status stage_everything(const std::string& repo) { return run_whole(repo, {"add", "-A"}); }
+
+Status unstage_everything(const std::string& repo) { return run_whole(repo, {"restore", "--staged", "."}); }
+
+Status discard_everything(const std::string& repo) { return run_whole(repo, {"restore", "--", "."}); }
+
+Status delete_untracked(const std::string& repo, const std::vector<std::string>& file_paths) {
+    return checked([&] {
+        if (file_paths.empty()) return;
+        for (const auto& file : file_paths) check(guard_repo_relative_path(file));
+        GitArgs args{"clean", "-f", "-d", "--"};
+        args.insert(args.end(), file_paths.begin(), file_paths.end());
+        run_ok(repo, args);
+    });
+}
+
+Status add_ignore_pattern(const std::string& repo, const std::string& pattern) {
+    if (!is_single_line_pattern(pattern)) return fail("A .gitignore pattern must be a single line");
+    std::filesystem::path target = std::filesystem::path(repo) / ".gitignore";
+    std::string old_text;
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) {
+        if (std::filesystem::is_directory(target, ec))
+            return fail(fmt::format("Failed to read .gitignore: {}",
+                                    std::make_error_code(std::errc::is_a_directory).message()));
+        auto read = read_whole_file(target);
+        if (!read) return fail(fmt::format("Failed to read .gitignore: {}", read.error()));
+        old_text = std::move(read.value());
+    }
+    auto new_text = gitignore_with_pattern(old_text, pattern);
+    if (!new_text) return {};
+    platform::ReplaceFileOptions options;
+    options.new_file_mode = 0644;
+    auto written = platform::replace_file_contents(target, *new_text, options);
+    if (!written.ok()) return fail(fmt::format("Failed to write .gitignore: {}", written.error.message()));
+    return {};
+}
+
+}  // namespace quorvane::git
