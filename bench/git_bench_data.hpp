@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up of the git benchmarks: synthetic repositories built once with
 // `git fast-import` into build/bench-data/ and reused, and a timer that runs a
-// measurement and its baseline alternately and keeps the medians.
+// measurement and its baseline alternately and reports the median and range of
+// each side and of the round-by-round ratio.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,13 +92,33 @@ inline void append_commit(std::string& out, const std::string& ref, long mark, l
     out += "\n";
 }
 
-struct Timing;
-inline Timing compare_timed(int rounds, const std::function<double()>& measured, const std::function<void()>& baseline);
+// The median of a set of rounds and their range.
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
 
+inline Spread spread_of(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+// Every round of a measurement and of its baseline, in the order they ran.
 struct Timing {
-    double measured = 0;  // fastest run, seconds
-    double baseline = 0;
-    double ratio() const { return measured / baseline; }
+    std::vector<double> measured;  // seconds
+    std::vector<double> baseline;
+    Spread measured_spread() const { return spread_of(measured); }
+    Spread baseline_spread() const { return spread_of(baseline); }
+    // The ratio taken round by round (both sides ran back to back), so that a slow
+    // stretch of the shared machine weighs on both.
+    Spread ratio() const {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < measured.size() && i < baseline.size(); ++i)
+            ratios.push_back(measured[i] / baseline[i]);
+        return spread_of(ratios);
+    }
 };
 
 inline double seconds_of(const std::function<void()>& fn) {
@@ -106,33 +127,38 @@ inline double seconds_of(const std::function<void()>& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs both `rounds` times, interleaved, after one warm-up each; returns the fastest time of each.
+// Runs both `rounds` times, interleaved, after one warm-up each; the measured side
+// times itself (to leave its set-up out) and returns seconds.
+inline Timing compare_timed(int rounds, const std::function<double()>& measured, const std::function<void()>& baseline) {
+    measured();
+    baseline();
+    Timing timing;
+    for (int i = 0; i < rounds; ++i) {
+        // Alternate which side goes first, so neither profits from the other's warm caches.
+        if (i % 2) {
+            timing.measured.push_back(measured());
+            timing.baseline.push_back(seconds_of(baseline));
+        } else {
+            timing.baseline.push_back(seconds_of(baseline));
+            timing.measured.push_back(measured());
+        }
+    }
+    return timing;
+}
+
 inline Timing compare(int rounds, const std::function<void()>& measured, const std::function<void()>& baseline) {
     return compare_timed(rounds, [&] { return seconds_of(measured); }, baseline);
 }
 
-// As compare, for a measured side that times itself (to leave its set-up out) and returns seconds.
-inline Timing compare_timed(int rounds, const std::function<double()>& measured, const std::function<void()>& baseline) {
-    measured();
-    baseline();
-    std::vector<double> a, b;
-    for (int i = 0; i < rounds; ++i) {
-        // Alternate which side goes first, so neither profits from the other's warm caches.
-        if (i % 2) {
-            a.push_back(measured());
-            b.push_back(seconds_of(baseline));
-        } else {
-            b.push_back(seconds_of(baseline));
-            a.push_back(measured());
-        }
-    }
-    // The fastest run of each side: the least disturbed by other work on the machine.
-    return Timing{*std::min_element(a.begin(), a.end()), *std::min_element(b.begin(), b.end())};
-}
-
+// Two lines: the medians and ranges of both sides in milliseconds, then the median
+// and range of the round-by-round ratio against the goal.
 inline void report(const std::string& name, const Timing& t, double goal) {
-    std::printf("%-44s %9.2f ms  baseline %9.2f ms  ratio %.3f (goal <= %.2f) %s\n", name.c_str(), t.measured * 1e3,
-                t.baseline * 1e3, t.ratio(), goal, t.ratio() <= goal ? "ok" : "OVER");
+    const Spread m = t.measured_spread(), b = t.baseline_spread(), r = t.ratio();
+    std::printf("%s: measured median %.2f ms (%.2f to %.2f), baseline median %.2f ms (%.2f to %.2f), %zu rounds\n",
+                name.c_str(), m.median * 1e3, m.low * 1e3, m.high * 1e3, b.median * 1e3, b.low * 1e3, b.high * 1e3,
+                t.measured.size());
+    std::printf("%s: ratio median %.3f (%.3f to %.3f) (goal <= %.2f) %s\n", name.c_str(), r.median, r.low, r.high, goal,
+                r.median <= goal ? "ok" : "OVER");
 }
 
 }  // namespace quorvane::bench

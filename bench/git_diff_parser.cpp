@@ -5,6 +5,7 @@
 #include "git/diff_options.hpp"
 #include "git/diff_parser.hpp"
 #include "git_bench_data.hpp"
+#include "lib/record_json.hpp"
 
 using namespace quorvane;
 
@@ -45,7 +46,7 @@ int main() {
     // Measured: the parse of git's output as the commands do it (the output moved in)
     // and the release of the records; the copy that stands for git's output is not timed.
     auto timing = bench::compare_timed(
-        7,
+        9,
         [&] {
             std::string output = text;
             return bench::seconds_of([&] {
@@ -54,8 +55,27 @@ int main() {
             });
         },
         [&] { bench::git(repo, args); });
-    std::printf("diff of %.1f MB, %zu files: parse %.0f MB/s, git %.0f MB/s\n", megabytes, files,
-                megabytes / timing.measured, megabytes / timing.baseline);
-    bench::report("parse_unified_diff vs git diff producing it", timing, 0.10);
+    std::printf("diff of %.1f MB, %zu files: parse %.0f MB/s, git %.0f MB/s (medians)\n", megabytes, files,
+                megabytes / timing.measured_spread().median, megabytes / timing.baseline_spread().median);
+    bench::report("parse_unified_diff vs git diff producing it", timing, 0.05);
+
+    // The reply the page receives for that diff, written from the records, against
+    // the JSON tree built and dumped the way replies were written before.
+    auto parsed = git::parse_unified_diff(std::string(text));
+    std::size_t reply_bytes = 0;
+    auto reply = bench::compare(
+        7,
+        [&] {
+            lib::JsonWriter out;
+            lib::write_json(out, parsed);
+            reply_bytes = out.text().size();
+        },
+        [&] { (void)git::Json(parsed).dump(-1, ' ', false, git::Json::error_handler_t::replace); });
+    lib::JsonWriter check;
+    lib::write_json(check, parsed);
+    const bool same = check.text() == git::Json(parsed).dump(-1, ' ', false, git::Json::error_handler_t::replace);
+    std::printf("reply of %.1f MB, byte-identical to the JSON tree's text: %s\n",
+                static_cast<double>(reply_bytes) / (1024.0 * 1024.0), same ? "yes" : "NO");
+    bench::report("diff reply text vs JSON tree and dump", reply, 0.5);
     return 0;
 }

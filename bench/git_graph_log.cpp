@@ -5,6 +5,7 @@
 #include "commands/git_read/git_read.hpp"
 #include "git/log.hpp"
 #include "git_bench_data.hpp"
+#include "lib/record_json.hpp"
 
 using namespace quorvane;
 
@@ -56,11 +57,20 @@ int main() {
         auto timing = bench::compare(
             15,
             [&] {
-                auto reply = commands::get_commits_for_graph(repo.string(), 500, skip);
-                if (reply[0].size() != 500) throw std::runtime_error("short page");
+                // The command and its reply text, as the dispatcher writes it.
+                auto page = commands::get_commits_for_graph(repo.string(), 500, skip);
+                lib::JsonWriter out;
+                lib::write_json(out, page);
+                if (page.commits.size() != 500 || out.text().empty()) throw std::runtime_error("short page");
             },
             [&] { bench::git(repo, args); });
         bench::report("get_commits_for_graph limit 500 skip " + std::to_string(skip), timing, 1.10);
+        auto page = commands::get_commits_for_graph(repo.string(), 500, skip);
+        lib::JsonWriter check;
+        lib::write_json(check, page);
+        const bool same = check.text() == git::Json::array({git::Json(page.commits), git::Json::array()})
+                                              .dump(-1, ' ', false, git::Json::error_handler_t::replace);
+        std::printf("page reply byte-identical to the JSON tree's text: %s\n", same ? "yes" : "NO");
     }
     return 0;
 }

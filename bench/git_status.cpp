@@ -5,6 +5,7 @@
 
 #include "commands/git_read/git_read.hpp"
 #include "git_bench_data.hpp"
+#include "lib/record_json.hpp"
 
 using namespace quorvane;
 
@@ -33,16 +34,24 @@ int main() {
             << "changed " << i << "\n";
     }
     bench::git(repo, {"update-index", "-q", "--refresh"}, std::nullopt);
-    std::size_t listed = 0;
+    std::size_t listed = 0, reply_bytes = 0;
     auto timing = bench::compare(
-        21,
+        41,
         [&] {
-            // The command and its reply value, as the dispatcher builds it.
-            git::Json reply = commands::get_working_dir_status(repo.string());
-            listed = reply["unstaged"].size();
+            // The command and its reply text, as the dispatcher writes it.
+            auto status = commands::get_working_dir_status(repo.string());
+            lib::JsonWriter out;
+            lib::write_json(out, status);
+            listed = status.unstaged.size();
+            reply_bytes = out.text().size();
         },
         [&] { bench::git(repo, {"status", "--porcelain", "-z", "-uall"}); });
-    std::printf("changed files listed: %zu\n", listed);
-    bench::report("get_working_dir_status (10,000 changed files)", timing, 1.10);
+    auto status = commands::get_working_dir_status(repo.string());
+    lib::JsonWriter check;
+    lib::write_json(check, status);
+    const bool same = check.text() == git::Json(status).dump(-1, ' ', false, git::Json::error_handler_t::replace);
+    std::printf("changed files listed: %zu, reply %zu bytes, byte-identical to the JSON tree's text: %s\n", listed,
+                reply_bytes, same ? "yes" : "NO");
+    bench::report("get_working_dir_status (10,000 changed files)", timing, 1.05);
     return 0;
 }

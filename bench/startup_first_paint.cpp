@@ -1,6 +1,6 @@
 // Start-up: process start to the page's first paint, for the program and for a
 // minimal WebKitGTK window loading an empty page, in the same run. Prints the
-// medians and their ratio (goal: at most 1.3). Needs a display; without one it
+// medians with their ranges and their ratio (goal: at most 1.3). Needs a display; without one it
 // runs itself under xvfb-run.
 #include <poll.h>
 #include <signal.h>
@@ -114,8 +114,15 @@ int main(int argc, char** argv) {
         ours.push_back(p);
     }
     const double p = median(ours), b = median(base);
-    std::printf("startup to first paint: program %.0f ms, minimal WebKitGTK window %.0f ms (median of %d)\n", p, b,
-                runs);
-    std::printf("ratio program/baseline: %.2f (goal: at most 1.30)\n", p / b);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / base[i]);
+    const auto [ours_low, ours_high] = std::minmax_element(ours.begin(), ours.end());
+    const auto [base_low, base_high] = std::minmax_element(base.begin(), base.end());
+    const auto [ratio_low, ratio_high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("startup to first paint: program median %.0f ms (%.0f to %.0f), minimal WebKitGTK window median %.0f ms "
+                "(%.0f to %.0f), %d rounds\n",
+                p, *ours_low, *ours_high, b, *base_low, *base_high, runs);
+    std::printf("ratio program/baseline: %.2f, round by round median %.2f (%.2f to %.2f) (goal: at most 1.30)\n", p / b,
+                median(ratios), *ratio_low, *ratio_high);
     return 0;
 }

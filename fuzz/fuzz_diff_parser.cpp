@@ -1,5 +1,6 @@
 // The unified diff parser over arbitrary bytes: it must never crash, its counts
-// must match its lines, and every record must write as valid JSON.
+// must match its lines, every record must write as valid JSON, and the reply
+// writer's text must be the text of the records' JSON values.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "git/diff_parser.hpp"
 #include "git/text.hpp"
+#include "lib/record_json.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -26,7 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (additions != file.additions || deletions != file.deletions) std::abort();
     }
     // dump() throws on invalid UTF-8, which the parser must never produce.
-    (void)quorvane::git::Json(files).dump();
+    const std::string dumped = quorvane::git::Json(files).dump();
+    quorvane::lib::JsonWriter out;
+    quorvane::lib::write_json(out, files);
+    if (out.text() != dumped) std::abort();
+    // Any bytes as a string: the writer escapes and replaces exactly as dump() does.
+    if (quorvane::lib::json_string_text(text) !=
+        quorvane::git::Json(std::string(text)).dump(-1, ' ', false, quorvane::git::Json::error_handler_t::replace))
+        std::abort();
     auto unquoted = quorvane::git::unquote_git_path(text);
     if (!quorvane::git::is_valid_utf8(unquoted) && !text.empty() && text.front() == '"' && text.back() == '"')
         std::abort();

@@ -357,7 +357,7 @@ void Application::on_message(Window& window, const std::string& text) {
     if (!decoded) return;
     const std::uint64_t call_id = decoded->call_id;
     const std::uint64_t window_id = window.id;
-    auto reply = [this, window_id, call_id](bool ok, Json value) { settle(window_id, call_id, ok, value); };
+    auto reply = [this, window_id, call_id](bool ok, Reply value) { settle(window_id, call_id, ok, value); };
     if (!decoded->call) {
         reply(false, decoded->failure);
         return;
@@ -394,9 +394,13 @@ void Application::on_message(Window& window, const std::string& text) {
     if (!handler_ || !handler_(std::move(call))) reply(false, "Command " + command + " not found");
 }
 
-void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Json& value) {
-    run_on_window(window_id, "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(call_id) +
-                                 "," + (ok ? "true" : "false") + "," + to_js(value) + ")");
+void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value) {
+    std::string script = "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(call_id) + "," +
+                         (ok ? "true" : "false") + ",";
+    if (const auto& text = value.text()) script += *text;
+    else script += to_js(value.given_value());
+    script += ')';
+    run_on_window(window_id, std::move(script));
 }
 
 void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index, const Json* message) {

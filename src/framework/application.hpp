@@ -11,6 +11,7 @@
 #include "framework/asset_protocol.hpp"
 #include "framework/main_thread_queue.hpp"
 #include "framework/plugin.hpp"
+#include "framework/reply.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -24,7 +25,8 @@ struct HostCall {
     std::string command;
     nlohmann::ordered_json args;
     std::string window_label;
-    std::function<void(bool ok, nlohmann::ordered_json value)> reply;
+    // A reply given as JSON text goes to the page as it stands.
+    std::function<void(bool ok, Reply value)> reply;
     // Sends message `index` of channel `channel`; a null message is the end marker.
     std::function<void(std::uint64_t channel, std::uint64_t index, const nlohmann::ordered_json* message)> send_channel;
 };
@@ -79,7 +81,7 @@ private:
     bool start(std::string& error);
     Window* open_window(const WindowConfig& window, bool for_automation, std::string& error);
     Window* find_window(const std::string& label) const;
-    void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const nlohmann::ordered_json& value);
+    void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value);
     void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
                  const nlohmann::ordered_json* message);
     void run_on_window(std::uint64_t window_id, std::string script);

@@ -1,8 +1,10 @@
 #include "git/diff_parser.hpp"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include "git/line_arena.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -55,7 +57,28 @@ std::string path_from_diff_git_line(std::string_view line) {
 
 class Parser {
 public:
-    explicit Parser(std::shared_ptr<const std::string> owner) : owner_(std::move(owner)) {}
+    explicit Parser(std::shared_ptr<const std::string> owner) : owner_(std::move(owner)) {
+        // A large diff's lines go to one arena of large blocks (released together
+        // with the records); a small one's to the heap.
+        if (owner_->size() >= arena_threshold) arena_ = std::make_shared<LineArena>(owner_->size());
+    }
+
+    // The bytes of text after the current line: no hunk has more lines than that.
+    void set_remaining(std::size_t bytes) { remaining_ = bytes; }
+
+    // The common case first: inside a hunk, a line beginning with "+", "-", " " or
+    // "\\" (or empty) is always a hunk line, whatever follows its marker.
+    void next_line(std::string_view line) {
+        if (hunk_) {
+            char c = line.empty() ? ' ' : line[0];
+            if (c == '+' || c == '-' || c == ' ') {
+                add_hunk_line(c, line.substr(line.empty() ? 0 : 1));
+                return;
+            }
+            if (c == '\\') return;
+        }
+        this->line(line);
+    }
 
     std::vector<FileDiff> finish() {
         close_file();
@@ -76,7 +99,6 @@ public:
             return;
         }
         if (skipping_) return;
-        if (hunk_ && in_hunk_body(line)) return;
         if (line.starts_with("new file")) {
             if (file_) file_->status = "added";
         } else if (line.starts_with("deleted file")) {
@@ -107,56 +129,55 @@ public:
         } else if (line.starts_with("@@")) {
             open_hunk(line);
         } else if (hunk_) {
-            add_hunk_line(line);
+            add_hunk_line(line.empty() ? ' ' : line[0], drop_first_char(line));
         }
     }
 
 private:
-    // Inside a hunk, a line beginning with "+", "-", " " or "\\" (or empty) is always a
-    // hunk line, whatever follows its marker.
-    bool in_hunk_body(std::string_view line) {
-        char c = line.empty() ? ' ' : line[0];
-        if (c == '+' || c == '-' || c == ' ' || c == '\\') {
-            add_hunk_line(line);
-            return true;
-        }
-        return false;
-    }
-
     void open_hunk(std::string_view line) {
         close_hunk();
         hunk_ = parse_hunk_header(line);
+        hunk_->text = owner_;
         old_no_ = hunk_->old_start;
         new_no_ = hunk_->new_start;
-        // Reserve for the lines the header announces (bounded, in case it lies).
+        if (arena_) hunk_->lines = std::vector<DiffLine, LineAllocator<DiffLine>>(LineAllocator<DiffLine>(arena_));
+        // Room for the lines the header announces, bounded by what the rest of the
+        // text can hold (in case it lies); a hunk of many short lines grows as it goes.
         std::uint64_t expected = std::uint64_t(hunk_->old_lines) + hunk_->new_lines;
-        hunk_->lines.reserve(static_cast<std::size_t>(expected < 4096 ? expected : 4096));
+        const std::uint64_t bound = 4096 + remaining_ / 16;
+        hunk_->lines.reserve(static_cast<std::size_t>(expected < bound ? expected : bound));
     }
 
-    void add_hunk_line(std::string_view line) {
-        char c = line.empty() ? ' ' : line[0];
+    // `c` is the line's marker (a space for the empty line); the content is the
+    // line without its first character, a view into the text the hunk keeps alive.
+    void add_hunk_line(char c, std::string_view content) {
         if (c == '\\') return;
-        DiffLine entry;
-        entry.content = SharedText(owner_, drop_first_char(line));
+        // Written in place: a line built aside and copied in costs a stall per line.
+        DiffLine& entry = hunk_->lines.emplace_back();
+        entry.content = content;
         if (c == '-') {
             entry.line_type = LineType::remove;
             entry.old_line_no = old_no_++;
-            if (file_) ++file_->deletions;
+            ++deletions_;
         } else if (c == '+') {
             entry.line_type = LineType::add;
             entry.new_line_no = new_no_++;
-            if (file_) ++file_->additions;
+            ++additions_;
         } else {
             entry.line_type = LineType::context;
             entry.old_line_no = old_no_++;
             entry.new_line_no = new_no_++;
         }
-        hunk_->lines.push_back(std::move(entry));
     }
 
     void close_hunk() {
-        if (hunk_ && file_) file_->hunks.push_back(std::move(*hunk_));
+        if (hunk_ && file_) {
+            file_->hunks.push_back(std::move(*hunk_));
+            file_->additions += additions_;
+            file_->deletions += deletions_;
+        }
         hunk_.reset();
+        additions_ = deletions_ = 0;
     }
 
     void close_file() {
@@ -165,7 +186,13 @@ private:
         file_.reset();
     }
 
+    static constexpr std::size_t arena_threshold = std::size_t{1} << 20;
+
     std::shared_ptr<const std::string> owner_;
+    std::shared_ptr<LineArena> arena_;
+    std::size_t remaining_ = 0;
+    std::uint32_t additions_ = 0;
+    std::uint32_t deletions_ = 0;
     std::vector<FileDiff> files_;
     std::optional<FileDiff> file_;
     std::optional<DiffHunk> hunk_;
@@ -174,24 +201,27 @@ private:
     bool skipping_ = false;
 };
 
-std::vector<FileDiff> parse_owned(std::shared_ptr<const std::string> owner) {
+// Parses valid UTF-8 text, or text not yet checked (`checked` false): each line is
+// then checked while it is in the cache, and the first invalid one stops the parse
+// (nullopt) so that the caller can decode the text and parse it again.
+std::optional<std::vector<FileDiff>> parse_owned(std::shared_ptr<const std::string> owner, bool checked) {
     Parser parser(owner);
     // Lines are handed over as they are found: a list of every line first would
     // cost a large diff its own allocation.
-    std::string_view text = *owner;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string_view line;
-        if (end == std::string_view::npos) {
-            line = text.substr(start);
-            start = text.size();
-        } else {
-            line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            start = end + 1;
+    const char* at = owner->data();
+    const char* const end = at + owner->size();
+    while (at < end) {
+        const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        std::size_t length = static_cast<std::size_t>((newline ? newline : end) - at);
+        if (!checked && !is_valid_utf8(std::string_view(at, length))) return std::nullopt;
+        parser.set_remaining(static_cast<std::size_t>(end - at) - length);
+        if (!newline) {
+            parser.next_line(std::string_view(at, length));
+            break;
         }
-        parser.line(line);
+        if (length && at[length - 1] == '\r') --length;
+        parser.next_line(std::string_view(at, length));
+        at = newline + 1;
     }
     return parser.finish();
 }
@@ -199,9 +229,13 @@ std::vector<FileDiff> parse_owned(std::shared_ptr<const std::string> owner) {
 }  // namespace
 
 std::vector<FileDiff> parse_unified_diff(std::string&& text) {
-    // Every line's content points into this one valid UTF-8 copy of the text.
-    if (!is_valid_utf8(text)) text = decode_utf8_lossy(text);
-    return parse_owned(std::make_shared<const std::string>(std::move(text)));
+    // Every line's content points into one valid UTF-8 copy of the text: git's
+    // own when it is valid (the usual case), else its decoded copy (bad bytes ->
+    // U+FFFD; a bad sequence never spans a line end, so each line reads the same
+    // as decoded alone).
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    if (auto files = parse_owned(owner, false)) return std::move(*files);
+    return *parse_owned(std::make_shared<const std::string>(decode_utf8_lossy(*owner)), true);
 }
 
 std::vector<FileDiff> parse_unified_diff(std::string_view text) { return parse_unified_diff(std::string(text)); }

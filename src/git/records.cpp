@@ -42,7 +42,7 @@ void to_json(Json& j, const ShaRef& v) {
 void to_json(Json& j, const DiffLine& v) {
     j = Json::object();
     j["line_type"] = line_type_name(v.line_type);
-    j["content"] = v.content.view();
+    j["content"] = v.content;
     j["old_line_no"] = json_or_null(v.old_line_no);
     j["new_line_no"] = json_or_null(v.new_line_no);
 }

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "git/line_arena.hpp"
+
 namespace quorvane::git {
 
 using Json = nlohmann::ordered_json;
@@ -34,42 +36,12 @@ struct ShaRef {
     std::string sha;
 };
 
-enum class LineType { add, remove, context };
-
-// An immutable text that shares its storage: a view into a buffer that it keeps
-// alive. The diff parser's lines all point into one copy of the diff text, so a
-// large diff costs no allocation per line; a DiffLine copied out of its FileDiff
-// stays valid. Reads like a std::string_view.
-class SharedText {
-public:
-    SharedText() = default;
-    SharedText(std::string text)
-        : owner_(std::make_shared<const std::string>(std::move(text))), view_(*owner_) {}
-    SharedText(const char* text) : SharedText(std::string(text)) {}
-    SharedText(std::string_view text) : SharedText(std::string(text)) {}
-    // A part of a buffer that is already shared.
-    SharedText(std::shared_ptr<const std::string> owner, std::string_view part)
-        : owner_(std::move(owner)), view_(part) {}
-
-    std::string_view view() const { return view_; }
-    operator std::string_view() const { return view_; }
-    std::string str() const { return std::string(view_); }
-    bool empty() const { return view_.empty(); }
-    std::size_t size() const { return view_.size(); }
-    friend bool operator==(const SharedText& a, const SharedText& b) { return a.view_ == b.view_; }
-    friend bool operator==(const SharedText& a, std::string_view b) { return a.view_ == b; }
-    friend bool operator==(const SharedText& a, const char* b) { return a.view_ == std::string_view(b); }
-    friend bool operator==(const SharedText& a, const std::string& b) { return a.view_ == std::string_view(b); }
-    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view_; }
-
-private:
-    std::shared_ptr<const std::string> owner_;
-    std::string_view view_;
-};
+enum class LineType : std::uint8_t { add, remove, context };
 
 struct DiffLine {
     LineType line_type = LineType::context;
-    SharedText content;  // without its marker and line end
+    // Without its marker and line end: a view into the text its hunk keeps alive.
+    std::string_view content;
     std::optional<std::uint32_t> old_line_no;  // null for "add"
     std::optional<std::uint32_t> new_line_no;  // null for "remove"
 };
@@ -79,7 +51,11 @@ struct DiffHunk {
     std::uint32_t old_lines = 1;
     std::uint32_t new_start = 1;
     std::uint32_t new_lines = 1;
-    std::vector<DiffLine> lines;
+    std::vector<DiffLine, LineAllocator<DiffLine>> lines;
+    // The diff text the lines' contents point into (shared by every hunk of one
+    // parse, so a large diff costs no allocation per line). A line copied out of
+    // its hunk is valid while a copy of the hunk lives.
+    std::shared_ptr<const std::string> text;
 };
 
 struct FileDiff {
@@ -106,16 +82,22 @@ struct DiffResult {
 // files as given; stats counted from them (number of files, sums of additions and deletions).
 DiffResult make_diff_result(std::vector<FileDiff> files);
 
+// A status entry's texts are views: its path into the status text its
+// WorkingDirStatus keeps alive (a large status costs no allocation per entry),
+// its status into a constant.
 struct FileStatus {
-    std::string path;
-    std::string status;  // "added", "copied", "deleted", "renamed" or "modified"
+    std::string_view path;
+    std::string_view status;  // "added", "copied", "deleted", "renamed" or "modified"
     bool staged = false;
 };
 
 struct WorkingDirStatus {
     std::vector<FileStatus> staged;
     std::vector<FileStatus> unstaged;
-    std::vector<std::string> untracked;
+    std::vector<std::string_view> untracked;
+    // The status text the paths point into (empty for a status built by hand
+    // from texts that outlive it).
+    std::shared_ptr<const std::string> text;
 };
 
 struct RepoInfo {

@@ -1,31 +1,47 @@
 #include "git/status.hpp"
 
+#include <algorithm>
+
 #include "git/runner.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
 
-WorkingDirStatus parse_status_z(std::string_view output) {
+WorkingDirStatus parse_status_z(std::string_view output) { return parse_status_z(std::string(output)); }
+
+WorkingDirStatus parse_status_z(std::string&& text) {
     WorkingDirStatus status;
-    auto fields = split_nul_fields(output);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string_view entry = fields[i];
+    status.text = std::make_shared<const std::string>(std::move(text));
+    const std::string_view output = *status.text;
+    // Most entries are unstaged changes (one NUL each); the lists otherwise grow as they go.
+    status.unstaged.reserve(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\0')));
+    std::size_t at = 0;
+    // The next NUL-separated field (the last one may lack its NUL).
+    auto next_field = [&]() -> std::string_view {
+        std::size_t end = output.find('\0', at);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view field = output.substr(at, end - at);
+        at = end + 1;
+        return field;
+    };
+    while (at < output.size()) {
+        std::string_view entry = next_field();
         if (entry.size() < 3) continue;
         char x = entry[0];
         char y = entry[1];
-        std::string path(entry.substr(3));
+        std::string_view path = entry.substr(3);
         // A rename or copy carries its old path in the next field.
-        if (x == 'R' || x == 'C' || y == 'R' || y == 'C') ++i;
+        if ((x == 'R' || x == 'C' || y == 'R' || y == 'C') && at < output.size()) next_field();
         if (x == '?' && y == '?') {
-            status.untracked.push_back(std::move(path));
+            status.untracked.emplace_back(path);
             continue;
         }
         if (x != ' ' && x != '?') {
             const char* kind = x == 'A' ? "added" : x == 'C' ? "copied" : x == 'D' ? "deleted" : x == 'R' ? "renamed"
                                                                                                    : "modified";
-            status.staged.push_back({path, kind, true});
+            status.staged.push_back(FileStatus{path, kind, true});
         }
-        if (y != ' ' && y != '?') status.unstaged.push_back({path, y == 'D' ? "deleted" : "modified", false});
+        if (y != ' ' && y != '?') status.unstaged.push_back(FileStatus{path, y == 'D' ? "deleted" : "modified", false});
     }
     return status;
 }
@@ -33,7 +49,7 @@ WorkingDirStatus parse_status_z(std::string_view output) {
 Result<WorkingDirStatus> working_dir_status(const std::string& repo) {
     auto output = run_git(repo, {"status", "--porcelain", "-z", "-uall"});
     if (!output) return fail(output.error());
-    return parse_status_z(output.value());
+    return parse_status_z(std::move(output).value());
 }
 
 }  // namespace quorvane::git

@@ -1,5 +1,6 @@
 #pragma once
 // The working-tree status from `git status --porcelain -z -uall`.
+#include <string>
 #include <string_view>
 
 #include "git/records.hpp"
@@ -14,6 +15,9 @@ Result<WorkingDirStatus> working_dir_status(const std::string& repo);
 // "XY new\0old\0" (only the new path is kept). X gives the staged entry (A added,
 // C copied, D deleted, R renamed, anything else modified), Y the unstaged one
 // (D deleted, anything else modified); a space or "?" gives none; "??" is untracked.
+// The entries' paths point into the status's own copy of the output (the rvalue
+// overload takes the output over).
 WorkingDirStatus parse_status_z(std::string_view output);
+WorkingDirStatus parse_status_z(std::string&& output);
 
 }  // namespace quorvane::git

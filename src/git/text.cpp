@@ -1,9 +1,46 @@
 #include "git/text.hpp"
 
 #include <cstdint>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvane::git {
 namespace {
+
+// The length of the run of ASCII bytes at `from`: 64 bytes at a time where the
+// machine has vectors, else as words, so that valid text costs about one pass at
+// memory speed.
+std::size_t ascii_run(std::string_view s, std::size_t from) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+    const char* p = s.data();
+    std::size_t i = from;
+    const std::size_t n = s.size();
+#ifdef __SSE2__
+    while (i + 64 <= n) {
+        const auto* block = reinterpret_cast<const __m128i*>(p + i);
+        __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                   _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+        if (_mm_movemask_epi8(any)) break;
+        i += 64;
+    }
+#endif
+    while (i + 32 <= n) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & high_bits) break;
+        i += 32;
+    }
+    while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & high_bits) break;
+        i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i - from;
+}
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
 
@@ -63,7 +100,7 @@ std::string decode_utf8_lossy(std::string_view bytes) {
     while (i < bytes.size()) {
         // Fast path over ASCII runs.
         std::size_t start = i;
-        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+        i += ascii_run(bytes, i);
         out.append(bytes.data() + start, i - start);
         if (i >= bytes.size()) break;
         std::size_t bad = 0;
@@ -82,7 +119,8 @@ std::string decode_utf8_lossy(std::string_view bytes) {
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) { ++i; continue; }
+        i += ascii_run(bytes, i);
+        if (i >= bytes.size()) break;
         std::size_t bad = 0;
         std::size_t n = valid_sequence(bytes, i, bad);
         if (!n) return false;

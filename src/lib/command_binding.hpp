@@ -6,8 +6,10 @@
 // Arguments are decoded one after another in declaration order; the first one
 // that fails rejects the call and the body does not run. std::optional
 // parameters are empty when the key is absent or null. Keys that name no
-// parameter are ignored. The function's result is written as JSON (void and an
-// empty optional reply null).
+// parameter are ignored. The function's result is written as JSON text by the
+// shared reply writer: straight from the record where it has a text writer
+// (lib/record_json.hpp), else from its JSON value (void and an empty optional
+// reply null).
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "commands/event_channel.hpp"
 #include "git/repository_programs.hpp"
 #include "lib/command_entry.hpp"
+#include "lib/record_json.hpp"
 
 namespace quorvane::lib {
 
@@ -115,19 +118,34 @@ T decode_arg(const Json& args, std::string_view key, CallContext& context) {
     }
 }
 
-template <class R>
-Json to_reply(R&& result) {
-    using V = std::decay_t<R>;
+template <class V>
+concept has_text_writer = requires(JsonWriter& out, const V& value) { write_json(out, value); };
+
+template <class V>
+void write_reply(JsonWriter& out, const V& value) {
     if constexpr (is_optional<V>::value) {
-        if (!result) return Json(nullptr);
-        return Json(std::move(*result));
+        if (!value) out.null();
+        else write_reply(out, *value);
+    } else if constexpr (has_text_writer<V>) {
+        write_json(out, value);
+    } else if constexpr (std::is_same_v<V, Json>) {
+        out.value(value);
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        out.string(value);
     } else {
-        return Json(std::forward<R>(result));
+        out.value(Json(value));
     }
 }
 
+template <class R>
+framework::Reply to_reply(R&& result) {
+    JsonWriter out;
+    write_reply(out, static_cast<const std::decay_t<R>&>(result));
+    return framework::Reply::json_text(out.take());
+}
+
 template <auto Fn, fixed_string... Keys>
-Json run_bound(const Json& args, CallContext& context) {
+framework::Reply run_bound(const Json& args, CallContext& context) {
     using traits = fn_traits<decltype(Fn)>;
     static_assert(traits::arity == sizeof...(Keys), "each parameter needs exactly one argument key");
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -136,15 +154,15 @@ Json run_bound(const Json& args, CallContext& context) {
             decode_arg<std::tuple_element_t<I, typename traits::args>>(args, Keys.view(), context)...};
         if constexpr (std::is_void_v<typename traits::result>) {
             std::apply(Fn, std::move(values));
-            return Json(nullptr);
+            return framework::Reply::json_text("null");
         } else {
             return to_reply(std::apply(Fn, std::move(values)));
         }
     }(std::make_index_sequence<sizeof...(Keys)>{});
 }
 
-template <Json (*Run)(const Json&, CallContext&)>
-Json run_writing(const Json& args, CallContext& context) {
+template <framework::Reply (*Run)(const Json&, CallContext&)>
+framework::Reply run_writing(const Json& args, CallContext& context) {
     git::WritingCommand writing;
     return Run(args, context);
 }

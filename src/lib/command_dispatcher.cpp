@@ -19,14 +19,14 @@ const CommandEntry* find_command(std::span<const CommandTable> tables, std::stri
 void run_command(const CommandEntry& entry, InvokeRequest& request) {
     CallContext context{entry.name, request.window_label, request.open_channel, {}};
     bool ok = false;
-    Json value;
+    framework::Reply value;
     try {
         value = entry.run(request.args, context);
         ok = true;
     } catch (const std::exception& error) {
-        value = error.what();
+        value = Json(error.what());
     } catch (...) {
-        value = "The command " + std::string(entry.name) + " failed unexpectedly";
+        value = Json("The command " + std::string(entry.name) + " failed unexpectedly");
     }
     for (auto& channel : context.opened_channels) channel.close();
     if (request.reply) request.reply(ok, std::move(value));

@@ -8,7 +8,8 @@
 namespace quorvane::lib {
 
 // Settles the page's pending call exactly once: resolve with a value or reject with one.
-using ReplyHandle = std::function<void(bool ok, Json value)>;
+// A command's successful reply comes as JSON text (lib/json_writer.hpp).
+using ReplyHandle = std::function<void(bool ok, framework::Reply value)>;
 
 // One command call from a page.
 struct InvokeRequest {

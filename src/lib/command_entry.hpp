@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/event_channel.hpp"
+#include "framework/reply.hpp"
 
 namespace quorvane::lib {
 
@@ -26,7 +27,7 @@ struct CallContext {
 // arguments and runs the command. Failures are thrown (see command_binding.hpp).
 struct CommandEntry {
     std::string_view name;
-    Json (*run)(const Json& args, CallContext& context);
+    framework::Reply (*run)(const Json& args, CallContext& context);
 };
 
 using CommandTable = std::span<const CommandEntry>;

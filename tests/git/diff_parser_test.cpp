@@ -134,6 +134,18 @@ TEST(ParseUnifiedDiff, QuotedAndUnusualPaths) {
     EXPECT_EQ(invalid.at(0).hunks.at(0).lines.at(0).content, "\xEF\xBF\xBD");
 }
 
+TEST(ParseUnifiedDiff, LinesStayValidWhileACopyOfTheirHunkLives) {
+    DiffHunk kept;
+    {
+        std::string text = "diff --git a/f b/f\n@@ -1,2 +1,2 @@\n-old\r\n+new\n context";
+        auto files = parse_unified_diff(std::move(text));
+        kept = files.at(0).hunks.at(0);
+    }
+    expect_lines(kept, {{LineType::remove, "old", 1, std::nullopt},
+                        {LineType::add, "new", std::nullopt, 1},
+                        {LineType::context, "context", 2, 2}});
+}
+
 TEST(ParseUnifiedDiff, CombinedDiffSectionsAreSkippedWhole) {
     const std::string combined =
         "diff --cc m.txt\nindex 1,2..3\n--- a/m.txt\n+++ b/m.txt\n@@@ -1,1 -1,1 +1,1 @@@\n- a\n +b\n++c\n";

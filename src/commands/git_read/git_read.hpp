@@ -10,6 +10,7 @@
 
 #include "git/commit_diff.hpp"
 #include "git/line_diff.hpp"
+#include "git/log.hpp"
 #include "git/records.hpp"
 #include "git/repository.hpp"
 
@@ -28,8 +29,13 @@ git::RepoState get_repo_state(std::string path);
 // default); `branch` is accepted and has no effect.
 std::vector<git::Commit> get_commits(std::string path, std::optional<std::string> branch,
                                      std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip);
-// [commits, []]: a page of the topologically ordered history (limit 500, skip 0).
-Json get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip);
+// A page of the topologically ordered history, replied as [commits, []].
+struct GraphPage {
+    std::vector<git::GraphCommit> commits;
+};
+
+// A page of the topologically ordered history (limit 500, skip 0).
+GraphPage get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip);
 Json get_branch_heads(std::string path);
 
 git::WorkingDirStatus get_working_dir_status(std::string path);

@@ -10,10 +10,9 @@ std::vector<git::Commit> get_commits(std::string path, std::optional<std::string
     return take(git::commit_log(path, limit.value_or(100), skip.value_or(0)));
 }
 
-Json get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip) {
+GraphPage get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip) {
     require_repository(path);
-    auto commits = take(git::graph_log(path, limit.value_or(500), skip.value_or(0)));
-    return Json::array({Json(commits), Json::array()});
+    return {take(git::graph_log(path, limit.value_or(500), skip.value_or(0)))};
 }
 
 Json get_branch_heads(std::string path) {

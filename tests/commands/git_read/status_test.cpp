@@ -60,7 +60,7 @@ TEST(GetWorkingDirStatus, ConflictsAndTypeChanges) {
     EXPECT_EQ(parsed.unstaged.at(0).status, "deleted");
     EXPECT_EQ(parsed.staged[1].status, "modified");
     EXPECT_EQ(parsed.staged[2].path, "new");
-    EXPECT_EQ(parsed.untracked, (std::vector<std::string>{"u"}));
+    EXPECT_EQ(parsed.untracked, (std::vector<std::string_view>{"u"}));
 }
 
 TEST(GetWorkingDirStatus, NotARepository) {

@@ -1,0 +1,149 @@
+#include "lib/record_json.hpp"
+
+namespace quorvane::lib {
+
+void reserve_for(JsonWriter& out, const std::vector<git::FileDiff>& files) {
+    // About 70 bytes of keys, numbers and marks per line, besides its content.
+    std::size_t expected = 64;
+    for (const auto& file : files) {
+        expected += file.path.size() + 200;
+        for (const auto& hunk : file.hunks) {
+            expected += 100;
+            for (const auto& line : hunk.lines) expected += line.content.size() + 70;
+        }
+    }
+    out.reserve_more(expected);
+}
+
+void write_json(JsonWriter& out, const git::Commit& v) {
+    out.begin_object();
+    out.key("hash").string(v.hash);
+    out.key("short_hash").string(v.short_hash);
+    out.key("message").string(v.message);
+    out.key("author").string(v.author);
+    out.key("author_email").string(v.author_email);
+    out.key("date").string(v.date);
+    out.key("parents").begin_array();
+    for (const auto& parent : v.parents) out.string(parent);
+    out.end_array();
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::ShaRef& v) {
+    out.begin_object().key("sha").string(v.sha).end_object();
+}
+
+void write_json(JsonWriter& out, const git::DiffLine& v) {
+    // The bulk of a diff's reply: its keys are written as one literal each.
+    out.begin_object();
+    switch (v.line_type) {
+        case git::LineType::add: out.raw(R"("line_type":"add","content":)"); break;
+        case git::LineType::remove: out.raw(R"("line_type":"remove","content":)"); break;
+        default: out.raw(R"("line_type":"context","content":)"); break;
+    }
+    out.string(v.content);
+    out.raw(R"(,"old_line_no":)").optional_number(v.old_line_no);
+    out.raw(R"(,"new_line_no":)").optional_number(v.new_line_no);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::DiffHunk& v) {
+    out.begin_object();
+    out.key("old_start").number(v.old_start);
+    out.key("old_lines").number(v.old_lines);
+    out.key("new_start").number(v.new_start);
+    out.key("new_lines").number(v.new_lines);
+    out.key("lines");
+    write_json(out, v.lines);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::FileDiff& v) {
+    out.begin_object();
+    out.key("path").string(v.path);
+    out.key("status").string(v.status);
+    out.key("additions").number(v.additions);
+    out.key("deletions").number(v.deletions);
+    out.key("hunks");
+    write_json(out, v.hunks);
+    out.key("old_path").optional_string(v.old_path);
+    out.key("is_binary").boolean(v.is_binary);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::DiffResultStats& v) {
+    out.begin_object();
+    out.key("files_changed").number(v.files_changed);
+    out.key("insertions").number(v.insertions);
+    out.key("deletions").number(v.deletions);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::DiffResult& v) {
+    reserve_for(out, v.files);
+    out.begin_object();
+    out.key("files");
+    write_json(out, v.files);
+    out.key("stats");
+    write_json(out, v.stats);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::FileStatus& v) {
+    // The bulk of a status reply: its keys are written as one literal each.
+    out.begin_object().raw(R"("path":)").string(v.path);
+    out.raw(R"(,"status":)").string(v.status);
+    out.raw(v.staged ? R"(,"staged":true})" : R"(,"staged":false})");
+}
+
+void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
+    // About 50 bytes of keys and marks per entry, besides its path.
+    std::size_t expected = 64;
+    for (const auto* list : {&v.staged, &v.unstaged})
+        for (const auto& entry : *list) expected += entry.path.size() + 50;
+    for (const auto& path : v.untracked) expected += path.size() + 3;
+    out.reserve_more(expected);
+    out.begin_object();
+    out.key("staged");
+    write_json(out, v.staged);
+    out.key("unstaged");
+    write_json(out, v.unstaged);
+    out.key("untracked").begin_array();
+    for (const auto& path : v.untracked) out.string(path);
+    out.end_array();
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::RepoInfo& v) {
+    out.begin_object();
+    out.key("path").string(v.path);
+    out.key("name").string(v.name);
+    out.key("current_branch").string(v.current_branch);
+    out.key("is_dirty").boolean(v.is_dirty);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const git::GraphCommit& v) {
+    out.begin_object();
+    out.key("sha").string(v.sha);
+    out.key("commit").begin_object();
+    out.key("author").begin_object();
+    out.key("name").string(v.commit.author.name);
+    out.key("date").string(v.commit.author.date);
+    out.key("email").string(v.commit.author.email);
+    out.end_object();
+    out.key("message").string(v.commit.message);
+    out.end_object();
+    out.key("parents");
+    write_json(out, v.parents);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const commands::GraphPage& v) {
+    out.begin_array();
+    write_json(out, v.commits);
+    out.begin_array().end_array();
+    out.end_array();
+}
+
+}  // namespace quorvane::lib
