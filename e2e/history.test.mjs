@@ -1,5 +1,5 @@
-// The commit history and the diff viewer in the real window, on a real
-// repository built by the test: lanes, merge curves and labels; paging while
+// The commit history and the diff viewer in the real main window, on a real
+// repository built by the test and opened through "Add Repository": lanes, merge curves and labels; paging while
 // scrolling; click, Ctrl and Shift selection; a commit's files and a file's
 // diff inline and side by side with highlighting and folding; and the
 // context menu's new-branch and new-tag dialogs acting on the repository.
@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launch, waitFor } from "./lib/program.mjs";
 import { git, makeHistoryRepo } from "./support/historyRepo.mjs";
+import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
 const CONTROL = "\uE009";
 const SHIFT = "\uE008";
@@ -61,10 +62,9 @@ describe("commit history and diff viewer", () => {
 
   before(async () => {
     fixture = makeHistoryRepo();
-    program = await launch();
+    program = await launch({ env: { QUORVANE_E2E_DIALOG_ANSWER: fixture.repo } });
     session = program.session;
-    const href = await session.execute("return location.href.split('?')[0]");
-    await session.navigate(`${href}?demo=history&repo=${encodeURIComponent(fixture.repo)}`);
+    await openRepositoryInWindow(session, fixture.repo, { tab: "commits" });
     await waitFor(session, "return document.querySelectorAll('[data-commit-hash]').length > 10", { timeout: 30000 });
   });
 

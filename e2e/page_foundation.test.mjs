@@ -3,7 +3,33 @@
 // by the controls demo page, "?demo=controls").
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+
+/** Polls `check` (sync or async) until it gives a truthy value; fails after `timeout` ms. */
+async function until(what, check, timeout = 20000) {
+  for (const end = Date.now() + timeout; ; await new Promise((r) => setTimeout(r, 100))) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
+/**
+ * Whether the web view's local storage on disk (WebKit writes it a little
+ * after the page sets it, as UTF-16 text) holds every one of `texts`.
+ */
+function webStorageHolds(home, texts) {
+  const dir = join(home, ".local/share/quorvane/localstorage");
+  let contents = [];
+  try {
+    contents = readdirSync(dir).map((name) => readFileSync(join(dir, name)));
+  } catch {
+    return false; // not written yet
+  }
+  return texts.every((text) => contents.some((bytes) => bytes.includes(Buffer.from(text, "utf16le"))));
+}
 
 async function openDemo(program) {
   const href = await program.session.execute("return location.href.split('?')[0]");
@@ -47,15 +73,17 @@ describe("settings, theme and direction across a restart", () => {
       await choose(program, "demo-language", "ar");
       await waitFor(program.session, "return document.documentElement.getAttribute('dir') === 'rtl'");
       assert.equal(await program.session.execute("return document.documentElement.lang"), "ar");
-      for (let i = 0; i < 50; i++) {
-        const doc = await settingsFile(program);
-        if (doc?.state?.activeThemeId === "dracula" && doc.state.language === "ar") break;
-        await new Promise((r) => setTimeout(r, 100));
-      }
-      const doc = await settingsFile(program);
+      const doc = await until("the settings file", async () => {
+        const saved = await settingsFile(program);
+        return saved?.state?.activeThemeId === "dracula" && saved.state.language === "ar" && saved;
+      });
       assert.equal(doc.version, 2);
       assert.equal(doc.state.activeThemeId, "dracula");
       assert.equal(doc.state.language, "ar");
+      // The next start paints from the page's own copy before it reads the file: it must have reached the disk.
+      await until("the page's copy of the settings on disk", () =>
+        webStorageHolds(home, ['"activeThemeId":"dracula"', '"language":"ar"']),
+      );
     } finally {
       await program.stop();
     }

@@ -1,5 +1,6 @@
-// The asset diff view and the asset window in the real window, on a repository
-// holding real Unreal packages in several revisions, committed here at test time.
+// The asset diff view in the real main window (a commit's asset picked in the
+// history) and the asset window, on a repository holding real Unreal packages
+// in several revisions, committed here at test time and opened through "Add Repository".
 // The packages are read from QUORVANE_UNREAL_FIXTURES (default ../shared/fixtures/unreal
 // beside the repository) and never copied into the project.
 import { after, before, describe, it } from "node:test";
@@ -9,6 +10,7 @@ import { copyFileSync, existsSync, mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const fixtures = process.env.QUORVANE_UNREAL_FIXTURES || resolve(here, "../../shared/fixtures/unreal");
@@ -32,6 +34,14 @@ const until = (expr) => waitFor(program.session, `return ${expr}`);
 async function open(query) {
   const href = await page("return location.href.split('?')[0]");
   await program.session.navigate(`${href}?${new URLSearchParams(query)}`);
+}
+
+/** Selects commit `hash` in the history and the asset `file` among its files, as a user clicks them. */
+async function openCommitAsset(hash, file) {
+  await until(`!!document.querySelector('[data-commit-hash="${hash}"]')`);
+  await page(`document.querySelector('[data-commit-hash="${hash}"]').click(); return true`);
+  await until(`!!document.querySelector('[data-commit-file-tree] [data-file-path="${file}"]')`);
+  await page(`document.querySelector('[data-commit-file-tree] [data-file-path="${file}"]').click(); return true`);
 }
 
 /** Drags inside an element by (dx, dy) screen pixels, then zooms with `wheel` wheel steps at its centre. */
@@ -64,7 +74,8 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     commit("ue5.7/BP_FirstPersonCharacter.uasset", "BP_Hero.uasset", "Rebuild hero on the first-person template");
     // The working tree goes back to the first version of the Blueprint.
     copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
-    program = await launch({ home });
+    program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+    await openRepositoryInWindow(program.session, repo, { tab: "commits" });
   });
   after(async () => {
     await program?.stop();
@@ -72,7 +83,7 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
   });
 
   it("shows the header counts, the Blueprint graph with change colours and the change list grouped by export", async () => {
-    await open({ demo: "uasset", repo, file: "Content/BP_Hero.uasset", oldRev: "HEAD~1", newRev: "HEAD" });
+    await openCommitAsset(revs[2], "Content/BP_Hero.uasset");
     await until("!!document.querySelector('[data-testid=uasset-header]')");
     const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
     assert.match(header, /\+\d+~\d+−\d+/);
@@ -99,7 +110,8 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
   });
 
   it("shows a new material's graph", async () => {
-    await open({ demo: "uasset", repo, file: "Content/M_Base.uasset", oldRev: revs[0], newRev: revs[1] });
+    await openCommitAsset(revs[1], "Content/M_Base.uasset");
+    await until("/new asset/.test(document.querySelector('[data-testid=uasset-header]')?.textContent ?? '')");
     await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
     const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
     assert.match(header, /new asset/);
@@ -117,6 +129,8 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     assert.equal(await page("return document.title"), "Blueprint Diff: BP_Hero.uasset");
     await page("document.querySelector('button[aria-label=\"Fit to view\"]').click(); return true;");
     await new Promise((r) => setTimeout(r, 300));
+    // The shared camera takes in every revision: the middle one's nodes lie elsewhere than the others'.
+    for (const column of [0, 1, 2]) await until(`document.querySelectorAll('[data-testid=bp-column-${column}] [data-node]').length > 0`);
     await dragAndZoom("[data-testid=bp-column-1]", -60, 30, -1);
     const transforms = await page("return [0,1,2].map(i => document.querySelector('[data-testid=bp-column-' + i + '] [data-camera-group]').getAttribute('transform'))");
     assert.equal(new Set(transforms).size, 1, transforms.join(" | "));

@@ -1,9 +1,12 @@
 // The updater in the real program: check, download and install from an HTTPS
-// server on 127.0.0.1 with a test authority and a minisign key made here.
+// server on 127.0.0.1 with a test authority and a minisign key made here; then
+// the About page's buttons clicked through in the window, landing after the
+// restart in the newer build (the test build that reports the next version).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -15,7 +18,9 @@ execFileSync("mkdir", ["-p", join(work, "install"), join(work, "site")]);
 copyFileSync(join(root, "build/quorvane"), installed);
 execFileSync("chmod", ["755", installed]);
 process.env.QUORVANE_BINARY = installed;
-const { launch } = await import("./lib/program.mjs");
+const { launch, PAGE_READY, waitFor } = await import("./lib/program.mjs");
+const { newSession, startDriver } = await import("./lib/webdriver.mjs");
+const { passWelcome } = await import("./support/mainWindow.mjs");
 
 const sh = (cmd) => execFileSync("sh", ["-c", cmd], { cwd: work, stdio: ["ignore", "pipe", "pipe"] }).toString();
 sh(`openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem -days 2 -subj /CN=Test-CA`);
@@ -46,8 +51,9 @@ function publish(version, contents, signedVersion = version) {
   }));
 }
 
-test("the program checks, refuses a bad release, then downloads, verifies and installs a good one", async (t) => {
-  t.after(() => { server.kill(); rmSync(work, { recursive: true, force: true }); });
+test.after(() => { server.kill(); rmSync(work, { recursive: true, force: true }); });
+
+test("the program checks, refuses a bad release, then downloads, verifies and installs a good one", async () => {
   const program = await launch({ env: {
     QUORVANE_CA_BUNDLE: join(work, "ca.pem"),
     QUORVANE_TEST_UPDATE_ENDPOINT: `${base}/latest.json`,
@@ -72,5 +78,125 @@ test("the program checks, refuses a bad release, then downloads, verifies and in
     assert.equal(statSync(installed).mode & 0o777, 0o755);
   } finally {
     await program.stop();
+  }
+});
+
+/** The same program built to report the next version, used here as the release to update to. */
+function nextVersionBuild() {
+  const dir = join(root, "build/next-version");
+  const name = readdirSync(dir).find((f) => /^quorvane-\d+\.\d+\.\d+$/.test(f));
+  assert.ok(name, "the build has no next-version program (build/next-version)");
+  return { file: join(dir, name), version: name.slice("quorvane-".length) };
+}
+
+/** Serves `site/` over HTTPS, sending files slowly in small pieces so the download's progress can be watched. */
+async function slowSite() {
+  const site = createServer({ key: readFileSync(join(work, "srv.key")), cert: readFileSync(join(work, "srv.pem")) }, (request, response) => {
+    let body;
+    try {
+      body = readFileSync(join(work, "site", new URL(request.url, "https://127.0.0.1").pathname.slice(1)));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Length": body.length });
+    const piece = Math.ceil(body.length / 40);
+    let at = 0;
+    const next = () => {
+      if (response.destroyed) return;
+      if (at >= body.length) return response.end();
+      response.write(body.subarray(at, (at += piece)));
+      setTimeout(next, 40);
+    };
+    next();
+  });
+  await new Promise((r) => site.listen(0, "127.0.0.1", r));
+  return site;
+}
+
+test("the About page checks, downloads with its progress shown, installs and restarts into the new version", async () => {
+  copyFileSync(join(root, "build/quorvane"), installed);
+  const next = nextVersionBuild();
+  const site = await slowSite();
+  const siteBase = `https://127.0.0.1:${site.address().port}`;
+  const file = `quorvane-${next.version}`;
+  copyFileSync(next.file, join(work, "site", file));
+  sh(`minisign -S -s release.key -m site/${file} -x site/${file}.minisig -t 'version:${next.version} file:${file}'`);
+  writeFileSync(join(work, "site", "next.json"), JSON.stringify({
+    version: next.version,
+    platforms: { "linux-x86_64": { url: `${siteBase}/${file}`, signature: readFileSync(join(work, "site", `${file}.minisig`)).toString("base64") } },
+  }));
+  const program = await launch({ env: {
+    QUORVANE_CA_BUNDLE: join(work, "ca.pem"),
+    QUORVANE_TEST_UPDATE_ENDPOINT: `${siteBase}/next.json`,
+    QUORVANE_TEST_UPDATE_PUBKEY: pubkey,
+  } });
+  let attached;
+  try {
+    const { session } = program;
+    const current = (await program.call("plugin:app|version")).value;
+    assert.notEqual(current, next.version);
+    const openAbout = async (page) => {
+      await page.execute("document.querySelector('[data-testid=toolbar-settings]').click(); return true");
+      await waitFor(page, "return !!document.querySelector('[data-settings-tab=about]')");
+      await page.execute("document.querySelector('[data-settings-tab=about]').click(); return true");
+      await waitFor(page, "return document.querySelector('[data-testid=app-version]')?.textContent !== '—'");
+      return page.execute("return document.querySelector('[data-testid=app-version]').textContent");
+    };
+    await passWelcome(session);
+    assert.equal(await openAbout(session), current);
+
+    await session.execute("document.querySelector('[data-testid=check-updates]').click(); return true");
+    const install = "[...document.querySelectorAll('[data-testid=about-page] button')].find((b) => b.textContent.includes('Install & restart'))";
+    await waitFor(session, `return !!${install}`, { timeout: 30000 });
+    assert.ok(await session.execute(`return document.querySelector('[data-testid=about-page]').textContent.includes('Update available: ${next.version}')`));
+    await program.screenshot("updater-about-available");
+
+    const pid = program.programPid();
+    const runningBefore = statSync(`/proc/${pid}/exe`).ino;
+    await session.execute(`${install}.click(); return true`);
+    const percent = await waitFor(session, "return /\\d+%/.exec(document.querySelector('[data-testid=update-progress]')?.textContent ?? '')?.[0]", { timeout: 30000 });
+    assert.match(percent, /^\d+%$/);
+    await program.screenshot("updater-about-downloading");
+
+    // The restart replaces the process image in place: same process, the installed new file.
+    const landed = async () => {
+      for (const end = Date.now() + 60000; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
+        try {
+          const running = statSync(`/proc/${pid}/exe`).ino;
+          if (running !== runningBefore && running === statSync(installed).ino) return true;
+        } catch {
+          // the process is between images
+        }
+      }
+      return false;
+    };
+    assert.equal(await landed(), true, "the program did not restart into the installed update");
+    assert.deepEqual(readFileSync(installed), readFileSync(next.file));
+
+    // The restarted program serves the same inspector address; a second driver attaches to it.
+    const inspector = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0").find((e) => e.startsWith("WEBKIT_INSPECTOR_SERVER="));
+    const driver = await startDriver(process.env, [`--target=${inspector.split("=")[1]}`]);
+    let page;
+    for (const end = Date.now() + 30000; !page; await new Promise((r) => setTimeout(r, 200))) {
+      try {
+        page = await newSession(driver.base, installed, ["--automation"]);
+      } catch (error) {
+        if (Date.now() > end) throw new Error(`${error.message}\n${driver.log()}`);
+      }
+    }
+    attached = { driver, page };
+    await waitFor(page, PAGE_READY, { timeout: 30000 });
+    assert.equal(await waitFor(page, "return !document.querySelector('[data-testid=welcome-dialog]') && !!document.querySelector('[data-testid=toolbar-settings]')"), true);
+    assert.equal(await openAbout(page), next.version);
+    mkdirSync(join(root, "build/e2e-screenshots"), { recursive: true });
+    writeFileSync(join(root, "build/e2e-screenshots/updater-about-restarted.png"), await page.screenshot());
+  } finally {
+    if (attached) {
+      await attached.page.delete();
+      attached.driver.process.kill();
+    }
+    await program.stop();
+    site.close();
   }
 });

@@ -66,20 +66,29 @@ async function ready() {
   await new Promise((r) => setTimeout(r, 1000));
 }
 
-/** Clicks "Stage hunk" on the first hunk and resolves with the milliseconds until the panel is refreshed. */
+/**
+ * Clicks "Stage hunk" on the first hunk and resolves with the milliseconds until the refreshed
+ * panel has been painted: the change is seen by a mutation observer as soon as it is in the page
+ * (polling once per frame would add up to a frame of waiting), and the time is taken after the
+ * next frame's paint.
+ */
 const windowStage = () =>
   program.session.executeAsync(
     `const done = arguments[arguments.length - 1];
-     const start = performance.now();
-     document.querySelector('[data-testid=local-diff-pane] [data-hunk-index] button[title="Stage this hunk"]').click();
-     const check = () => {
+     const refreshed = () => {
        const p = document.querySelector('[data-testid=local-diff-pane] [data-hunk-position]');
-       if (p && p.textContent.trim() === '1 / ${HUNKS - 1}' && document.querySelector('[data-group=Staged] [data-file="big.txt"]'))
-         requestAnimationFrame(() => done(performance.now() - start));
-       else if (performance.now() - start > 60000) done(-1);
-       else requestAnimationFrame(check);
+       return !!p && p.textContent.trim() === '1 / ${HUNKS - 1}' && !!document.querySelector('[data-group=Staged] [data-file="big.txt"]');
      };
-     check();`,
+     let finished = false;
+     const finish = (ms) => { if (!finished) { finished = true; observer.disconnect(); clearTimeout(limit); done(ms); } };
+     const observer = new MutationObserver(() => {
+       if (finished || !refreshed()) return;
+       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));
+     });
+     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+     const limit = setTimeout(() => finish(-1), 60000);
+     const start = performance.now();
+     document.querySelector('[data-testid=local-diff-pane] [data-hunk-index] button[title="Stage this hunk"]').click();`,
   );
 
 const ui = [];

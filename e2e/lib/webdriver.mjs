@@ -79,10 +79,13 @@ async function request(base, method, path, body) {
   return payload.value;
 }
 
-/** Starts WebKitWebDriver on a free port with the given environment. */
-export async function startDriver(env) {
+/**
+ * Starts WebKitWebDriver on a free port with the given environment; `extraArgs`
+ * such as `--target=127.0.0.1:<port>` attach it to a program already running.
+ */
+export async function startDriver(env, extraArgs = []) {
   const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1", ...extraArgs], {
     env,
     stdio: ["ignore", "ignore", "pipe"],
   });

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/embedded_assets.hpp"
+#include "app/release/release_identity.hpp"
 
 namespace quorvane::app {
 namespace {
@@ -108,7 +109,7 @@ framework::AccessControl window_capability() {
 
 framework::AppConfig app_context() {
     framework::AppConfig config;
-    config.package = {"Quorvane", "0.1.0", "com.quorvane.app", "AI-powered local git code review", "quorvane",
+    config.package = {"Quorvane", std::string(program_version()), "com.quorvane.app", "AI-powered local git code review", "quorvane",
                       "Quorvane"};
     check_version(config.package.version);
     framework::WindowConfig main;
@@ -126,7 +127,7 @@ framework::AppConfig app_context() {
     config.acl = window_capability();
     config.plugin_settings["updater"] = {
         {"endpoints", nlohmann::ordered_json::array({"https://releases.quorvane.app/latest.json"})},
-        {"pubkey", ""},
+        {"pubkey", std::string(update_public_key())},
         {"windows", {{"installMode", "passive"}}}};
     config.window_icon_rgba = window_icon();
     return config;

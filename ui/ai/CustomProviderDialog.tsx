@@ -111,15 +111,21 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const [showValues, setShowValues] = useState(false);
+  const [shownFor, setShownFor] = useState<{ isOpen: boolean; editProvider: CustomProvider | null | undefined }>({ isOpen, editProvider });
   useModalLayer(isOpen);
 
-  useEffect(() => {
-    if (!isOpen) return;
-    setDraft(draftOf(editProvider));
-    setError(null);
-    setSaving(false);
-    setShowValues(false);
-  }, [isOpen, editProvider]);
+  // Reset while rendering, not in an effect: the dialog's first frame must never
+  // show the draft of the previous opening (another provider's key, say) under
+  // this provider's title, where a quick save would store it.
+  if (shownFor.isOpen !== isOpen || shownFor.editProvider !== editProvider) {
+    setShownFor({ isOpen, editProvider });
+    if (isOpen) {
+      setDraft(draftOf(editProvider));
+      setError(null);
+      setSaving(false);
+      setShowValues(false);
+    }
+  }
 
   useEffect(() => {
     if (!isOpen) return;

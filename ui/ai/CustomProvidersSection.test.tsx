@@ -19,11 +19,13 @@ const HEADER_SECRET = "Bearer raw-header-secret-9876";
 let keychain: Map<string, string>;
 let settingsWrites: string[];
 let refuseKeys: string | null;
+let unreadableStore: string | null;
 
 beforeEach(() => {
   keychain = new Map();
   settingsWrites = [];
   refuseKeys = null;
+  unreadableStore = null;
   window.localStorage.clear();
   invokeMock.mockReset();
   invokeMock.mockImplementation(async (cmd: string, args: Record<string, any> = {}) => {
@@ -33,6 +35,7 @@ beforeEach(() => {
         keychain.set(args.provider, args.key);
         return null;
       case "get_api_key":
+        if (unreadableStore) throw unreadableStore;
         return keychain.get(args.provider) ?? null;
       case "delete_api_key":
         keychain.delete(args.provider);
@@ -54,6 +57,18 @@ const providers = () => useSettingsStore.getState().customProviders as unknown a
 const dialog = () => screen.getByTestId("custom-provider-dialog");
 const fill = (field: string, value: string) => fireEvent.change(within(dialog()).getByTestId(`cp-${field}`), { target: { value } });
 const save = () => fireEvent.click(within(dialog()).getByTestId("cp-save"));
+/** The key and first header value the edit dialog holds in the frame it first appears in. */
+const firstShownEditDialog = () =>
+  new Promise<{ key: string; header: string | undefined }>((resolve) => {
+    const observer = new MutationObserver(() => {
+      const shown = document.querySelector('[data-testid="custom-provider-dialog"]');
+      if (!shown?.textContent?.includes("Edit Custom Provider")) return;
+      observer.disconnect();
+      const value = (id: string) => (shown.querySelector(`[data-testid="${id}"]`) as HTMLInputElement | null)?.value;
+      resolve({ key: value("cp-key") ?? "", header: value("cp-header-value") });
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  });
 /** Everything saved once the settings document holds `name`: the settings file writes and web storage. */
 const savedEverywhere = async (name: string) => {
   await waitFor(() => expect(settingsWrites.join("\n")).toContain(name), { timeout: 5000 });
@@ -137,10 +152,12 @@ describe("custom providers", () => {
 
     // After a restart the record in memory holds neither; the edit dialog reads them back.
     useSettingsStore.getState().updateCustomProvider(record.id, { apiKey: undefined, customHeaders: [{ key: "Authorization", value: "" }] });
+    const shown = firstShownEditDialog();
     fireEvent.click(screen.getByTestId("custom-provider-edit"));
-    await waitFor(() => expect(dialog().textContent).toContain("Edit Custom Provider"), { timeout: 5000 });
+    // From its first frame on, not only once it settles: the draft typed in the add dialog
+    // (the untrimmed key) must never show under the edit title.
+    expect(await shown).toEqual({ key: KEY, header: HEADER_SECRET });
     expect((within(dialog()).getByTestId("cp-key") as HTMLInputElement).value).toBe(KEY);
-    expect((within(dialog()).getByTestId("cp-header-value") as HTMLInputElement).value).toBe(HEADER_SECRET);
     expect(within(dialog()).getByTestId("cp-save").textContent).toBe("Save Changes");
     fill("key", "");
     save();
@@ -161,6 +178,22 @@ describe("custom providers", () => {
     save();
     expect((await within(dialog()).findByTestId("cp-error")).textContent).toBe("OS keychain unavailable: no secret service");
     expect(providers()).toEqual([]);
+  });
+
+  it("opens no edit dialog when the stored key cannot be read, so saving cannot delete it", async () => {
+    keychain.set("custom:p1", KEY);
+    unreadableStore = "OS keychain unavailable: no secret service";
+    useSettingsStore.setState({
+      customProviders: [{ id: "p1", name: "Gateway", format: "openai", endpointUrl: "https://gateway.example.com/v1", model: "m", isConfigured: true }],
+    });
+    render(<AiSettingsPage />);
+    fireEvent.click(screen.getByTestId("custom-provider-edit"));
+    expect((await screen.findByTestId("custom-provider-edit-error")).textContent).toBe(
+      "Couldn't read the stored key of Gateway: OS keychain unavailable: no secret service",
+    );
+    expect(screen.queryByTestId("custom-provider-dialog")).toBeNull();
+    expect(keychain.get("custom:p1")).toBe(KEY);
+    expect(invokeMock.mock.calls.some(([cmd]) => cmd === "delete_api_key")).toBe(false);
   });
 
   it("deletes the active provider only after Confirm, with its key, and makes Claude Code active", async () => {

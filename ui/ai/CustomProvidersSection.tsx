@@ -3,11 +3,12 @@
 // raw-format header values live in the credential store, never in the
 // settings file. The texts are fixed English.
 import { Plus } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { useSettingsStore } from "../settings/settingsStore";
 import { customProviderKeyId, deleteApiKey, getApiKey } from "./apiKeys";
 import { CustomProviderDialog } from "./CustomProviderDialog";
 import { customHeadersKeyId, saveCustomProvider, type CustomFormat, type CustomProvider } from "./customProviders";
+import { errorText } from "../git/errorText";
 import { ProviderIcon } from "./ProviderIcon";
 import { TunablesPanel } from "./TunablesPanel";
 
@@ -15,15 +16,19 @@ const FORMAT_BADGES: Record<CustomFormat, string> = { openai: "OpenAI", local: "
 
 const logged = (what: string) => (failure: unknown) => console.error(what, failure);
 
-/** The record with its key and header values read back from the credential store, for the edit dialog. */
+/**
+ * The record with its key and header values read back from the credential
+ * store, for the edit dialog. A store that cannot be read rejects: an edit
+ * dialog opened with empty fields would delete the stored secrets on save.
+ */
 export async function withStoredSecrets(record: CustomProvider): Promise<CustomProvider> {
   const full: CustomProvider = { ...record, customHeaders: record.customHeaders?.map((h) => ({ ...h })) };
   if (!full.apiKey) {
-    const key = await getApiKey(customProviderKeyId(record.id)).catch(() => null);
+    const key = await getApiKey(customProviderKeyId(record.id));
     if (key) full.apiKey = key;
   }
   if (record.headersInKeychain && full.customHeaders?.some((h) => !h.value)) {
-    const text = await getApiKey(customHeadersKeyId(record.id)).catch(() => null);
+    const text = await getApiKey(customHeadersKeyId(record.id));
     let values: Record<string, unknown> = {};
     try {
       values = text ? (JSON.parse(text) as Record<string, unknown>) : {};
@@ -109,7 +114,19 @@ export function CustomProvidersSection() {
   const providers = useSettingsStore((s) => s.customProviders) as unknown as CustomProvider[];
   const activeId = useSettingsStore((s) => s.activeProvider);
   const [dialog, setDialog] = useState<{ edit: CustomProvider | null } | null>(null);
-  const edit = async (provider: CustomProvider) => setDialog({ edit: await withStoredSecrets(provider) });
+  // Reading the credential store can be slow: only the last Edit pressed opens its dialog.
+  const lastEdit = useRef(0);
+  const [editError, setEditError] = useState<string | null>(null);
+  const edit = async (provider: CustomProvider) => {
+    const mine = ++lastEdit.current;
+    setEditError(null);
+    try {
+      const full = await withStoredSecrets(provider);
+      if (mine === lastEdit.current) setDialog({ edit: full });
+    } catch (failure) {
+      if (mine === lastEdit.current) setEditError(`Couldn't read the stored key of ${provider.name}: ${errorText(failure, "unknown error")}`);
+    }
+  };
   return (
     <>
       {providers.length > 0 && (
@@ -118,12 +135,20 @@ export function CustomProvidersSection() {
           {providers.map((provider) => (
             <ProviderBox key={provider.id} provider={provider} active={provider.id === activeId} onEdit={() => void edit(provider)} />
           ))}
+          {editError && (
+            <div className="text-xs text-error" role="alert" data-testid="custom-provider-edit-error">
+              {editError}
+            </div>
+          )}
         </section>
       )}
       <button
         type="button"
         className="flex w-full items-center justify-center gap-1.5 rounded border border-dashed border-border-strong px-3 py-2 text-sm text-text-muted hover:border-accent hover:text-accent"
-        onClick={() => setDialog({ edit: null })}
+        onClick={() => {
+          lastEdit.current += 1;
+          setDialog({ edit: null });
+        }}
         data-testid="add-custom-provider"
       >
         <Plus size={14} /> Add Custom Provider

@@ -1,6 +1,7 @@
 // Bookkeeping that lives beside the repository store, outside its state:
 // request counters, the repository generation that marks replies as stale,
 // and the count of running busy actions behind the one `isLoading` flag.
+import type { apiGetBranchHeads, apiGetCommitsForGraph } from "./gitApi";
 import type { RepoStoreState } from "./repoTypes";
 
 export type StoreSet = (
@@ -15,10 +16,15 @@ export interface RepoRuntime {
   fileDiffCounter: number;
   firstPageCounter: number;
   busyActions: number;
+  /** The first history page asked for while a repository opens, taken by the history's first fetch. */
+  openingFirstPage: { path: string; page: Promise<FirstHistoryPage> } | null;
 }
 
+/** The first history page and the branch heads, as the history's first fetch needs them. */
+export type FirstHistoryPage = [Awaited<ReturnType<typeof apiGetCommitsForGraph>>, Awaited<ReturnType<typeof apiGetBranchHeads>>];
+
 function startRuntime(): RepoRuntime {
-  return { generation: 0, openCounter: 0, fileDiffCounter: 0, firstPageCounter: 0, busyActions: 0 };
+  return { generation: 0, openCounter: 0, fileDiffCounter: 0, firstPageCounter: 0, busyActions: 0, openingFirstPage: null };
 }
 
 export const runtime: RepoRuntime = startRuntime();

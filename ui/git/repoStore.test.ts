@@ -37,14 +37,24 @@ describe("opening repositories", () => {
     expect(store()).toMatchObject({ lastOpenedRepoPath: "/projects/beta", selectedBranch: "main", isLoading: false });
   });
 
-  it("refreshes in order after an open", async () => {
+  it("asks for the first history page with the open, once, then refreshes in order", async () => {
     await store().openRepoByPath("/projects/alpha");
     await settle();
     expect(backend.commandsCalled()).toEqual([
-      "open_repository", "get_branches", "get_commits_for_graph", "get_branch_heads", "get_submodules",
+      "get_commits_for_graph", "get_branch_heads", "open_repository", "get_branches", "get_submodules",
       "get_working_dir_status", "list_stashes", "get_ahead_behind", "get_branch_tracking", "list_tags",
       "get_repo_state", "lfs_status",
     ]);
+  });
+
+  it("asks again for the repository's own history when the opened folder lies inside it", async () => {
+    backend.on("open_repository", () => repoInfo("/projects/alpha"));
+    backend.on("get_commits_for_graph", (a) => [graphCommits(a.path === "/projects/alpha" ? 3 : 1), []]);
+    await store().openRepoByPath("/projects/alpha/src");
+    await settle();
+    const asked = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => c.args.path);
+    expect(asked).toEqual(["/projects/alpha/src", "/projects/alpha"]);
+    expect(store().commits).toHaveLength(3);
   });
 
   it("ignores the reply and the failure of an open that a newer open overtook", async () => {

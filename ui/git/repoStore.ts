@@ -6,7 +6,7 @@ import { createSettingsStorage, takeSkippedSave } from "../settings/storage";
 import { errorText } from "./errorText";
 import * as git from "./gitApi";
 import { createRepoOperations } from "./repoOperations";
-import { helpers, runtime, stillCurrent } from "./repoRuntime";
+import { type FirstHistoryPage, helpers, runtime, stillCurrent } from "./repoRuntime";
 import {
   perRepositoryStart,
   repoStartState,
@@ -82,6 +82,13 @@ function reviveDates(persisted: unknown): Partial<RepoFields> {
       lastOpened: typeof entry.lastOpened === "string" ? new Date(entry.lastOpened) : entry.lastOpened,
     })),
   };
+}
+
+/** Asks for the first history page and the branch heads; a failure is handled by whoever awaits it. */
+function askFirstHistoryPage(path: string): Promise<FirstHistoryPage> {
+  const page = Promise.all([git.apiGetCommitsForGraph(path, FIRST_PAGE_SIZE, 0), git.apiGetBranchHeads(path)]);
+  page.catch(() => {});
+  return page;
 }
 
 export const useRepoStore = create<RepoStoreState>()(
@@ -160,6 +167,8 @@ export const useRepoStore = create<RepoStoreState>()(
         async openRepoByPath(path) {
           const ticket = ++runtime.openCounter;
           const end = beginBusy(true);
+          // The history's first page is asked for while the repository opens, so it is not kept waiting behind the open.
+          const firstPage = askFirstHistoryPage(path);
           let info: RepoInfo;
           try {
             info = await git.apiOpenRepository(path);
@@ -177,6 +186,7 @@ export const useRepoStore = create<RepoStoreState>()(
           const entry = entryFrom(path, info, known?.parentRepoId ?? null, known?.submodulePath ?? null);
           const repositories = known ? get().repositories : [...get().repositories, entry];
           switchTo(entry, { repositories, lastOpenedRepoPath: entry.path });
+          runtime.openingFirstPage = entry.path === path ? { path, page: firstPage } : null;
           end();
           await refreshAll();
         },
@@ -234,11 +244,10 @@ export const useRepoStore = create<RepoStoreState>()(
           const live = stillCurrent();
           const ticket = ++runtime.firstPageCounter;
           const end = beginBusy(false);
+          const opening = runtime.openingFirstPage;
+          runtime.openingFirstPage = null;
           try {
-            const [page, heads] = await Promise.all([
-              git.apiGetCommitsForGraph(path, FIRST_PAGE_SIZE, 0),
-              git.apiGetBranchHeads(path),
-            ]);
+            const [page, heads] = opening?.path === path ? await opening.page : await askFirstHistoryPage(path);
             if (!live() || ticket !== runtime.firstPageCounter) return;
             const records = page[0];
             set({

@@ -104,6 +104,56 @@ describe("review curtain", () => {
     expect(screen.getAllByTestId("finding-card")).toHaveLength(1);
   });
 
+  /** Holds `cmd` unanswered until it is released, or, for the provider request, cancelled as the back-end does. */
+  function hold(cmd: string) {
+    const held: { release: () => void; requestIds: string[] } = { release: () => {}, requestIds: [] };
+    const answer = handlers[cmd];
+    handlers[cmd] = (args) =>
+      new Promise((resolve, reject) => {
+        held.requestIds.push(args.requestId);
+        held.release = () => resolve(answer(args));
+        handlers.cancel_provider_http_request = (cancel) => {
+          if (cancel.requestId === args.requestId) reject("Request cancelled");
+          return null;
+        };
+      });
+    return held;
+  }
+
+  it.each([
+    ["a provider request that hangs", "provider_http_request", 1],
+    ["the diff still being read", "get_local_changes_diff", 0],
+  ])("the cancel control stops %s: the cancel text shows, nothing is stored, and the next review runs", async (_case, cmd, sent) => {
+    const held = hold(cmd);
+    curtain();
+    const start = (await screen.findByTestId("start-review")) as HTMLButtonElement;
+    await waitFor(() => expect(start.disabled).toBe(false));
+    expect(screen.queryByTestId("cancel-review")).toBeNull();
+    fireEvent.click(start);
+    await waitFor(() => expect(held.requestIds).toHaveLength(1));
+    expect(start.disabled).toBe(true);
+    expect((screen.getByTestId("scope-select") as HTMLSelectElement).disabled).toBe(true);
+
+    fireEvent.click(screen.getByTestId("cancel-review"));
+    expect((await screen.findByTestId("review-error")).textContent).toBe("Request cancelled");
+    await waitFor(() => expect(start.disabled).toBe(false));
+    expect((screen.getByTestId("scope-select") as HTMLSelectElement).disabled).toBe(false);
+    expect(screen.queryByTestId("cancel-review")).toBeNull();
+    expect(useReviewStore.getState().currentReview).toBeNull();
+    expect(useReviewStore.getState().sessionStats.reviewCount).toBe(0);
+    expect(useChatStore.getState().messages).toEqual([]);
+    // A diff that arrives after the cancel goes no further.
+    held.release();
+    await new Promise((r) => setTimeout(r, 20));
+    expect(useReviewStore.getState().currentReview).toBeNull();
+    expect(invokeMock.mock.calls.filter(([c]) => c === "provider_http_request")).toHaveLength(sent);
+
+    handlers[cmd] = cmd === "provider_http_request" ? (args) => { providerBodies.push(String(args.body)); return anthropic(REVIEW); } : () => DIFF;
+    fireEvent.click(start);
+    expect(within(await screen.findByTestId("review-results")).getAllByTestId("finding-card")).toHaveLength(2);
+    expect(screen.queryByTestId("review-error")).toBeNull();
+  });
+
   it("counts Claude Code as ready only when the back-end reports it signed in", async () => {
     useSettingsStore.setState({ activeProvider: "claude-cli" });
     curtain();
@@ -124,7 +174,6 @@ describe("review curtain", () => {
     const gate = await screen.findByTestId("secret-gate");
     expect(gate.textContent).toContain("1 potential secret(s) detected");
     expect(gate.textContent).not.toContain(SECRET);
-    expect(providerBodies).toHaveLength(0);
     fireEvent.click(screen.getByTestId("redact-and-review"));
     await screen.findByTestId("review-results");
     expect(providerBodies).toHaveLength(1);

@@ -13,7 +13,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { ApplyFixDialog } from "./ApplyFixDialog";
 import { exportReview } from "./reviewExport";
 import { curtainWidth } from "./reviewFormat";
-import { cancelPendingReview, redactAndReview, startReview, useReviewGateStore } from "./reviewPipeline";
+import { cancelPendingReview, cancelRunningReview, redactAndReview, startReview, useReviewGateStore } from "./reviewPipeline";
 import { ReviewPanel } from "./ReviewPanel";
 import { useReviewStore } from "./reviewStore";
 import type { ReviewScope, ReviewScopeType, StoredReviewComment } from "./reviewTypes";
@@ -281,15 +281,23 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
               </button>
             )}
           </div>
-          <button type="button" className="btn btn-md btn-primary w-full justify-center" disabled={!repo || !configured || !hasContent || isReviewing} onClick={start} data-testid="start-review">
-            {isReviewing ? (
-              <>
-                <Loader2 size={14} className="animate-spin" /> {t("review.reviewing")}
-              </>
-            ) : (
-              t("review.startReview")
+          <div className="flex gap-2">
+            <button type="button" className="btn btn-md btn-primary min-w-0 flex-1 justify-center" disabled={!repo || !configured || !hasContent || isReviewing} onClick={start} data-testid="start-review">
+              {isReviewing ? (
+                <>
+                  <Loader2 size={14} className="animate-spin" /> {t("review.reviewing")}
+                </>
+              ) : (
+                t("review.startReview")
+              )}
+            </button>
+            {isReviewing && (
+              // The only way out of a stalled request short of its time-out.
+              <button type="button" className="btn btn-md btn-secondary" onClick={() => void cancelRunningReview()} data-testid="cancel-review">
+                <X size={14} /> {t("dialogs.cancel")}
+              </button>
             )}
-          </button>
+          </div>
         </div>
       )}
 

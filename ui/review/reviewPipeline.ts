@@ -4,6 +4,7 @@ import { create } from "zustand";
 import { errorText } from "../git/errorText";
 import { readRepoConfig } from "../git/gitApi";
 import { isMeaningfulQaContext } from "../ai/prompts";
+import { TRANSPORT_CANCELLED } from "../ai/providerTransport";
 import type { SecretFinding } from "../secrets/secretScanner";
 import { useSettingsStore } from "../settings/settingsStore";
 import { buildAssetContext } from "./assetContext";
@@ -46,6 +47,30 @@ export const useReviewGateStore = create<ReviewGateState>()((set) => ({
   lastReviewRedacted: false,
   setError: (error) => set({ error }),
 }));
+
+/** Bumped by the user's cancel: a review started under an older value stops at its next step. */
+let cancelGeneration = 0;
+
+/** Throws the cancel text once the review started under `generation` was cancelled. */
+function stopIfCancelled(generation: number): void {
+  if (generation !== cancelGeneration) throw new Error(TRANSPORT_CANCELLED);
+}
+
+/** Ends the wait for the running review's steps before the provider call (a slow diff, say). */
+let abandonWait: (() => void) | null = null;
+
+/** The review's work, or the cancel text as soon as the user cancels; the work left behind stops at its next step. */
+function untilCancelled(work: Promise<unknown>): Promise<unknown> {
+  work.catch(() => {
+    // A review given up on has nobody left to tell.
+  });
+  return new Promise((resolve, reject) => {
+    abandonWait = () => reject(new Error(TRANSPORT_CANCELLED));
+    work.then(resolve, reject);
+  }).finally(() => {
+    abandonWait = null;
+  });
+}
 
 /** Everything the review sends besides the diff: notes, rules, QA context, changed files and assets. */
 async function gatherReviewInput(repoPath: string, diff: string, oldRev: string | null, newRev: string | null): Promise<ReviewInput> {
@@ -120,7 +145,10 @@ export async function runReview(options: StartReviewOptions, input: ReviewInput,
   if (input.filePaths.length > 0) request.filePaths = input.filePaths;
   if (input.assetDiffs.length > 0) request.assetDiffs = input.assetDiffs;
   if (redactedValues.length > 0) request.redactedValues = redactedValues;
+  const generation = cancelGeneration;
   const result = await reviewService.reviewCode(request);
+  // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
+  stopIfCancelled(generation);
   const record = recordOf(result, options);
   useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0 });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
@@ -132,7 +160,7 @@ export async function runReview(options: StartReviewOptions, input: ReviewInput,
 async function guarded(work: () => Promise<unknown>): Promise<void> {
   const review = useReviewStore.getState();
   try {
-    await work();
+    await untilCancelled(work());
   } catch (failure) {
     // Back-end failures are plain strings ("Invalid revision '…'"): show them as they are.
     useReviewGateStore.setState({ error: errorText(failure, REVIEW_FAILED) });
@@ -149,10 +177,13 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
   review.setIsReviewing(true);
   review.clearReview();
   review.clearReviewActivity();
+  const generation = cancelGeneration;
   await guarded(async () => {
     const scoped = await fetchScopeDiff(options.repoPath, options.scope, options.selectedCommits);
+    stopIfCancelled(generation);
     if (!scoped.diff || !scoped.diff.trim()) throw new Error(NO_DIFF_CONTENT);
     const input = await gatherReviewInput(options.repoPath, scoped.diff, scoped.oldRev, scoped.newRev);
+    stopIfCancelled(generation);
     const findings = scanReviewInput(input, useSettingsStore.getState().dismissedSecretFindings);
     if (findings.length > 0) {
       useReviewGateStore.setState({ pending: { options, input }, findings });
@@ -179,7 +210,13 @@ export function cancelPendingReview(): void {
   useReviewGateStore.setState({ pending: null, findings: [] });
 }
 
-/** Stops the review that is running; it ends with "Request cancelled" in the error strip. */
+/**
+ * Stops the review that is running, also while its diff or assets are still
+ * being read; it ends with "Request cancelled" in the error strip.
+ */
 export function cancelRunningReview(): Promise<void> {
+  cancelGeneration += 1;
+  // A provider call under way fails with its own cancel text (the Claude Code one is prefixed).
+  if (!reviewService.isRunning) abandonWait?.();
   return reviewService.cancel();
 }

@@ -7,14 +7,10 @@ const BlueprintDiffWindow = lazy(() =>
   import("../uasset/BlueprintDiffWindow").then((m) => ({ default: m.BlueprintDiffWindow })),
 );
 const ControlsDemo = lazy(() => import("./ControlsDemo").then((m) => ({ default: m.ControlsDemo })));
-const UassetDemo = lazy(() => import("../uasset/UassetDemo").then((m) => ({ default: m.UassetDemo })));
-const HistoryDemo = lazy(() => import("../git/history/HistoryDemo").then((m) => ({ default: m.HistoryDemo })));
 
 type WindowKind =
   | { kind: "asset"; params: BlueprintWindowParams }
   | { kind: "controls-demo" }
-  | { kind: "history-demo" }
-  | { kind: "uasset-demo" }
   | { kind: "main" };
 
 /** Which window this page is, from its address: read once, never revisited. */
@@ -23,8 +19,6 @@ export function windowKind(search: string): WindowKind {
   if (params) return { kind: "asset", params };
   const demo = new URLSearchParams(search).get("demo");
   if (demo === "controls") return { kind: "controls-demo" };
-  if (demo === "history") return { kind: "history-demo" };
-  if (demo === "uasset") return { kind: "uasset-demo" };
   return { kind: "main" };
 }
 
@@ -40,13 +34,7 @@ export function App() {
   if (chosen.kind === "main") return <MainWindow />;
   return (
     <Suspense fallback={null}>
-      {chosen.kind === "history-demo" ? (
-        <HistoryDemo />
-      ) : chosen.kind === "uasset-demo" ? (
-        <UassetDemo />
-      ) : (
-        <ControlsDemo />
-      )}
+      <ControlsDemo />
     </Suspense>
   );
 }

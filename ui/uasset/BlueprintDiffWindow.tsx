@@ -8,6 +8,7 @@ import { KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
 import type { Camera } from "./graphCamera";
+import { sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
 
@@ -96,6 +97,16 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
 
   const columnGraph = (i: number) =>
     i === 0 ? byName(pairs?.[0]?.oldGraphs ?? [], selectedGraph) : byName(pairs?.[i - 1]?.newGraphs ?? [], selectedGraph);
+
+  // Synchronised columns share one camera, so its fit takes in every revision's nodes.
+  const sharedFit = useMemo(
+    () =>
+      sync && effectiveMode === "sideBySide"
+        ? sharedGraphBounds(Array.from({ length: columns }, (_, i) => columnGraph(i)))
+        : undefined,
+    // columnGraph reads only the pairs and the selected graph.
+    [sync, effectiveMode, columns, pairs, selectedGraph],
+  );
 
   const setColumnCamera = useCallback(
     (index: number, camera: Camera) =>
@@ -297,7 +308,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                   <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
                     badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("uasset.window.workingTree"))}
-                    testId={`bp-column-${i}`} />
+                    testId={`bp-column-${i}`} fitBounds={sharedFit} />
                 </div>
               );
             })

@@ -25,6 +25,8 @@ export interface GraphCanvasProps {
   badges?: Map<string, number>;
   sideLabel?: string;
   testId?: string;
+  /** What "fit" shows when cameras are shared: every shown graph, not only this one. */
+  fitBounds?: Bounds;
 }
 
 const DEFAULT_SIZE = { width: 1000, height: 700 };
@@ -133,7 +135,7 @@ const GraphContent = memo(function GraphContent({ area, layouts, wires, selected
 });
 
 export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(function GraphCanvas(props, ref) {
-  const { graph, camera, onCameraChange, selectedNode, onSelectNode, flashNode, flashCounter, badges, sideLabel, testId } = props;
+  const { graph, camera, onCameraChange, selectedNode, onSelectNode, flashNode, flashCounter, badges, sideLabel, testId, fitBounds } = props;
   const { t } = useTranslation();
   const element = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState(DEFAULT_SIZE);
@@ -162,7 +164,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     return () => observer.disconnect();
   }, []);
 
-  const fit = useCallback(() => onCameraChange(fitCamera(bounds, size.width, size.height)), [bounds, size, onCameraChange]);
+  const fitArea = fitBounds ?? bounds;
+  const fit = useCallback(() => onCameraChange(fitCamera(fitArea, size.width, size.height)), [fitArea, size, onCameraChange]);
   useEffect(() => {
     if (!camera && hasNodes) fit();
   }, [camera, hasNodes, fit]);

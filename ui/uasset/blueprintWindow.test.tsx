@@ -123,6 +123,31 @@ describe("BlueprintDiffWindow", () => {
     expect(screen.getByText("Unified")).toBeTruthy();
   });
 
+  it("fits the shared camera to every revision, so a revision whose nodes lie elsewhere is not drawn empty", async () => {
+    const near = [n("Tick", "modified", 0)];
+    const far = [n("Tick", "modified", 6000), n("Aim", "added", 6400)];
+    const side = (old: GraphNode[], next: GraphNode[]) => ({
+      ...reply([]),
+      graphsOld: [{ name: "EventGraph", nodes: old, edges: [] }],
+      graphsNew: [{ name: "EventGraph", nodes: next, edges: [] }],
+    });
+    invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
+      if (cmd === "get_uasset_file_history") return history;
+      if (cmd !== "uasset_diff") return null;
+      return args.newRev === null ? side(far, near) : side(near, far);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev="HEAD" newRev={history[0]!.hash} />);
+    await screen.findByText("Add revision");
+    await act(async () => fireEvent.click(screen.getByText("Add revision")));
+    const drawn = (i: number) => [...screen.getByTestId(`bp-column-${i}`).querySelectorAll("[data-node]")].map((e) => e.getAttribute("data-node"));
+    await waitFor(() => expect(drawn(1)).toEqual(["Tick", "Aim"]));
+    expect(drawn(0)).toEqual(["Tick"]);
+    expect(drawn(2)).toEqual(["Tick"]);
+    await act(async () => fireEvent.click(screen.getByLabelText("Fit to view")));
+    expect(drawn(1)).toEqual(["Tick", "Aim"]);
+    expect(drawn(0)).toEqual(["Tick"]);
+  });
+
   it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {
     invokeMock.mockImplementation(async (cmd: string) => {
       if (cmd === "get_uasset_file_history") throw "no history";

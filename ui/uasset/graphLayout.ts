@@ -93,6 +93,12 @@ export function graphBounds(layouts: Iterable<NodeLayout>): Bounds {
   return { x: minX, y: minY, width: maxX - minX, height: maxY - minY };
 }
 
+/** The bounds of every graph given that has nodes: what one camera shared by them must show. */
+export function sharedGraphBounds(graphs: ReadonlyArray<AssetGraph | undefined>): Bounds | undefined {
+  const layouts = graphs.flatMap((g) => (g && g.nodes.length > 0 ? [...layoutGraph(g).values()] : []));
+  return layouts.length > 0 ? graphBounds(layouts) : undefined;
+}
+
 export function pinAnchor(layout: NodeLayout, pinName: string, side: "input" | "output"): { x: number; y: number; category?: string } {
   const slots = side === "output" ? layout.outputs : layout.inputs;
   const wanted = stripPinSuffix(pinName);

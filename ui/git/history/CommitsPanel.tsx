@@ -87,11 +87,20 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
     }
   }, []);
 
-  // The first loaded commit is selected when nothing is (on opening and when the history fills).
+  // The first loaded commit is selected when nothing is (on opening and when the history fills),
+  // once the rows have been painted: its files are asked for after the history is on screen.
   const hadCommits = useRef(false);
   useEffect(() => {
     const has = commits.length > 0;
-    if (has && !hadCommits.current && !useRepoStore.getState().selectedCommit) void useRepoStore.getState().selectCommit(commits[0]);
+    if (has && !hadCommits.current && !useRepoStore.getState().selectedCommit) {
+      const first = commits[0];
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          const s = useRepoStore.getState();
+          if (!s.selectedCommit && s.commits[0] === first) void s.selectCommit(first);
+        }),
+      );
+    }
     hadCommits.current = has;
   }, [commits]);
 

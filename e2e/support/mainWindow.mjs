@@ -1,0 +1,29 @@
+// Opens a repository in the real main window as a user does: past the first-run
+// welcome, through "Add Repository" (the folder dialog answered by the
+// program's QUORVANE_E2E_DIALOG_ANSWER), then onto a tab of the main panel.
+import { basename } from "node:path";
+import { waitFor } from "../lib/program.mjs";
+
+/** Dismisses the welcome dialog if the window shows it. */
+export async function passWelcome(session) {
+  await waitFor(session, "return !!document.querySelector('[data-testid=welcome-dialog], [aria-label=\"Add Repository\"]')");
+  await session.execute("document.querySelector('[data-testid=welcome-get-started]')?.click(); return true");
+  await waitFor(session, "return !document.querySelector('[data-testid=welcome-dialog]')");
+}
+
+/**
+ * Clicks "Add Repository" in a program launched with the dialog answer `repo`,
+ * waits for the status bar to name it and selects the main panel's `tab`.
+ */
+export async function openRepositoryInWindow(session, repo, { tab = "commits", timeout = 30000 } = {}) {
+  await passWelcome(session);
+  await waitFor(session, "const b = document.querySelector('[aria-label=\"Add Repository\"]'); if (!b) return false; b.click(); return true;");
+  await waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(basename(repo))}`, { timeout });
+  await selectTab(session, tab);
+}
+
+/** Selects a tab of the main panel ("local", "commits", ...). */
+export async function selectTab(session, tab) {
+  await session.execute(`document.querySelector('[data-tab=${tab}]').click(); return true`);
+  await waitFor(session, `return document.querySelector('[data-tab=${tab}]')?.getAttribute('aria-selected') === 'true'`);
+}
