@@ -49,7 +49,9 @@ TEST(WorkerPool, WorkersWaitingForGitDoNotStartAThreadPerCall) {
         WorkerPool::current()->wait_ended();
         ++finished;
     };
-    constexpr int first = 40;
+    // As many as may park: a task posted after that waits in the queue until a
+    // parked one ends, and these end only once all of them have parked.
+    constexpr int first = static_cast<int>(WorkerPool::max_parked);
     for (int i = 0; i < first; ++i) pool.post(waiting_for_git);
     while (parked < first) std::this_thread::sleep_for(1ms);
     const std::size_t threads = pool.thread_count();
