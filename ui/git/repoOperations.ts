@@ -123,7 +123,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     const { selectedLocalFile, selectedLocalList, workingDirStatus } = get();
     if (!live() || get().localFileDiff !== shown || selectedLocalFile !== filePath || !selectedLocalList) return;
     if (!listHolds(workingDirStatus, selectedLocalList, filePath)) return void (await get().selectLocalFile(filePath));
-    let patch: string;
+    let patch: string | null;
     try {
       patch = await git.apiGetFilePatch(path, filePath, selectedLocalList === "staged");
     } catch {
@@ -131,7 +131,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     }
     if (!live() || get().localFileDiff !== shown || get().selectedLocalFile !== filePath) return;
     const expected = shown.files[0].hunks.map(formatHunkHeader);
-    const actual = patchHunkHeaders(patch);
+    // No patch text at all cannot confirm the panel: the file is read again.
+    const actual = patchHunkHeaders(patch ?? "");
     if (actual.length !== expected.length || actual.some((h, i) => h !== expected[i])) await get().selectLocalFile(filePath);
   };
 
