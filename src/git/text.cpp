@@ -44,9 +44,27 @@ std::size_t ascii_run(std::string_view s, std::size_t from) {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
 
-// Length of the valid UTF-8 sequence at i, or 0 with `bad` set to the length of the
-// maximal ill-formed subpart to replace by one U+FFFD.
-std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t& bad) {
+std::uint32_t code_point_at(std::string_view s, std::size_t i, std::size_t& length) {
+    auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k])); };
+    std::size_t bad = 0;
+    length = utf8_sequence_length(s, i, bad);
+    if (length == 0) { length = bad; return 0xFFFD; }
+    switch (length) {
+        case 1: return b(0);
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    }
+}
+
+bool is_white_space(std::uint32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i, std::size_t& bad) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b0 = byte(i);
     if (b0 < 0x80) return 1;
@@ -73,25 +91,6 @@ std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t& bad) 
     return 0;
 }
 
-std::uint32_t code_point_at(std::string_view s, std::size_t i, std::size_t& length) {
-    auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k])); };
-    std::size_t bad = 0;
-    length = valid_sequence(s, i, bad);
-    if (length == 0) { length = bad; return 0xFFFD; }
-    switch (length) {
-        case 1: return b(0);
-        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    }
-}
-
-bool is_white_space(std::uint32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-}  // namespace
 
 std::string decode_utf8_lossy(std::string_view bytes) {
     std::string out;
@@ -104,7 +103,7 @@ std::string decode_utf8_lossy(std::string_view bytes) {
         out.append(bytes.data() + start, i - start);
         if (i >= bytes.size()) break;
         std::size_t bad = 0;
-        std::size_t n = valid_sequence(bytes, i, bad);
+        std::size_t n = utf8_sequence_length(bytes, i, bad);
         if (n) {
             out.append(bytes.data() + i, n);
             i += n;
@@ -122,7 +121,7 @@ bool is_valid_utf8(std::string_view bytes) {
         i += ascii_run(bytes, i);
         if (i >= bytes.size()) break;
         std::size_t bad = 0;
-        std::size_t n = valid_sequence(bytes, i, bad);
+        std::size_t n = utf8_sequence_length(bytes, i, bad);
         if (!n) return false;
         i += n;
     }

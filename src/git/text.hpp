@@ -16,6 +16,10 @@ std::string decode_utf8_lossy(std::string_view bytes);
 // True when the bytes are valid UTF-8.
 bool is_valid_utf8(std::string_view bytes);
 
+// The length of the valid UTF-8 sequence at `i`, or 0 with `bad` set to the
+// length of the maximal ill-formed subpart (what one U+FFFD replaces).
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i, std::size_t& bad);
+
 // Removes Unicode White_Space characters (space, TAB, CR, LF, U+00A0, U+3000, ...)
 // from both ends of valid UTF-8 text.
 std::string_view trim(std::string_view text);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "git/text.hpp"
+
 namespace quorvane::lib {
 namespace {
 
@@ -30,29 +32,6 @@ std::size_t plain_run(std::string_view s, std::size_t from) {
     }
     while (i < s.size() && plain_byte(static_cast<unsigned char>(s[i]))) ++i;
     return i - from;
-}
-
-// The length of the valid UTF-8 sequence starting at `s[i]` (a byte >= 0x80), or 0.
-std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
-    auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = at(i);
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) need = 1;
-    else if (b0 == 0xE0) { need = 2; lo = 0xA0; }
-    else if (b0 >= 0xE1 && b0 <= 0xEC) need = 2;
-    else if (b0 == 0xED) { need = 2; hi = 0x9F; }
-    else if (b0 >= 0xEE && b0 <= 0xEF) need = 2;
-    else if (b0 == 0xF0) { need = 3; lo = 0x90; }
-    else if (b0 >= 0xF1 && b0 <= 0xF3) need = 3;
-    else if (b0 == 0xF4) { need = 3; hi = 0x8F; }
-    else return 0;
-    if (i + need >= s.size()) return 0;
-    for (std::size_t k = 1; k <= need; ++k) {
-        const unsigned char b = at(i + k);
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
-    }
-    return need + 1;
 }
 
 template <class T>
@@ -85,7 +64,8 @@ void JsonWriter::write_string(std::string_view s) {
         if (i >= s.size()) break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            const std::size_t n = valid_sequence_length(s, i);
+            std::size_t bad = 0;
+            const std::size_t n = git::utf8_sequence_length(s, i, bad);
             if (!n) {
                 used_ = mark;
                 std::string dumped = Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
