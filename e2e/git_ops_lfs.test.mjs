@@ -64,6 +64,8 @@ after(async () => {
 describe("Git LFS", () => {
   it("tracks a pattern from the settings page", async () => {
     await click("[data-testid=toolbar-settings]");
+    // The settings dialog's code arrives after the first paint: wait for its tabs.
+    await until("return !!document.querySelector('[data-settings-tab=lfs]')");
     await click("[data-settings-tab=lfs]");
     await until("return !!document.querySelector('[data-testid=lfs-pattern-input]')");
     await typeInto("[data-testid=lfs-pattern-input]", "  *.uasset  ");
