@@ -104,8 +104,9 @@ export const useRepoStore = create<RepoStoreState>()(
 
       const refreshAll = async () => {
         const s = get();
-        await s.fetchBranches();
+        // The history comes first: opening a repository is judged by how soon it shows.
         await s.fetchCommits();
+        await s.fetchBranches();
         await s.fetchSubmodules();
         await s.fetchWorkingDirStatus();
         await s.fetchStashes();
