@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "framework/update_test_env.hpp"
@@ -52,8 +53,9 @@ protected:
                             server->url(file) + R"(","signature":")" + signature + R"("}}})");
     }
 
-    Updater updater(std::string endpoint = {}) {
-        return Updater({endpoint.empty() ? server->url("latest.json") : endpoint, keys.setting(), "0.1.0", program});
+    Updater updater(std::string endpoint = {}, std::optional<std::string> pubkey = {}) {
+        return Updater({endpoint.empty() ? server->url("latest.json") : endpoint, pubkey ? *pubkey : keys.setting(),
+                        "0.1.0", program});
     }
 };
 
@@ -115,6 +117,7 @@ TEST_F(UpdaterAgainstLocalServer, RefusesBadReleasesAndReplacesNothing) {
         const char* name;
         std::function<void()> prepare;
         const char* message;
+        bool keyless = false;
     };
     const Case cases[] = {
         {"tampered package",
@@ -130,10 +133,12 @@ TEST_F(UpdaterAgainstLocalServer, RefusesBadReleasesAndReplacesNothing) {
         {"signature of another file",
          [&] { publish("0.2.0", new_program, "0.2.0", false, nullptr, "quorvane-0.1.9"); },
          "The update's signature was made for another release"},
+        {"a build without a signing key", [&] { publish("0.2.0", new_program, "0.2.0"); },
+         "No update signing key is configured", true},
     };
     for (const auto& c : cases) {
         c.prepare();
-        Updater u = updater();
+        Updater u = updater({}, c.keyless ? std::optional<std::string>("") : std::nullopt);
         auto found = u.check();
         ASSERT_TRUE(found.ok && found.update.is_object()) << c.name << ": " << found.error;
         auto done = u.download_and_install(found.update["rid"].get<std::uint64_t>(), {});
