@@ -1,9 +1,8 @@
 #include "lib/worker_pool.hpp"
 
-#include <malloc.h>
-
 #include <thread>
 
+#include "platform/freed_memory.hpp"
 #include "platform/shared_wait.hpp"
 
 namespace quorvane::lib {
@@ -100,7 +99,7 @@ void WorkerPool::work() {
         // The last busy worker of a burst hands the freed memory back.
         if (queue_.empty() && idle_ + 1 == threads_) {
             lock.unlock();
-            malloc_trim(0);
+            platform::return_freed_memory();
             lock.lock();
         }
     }

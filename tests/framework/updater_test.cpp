@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "framework/update_test_env.hpp"
-#include "framework/updater/program_replacement.hpp"
+#include "platform/program_file.hpp"
 
 using namespace quorvane::framework::updater;
+using namespace quorvane::platform;
 using namespace quorvane::tests;
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/plugin.hpp"
-#include "framework/updater/program_replacement.hpp"
+#include "platform/program_file.hpp"
 #include "platform/process_image.hpp"
 
 namespace quorvane::framework {
@@ -27,7 +27,7 @@ public:
         }
         if (call.command == "restart") {
             // The program's path, not /proc/self/exe: after an update that names the replaced file.
-            platform::replace_running_program(updater::running_program_path(), launch_arguments());
+            platform::replace_running_program(platform::running_program_path(), launch_arguments());
             call.reply(false, "The program could not be restarted");
             return;
         }

@@ -4,7 +4,7 @@
 
 #include "framework/application.hpp"
 #include "framework/plugin.hpp"
-#include "framework/updater/program_replacement.hpp"
+#include "platform/program_file.hpp"
 #include "framework/updater/updater.hpp"
 
 namespace quorvane::framework {
@@ -21,7 +21,7 @@ updater::UpdaterSettings settings_of(const AppConfig& config) {
         settings.endpoint = section["endpoints"][0].get<std::string>();
     settings.pubkey = text_arg(section, "pubkey");
     settings.current_version = config.package.version;
-    settings.program_path = updater::running_program_path();
+    settings.program_path = platform::running_program_path();
     return settings;
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/updater/https_fetch.hpp"
 #include "framework/updater/minisign.hpp"
-#include "framework/updater/program_replacement.hpp"
+#include "platform/program_file.hpp"
 #include "framework/updater/semver.hpp"
 
 namespace quorvane::framework::updater {
@@ -91,7 +91,7 @@ UpdaterResult Updater::install(std::uint64_t rid) {
     }
     std::string error;
     if (settings_.program_path.empty()) return {false, "The installed program could not be found"};
-    if (!replace_program_file(settings_.program_path, package, error)) return {false, error};
+    if (!platform::replace_program_file(settings_.program_path, package, error)) return {false, error};
     return {true, {}};
 }
 

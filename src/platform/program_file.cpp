@@ -1,4 +1,4 @@
-#include "framework/updater/program_replacement.hpp"
+#include "platform/program_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace quorvane::framework::updater {
+namespace quorvane::platform {
 namespace {
 
 std::string directory_of(const std::string& path) {
@@ -79,4 +79,4 @@ std::string program_path_from_link(std::string link) {
     return link;
 }
 
-}  // namespace quorvane::framework::updater
+}  // namespace quorvane::platform

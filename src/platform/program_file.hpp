@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvane::framework::updater {
+namespace quorvane::platform {
 
 bool replace_program_file(const std::string& program_path, std::string_view contents, std::string& error);
 
@@ -14,4 +14,4 @@ bool replace_program_file(const std::string& program_path, std::string_view cont
 std::string running_program_path();
 std::string program_path_from_link(std::string link);
 
-}  // namespace quorvane::framework::updater
+}  // namespace quorvane::platform
