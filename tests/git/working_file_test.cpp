@@ -27,5 +27,26 @@ TEST(WorkingFile, OnlyFilesBelowTheRootOrTheRootFolderItselfPass) {
     EXPECT_EQ(git::check_inside_repository(plain_file, plain_file).error(), "Path escapes the repository");
 }
 
+TEST(WorkingFile, ASiblingFolderWhoseNameStartsWithTheRootsIsOutside) {
+    fs::path parent = git::canonical_path(make_temp_dir("siblings")).value();
+    fs::path root = parent / "proj";
+    fs::create_directories(root);
+    fs::create_directories(parent / "proj-other");
+    std::ofstream(parent / "proj-other" / "file") << "other";
+    fs::create_symlink("../proj-other/file", root / "peer");
+    fs::create_symlink("../proj-other", root / "peer-dir");
+
+    for (const fs::path& inside : {root / "peer", root / "peer-dir" / "file", root / ".." / "proj-other" / "file"}) {
+        fs::path file = git::canonical_path(inside).value();
+        EXPECT_EQ(file, parent / "proj-other" / "file");
+        EXPECT_EQ(git::check_inside_repository(root, file).error(), "Path escapes the repository") << inside;
+    }
+    // A root written with a trailing separator is no looser.
+    EXPECT_EQ(git::check_inside_repository(root.string() + "/", parent / "proj-other" / "file").error(),
+              "Path escapes the repository");
+    EXPECT_EQ(git::check_inside_repository(root.string() + "/", parent / "proj-other").error(),
+              "Path escapes the repository");
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -15,6 +15,9 @@ export const readRepoFileText = (repoPath: string, filePath: string) => invoke<s
 export const writeRepoFileText = (repoPath: string, filePath: string, content: string, expectedSha256?: string) =>
   invoke<null>("write_repo_file_text", { repoPath, filePath, content, ...(expectedSha256 ? { expectedSha256 } : {}) });
 
+/** The replacement box's height in rows: one more than the code's lines, kept within 4..14. */
+export const replacementRows = (code: string) => Math.min(14, Math.max(4, countLines(code) + 1));
+
 export interface ApplyFixDialogProps {
   comment: StoredReviewComment;
   repoPath: string;
@@ -128,22 +131,25 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
               </div>
               <div>
                 <div className="mb-1 text-xs text-text-muted">{t("applyFix.suggestedCode")}</div>
-                <textarea className="h-32 w-full rounded border border-border bg-background p-2 font-mono text-xs" value={code} onChange={(e) => setCode(e.target.value)} spellCheck={false} data-testid="apply-fix-code" />
+                <textarea className="w-full rounded border border-border bg-background p-2 font-mono text-xs" rows={replacementRows(code)} value={code} onChange={(e) => setCode(e.target.value)} spellCheck={false} data-testid="apply-fix-code" />
+                <div className="mt-1 text-xs text-text-muted" data-testid="apply-fix-edit-hint">{t("applyFix.editHint")}</div>
               </div>
               {applyError && <div className="rounded bg-error/10 p-2 text-xs text-error" data-testid="apply-fix-error">{t("applyFix.applyError", { error: applyError })}</div>}
             </>
           )}
         </div>
-        <footer className="flex justify-end gap-2 border-t border-border px-4 py-2.5">
-          <button type="button" className="btn btn-sm btn-secondary" disabled={!code} onClick={() => void copy()}>
+        <footer className="flex items-center justify-between gap-2 border-t border-border px-4 py-2.5">
+          <button type="button" className="btn btn-sm btn-secondary" disabled={!code} onClick={() => void copy()} data-testid="apply-fix-copy">
             {copied ? t("applyFix.copied") : t("applyFix.copy")}
           </button>
-          <button type="button" className="btn btn-sm btn-secondary" disabled={applying} onClick={onClose}>
-            {t("applyFix.cancel")}
-          </button>
-          <button type="button" className="btn btn-sm btn-primary" disabled={applying || !valid} onClick={() => void apply()} data-testid="apply-fix-apply">
-            {applying ? t("applyFix.applying") : t("applyFix.apply")}
-          </button>
+          <div className="flex gap-2" data-testid="apply-fix-actions">
+            <button type="button" className="btn btn-sm btn-secondary" disabled={applying} onClick={onClose}>
+              {t("applyFix.cancel")}
+            </button>
+            <button type="button" className="btn btn-sm btn-primary" disabled={applying || !valid} onClick={() => void apply()} data-testid="apply-fix-apply">
+              {applying ? t("applyFix.applying") : t("applyFix.apply")}
+            </button>
+          </div>
         </footer>
       </div>
     </div>

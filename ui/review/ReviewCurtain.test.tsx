@@ -12,6 +12,7 @@ import { useRepoStore } from "../git/repoStore";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { useChatStore } from "./chatStore";
 import { textDigest } from "./fixText";
+import { ApplyFixDialog } from "./ApplyFixDialog";
 import { ReviewCurtain } from "./ReviewCurtain";
 import { useReviewGateStore } from "./reviewPipeline";
 import { useReviewStore } from "./reviewStore";
@@ -235,5 +236,23 @@ describe("apply-fix dialog", () => {
     await act(async () => fireEvent.click(screen.getByTestId("apply-fix-apply")));
     await waitFor(() => expect(screen.queryByTestId("apply-fix-dialog")).toBeNull());
     expect(useReviewStore.getState().currentReview!.comments[0].applied).toBe(true);
+  });
+
+  it.each([
+    [1, 4],
+    [5, 6],
+    [30, 14],
+  ])("sizes the replacement box for %i line(s) to %i rows, under the hint that nothing is written before Apply", async (lines, rows) => {
+    const code = Array.from({ length: lines }, (_, i) => `line ${i + 1};`).join("\n");
+    const comment = { id: "c1", dismissed: false, filePath: "src/auth.ts", lineStart: 2, lineEnd: 2, severity: "warning" as const, message: "m", suggestion: "```ts\n" + code + "\n```" };
+    render(<ApplyFixDialog comment={comment} repoPath="/r" onClose={() => {}} />);
+    const box = (await screen.findByTestId("apply-fix-code")) as HTMLTextAreaElement;
+    expect(box.value).toBe(code);
+    expect(box.getAttribute("rows")).toBe(String(rows));
+    expect(screen.getByTestId("apply-fix-edit-hint").textContent).toBe("Review and edit the replacement. Nothing is written until you click Apply.");
+    // The copy button stands alone on the left; Cancel and Apply share the right-hand group.
+    const footer = screen.getByTestId("apply-fix-copy").parentElement!;
+    expect(footer.firstElementChild).toBe(screen.getByTestId("apply-fix-copy"));
+    expect(within(screen.getByTestId("apply-fix-actions")).getAllByRole("button").map((b) => b.textContent)).toEqual(["Cancel", "Apply"]);
   });
 });

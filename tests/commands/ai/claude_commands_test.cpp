@@ -242,6 +242,30 @@ TEST_F(ClaudeCode, StreamsSendLinesThenDoneAndACancelEndsTheProgram) {
     EXPECT_EQ(failing.received()[0], lib::Json({{"event", "error"}, {"data", {{"message", "Process exited with error"}}}}));
 }
 
+// The sign-in console on a private desktop: PATH holds only the fakes, $TERMINAL is unset.
+class ClaudeSignIn : public testing::DesktopTest {};
+
+TEST_F(ClaudeSignIn, OpensTheFirstTerminalThatStartsWithClaudeInItOrSaysWhyNoneDid) {
+    EXPECT_EQ(call_command("open_claude_auth"), failed("Failed to open terminal: No such file or directory"));
+
+    // One that cannot run passes to the next; the later ones are not tried.
+    add_broken_program("x-terminal-emulator");
+    add_fake_program("gnome-terminal");
+    add_fake_program("xterm");
+    EXPECT_EQ(call_command("open_claude_auth"), succeeded(nullptr));
+    auto gnome = wait_for_call("gnome-terminal");
+    ASSERT_TRUE(gnome);
+    EXPECT_EQ(gnome->args, (std::vector<std::string>{"--", "claude"}));
+    EXPECT_FALSE(was_called("xterm"));
+
+    env.set("TERMINAL", "my-terminal");
+    add_fake_program("my-terminal");
+    EXPECT_EQ(call_command("open_claude_auth"), succeeded(nullptr));
+    auto preferred = wait_for_call("my-terminal");
+    ASSERT_TRUE(preferred);
+    EXPECT_EQ(preferred->args, (std::vector<std::string>{"-e", "claude"}));
+}
+
 TEST(ClaudeCliCandidates, WindowsAndLinuxRules) {
     EXPECT_EQ(platform::windows_rules::claude_cli_candidates("C:\\Users\\x\\AppData\\Roaming\\", std::nullopt, "L"),
               (std::vector<std::string>{"claude.cmd", "claude", "C:\\Users\\x\\AppData\\Roaming\\\\npm\\claude.cmd",
