@@ -144,7 +144,7 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
           </button>
           <div className="flex gap-2" data-testid="apply-fix-actions">
             <button type="button" className="btn btn-sm btn-secondary" disabled={applying} onClick={onClose}>
-              {t("applyFix.cancel")}
+              {t("dialogs.cancel")}
             </button>
             <button type="button" className="btn btn-sm btn-primary" disabled={applying || !valid} onClick={() => void apply()} data-testid="apply-fix-apply">
               {applying ? t("applyFix.applying") : t("applyFix.apply")}
