@@ -109,6 +109,18 @@ TEST_F(ClaudeCode, WithoutTheProgramTheStatusSaysHowToInstallIt) {
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "x"}}}}), failed("Claude CLI not found"));
 }
 
+TEST_F(ClaudeCode, AProgramThatHangsWhenAskedItsVersionIsGivenUpAfterTheProbesTime) {
+    testing::write_text(bin / "claude", "#!/bin/sh\nexec sleep 60\n");
+    fs::permissions(bin / "claude", fs::perms::owner_all);
+    const auto started = std::chrono::steady_clock::now();
+    const auto reply = call_command("check_claude_cli");
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.value["available"], false);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::seconds(9));
+    EXPECT_LT(waited, std::chrono::seconds(20));
+}
+
 TEST_F(ClaudeCode, AgenticReviewStreamsToolUsesInOrderPastABadLineAndRepliesTheResult) {
     stand_in("cat > /dev/null\n"
              "printf 'not json \\377\\376\\n'\n"
@@ -136,6 +148,11 @@ TEST_F(ClaudeCode, ADeadlineEndsTheWholeProcessTree) {
     for (int i = 0; i < 100 && process_alive(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(process_alive(grandchild));
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"timeoutMs", 300}}}}), failed("Request timed out"));
+    auto streamed = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}, {"timeoutMs", 300}}}});
+    ASSERT_EQ(streamed.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(streamed.reply.get(), succeeded(nullptr));
+    ASSERT_FALSE(streamed.received().empty());
+    EXPECT_EQ(streamed.received()[0], lib::Json({{"event", "error"}, {"data", {{"message", "Request timed out"}}}}));
 }
 
 TEST_F(ClaudeCode, AReviewEndsWithItsProgramEvenWhenAProcessItStartedStillHoldsItsOutput) {
