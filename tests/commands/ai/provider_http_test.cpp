@@ -40,6 +40,11 @@ protected:
         openssl(dir, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"});
         openssl(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-out",
                       "server.crt", "-days", "2", "-extfile", "san.ext"});
+        testing::write_text(dir / "other.ext", "subjectAltName=DNS:provider.example\n");
+        openssl(dir, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "other.key", "-out", "other.csr", "-subj",
+                      "/CN=provider.example"});
+        openssl(dir, {"x509", "-req", "-in", "other.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                      "other.crt", "-days", "2", "-extfile", "other.ext"});
         openssl(dir, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "self.key", "-out", "self.crt", "-days", "2",
                       "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
         const std::string command = "exec node '" + std::string(QUORVANE_SOURCE_DIR) +
@@ -111,6 +116,9 @@ TEST_F(ProviderHttp, APutCarriesItsBodyAndEveryOtherMethodIsRefusedBeforeSending
 TEST_F(ProviderHttp, UnverifiedCertificatesBadUrlsAndNonLocalPlainHttpAreRefused) {
     auto self_signed = request(url("selfSigned", "/ok"));
     EXPECT_TRUE(self_signed.error().starts_with("Network error: ")) << self_signed;
+    // Signed by the trusted authority, but for another host name.
+    auto other_host = request(url("otherHost", "/ok"));
+    EXPECT_TRUE(other_host.error().starts_with("Network error: ")) << other_host;
 
     auto plain = request(url("http", "/ok"));
     ASSERT_TRUE(plain.ok) << plain;
