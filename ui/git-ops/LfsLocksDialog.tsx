@@ -7,6 +7,7 @@ import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
 import { failureMessage } from "./LfsSettingsPage";
+import { lockDateText } from "./lockDate";
 
 export interface LfsLocksDialogProps {
   isOpen: boolean;
@@ -76,16 +77,7 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
     await action(() => useRepoStore.getState().unlockLfsFile(target.path, true));
     setConfirmTarget(null);
   };
-  const date = (text: string) => {
-    const d = new Date(text);
-    if (Number.isNaN(d.getTime())) return text;
-    try {
-      return d.toLocaleString(i18n.language);
-    } catch {
-      // A language code the date formatter does not know (such as "C") falls back to the default locale.
-      return d.toLocaleString();
-    }
-  };
+  const date = (text: string) => lockDateText(text, i18n.language);
 
   return (
     <div className="animate-in fixed inset-0 z-50 flex items-center justify-center">
