@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/desktop_test_env.hpp"
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
 
@@ -56,8 +57,11 @@ const PathArgument path_arguments[] = {
         {"get_branch_diff", "path"}, {"show_in_file_explorer", "path"}, {"open_terminal", "path"},
         {"open_in_editor", "path"}, {"uasset_diff", "repoPath"}, {"uasset_diff", "filePath"},
         {"uasset_summary", "repoPath"}, {"uasset_summary", "filePath"}, {"get_uasset_file_history", "repoPath"},
-        {"get_uasset_file_history", "filePath"},
-
+        {"get_uasset_file_history", "filePath"}, {"read_file_base64", "repoPath"}, {"read_file_base64", "filePath"},
+        {"repo_read_file", "repoPath"}, {"repo_read_file", "filePath"}, {"repo_grep", "repoPath"},
+        {"repo_list_files", "repoPath"}, {"read_repo_file_text", "repoPath"}, {"read_repo_file_text", "filePath"},
+        {"write_repo_file_text", "repoPath"}, {"write_repo_file_text", "filePath"},
+        {"read_quorvane_config", "repoPath"}, {"write_quorvane_config", "repoPath"}, {"write_text_file", "path"},
 };
 
 class NulInPaths : public ::testing::Test {
@@ -93,6 +97,29 @@ TEST_F(NulInPaths, EveryPathArgumentOfEveryCommandIsRefused) {
         Reply reply = call(command, args);
         EXPECT_EQ(reply, failed(refused)) << command << " " << key;
     }
+}
+
+// The Claude commands take their repository inside an options object, which the
+// dispatcher does not look into; the commands refuse it before any program starts.
+TEST_F(NulInPaths, TheRepositoryInsideTheClaudeOptionsIsRefusedBeforeTheProgramStarts) {
+    const fs::path bin = make_temp_dir("claude-bin");
+    const fs::path log = bin / "ran.log";
+    write_text(bin / "claude", "#!/bin/sh\necho \"$1\" >> '" + log.string() +
+                                   "'\nif [ \"$1\" = --version ]; then echo 1.0; exit 0; fi\ncat >/dev/null; echo ok\n");
+    fs::permissions(bin / "claude", fs::perms::owner_all);
+    ScopedEnvironment env;
+    env.set("PATH", bin.string() + ":/usr/bin:/bin");
+
+    const std::string hostile_repo = repo.path() + "/.git/config" + nul;
+    EXPECT_EQ(call("send_to_claude", {{"options", {{"prompt", "p"}, {"workingDir", hostile_repo}}}}), failed(refused));
+    EXPECT_EQ(call("run_agentic_review",
+                   {{"options", {{"repoPath", hostile_repo}, {"prompt", "p"}}}, {"onEvent", "__CHANNEL__:1"}}),
+              failed(refused));
+    EXPECT_FALSE(fs::exists(log)) << read_text(log);
+    // The same call with the repository itself does start the program.
+    EXPECT_EQ(call("send_to_claude", {{"options", {{"prompt", "p"}, {"workingDir", repo.path()}}}}),
+              succeeded({{"content", "ok\n"}, {"model", nullptr}, {"usage", nullptr}}));
+    EXPECT_TRUE(fs::exists(log));
 }
 
 TEST_F(NulInPaths, TheTwoReportedReadsAreRefused) {

@@ -32,6 +32,9 @@ protected:
         repo.branch("topic");
         repo.commit_file("b.txt", "b\n", "second");
         repo.git({"tag", "v1"});
+        // A stash made before the programs are configured, for the stash read.
+        repo.write("b.txt", "stashed\n");
+        repo.git({"stash"});
 
         const std::string p = program.string();
         repo.git({"config", "core.fsmonitor", p + " fsmonitor"});
@@ -100,6 +103,13 @@ TEST_F(HostileConfiguration, ReadingCommandsRunNoneOfItsPrograms) {
         {"get_submodules", {{"path", p}}},
         {"lfs_status", {{"path", p}}},
         {"lfs_track_patterns", {{"path", p}}},
+        {"lfs_locks", {{"path", p}}},
+        {"get_stash_diff", {{"path", p}, {"index", 0}}},
+        {"repo_read_file", {{"repoPath", p}, {"filePath", "a.txt"}}},
+        {"repo_grep", {{"repoPath", p}, {"pattern", "one"}}},
+        {"repo_grep", {{"repoPath", p}, {"pattern", "one"}, {"fileGlob", "*.txt"}}},
+        {"repo_list_files", {{"repoPath", p}}},
+        {"repo_list_files", {{"repoPath", p}, {"filter", "txt"}}},
         {"uasset_summary", {{"repoPath", p}, {"filePath", "a.uasset"}, {"rev", "HEAD"}}},
         {"uasset_diff", {{"repoPath", p}, {"filePath", "a.uasset"}, {"oldRev", "HEAD"}}},
         {"get_uasset_file_history", {{"repoPath", p}, {"filePath", "a.txt"}}},
@@ -115,6 +125,10 @@ TEST_F(HostileConfiguration, ReadingCommandsRunNoneOfItsPrograms) {
     Json lines = call("get_file_with_changes", {{"path", p}, {"filePath", "a.txt"}, {"staged", false}}).value;
     EXPECT_EQ(lines["additions"], 1);
     EXPECT_EQ(lines["deletions"], 1);
+    Json stash = call("get_stash_diff", {{"path", p}, {"index", 0}}).value;
+    ASSERT_EQ(stash["files"].size(), 1u) << stash.dump();
+    EXPECT_EQ(stash["files"][0]["path"], "b.txt");
+    EXPECT_EQ(call("repo_grep", {{"repoPath", p}, {"pattern", "one"}}), succeeded("a.txt:1:one"));
 }
 
 TEST_F(HostileConfiguration, WritingCommandsStillRunItsHooksAndFilters) {

@@ -91,9 +91,10 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<s
 
     // Registered before the program is looked for, so a cancel during the lookup is not lost.
     CancelRegistry::Entry registration(&claude_runs(), request_id);
+    // A refused path starts nothing, not even the program's lookup.
+    require_no_nul(repo_path);
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI not found");
-    require_no_nul(repo_path);
     if (!git::is_git_repository(repo_path)) throw CommandFailure("Not a valid git repository");
     const std::uint64_t turns = std::clamp<std::uint64_t>(max_turns.value_or(30), 1, 100);
     std::vector<std::string> args{"--print", "--output-format", "stream-json", "--verbose", "--max-turns",

@@ -54,6 +54,8 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     const bool explore = opt::flag(options, command, "explore").value_or(false);
 
     CancelRegistry::Entry registration(&claude_runs(), request_id);
+    // A refused path starts nothing, not even the program's lookup.
+    if (working_dir) require_no_nul(*working_dir);
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI not found");
     std::vector<std::string> args{"--print"};
@@ -64,10 +66,8 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     const bool json_mode = format && *format == "json";
     if (json_mode) args.insert(args.end(), {"--output-format", "json"});
     if (explore) args = claude_tool_args(std::move(args));
-    if (working_dir) {
-        require_no_nul(*working_dir);
-        if (!git::is_git_repository(*working_dir)) throw CommandFailure("Working directory is not a git repository");
-    }
+    if (working_dir && !git::is_git_repository(*working_dir))
+        throw CommandFailure("Working directory is not a git repository");
     if (registration.signal()->cancelled()) throw CommandFailure("Request cancelled");
     auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), working_dir.value_or(""), timeout, {},
                               registration.signal()});

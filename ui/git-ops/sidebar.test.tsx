@@ -1,0 +1,35 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn());
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import "../i18n";
+import { useRepoStore } from "../git/repoStore";
+import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { Sidebar } from "./Sidebar";
+
+let backend: GitBackend;
+beforeEach(async () => {
+  backend = await freshRepoStore(invokeMock);
+  backend.on("list_tags", () => [{ name: "v1.0", hash: "a".repeat(40), date: "2024-01-01T00:00:00+00:00", message: "" }]);
+});
+afterEach(cleanup);
+
+describe("Sidebar tag menu", () => {
+  it.each([
+    ["the back-end's message", "error: failed to push some refs to 'origin'", "error: failed to push some refs to 'origin'"],
+    ["a failure without a message", { code: 1 }, "Failed to push tag"],
+  ])("a push of a tag that fails with %s shows it as the store's error", async (_what, failure, shown) => {
+    backend.on("push_tag", () => {
+      throw failure;
+    });
+    render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
+    fireEvent.contextMenu(await screen.findByText("v1.0"));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Push Tag to Remote" }));
+    await waitFor(() => expect(useRepoStore.getState().error).toBe(shown));
+    expect(backend.calls.find((c) => c.cmd === "push_tag")!.args).toMatchObject({ path: "/projects/a", tagName: "v1.0" });
+  });
+});
