@@ -6,6 +6,8 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { useRepoStore } from "../git/repoStore";
+import i18n from "../i18n";
+import de from "../i18n/locales/de.json";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { RulesSettingsPage } from "./RulesSettingsPage";
 
@@ -14,7 +16,10 @@ beforeEach(() => {
   useSettingsStore.setState({ ...defaultSettings() });
   useRepoStore.setState({ currentRepo: { id: "/r", name: "demo", path: "/r" } as never });
 });
-afterEach(cleanup);
+afterEach(async () => {
+  cleanup();
+  await i18n.changeLanguage("en");
+});
 
 describe("rules page", () => {
   it("shows the back-end's message when .quorvane.json cannot be read", async () => {
@@ -57,5 +62,22 @@ describe("rules page", () => {
       fireEvent.click(screen.getByTestId("global-rule-add"));
     }
     expect(useSettingsStore.getState().globalIgnoreRules).toEqual(["No TODO flags"]);
+  });
+
+  it("reads its texts from the current language's table, filling the dismissed count", async () => {
+    invokeMock.mockImplementation(async () => null);
+    useSettingsStore.setState({ dismissedSecretFindings: ["a", "b"] });
+    await i18n.changeLanguage("de");
+    render(<RulesSettingsPage />);
+    const texts = de.settingsRules;
+    expect(screen.getAllByRole("heading").map((h) => h.textContent)).toEqual([
+      texts.secretDetectionTitle,
+      texts.qaTemplateTitle,
+      texts.globalRulesTitle,
+      texts.repoRulesTitle,
+    ]);
+    expect(screen.getByRole("button", { name: texts.clearDismissed.replace("{{total}}", "2") })).toBeTruthy();
+    expect(await screen.findByText(texts.noRepoRules)).toBeTruthy();
+    expect(screen.getByTestId("rules-settings").textContent).toContain(`${texts.repoRulesDescPrefix} .quorvane.json ${texts.repoRulesDescSuffix}`);
   });
 });

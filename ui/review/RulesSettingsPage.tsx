@@ -3,6 +3,7 @@
 // A failure to read or write that file shows the back-end's own message.
 import { Plus, X } from "lucide-react";
 import { useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { errorText } from "../git/errorText";
 import { readRepoConfig, writeRepoConfig } from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
@@ -13,13 +14,14 @@ import { useSettingsStore } from "../settings/settingsStore";
 const EMPTY_CONFIG = { ignoreRules: [], defaultProfile: null, defaultFocusAreas: [] } as unknown as QuorvaneConfig;
 
 function RuleList({ rules, empty, onRemove, testId }: { rules: readonly string[]; empty: string; onRemove: (rule: string) => void; testId: string }) {
+  const { t } = useTranslation();
   if (rules.length === 0) return <div className="text-xs italic text-text-muted">{empty}</div>;
   return (
     <ul className="space-y-1" data-testid={testId}>
       {rules.map((rule) => (
         <li key={rule} className="flex items-center gap-2 rounded border border-border bg-panel px-2 py-1 text-xs">
           <span className="flex-1 whitespace-pre-wrap">{rule}</span>
-          <button type="button" className="text-text-muted hover:text-error" title="Remove rule" onClick={() => onRemove(rule)}>
+          <button type="button" className="text-text-muted hover:text-error" title={t("settingsRules.removeRule")} onClick={() => onRemove(rule)}>
             <X size={12} />
           </button>
         </li>
@@ -53,6 +55,7 @@ function AddRule({ placeholder, onAdd, testId }: { placeholder: string; onAdd: (
 }
 
 function RepositoryRules() {
+  const { t } = useTranslation();
   const repo = useRepoStore((s) => s.currentRepo);
   const [config, setConfig] = useState<QuorvaneConfig | null>(null);
   const [loading, setLoading] = useState(false);
@@ -87,8 +90,8 @@ function RepositoryRules() {
   };
   const rules = config?.ignoreRules ?? [];
 
-  if (!repo) return <div className="text-xs text-text-muted">Open a repository to manage its rules.</div>;
-  if (loading) return <div className="text-xs text-text-muted">Loading...</div>;
+  if (!repo) return <div className="text-xs text-text-muted">{t("settingsRules.openRepoPrompt")}</div>;
+  if (loading) return <div className="text-xs text-text-muted">{t("settingsRules.loading")}</div>;
   return (
     <div className="space-y-2">
       {error ? (
@@ -98,8 +101,8 @@ function RepositoryRules() {
       ) : (
         <>
           <div className="text-xs font-medium">{repo.name}</div>
-          <AddRule placeholder="e.g., Console.log in test files is acceptable" testId="repo-rule" onAdd={(rule) => (rules.includes(rule) || !config ? false : save({ ...config, ignoreRules: [...rules, rule] }))} />
-          <RuleList rules={rules} empty="No repository-specific rules defined." testId="repo-rules" onRemove={(rule) => config && void save({ ...config, ignoreRules: rules.filter((r) => r !== rule) })} />
+          <AddRule placeholder={t("settingsRules.repoRulePlaceholder")} testId="repo-rule" onAdd={(rule) => (rules.includes(rule) || !config ? false : save({ ...config, ignoreRules: [...rules, rule] }))} />
+          <RuleList rules={rules} empty={t("settingsRules.noRepoRules")} testId="repo-rules" onRemove={(rule) => config && void save({ ...config, ignoreRules: rules.filter((r) => r !== rule) })} />
         </>
       )}
     </div>
@@ -107,46 +110,49 @@ function RepositoryRules() {
 }
 
 export function RulesSettingsPage() {
+  const { t } = useTranslation();
   const s = useSettingsStore();
   const customized = s.defaultQATemplate !== QA_CONTEXT_PLACEHOLDER;
   return (
     <div className="space-y-6 text-sm" data-slot="rules-settings" data-testid="rules-settings">
       <section className="space-y-2">
-        <h3 className="font-semibold">Secret Detection</h3>
-        <p className="text-xs text-text-muted">Scan local changes for API keys, tokens, passwords, and other secrets before you commit. Runs entirely on your machine; nothing is sent anywhere.</p>
+        <h3 className="font-semibold">{t("settingsRules.secretDetectionTitle")}</h3>
+        <p className="text-xs text-text-muted">{t("settingsRules.secretDetectionDesc")}</p>
         <label className="flex items-center gap-2 text-xs">
           <input type="checkbox" checked={s.enableSecretDetection} onChange={(e) => s.setEnableSecretDetection(e.target.checked)} />
-          Enable secret detection
+          {t("settingsRules.enableSecretDetection")}
         </label>
         <button type="button" className="btn btn-xs btn-secondary" disabled={s.dismissedSecretFindings.length === 0} onClick={() => s.clearDismissedSecretFindings()}>
-          {`Clear dismissed secret warnings (${s.dismissedSecretFindings.length})`}
+          {t("settingsRules.clearDismissed", { total: s.dismissedSecretFindings.length })}
         </button>
       </section>
       <section className="space-y-2">
-        <h3 className="font-semibold">QA Report Template</h3>
-        <p className="text-xs text-text-muted">Default context template for QA reports. This text appears when you enable "Include QA Report" during a review.</p>
-        <textarea className="w-full rounded border border-border bg-background p-2 font-mono text-xs" rows={6} value={s.defaultQATemplate} placeholder="Enter default QA context template..." onChange={(e) => s.setDefaultQATemplate(e.target.value)} />
+        <h3 className="font-semibold">{t("settingsRules.qaTemplateTitle")}</h3>
+        <p className="text-xs text-text-muted">{t("settingsRules.qaTemplateDesc")}</p>
+        <textarea className="w-full rounded border border-border bg-background p-2 font-mono text-xs" rows={6} value={s.defaultQATemplate} placeholder={t("settingsRules.qaTemplatePlaceholder")} onChange={(e) => s.setDefaultQATemplate(e.target.value)} />
         {customized ? (
           <div className="flex items-center gap-2 text-xs text-text-muted">
-            Template has been customized
+            {t("settingsRules.templateCustomized")}
             <button type="button" className="btn btn-xs btn-ghost" onClick={() => s.resetDefaultQATemplate()}>
-              Reset to Default
+              {t("settingsRules.resetToDefault")}
             </button>
           </div>
         ) : (
-          <div className="text-xs text-text-muted">Using default template</div>
+          <div className="text-xs text-text-muted">{t("settingsRules.templateDefault")}</div>
         )}
       </section>
       <section className="space-y-2">
-        <h3 className="font-semibold">Global Ignore Rules</h3>
-        <p className="text-xs text-text-muted">These rules apply to all repositories. The AI reviewer will skip flagging issues that match these rules.</p>
-        <AddRule placeholder="e.g., Don't flag TODO comments" testId="global-rule" onAdd={(rule) => (s.globalIgnoreRules.includes(rule) ? false : (s.addGlobalIgnoreRule(rule), true))} />
-        <RuleList rules={s.globalIgnoreRules} empty="No global rules defined." testId="global-rules" onRemove={(rule) => s.removeGlobalIgnoreRule(rule)} />
+        <h3 className="font-semibold">{t("settingsRules.globalRulesTitle")}</h3>
+        <p className="text-xs text-text-muted">{t("settingsRules.globalRulesDesc")}</p>
+        <AddRule placeholder={t("settingsRules.globalRulePlaceholder")} testId="global-rule" onAdd={(rule) => (s.globalIgnoreRules.includes(rule) ? false : (s.addGlobalIgnoreRule(rule), true))} />
+        <RuleList rules={s.globalIgnoreRules} empty={t("settingsRules.noGlobalRules")} testId="global-rules" onRemove={(rule) => s.removeGlobalIgnoreRule(rule)} />
       </section>
       <section className="space-y-2">
-        <h3 className="font-semibold">Repository Rules</h3>
+        <h3 className="font-semibold">{t("settingsRules.repoRulesTitle")}</h3>
         <p className="text-xs text-text-muted">
-          These rules are stored in <code className="font-mono">.quorvane.json</code> in the repository root.
+          {t("settingsRules.repoRulesDescPrefix")}{" "}
+          <code className="font-mono" dir="ltr">.quorvane.json</code>{" "}
+          {t("settingsRules.repoRulesDescSuffix")}
         </p>
         <RepositoryRules />
       </section>
