@@ -2,6 +2,7 @@
 // everything the panels show of it. Persisted as "quorvane-repos".
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
+import { afterNextPaint } from "../lib/afterPaint";
 import { createSettingsStorage, takeSkippedSave } from "../settings/storage";
 import { errorText } from "./errorText";
 import * as git from "./gitApi";
@@ -104,8 +105,10 @@ export const useRepoStore = create<RepoStoreState>()(
 
       const refreshAll = async () => {
         const s = get();
-        // The history comes first: opening a repository is judged by how soon it shows.
+        // The history comes first, and the other reads wait until it is on screen:
+        // opening a repository is judged by how soon it shows.
         await s.fetchCommits();
+        await afterNextPaint();
         await s.fetchBranches();
         await s.fetchSubmodules();
         await s.fetchWorkingDirStatus();

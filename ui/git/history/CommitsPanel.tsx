@@ -94,8 +94,9 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
     const has = commits.length > 0;
     if (has && !hadCommits.current && !useRepoStore.getState().selectedCommit) {
       const first = commits[0];
+      // The frame after the one that draws the rows: that frame is painted by then.
       requestAnimationFrame(() =>
-        setTimeout(() => {
+        requestAnimationFrame(() => {
           const s = useRepoStore.getState();
           if (!s.selectedCommit && s.commits[0] === first) void s.selectCommit(first);
         }),
