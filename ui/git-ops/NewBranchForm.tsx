@@ -44,7 +44,7 @@ export function NewBranchForm({ startPoint, onClose }: NewBranchFormProps) {
           <X size={13} />
         </button>
       </div>
-      {startPoint && <div className="truncate text-[11px] text-text-muted">{t("sidebar.fromRef", { ref: startPoint })}</div>}
+      {startPoint && <div className="truncate text-[11px] text-text-muted">{t("sidebar.branchFromRef", { ref: startPoint })}</div>}
       <input
         className="input py-1 text-xs"
         autoFocus

@@ -244,14 +244,14 @@ export function Sidebar({ width }: SidebarProps) {
               {repo.isDirty && <span className="h-2 w-2 shrink-0 rounded-full bg-amber-500" title={t("sidebar.uncommittedChanges")} />}
             </>
           ) : (
-            <span>{t("sidebar.openToStart")}</span>
+            <span>{t("sidebar.openRepoToStart")}</span>
           )}
         </div>
         {s.error && (
           <button
             type="button"
             className="mt-1 block w-full truncate text-start text-xs text-error"
-            title={t("sidebar.clickForError")}
+            title={t("sidebar.clickToSeeError")}
             onClick={() => void messageDialog(s.error ?? "", { kind: "error" }).catch(() => {})}
             data-testid="sidebar-error"
           >
@@ -307,7 +307,7 @@ export function Sidebar({ width }: SidebarProps) {
           count={s.branches.length}
           actionButton={
             repo && (
-              <HoverButton title={t("sidebar.createBranch")} onClick={() => setNewBranch({ from: null })}>
+              <HoverButton title={t("sidebar.createNewBranch")} onClick={() => setNewBranch({ from: null })}>
                 <Plus size={13} />
               </HoverButton>
             )
@@ -410,7 +410,7 @@ export function Sidebar({ width }: SidebarProps) {
                 role="button"
                 tabIndex={0}
                 className={rowClass(false)}
-                title={t("sidebar.viewStash")}
+                title={t("sidebar.clickToViewStash")}
                 onClick={() => setStashView({ index: st.index, message: st.message })}
                 onContextMenu={openMenu({ type: "stash", index: st.index, message: st.message })}
                 data-stash={st.index}
@@ -426,13 +426,13 @@ export function Sidebar({ width }: SidebarProps) {
                   </div>
                 </div>
                 <span className="hidden shrink-0 gap-0.5 group-hover:flex">
-                  <HoverButton title={t("sidebar.applyStashHint")} onClick={() => void s.applyStash(st.index)}>
+                  <HoverButton title={t("sidebar.applyStashKeep")} onClick={() => void s.applyStash(st.index)}>
                     <Undo2 size={12} />
                   </HoverButton>
-                  <HoverButton title={t("sidebar.popStashHint")} onClick={() => void s.popStash(st.index)}>
+                  <HoverButton title={t("sidebar.popStash")} onClick={() => void s.popStash(st.index)}>
                     <ArrowUpFromLine size={12} />
                   </HoverButton>
-                  <HoverButton title={t("sidebar.dropStashHint")} onClick={() => setDialog({ kind: "dropStash", index: st.index, message: currentStash(st.index)?.message ?? st.message })}>
+                  <HoverButton title={t("sidebar.dropStash")} onClick={() => setDialog({ kind: "dropStash", index: st.index, message: currentStash(st.index)?.message ?? st.message })}>
                     <Trash2 size={12} />
                   </HoverButton>
                 </span>
@@ -458,7 +458,7 @@ export function Sidebar({ width }: SidebarProps) {
                     </div>
                   </div>
                   <span className="hidden shrink-0 group-hover:flex">
-                    <HoverButton title={lock.is_mine ? t("sidebar.unlockFile") : t("sidebar.forceUnlockHint")} onClick={() => setDialog({ kind: "unlock", lock })}>
+                    <HoverButton title={lock.is_mine ? t("sidebar.unlockFile") : t("sidebar.forceUnlockFile")} onClick={() => setDialog({ kind: "unlock", lock })}>
                       <Unlock size={12} />
                     </HoverButton>
                   </span>

@@ -158,7 +158,7 @@ export function MergeDialog({ dialog, onClose }: DialogProps<"merge">) {
   const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
   return (
     <ModalFrame
-      title={t("dialogs.mergeTitle")}
+      title={t("dialogs.mergeBranchTitle")}
       icon={<GitMerge size={20} className="text-accent" />}
       error={error}
       footer={
@@ -168,7 +168,7 @@ export function MergeDialog({ dialog, onClose }: DialogProps<"merge">) {
         </>
       }
     >
-      <p>{t("dialogs.mergeMessage", { source: dialog.branch, target: current })}</p>
+      <p>{t("dialogs.mergeBranchMessage", { source: dialog.branch, target: current })}</p>
     </ModalFrame>
   );
 }
@@ -179,7 +179,7 @@ export function RebaseDialog({ dialog, onClose }: DialogProps<"rebase">) {
   const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
   return (
     <ModalFrame
-      title={t("dialogs.rebaseTitle")}
+      title={t("dialogs.rebaseBranchTitle")}
       icon={<GitPullRequestArrow size={20} className="text-orange-400" />}
       iconTint="bg-orange-500/15"
       error={error}
@@ -190,7 +190,7 @@ export function RebaseDialog({ dialog, onClose }: DialogProps<"rebase">) {
         </>
       }
     >
-      <p>{t("dialogs.rebaseMessage", { source: current, target: dialog.branch })}</p>
+      <p>{t("dialogs.rebaseBranchMessage", { source: current, target: dialog.branch })}</p>
       <p className="text-xs text-warning">{t("dialogs.rebaseWarning")}</p>
     </ModalFrame>
   );
@@ -242,7 +242,7 @@ export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
   const create = () => canCreate && void run(() => store().createTag(trimmed, dialog.target, message.trim() || undefined));
   return (
     <ModalFrame
-      title={t("dialogs.newTagTitle")}
+      title={t("dialogs.createTagTitle")}
       subtitle={dialog.target}
       icon={<Tag size={20} className="text-accent" />}
       error={error}
@@ -253,12 +253,12 @@ export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
         </>
       }
     >
-      <NameInput value={name} onChange={setName} placeholder={t("dialogs.tagNamePlaceholder")} disabled={busy} onEnter={create} onEscape={onClose} />
+      <NameInput value={name} onChange={setName} placeholder={t("dialogs.createTagPlaceholder")} disabled={busy} onEnter={create} onEscape={onClose} />
       <Problem text={problem} />
       <textarea
         className="input resize-none text-sm"
         rows={2}
-        placeholder={t("dialogs.tagMessagePlaceholder")}
+        placeholder={t("dialogs.createTagMessagePlaceholder")}
         value={message}
         disabled={busy}
         onChange={(e) => setMessage(e.target.value)}
@@ -287,7 +287,7 @@ export function DeleteTagDialog({ dialog, onClose }: DialogProps<"deleteTag">) {
       <p>{t("dialogs.deleteTagMessage", { name: dialog.name })}</p>
       <label className="flex items-center gap-2 text-xs">
         <input type="checkbox" checked={alsoRemote} disabled={busy} onChange={(e) => setAlsoRemote(e.target.checked)} />
-        {t("dialogs.alsoDeleteRemote")}
+        {t("dialogs.deleteTagRemoteCheck")}
       </label>
     </ModalFrame>
   );
@@ -386,7 +386,7 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
     );
   return (
     <ModalFrame
-      title={t("dialogs.publishTitle")}
+      title={t("dialogs.publishBranchTitle")}
       icon={<Upload size={20} className="text-accent" />}
       error={error}
       footer={
@@ -396,7 +396,7 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
         </>
       }
     >
-      <p>{t("dialogs.publishMessage", { branch: dialog.branch })}</p>
+      <p>{t("dialogs.publishBranchMessage", { branch: dialog.branch })}</p>
     </ModalFrame>
   );
 }

@@ -55,7 +55,7 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
             ]
           : [{ label: t("contextMenu.checkoutBranch", { branch: name }), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) }]),
         sep,
-        { label: t("contextMenu.mergeInto", { branch: name }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
+        { label: t("contextMenu.mergeIntoCurrent", { branch: name }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
         { label: t("contextMenu.rebaseOnto", { branch: name }), icon: <GitPullRequestArrow size={I} />, disabled: isCurrent, onClick: () => a.rebase(name) },
         sep,
         { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, false) },
@@ -72,11 +72,11 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
     case "remote-branch": {
       const { name } = target;
       return [
-        { label: t("contextMenu.checkoutRemote"), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) },
+        { label: t("contextMenu.checkoutCreateLocal"), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) },
         { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, true) },
         sep,
-        { label: t("contextMenu.mergeIntoCurrent"), icon: <GitMerge size={I} />, onClick: () => a.merge(name) },
-        { label: t("contextMenu.rebaseCurrentOnto"), icon: <GitPullRequestArrow size={I} />, onClick: () => a.rebase(name) },
+        { label: t("contextMenu.mergeIntoCurrentBranch"), icon: <GitMerge size={I} />, onClick: () => a.merge(name) },
+        { label: t("contextMenu.rebaseCurrentOntoThis"), icon: <GitPullRequestArrow size={I} />, onClick: () => a.rebase(name) },
         sep,
         { label: t("contextMenu.newBranchFromHere"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
         sep,
@@ -102,7 +102,7 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
     case "stash": {
       const { index, message } = target;
       return [
-        { label: t("contextMenu.viewStash"), icon: <Eye size={I} />, onClick: () => a.viewStash(index, message) },
+        { label: t("contextMenu.viewStashDiff"), icon: <Eye size={I} />, onClick: () => a.viewStash(index, message) },
         sep,
         { label: t("contextMenu.applyStash"), icon: <Archive size={I} />, onClick: () => a.applyStash(index) },
         { label: t("contextMenu.popStash"), icon: <ArrowUpFromLine size={I} />, onClick: () => a.popStash(index) },

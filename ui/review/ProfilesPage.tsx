@@ -18,23 +18,23 @@ function ProfileCard({ profile, isDefault, onEdit, onDelete }: { profile: Review
       <div className="min-w-0 flex-1">
         <div className="flex items-center gap-1.5">
           <span className="font-medium">{profile.name}</span>
-          {profile.isBuiltIn && <span className="rounded bg-background px-1.5 text-[10px] text-text-muted">{t("settingsProfiles.badgeBuiltIn")}</span>}
+          {profile.isBuiltIn && <span className="rounded bg-background px-1.5 text-[10px] text-text-muted">{t("settingsProfiles.builtIn")}</span>}
           {isDefault && (
             <span className="flex items-center gap-0.5 rounded bg-accent/15 px-1.5 text-[10px] text-accent">
-              <Star size={10} fill="currentColor" /> {t("settingsProfiles.badgeDefault")}
+              <Star size={10} fill="currentColor" /> {t("settingsProfiles.default")}
             </span>
           )}
-          {!profile.isEnabled && <span className="rounded bg-warning/15 px-1.5 text-[10px] text-warning">{t("settingsProfiles.badgeHidden")}</span>}
+          {!profile.isEnabled && <span className="rounded bg-warning/15 px-1.5 text-[10px] text-warning">{t("settingsProfiles.hidden")}</span>}
         </div>
         <div className="truncate text-xs text-text-muted">{profile.description}</div>
       </div>
-      <button type="button" className="btn btn-xs btn-ghost" disabled={isDefault} title={isDefault ? t("settingsProfiles.badgeDefault") : t("settingsProfiles.setDefault")} onClick={() => store.setDefaultReviewProfile(profile.id)} data-testid="profile-set-default">
+      <button type="button" className="btn btn-xs btn-ghost" disabled={isDefault} title={isDefault ? t("settingsProfiles.default") : t("settingsProfiles.setAsDefault")} onClick={() => store.setDefaultReviewProfile(profile.id)} data-testid="profile-set-default">
         <Star size={14} fill={isDefault ? "currentColor" : "none"} />
       </button>
-      <button type="button" className="btn btn-xs btn-ghost" title={profile.isEnabled ? t("settingsProfiles.hide") : t("settingsProfiles.show")} onClick={() => store.updateReviewProfile(profile.id, { isEnabled: !profile.isEnabled })} data-testid="profile-toggle">
+      <button type="button" className="btn btn-xs btn-ghost" title={profile.isEnabled ? t("settingsProfiles.hideFromDropdown") : t("settingsProfiles.showInDropdown")} onClick={() => store.updateReviewProfile(profile.id, { isEnabled: !profile.isEnabled })} data-testid="profile-toggle">
         {profile.isEnabled ? <Eye size={14} /> : <EyeOff size={14} />}
       </button>
-      <button type="button" className="btn btn-xs btn-ghost" title={t("settingsProfiles.edit")} onClick={onEdit} data-testid="profile-edit">
+      <button type="button" className="btn btn-xs btn-ghost" title={t("settingsProfiles.editProfile")} onClick={onEdit} data-testid="profile-edit">
         <Pencil size={14} />
       </button>
       {onDelete && (
@@ -69,7 +69,7 @@ function ProfileEditor({ profile, onSave, onClose }: { profile: ReviewProfile | 
     <div className="fixed inset-0 z-[60] flex items-center justify-center bg-black/60" onMouseDown={(e) => e.target === e.currentTarget && onClose()} data-testid="profile-editor">
       <div className="w-[560px] max-w-[95vw] rounded border border-border bg-panel text-sm shadow-xl">
         <header className="flex items-center border-b border-border px-4 py-2.5">
-          <span className="flex-1 font-semibold">{profile ? t("settingsProfiles.editTitle", { name: profile.name }) : t("settingsProfiles.createTitle")}</span>
+          <span className="flex-1 font-semibold">{profile ? t("settingsProfiles.editTitle", { name: profile.name }) : t("settingsProfiles.createNewProfile")}</span>
           <button type="button" className="btn btn-xs btn-ghost" onClick={onClose} aria-label={t("settingsProfiles.cancel")}>
             <X size={14} />
           </button>
@@ -81,26 +81,26 @@ function ProfileEditor({ profile, onSave, onClose }: { profile: ReviewProfile | 
           </label>
           <label className="block">
             <span className="mb-1 block text-xs font-medium">
-              {t("settingsProfiles.descriptionLabel")} <span className="font-normal text-text-muted">{t("settingsProfiles.descriptionNote")}</span>
+              {t("settingsProfiles.description")} <span className="font-normal text-text-muted">{t("settingsProfiles.descriptionShownInDropdown")}</span>
             </span>
             <input className="w-full rounded border border-border bg-background px-2 py-1" value={draft.description} placeholder={t("settingsProfiles.descriptionPlaceholder")} onChange={field("description")} data-testid="profile-description" />
           </label>
           <label className="block">
             <span className="mb-1 block text-xs font-medium">
-              {t("settingsProfiles.instructions")} <span className="font-normal text-text-muted">{t("settingsProfiles.instructionsNote")}</span>
+              {t("settingsProfiles.aiInstructions")} <span className="font-normal text-text-muted">{t("settingsProfiles.aiInstructionsSentToAI")}</span>
             </span>
-            <textarea className="w-full rounded border border-border bg-background p-2 font-mono text-xs" rows={8} value={draft.aiInstructions} placeholder={t("settingsProfiles.instructionsPlaceholder")} onChange={field("aiInstructions")} data-testid="profile-instructions" />
-            <span className="text-[11px] text-text-muted">{t("settingsProfiles.tip")}</span>
+            <textarea className="w-full rounded border border-border bg-background p-2 font-mono text-xs" rows={8} value={draft.aiInstructions} placeholder={t("settingsProfiles.aiInstructionsPlaceholder")} onChange={field("aiInstructions")} data-testid="profile-instructions" />
+            <span className="text-[11px] text-text-muted">{t("settingsProfiles.aiInstructionsTip")}</span>
           </label>
           <label className="flex items-center gap-2 text-xs">
             <input type="checkbox" checked={draft.isEnabled} onChange={(e) => setDraft({ ...draft, isEnabled: e.target.checked })} />
-            {t("settingsProfiles.showInDropdown")}
+            {t("settingsProfiles.showInProfileDropdown")}
           </label>
         </div>
         <footer className="flex items-center gap-2 border-t border-border px-4 py-2.5">
           {differs && original && (
             <button type="button" className="btn btn-sm btn-ghost" onClick={() => setDraft({ ...draft, name: original.name, description: original.description, aiInstructions: original.aiInstructions })} data-testid="profile-reset-original">
-              {t("settingsProfiles.resetOriginal")}
+              {t("settingsProfiles.resetToOriginal")}
             </button>
           )}
           <span className="flex-1" />
@@ -141,20 +141,20 @@ export function ProfilesPage() {
     <div className="space-y-4 text-sm" data-slot="profiles-settings" data-testid="profiles-settings">
       <div>
         <h3 className="text-base font-semibold">{t("settingsProfiles.title")}</h3>
-        <p className="text-xs text-text-muted">{t("settingsProfiles.description")}</p>
+        <p className="text-xs text-text-muted">{t("settingsProfiles.subtitle")}</p>
       </div>
       <button type="button" className="flex w-full items-center justify-center gap-1.5 rounded border border-dashed border-border py-2 text-text-muted hover:bg-panel-hover" onClick={() => setEditing("new")} data-testid="profile-add">
-        <Plus size={14} /> {t("settingsProfiles.addNew")}
+        <Plus size={14} /> {t("settingsProfiles.addNewProfile")}
       </button>
       <section className="space-y-1.5">
-        <div className="text-xs font-medium text-text-muted">{t("settingsProfiles.builtIn")}</div>
+        <div className="text-xs font-medium text-text-muted">{t("settingsProfiles.builtInProfiles")}</div>
         {builtIns.map((p) => (
           <ProfileCard key={p.id} profile={p} isDefault={p.id === defaultId} onEdit={() => setEditing(p)} />
         ))}
       </section>
       {own.length > 0 && (
         <section className="space-y-1.5">
-          <div className="text-xs font-medium text-text-muted">{t("settingsProfiles.custom")}</div>
+          <div className="text-xs font-medium text-text-muted">{t("settingsProfiles.customProfiles")}</div>
           {own.map((p) => (
             <ProfileCard key={p.id} profile={p} isDefault={p.id === defaultId} onEdit={() => setEditing(p)} onDelete={() => setDeleting(p)} />
           ))}
@@ -173,7 +173,7 @@ export function ProfilesPage() {
           </div>
         ) : (
           <button type="button" className="btn btn-xs btn-ghost" onClick={() => setConfirmReset(true)} data-testid="profiles-reset">
-            {t("settingsProfiles.resetAll")}
+            {t("settingsProfiles.resetAllToDefaults")}
           </button>
         )}
       </div>
@@ -185,8 +185,8 @@ export function ProfilesPage() {
           if (deleting) store.deleteReviewProfile(deleting.id);
           setDeleting(null);
         }}
-        title={t("settingsProfiles.deleteTitle")}
-        message={t("settingsProfiles.deleteMessage", { name: deleting?.name ?? "" })}
+        title={t("settingsProfiles.deleteConfirmTitle")}
+        message={t("settingsProfiles.deleteConfirmMessage", { name: deleting?.name ?? "" })}
         variant="danger"
         confirmLabel={t("settingsProfiles.delete")}
       />

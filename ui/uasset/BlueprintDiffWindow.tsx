@@ -46,7 +46,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const fileName = fileNameOf(filePath);
 
   useEffect(() => {
-    document.title = t("uasset.view.windowTitle", { name: fileName });
+    document.title = t("blueprintDiff.windowTitle", { name: fileName });
   }, [t, fileName]);
 
   useEffect(() => {
@@ -173,19 +173,19 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
           <span key={i} className="flex shrink-0 items-center gap-1">
             {i > 0 && <span className="text-text-muted">→</span>}
             <select
-              aria-label={t("uasset.window.revisionForPane", { index: i + 1 })}
+              aria-label={t("blueprintDiff.revisionPicker", { index: i + 1 })}
               className="max-w-[230px] appearance-none rounded border border-border bg-panel px-2 py-0.5 text-text"
               value={value}
               onChange={(e) => setRevisions((all) => all.map((r, j) => (j === i ? e.target.value || undefined : r)))}
             >
-              {i === columns - 1 && <option value="">{t("uasset.window.workingTree")}</option>}
+              {i === columns - 1 && <option value="">{t("blueprintDiff.workingTree")}</option>}
               {revision !== undefined && !entry && <option value={revision}>{revision}</option>}
               {history.map((h) => (
                 <option key={h.hash} value={h.hash}>{historyEntryLabel(h, i18n.language)}</option>
               ))}
             </select>
             {columns > 2 && (
-              <button type="button" title={t("uasset.window.removeRevision")} aria-label={t("uasset.window.removeRevision")}
+              <button type="button" title={t("blueprintDiff.removeRevision")} aria-label={t("blueprintDiff.removeRevision")}
                 className="rounded p-0.5 hover:bg-panel-hover"
                 onClick={() => {
                   setRevisions((all) => removeRevision(all, i));
@@ -198,14 +198,14 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
         );
       })}
       {columns < MAX_REVISIONS && (
-        <button type="button" title={t("uasset.window.addRevisionTooltip")} className="shrink-0 rounded border border-border px-2 py-0.5 hover:bg-panel-hover"
+        <button type="button" title={t("blueprintDiff.addRevisionTitle")} className="shrink-0 rounded border border-border px-2 py-0.5 hover:bg-panel-hover"
           onClick={() => {
             const next = addRevision(revisions, history);
             setRevisions(next);
             setMode("sideBySide");
             setActivePair(next.length - 2);
           }}>
-          {t("uasset.window.addRevision")}
+          {t("blueprintDiff.addRevision")}
         </button>
       )}
     </div>
@@ -215,7 +215,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 bg-background text-xs text-text-muted">
         <Loader2 size={20} className="animate-spin" />
-        {t("uasset.window.loading")}
+        {t("blueprintDiff.loading")}
       </div>
     );
   }
@@ -225,7 +225,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
         {revisionBar}
         <div className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center text-xs">
           <AlertCircle size={24} className="text-error" />
-          <div className="font-medium">{t("uasset.window.failed")}</div>
+          <div className="font-medium">{t("blueprintDiff.errorTitle")}</div>
           <div className="max-w-xl break-words whitespace-pre-wrap text-text-muted">{error}</div>
         </div>
       </div>
@@ -261,38 +261,38 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             {(["sideBySide", "unified"] as const).map((m) => (
               <button key={m} type="button" aria-pressed={effectiveMode === m} onClick={() => setMode(m)}
                 className={`px-2 py-0.5 ${effectiveMode === m ? "bg-panel-active" : "hover:bg-panel-hover"}`}>
-                {t(m === "sideBySide" ? "uasset.window.sideBySide" : "uasset.window.unified")}
+                {t(m === "sideBySide" ? "blueprintDiff.sideBySide" : "blueprintDiff.unified")}
               </button>
             ))}
           </div>
         )}
         {effectiveMode === "sideBySide" && (
-          <button type="button" aria-label={t("uasset.window.syncViews")} aria-pressed={sync} className={`${iconButton} ${sync ? "text-accent" : ""}`}
-            title={t(sync ? "uasset.window.syncOnTooltip" : "uasset.window.syncOffTooltip")} onClick={toggleSync}>
+          <button type="button" aria-label={t("blueprintDiff.syncViews")} aria-pressed={sync} className={`${iconButton} ${sync ? "text-accent" : ""}`}
+            title={t(sync ? "blueprintDiff.syncOn" : "blueprintDiff.syncOff")} onClick={toggleSync}>
             {sync ? <Link size={14} /> : <Unlink size={14} />}
           </button>
         )}
-        <button type="button" aria-label={t("uasset.window.zoomOut")} title={t("uasset.window.zoomOut")} className={iconButton} onClick={() => zoomBy(1 / ZOOM_STEP)}>
+        <button type="button" aria-label={t("blueprintDiff.zoomOut")} title={t("blueprintDiff.zoomOut")} className={iconButton} onClick={() => zoomBy(1 / ZOOM_STEP)}>
           <ZoomOut size={14} />
         </button>
         <span className="w-10 text-center tabular-nums" data-testid="zoom-readout">
           {shownCamera ? `${Math.round(shownCamera.zoom * 100)}%` : "—"}
         </span>
-        <button type="button" aria-label={t("uasset.window.zoomIn")} title={t("uasset.window.zoomIn")} className={iconButton} onClick={() => zoomBy(ZOOM_STEP)}>
+        <button type="button" aria-label={t("blueprintDiff.zoomIn")} title={t("blueprintDiff.zoomIn")} className={iconButton} onClick={() => zoomBy(ZOOM_STEP)}>
           <ZoomIn size={14} />
         </button>
-        <button type="button" aria-label={t("uasset.window.fitToView")} title={t("uasset.window.fitToView")} className={iconButton} onClick={fitAll}>
+        <button type="button" aria-label={t("blueprintDiff.zoomFit")} title={t("blueprintDiff.zoomFit")} className={iconButton} onClick={fitAll}>
           <Maximize size={14} />
         </button>
         <button type="button" className="rounded border border-border px-2 py-0.5 hover:bg-panel-hover" onClick={() => setShowList(!showList)}>
-          {t(showList ? "uasset.window.hideChangeList" : "uasset.window.showChangeList")}
+          {t(showList ? "blueprintDiff.collapseChanges" : "blueprintDiff.expandChanges")}
         </button>
       </div>
       {revisionBar}
       <div className="flex min-h-0 flex-1">
         <div className="relative flex min-w-0 flex-1">
           {graphNames.length === 0 ? (
-            <div className="flex flex-1 items-center justify-center text-xs text-text-muted">{t("uasset.window.noGraphs")}</div>
+            <div className="flex flex-1 items-center justify-center text-xs text-text-muted">{t("blueprintDiff.noGraphs")}</div>
           ) : effectiveMode === "unified" ? (
             <GraphCanvas ref={unifiedRef} graph={byName(active.merged, selectedGraph)} camera={unifiedCamera} onCameraChange={setUnifiedCamera}
               selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
@@ -307,7 +307,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                   onPointerDown={() => setActivePair(Math.min(pairIndex, (pairs?.length ?? 1) - 1))}>
                   <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
-                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("uasset.window.workingTree"))}
+                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"))}
                     testId={`bp-column-${i}`} fitBounds={sharedFit} />
                 </div>
               );
@@ -318,10 +318,10 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
         {showList && (
           <div className="flex w-80 shrink-0 flex-col border-l border-border text-xs" data-testid="bp-change-list">
             <div className="flex h-7 shrink-0 items-center gap-2 border-b border-border px-2">
-              <span className="font-medium">{t("uasset.view.changesTab")}</span>
+              <span className="font-medium">{t("blueprintDiff.changes")}</span>
               <span className="text-text-muted">{active.reply.changes.length}</span>
               {selectedNode && (
-                <button type="button" title={t("uasset.view.filtered", { node: selectedNode })} onClick={() => setSelectedNode(undefined)}
+                <button type="button" title={t("blueprintDiff.filteredBy", { node: selectedNode })} onClick={() => setSelectedNode(undefined)}
                   className="ml-auto flex max-w-[60%] items-center gap-1 rounded bg-panel px-1.5 hover:bg-panel-hover">
                   <span className="truncate">{selectedNode}</span> ×
                 </button>
@@ -329,7 +329,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             </div>
             <div className="min-h-0 flex-1 overflow-y-auto">
               {shownGroups.length === 0 ? (
-                <div className="p-4 text-center text-text-muted">{t("uasset.view.noPropertyChanges")}</div>
+                <div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>
               ) : (
                 shownGroups.map((group) => {
                   const { base, cls } = splitExportKey(group.name);

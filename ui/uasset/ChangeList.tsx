@@ -23,7 +23,7 @@ export function KindGlyph({ kind }: { kind: ChangeKind }) {
 export function ChangePathCell({ row, group }: { row: AssetChange; group: string }) {
   const { t } = useTranslation();
   const rest = row.path.length > group.length ? row.path.slice(group.length + 1) : "";
-  if (!rest) return <span className="truncate italic text-text-muted" title={row.path}>{t("uasset.view.payloadChangedTag")}</span>;
+  if (!rest) return <span className="truncate italic text-text-muted" title={row.path}>{t("uassetDiff.payloadChanged")}</span>;
   const segments = rest.split("/");
   return (
     <span className="min-w-0 truncate" title={row.path}>
@@ -65,7 +65,7 @@ export function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
       <KindGlyph kind={row.kind} />
       <ChangePathCell row={row} group={group} />
       {row.kind === "payloadChanged" && (
-        <span className="shrink-0 rounded bg-panel px-1 text-[9px] tracking-wide text-text-muted uppercase">{t("uasset.view.payloadChangedTag")}</span>
+        <span className="shrink-0 rounded bg-panel px-1 text-[9px] tracking-wide text-text-muted uppercase">{t("uassetDiff.payloadChanged")}</span>
       )}
       <ChangeValueCell row={row} />
     </div>
@@ -98,7 +98,7 @@ export function NodeChangePanel({ node, groups, onClose, cap = 12 }: { node: str
       <div className="flex items-center gap-2 border-b border-border px-2 py-1">
         <span className="truncate font-bold">{node}</span>
         <span className="text-text-muted">{rows.length}</span>
-        <button type="button" aria-label={t("uasset.view.close")} className="ml-auto rounded p-0.5 hover:bg-panel-hover" onClick={onClose}>
+        <button type="button" aria-label={t("blueprintDiff.nodePanelClose")} className="ml-auto rounded p-0.5 hover:bg-panel-hover" onClick={onClose}>
           <X size={12} />
         </button>
       </div>
@@ -110,7 +110,7 @@ export function NodeChangePanel({ node, groups, onClose, cap = 12 }: { node: str
             <span className="ml-auto max-w-[110px] truncate font-mono text-[11px]">{row.new ?? row.old}</span>
           </div>
         ))}
-        {rows.length > cap && <div className="px-2 py-1 text-text-muted">{t("uasset.view.moreRows", { count: rows.length - cap })}</div>}
+        {rows.length > cap && <div className="px-2 py-1 text-text-muted">{t("blueprintDiff.nodePanelMore", { count: rows.length - cap })}</div>}
       </div>
     </div>
   );

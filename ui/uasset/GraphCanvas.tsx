@@ -273,7 +273,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
         </svg>
       )}
       {!hasNodes && (
-        <div className="absolute inset-0 flex items-center justify-center text-xs text-text-muted">{t("uasset.graph.notPresent")}</div>
+        <div className="absolute inset-0 flex items-center justify-center text-xs text-text-muted">{t("uassetGraph.emptyGraph")}</div>
       )}
       {sideLabel && (
         <div className="absolute top-2 left-2 rounded bg-black/70 px-2 py-0.5 text-[11px] text-white">{sideLabel}</div>

@@ -24,10 +24,10 @@ type Tab = "graph" | "changes";
 export function GraphLegend() {
   const { t } = useTranslation();
   const swatches: Array<[string, string]> = [
-    [t("uasset.view.legendAdded"), GRAPH_COLORS.added],
-    [t("uasset.view.legendRemoved"), GRAPH_COLORS.removed],
-    [t("uasset.view.legendModified"), GRAPH_COLORS.modified],
-    [t("uasset.view.legendUnchanged"), "#5a5a5a"],
+    [t("uassetGraph.legendAdded"), GRAPH_COLORS.added],
+    [t("uassetGraph.legendRemoved"), GRAPH_COLORS.removed],
+    [t("uassetGraph.legendModified"), GRAPH_COLORS.modified],
+    [t("uassetGraph.legendUnchanged"), "#5a5a5a"],
   ];
   return (
     <>
@@ -102,7 +102,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 text-xs text-text-muted" data-slot="uasset-diff">
         <Loader2 size={20} className="animate-spin" />
-        {t("uasset.view.loading")}
+        {t("uassetDiff.loading")}
       </div>
     );
   }
@@ -110,7 +110,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 p-6 text-center text-xs" data-slot="uasset-diff">
         <AlertCircle size={24} className="text-error" />
-        <div className="font-medium">{t("uasset.view.failed")}</div>
+        <div className="font-medium">{t("uassetDiff.errorTitle")}</div>
         <div className="max-w-xl break-words whitespace-pre-wrap text-text-muted" data-testid="uasset-error">{error}</div>
       </div>
     );
@@ -124,7 +124,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
   const shownGroups = selectedNode ? groups.filter((g) => groupMatchesNode(g, selectedNode)) : groups;
   const openWindow = () => {
     const params = { repoPath, filePath, ...(oldRev !== undefined ? { oldRev } : {}), ...(newRev !== undefined ? { newRev } : {}) };
-    openBlueprintDiffWindow(params, t("uasset.view.windowTitle", { name: fileNameOf(filePath) })).catch((failure) =>
+    openBlueprintDiffWindow(params, t("blueprintDiff.windowTitle", { name: fileNameOf(filePath) })).catch((failure) =>
       console.error(failureText(failure)),
     );
   };
@@ -133,29 +133,29 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
     <div className="flex h-full min-h-0 flex-col text-text" data-slot="uasset-diff">
       <div className="flex h-8 shrink-0 items-center gap-3 border-b border-border px-3 text-xs" data-testid="uasset-header">
         <span className="font-medium">{reply.assetClass}</span>
-        {!exportsSummary.oldPresent && <span className="rounded bg-diff-added/20 px-1.5 text-diff-added">{t("uasset.view.newAsset")}</span>}
-        {!exportsSummary.newPresent && <span className="rounded bg-diff-removed/20 px-1.5 text-diff-removed">{t("uasset.view.deleted")}</span>}
+        {!exportsSummary.oldPresent && <span className="rounded bg-diff-added/20 px-1.5 text-diff-added">{t("uassetDiff.newAsset")}</span>}
+        {!exportsSummary.newPresent && <span className="rounded bg-diff-removed/20 px-1.5 text-diff-removed">{t("uassetDiff.deletedAsset")}</span>}
         <span className="text-diff-added" data-count="added">+{stats.added}</span>
         <span className="text-warning" data-count="changed">~{stats.changed}</span>
         <span className="text-diff-removed" data-count="removed">−{stats.removed}</span>
         {stats.payloadChanged > 0 && (
-          <span className="rounded bg-panel px-1.5 text-text-muted">{t("uasset.view.payloadCount", { count: stats.payloadChanged })}</span>
+          <span className="rounded bg-panel px-1.5 text-text-muted">{t("uassetDiff.payloadCount", { count: stats.payloadChanged })}</span>
         )}
         <span className="text-text-muted">
-          {t("uasset.view.unchangedCount", { count: stats.unchanged })}
-          {stats.ignored > 0 && ` · ${t("uasset.view.ignoredCount", { count: stats.ignored })}`}
+          {t("uassetDiff.unchangedCount", { count: stats.unchanged })}
+          {stats.ignored > 0 && ` · ${t("uassetDiff.ignoredCount", { count: stats.ignored })}`}
         </span>
         <span className="ml-auto" />
         {hasGraphs && (
           <>
             <button
               type="button"
-              title={t("uasset.view.openGraphDiffTooltip")}
+              title={t("blueprintDiff.openWindowTitle")}
               onClick={openWindow}
               className={`flex items-center gap-1 rounded px-2 py-0.5 ${graphOpen ? "bg-accent text-white" : "border border-border hover:bg-panel-hover"}`}
             >
               <ExternalLink size={12} />
-              {t("uasset.view.openGraphDiff")}
+              {t("blueprintDiff.openWindow")}
             </button>
             <div className="flex overflow-hidden rounded border border-border" role="group">
               {(["graph", "changes"] as const).map((value) => (
@@ -166,7 +166,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
                   onClick={() => setTab(value)}
                   className={`px-2 py-0.5 ${tab === value ? "bg-panel-active" : "hover:bg-panel-hover"}`}
                 >
-                  {t(value === "graph" ? "uasset.view.graphTab" : "uasset.view.changesTab")}
+                  {t(value === "graph" ? "uassetGraph.graphTab" : "uassetGraph.changesTab")}
                 </button>
               ))}
             </div>
@@ -174,7 +174,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
         )}
         <label className="flex items-center gap-1 text-text-muted">
           <input type="checkbox" checked={includeEditorInternal} onChange={(e) => setIncludeEditorInternal(e.target.checked)} />
-          {t("uasset.view.showEditorInternal")}
+          {t("uassetDiff.showEditorInternal")}
         </label>
       </div>
       {graphOpen && graph && (
@@ -206,7 +206,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
             <GraphLegend />
             {selectedNode && (
               <button type="button" className="ml-auto rounded bg-panel px-1.5 hover:bg-panel-hover" onClick={() => setSelectedNode(undefined)}>
-                {t("uasset.view.filtered", { node: selectedNode })} ×
+                {t("uassetGraph.filteredBy", { node: selectedNode })} ×
               </button>
             )}
           </div>
@@ -221,8 +221,8 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
         <div className="min-h-0 flex-1 overflow-y-auto" data-testid="uasset-changes">
           {shownGroups.length === 0 ? (
             <div className="flex h-full flex-col items-center justify-center gap-1 p-4 text-xs text-text-muted">
-              <span>{t("uasset.view.noPropertyChanges")}</span>
-              {stats.ignored > 0 && <span>{t("uasset.view.hiddenChanges", { count: stats.ignored })}</span>}
+              <span>{t("uassetDiff.noChanges")}</span>
+              {stats.ignored > 0 && <span>{t("uassetDiff.onlyIgnored", { count: stats.ignored })}</span>}
             </div>
           ) : (
             shownGroups.map((group) => (
@@ -234,7 +234,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
           )}
           {reply.unparsedNotes.length > 0 && (
             <div className="border-t border-border px-3 py-2 text-xs" data-testid="uasset-notes">
-              <div className="mb-1 font-medium">{t("uasset.view.parserNotes")}</div>
+              <div className="mb-1 font-medium">{t("uassetDiff.notes")}</div>
               {reply.unparsedNotes.map((note, i) => (
                 <div key={i} className="break-words text-text-muted">{note}</div>
               ))}
