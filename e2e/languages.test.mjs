@@ -79,8 +79,31 @@ async function problems(program, code) {
   return program.session.execute(FIND_PROBLEMS, [englishOnly, ownTexts]);
 }
 
-/** Stores the language as the page does and starts the page again with it. */
+/**
+ * Stores the language where the page keeps it (the settings file and the web
+ * view's storage, which the first frame reads) and starts the page again with it.
+ */
 async function switchLanguage(program, code) {
+  // The page writes its settings file at start-up too: write the language until a
+  // later read still finds it there.
+  const settingsFile = async () => {
+    const read = await program.call("read_settings_file", { storeName: "quorvane-settings" });
+    return read.ok && read.value ? JSON.parse(read.value) : null;
+  };
+  let held = 0;
+  for (let tries = 0; held < 2 && tries < 50; tries++) {
+    const saved = await settingsFile();
+    if (saved?.state?.language === code) held += 1;
+    else {
+      held = 0;
+      const next = saved ?? { state: {}, version: 2 };
+      next.state = { ...next.state, language: code };
+      const written = await program.call("write_settings_file", { storeName: "quorvane-settings", content: JSON.stringify(next) });
+      assert.ok(written.ok, `the settings file could not be written: ${JSON.stringify(written.value)}`);
+    }
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  assert.equal(held, 2, "the page kept writing another language into its settings file");
   await program.session.execute(
     "localStorage.setItem('quorvane-language', arguments[0]); location.reload(); return true",
     [code],

@@ -6,6 +6,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { useRepoStore } from "../git/repoStore";
+import i18n from "../i18n";
 import { useSettingsStore } from "../settings/settingsStore";
 import { App, windowKind } from "./App";
 import { dimmingOpacity, MainWindow, resizeSidebar } from "./MainWindow";
@@ -186,6 +187,16 @@ describe("start-up and drops", () => {
     await settle();
     expect(useRepoStore.getState().currentRepo?.path).toBe("/projects/last");
     expect(backend.calls.filter((c) => c.cmd === "open_repository")).toHaveLength(1);
+  });
+
+  it("brings the interface to the language of the settings file once it has loaded", async () => {
+    await i18n.changeLanguage("en");
+    useSettingsStore.setState({ language: "de" });
+    render(<MainWindow />);
+    await settle();
+    await vi.waitFor(() => expect(i18n.language).toBe("de"));
+    expect(document.documentElement.lang).toBe("de");
+    await i18n.changeLanguage("en");
   });
 
   it("opens a folder the back-end reports as dropped, and ignores malformed reports", async () => {

@@ -1,8 +1,9 @@
 // The main window's start-up work, each step once per page load: reopen the
 // last repository once the repository store has loaded, move provider keys
-// into the credential store once the settings store has loaded, and apply
-// the configured provider hosts.
+// into the credential store and bring the interface to the saved language
+// once the settings store has loaded, and apply the configured provider hosts.
 import { useEffect } from "react";
+import i18n, { setInterfaceLanguage } from "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
 import { loadProviderHosts } from "../ai/providerHostConfig";
@@ -17,6 +18,10 @@ export function runStartupWork(): () => void {
   void loadProviderHosts();
   const stopRepo = whenLoaded(useRepoStore, () => void useRepoStore.getState().restoreLastRepo());
   const stopSettings = whenLoaded(useSettingsStore, () => {
+    // The first frame takes the language from the web view's storage, which may not have
+    // reached the disk before the program last ended; the settings file is what was saved.
+    const saved = useSettingsStore.getState().language;
+    if (saved && saved !== i18n.language) void setInterfaceLanguage(saved);
     migrateSecretsToKeychain().catch((failure) => console.error(failure));
   });
   return () => {
