@@ -6,6 +6,7 @@ import { useTranslation } from "react-i18next";
 import { apiGetHeadCommitMessage } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
 import { useRepoStore } from "../git/repoStore";
+import { useRepoFields } from "../git/useRepoFields";
 import type { LocalFileList } from "../git/repoTypes";
 import { openUrl } from "../lib/plugins";
 import { openInEditor, showInFileExplorer } from "../settings/desktopApi";
@@ -35,6 +36,16 @@ function Placeholder({ second }: { second: string }) {
 }
 
 /** The hunk buttons of the selected file: they act on the list the file was picked from. */
+/** The store fields this view draws from. */
+const LOCAL_CHANGES_FIELDS = [
+  "abortCherryPick", "abortMerge", "abortRebase", "abortRevert", "addToGitignore", "amendCommit",
+  "continueCherryPick", "continueRebase", "createCommit", "currentRepo", "deleteUntrackedFiles",
+  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fullFileContent", "isLoading",
+  "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
+  "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
+  "stashSingleFile", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
+] as const;
+
 export function hunkActionsFor(
   file: string | null,
   list: LocalFileList | null,
@@ -47,7 +58,7 @@ export function hunkActionsFor(
 
 export function LocalChangesPanel() {
   const { t } = useTranslation();
-  const s = useRepoStore();
+  const s = useRepoFields(LOCAL_CHANGES_FIELDS);
   const externalEditor = useSettingsStore((st) => st.externalEditor);
   const customEditorCommand = useSettingsStore((st) => st.customEditorCommand);
   const [menu, setMenu] = useState<FileMenu | null>(null);

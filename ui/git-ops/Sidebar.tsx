@@ -10,6 +10,7 @@ import { useTranslation } from "react-i18next";
 import { errorText } from "../git/errorText";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
+import { useRepoFields } from "../git/useRepoFields";
 import type { RepoEntry, StoreSubmodule } from "../git/repoTypes";
 import { messageDialog, openUrl } from "../lib/plugins";
 import { openInEditor, openTerminal } from "../settings/desktopApi";
@@ -31,6 +32,15 @@ import { StashViewer } from "./StashViewer";
 export interface SidebarProps {
   width: number;
 }
+
+/** The store fields this view draws from. */
+const SIDEBAR_FIELDS = [
+  "applyStash", "branchTracking", "branches", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
+  "error", "fetch", "focusCommitByRef", "isLoading", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
+  "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
+  "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags",
+  "toggleBranchFolder",
+] as const;
 
 export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty">): string {
   if (m.isDirty) return "text-warning";
@@ -69,7 +79,7 @@ function HoverButton({ title, onClick, children }: { title: string; onClick: () 
 
 export function Sidebar({ width }: SidebarProps) {
   const { t } = useTranslation();
-  const s = useRepoStore();
+  const s = useRepoFields(SIDEBAR_FIELDS);
   const externalEditor = useSettingsStore((st) => st.externalEditor);
   const customEditorCommand = useSettingsStore((st) => st.customEditorCommand);
   const [menu, setMenu] = useState<{ target: SidebarMenuTarget; position: { x: number; y: number } } | null>(null);
