@@ -34,6 +34,21 @@ export function fileExtension(path: string): string | null {
   return dot >= 0 ? name.slice(dot) : null;
 }
 
+/** `text` with the .gitignore pattern characters (backslash, "*", "?", "[") escaped. */
+function escapeGlob(text: string): string {
+  return text.replace(/[\\*?[]/g, "\\$&");
+}
+
+/**
+ * The .gitignore line that means exactly this path: its pattern characters, a
+ * leading "#" or "!" and trailing spaces are escaped, so "[draft].md" ignores
+ * that file and not "d.md".
+ */
+export function literalIgnorePattern(path: string): string {
+  const escaped = escapeGlob(path).replace(/^[#!]/, "\\$&");
+  return escaped.replace(/ +$/, (spaces) => "\\ ".repeat(spaces.length));
+}
+
 export function localFileMenuItems(
   target: LocalFileMenuTarget,
   repoPath: string | null,
@@ -65,8 +80,8 @@ export function localFileMenuItems(
   );
   if (list === "untracked") {
     const ext = fileExtension(path);
-    const ignoreItems: ContextMenuItem[] = [{ label: t("contextMenu.ignoreFile"), onClick: () => actions.ignore(path) }];
-    if (ext) ignoreItems.push({ label: t("contextMenu.ignoreExtension", { ext }), onClick: () => actions.ignore(`*${ext}`) });
+    const ignoreItems: ContextMenuItem[] = [{ label: t("contextMenu.ignoreFile"), onClick: () => actions.ignore(literalIgnorePattern(path)) }];
+    if (ext) ignoreItems.push({ label: t("contextMenu.ignoreExtension", { ext }), onClick: () => actions.ignore(`*${escapeGlob(ext)}`) });
     ignoreItems.push(separator, {
       label: t("contextMenu.openGitignore"),
       onClick: () => actions.open(`${repoPath ?? ""}/.gitignore`, "Failed to open .gitignore:"),
