@@ -139,6 +139,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   const { t } = useTranslation();
   const element = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState(DEFAULT_SIZE);
+  // The first fit waits for the canvas's own size: fitted to the default size, the
+  // graph would sit off centre and partly outside a canvas of another size.
+  const [measured, setMeasured] = useState(false);
   const [dragging, setDragging] = useState(false);
   const drag = useRef<{ x: number; y: number; moved: number } | null>(null);
   const cameraRef = useRef(camera);
@@ -156,6 +159,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const measure = () => {
       const rect = el.getBoundingClientRect();
       if (rect.width > 0 && rect.height > 0) setSize({ width: rect.width, height: rect.height });
+      setMeasured(true);
     };
     measure();
     if (typeof ResizeObserver === "undefined") return;
@@ -167,8 +171,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   const fitArea = fitBounds ?? bounds;
   const fit = useCallback(() => onCameraChange(fitCamera(fitArea, size.width, size.height)), [fitArea, size, onCameraChange]);
   useEffect(() => {
-    if (!camera && hasNodes) fit();
-  }, [camera, hasNodes, fit]);
+    if (!camera && hasNodes && measured) fit();
+  }, [camera, hasNodes, measured, fit]);
 
   const centerOn = useCallback(
     (name: string) => {

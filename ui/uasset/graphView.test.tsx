@@ -1,10 +1,10 @@
-import { cleanup, fireEvent, render } from "@testing-library/react";
+import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import "../i18n";
 import type { AssetGraph, GraphNode, GraphPin } from "./assetApi";
 import { GraphCanvas } from "./GraphCanvas";
-import { clampZoom, fitCamera, panCamera, zoomAt } from "./graphCamera";
-import { layoutNode, pinAnchor } from "./graphLayout";
+import { type Camera, clampZoom, fitCamera, panCamera, zoomAt } from "./graphCamera";
+import { graphBounds, layoutGraph, layoutNode, pinAnchor } from "./graphLayout";
 import { mergeGraphSides, sideGraphs } from "./graphMerge";
 import { nodeTitle, operatorGlyph, visiblePins } from "./graphStyle";
 
@@ -95,6 +95,22 @@ describe("GraphCanvas", () => {
     name: "EventGraph",
     nodes: Array.from({ length: count }, (_, i) => node(`N${i}`, { posX: (i % 100) * 300, posY: Math.floor(i / 100) * 200, status: i === 0 ? "removed" : "unchanged" })),
     edges: Array.from({ length: count - 1 }, (_, i) => ({ fromNode: `N${i}`, fromPin: "then", toNode: `N${i + 1}`, toPin: "execute", status: "unchanged" })),
+  });
+
+  it("fits a graph it opens without a camera to the canvas's own size, not the default one", async () => {
+    const graph = grid(12);
+    const measuredRect = { x: 0, y: 0, top: 0, left: 0, right: 885, bottom: 220, width: 885, height: 220, toJSON: () => ({}) };
+    const original = HTMLElement.prototype.getBoundingClientRect;
+    HTMLElement.prototype.getBoundingClientRect = () => measuredRect as DOMRect;
+    try {
+      const cameras: Camera[] = [];
+      render(<GraphCanvas graph={graph} camera={undefined} onCameraChange={(c) => cameras.push(c)} />);
+      await act(async () => {});
+      expect(cameras).toHaveLength(1);
+      expect(cameras[0]).toEqual(fitCamera(graphBounds(layoutGraph(graph).values()), 885, 220));
+    } finally {
+      HTMLElement.prototype.getBoundingClientRect = original;
+    }
   });
 
   it("draws only the nodes near the view, and more after a pan reaches them", () => {
