@@ -49,8 +49,14 @@ const group = (title) => `[data-group="${title}"]`;
 const openSection = (title) =>
   page(`const b = document.querySelector('[data-section="' + arguments[0] + '"] button[aria-expanded]'); if (b.getAttribute('aria-expanded') === 'false') b.click(); return true;`, title);
 
-/** Reloads the main window, which reopens the repository and reads it afresh. */
-const openRepo = () => reloadWindow(program.session);
+/**
+ * Reloads the main window, which reopens the repository and reads it afresh; the
+ * branches are read once the history is on screen, so their rows are waited for.
+ */
+const openRepo = async () => {
+  await reloadWindow(program.session);
+  await until("return !!document.querySelector('[data-branch]')");
+};
 
 before(async () => {
   writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Tester\n\temail = tester@example.com\n[init]\n\tdefaultBranch = main\n");
