@@ -7,7 +7,7 @@ import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, Revi
 import { runAgenticApiReview } from "./agentLoop";
 import { customProviderKeyId, getApiKey, setApiKey } from "./apiKeys";
 import { isPlainHttpAllowed } from "./addressPolicy";
-import { buildFollowUpPrompt, buildReviewPrompt, getFollowUpSystemPrompt, getSystemPrompt } from "./prompts";
+import { buildFollowUpPrompt, buildRequestReviewPrompt, getFollowUpSystemPrompt, getSystemPrompt } from "./prompts";
 import type { AiProvider } from "./providers/providerTypes";
 import {
   isNetworkFailure,
@@ -228,16 +228,7 @@ export function createCustomProvider(record: CustomProvider): AiProvider {
       }
       const { language } = useSettingsStore.getState();
       const qaRequested = !!request.includeQAReport;
-      const prompt = buildReviewPrompt(
-        request.diff,
-        request.profileInstructions || DEFAULT_INSTRUCTIONS,
-        request.context,
-        request.ignoreRules,
-        request.includeQAReport,
-        request.qaContext,
-        language,
-        request.assetDiffs,
-      );
+      const prompt = buildRequestReviewPrompt(request, request.profileInstructions || DEFAULT_INSTRUCTIONS, language);
       const reply = await call(getSystemPrompt(language, qaRequested), prompt, resolveTunables(record.id).maxOutputTokens ?? 4096, request.signal);
       const split = splitQAReport(reply.content, qaRequested);
       const parsed = parseCustomReview(split.review);

@@ -165,6 +165,24 @@ export function agenticPromptOptions(request: AgenticPromptSource, language: str
   };
 }
 
+/** The one-request review prompt of a review request in the interface's language. */
+export function buildRequestReviewPrompt(
+  request: AgenticPromptSource & { diff: string },
+  profileInstructions: string,
+  language: string,
+): string {
+  return buildReviewPrompt(
+    request.diff,
+    profileInstructions,
+    request.context,
+    request.ignoreRules,
+    request.includeQAReport,
+    request.qaContext,
+    language,
+    request.assetDiffs,
+  );
+}
+
 const REPOSITORY_ACCESS_BLOCK =
   "## Repository Access\n" +
   "\n" +

@@ -9,7 +9,7 @@ import {
   agenticPromptOptions,
   buildAgenticReviewPrompt,
   buildFollowUpPrompt,
-  buildReviewPrompt,
+  buildRequestReviewPrompt,
   estimateExchangeTokens,
   getFollowUpSystemPrompt,
   getSystemPrompt,
@@ -158,16 +158,7 @@ export const reviewService = {
         cost = result.totalCostUsd ?? 0;
       } else {
         const options = {
-          prompt: buildReviewPrompt(
-            request.diff,
-            instructions,
-            request.context,
-            request.ignoreRules,
-            request.includeQAReport,
-            request.qaContext,
-            language,
-            request.assetDiffs,
-          ),
+          prompt: buildRequestReviewPrompt(request, instructions, language),
           systemPrompt: getSystemPrompt(language, qaRequested),
           outputFormat: "json",
           timeoutMs: timeoutMs ?? CLI_ONE_SHOT_TIMEOUT_MS,

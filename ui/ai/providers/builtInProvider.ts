@@ -4,7 +4,7 @@ import { useSettingsStore } from "../../settings/settingsStore";
 import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, ReviewResult } from "../../review/reviewTypes";
 import { runAgenticApiReview, type AgentAdapter } from "../agentLoop";
 import { costOf, getSelectedModel, modelPricing, PROVIDER_INFO, type ModelInfo } from "../modelCatalogue";
-import { buildFollowUpPrompt, buildReviewPrompt, getFollowUpSystemPrompt, getSystemPrompt } from "../prompts";
+import { buildFollowUpPrompt, buildRequestReviewPrompt, getFollowUpSystemPrompt, getSystemPrompt } from "../prompts";
 import type { BuiltInProviderKey } from "../providerHosts";
 import { isSuccessStatus, providerRequest, replyJson, type ProviderHttpReply } from "../providerTransport";
 import { parseReviewText, splitQAReport } from "../reviewParsing";
@@ -97,16 +97,7 @@ export function createBuiltInProvider(spec: BuiltInSpec): AiProvider {
       const { language } = useSettingsStore.getState();
       const qaRequested = !!request.includeQAReport;
       const tunables = resolveTunables(spec.tunablesId);
-      const prompt = buildReviewPrompt(
-        request.diff,
-        request.profileInstructions ?? "",
-        request.context,
-        request.ignoreRules,
-        request.includeQAReport,
-        request.qaContext,
-        language,
-        request.assetDiffs,
-      );
+      const prompt = buildRequestReviewPrompt(request, request.profileInstructions ?? "", language);
       const reply = await exchange(
         spec,
         { systemPrompt: getSystemPrompt(language, qaRequested), prompt, maxTokens: tunables.maxOutputTokens ?? REVIEW_MAX_TOKENS, tunables, model },
