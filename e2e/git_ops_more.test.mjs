@@ -6,8 +6,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome } from "./lib/program.mjs";
 import { openThroughDialog, reloadWindow } from "./support/mainWindowRepo.mjs";
+import { windowActions } from "./support/windowActions.mjs";
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
@@ -18,36 +19,16 @@ const status = () => execFileSync("git", ["status", "--porcelain", "-uall"], { c
 let program;
 let work;
 
-/** A screenshot once the window has painted what the page now holds. */
-const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 500));
-  await program.screenshot(name);
-};
-/** Runs a script in the page; `arguments[0]` is `arg`. */
-const page = (script, arg) => program.session.execute(script, [arg]);
-const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
-const clickText = (text, within = "document") =>
-  page(`const root = ${within}; const el = [...root.querySelectorAll('button,[role=menuitem]')].find((b) => !b.disabled &&
-          (b.textContent.trim() === arguments[0] || (b.getAttribute('role') === 'menuitem' && b.firstElementChild?.nextElementSibling?.textContent === arguments[0])));
-        if (!el) throw new Error('no button ' + arguments[0]); el.click(); return true;`, text);
-const rowButton = (rowSelector, title) =>
-  page(`const row = document.querySelector(arguments[0].row); const b = row && row.querySelector('button[title="' + arguments[0].title + '"]');
-        if (!b) throw new Error('no ' + arguments[0].title + ' in ' + arguments[0].row); b.click(); return true;`, { row: rowSelector, title });
-const contextMenu = (selector) =>
-  page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); const r = el.getBoundingClientRect();
-        el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 10, clientY: r.top + 5 })); return true;`, selector);
+const { page, shot, click, clickText, rowButton, contextMenu, until, openSection } = windowActions(() => program);
 /** Points at the open menu's submenu row `label`, which opens its submenu. */
 const hoverSubmenu = (label) =>
   page(`const row = [...document.querySelectorAll('[role=menuitem][aria-haspopup=menu]')].find((r) => r.textContent.trim() === arguments[0]);
         if (!row) throw new Error('no submenu ' + arguments[0]);
         row.parentElement.dispatchEvent(new MouseEvent('mouseover', { bubbles: true })); return true;`, label);
-const until = (script, arg) => waitFor(program.session, `return (function(){ ${script} }).apply(null, arguments)`.replace("arguments)", `[${JSON.stringify(arg ?? null)}])`));
 const dialog = "document.querySelector('[role=dialog]')";
 const inGroup = (title, file) => `[data-group="${title}"] [data-file="${file}"]`;
 const shown = (selector) => until("return !!document.querySelector(arguments[0])", selector);
 const gone = (selector) => until("return !document.querySelector(arguments[0])", selector);
-const openSection = (title) =>
-  page(`const b = document.querySelector('[data-section="' + arguments[0] + '"] button[aria-expanded]'); if (b.getAttribute('aria-expanded') === 'false') b.click(); return true;`, title);
 /** Reloads the main window, which reopens the repository and reads what changed outside it. */
 const openRepo = () => reloadWindow(program.session);
 const read = (name) => readFileSync(join(work, name), "utf8");
