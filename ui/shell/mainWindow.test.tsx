@@ -144,6 +144,7 @@ describe("Escape and the context menu", () => {
     expect(screen.getByTestId("curtain-dimming").style.opacity).not.toBe("0");
     fireEvent.click(screen.getByTestId("status-settings"));
     expect(await screen.findByTestId("settings-modal")).toBeTruthy();
+    await settle(); // the dialog's key handler is set up by an effect after it appears
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByTestId("settings-modal")).toBeNull();
     expect(screen.getByTestId("curtain-dimming").style.opacity).not.toBe("0");
@@ -156,6 +157,7 @@ describe("Escape and the context menu", () => {
     fireEvent.click(screen.getByTestId("toolbar-ai-review"));
     fireEvent.click(screen.getByTestId("toolbar-settings"));
     await screen.findByTestId("settings-modal");
+    await settle();
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByTestId("settings-modal")).toBeNull();
     expect(screen.getByTestId("curtain-dimming").style.opacity).not.toBe("0");
