@@ -201,6 +201,15 @@ describe("start-up and drops", () => {
     await i18n.changeLanguage("en");
   });
 
+  it("keeps the first frame's language when the settings file holds only the default one", async () => {
+    await i18n.changeLanguage("de");
+    useSettingsStore.setState({ language: "en" });
+    render(<MainWindow />);
+    await settle();
+    expect(i18n.language).toBe("de");
+    await i18n.changeLanguage("en");
+  });
+
   it("opens a folder the back-end reports as dropped, and ignores malformed reports", async () => {
     render(<MainWindow />);
     act(() => {

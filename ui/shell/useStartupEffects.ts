@@ -5,7 +5,7 @@
 import { useEffect } from "react";
 import i18n, { setInterfaceLanguage } from "../i18n";
 import { useRepoStore } from "../git/repoStore";
-import { useSettingsStore } from "../settings/settingsStore";
+import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { loadProviderHosts } from "../ai/providerHostConfig";
 import { migrateSecretsToKeychain } from "./secretsMigration";
 import { whenLoaded } from "./storeLoaded";
@@ -20,8 +20,10 @@ export function runStartupWork(): () => void {
   const stopSettings = whenLoaded(useSettingsStore, () => {
     // The first frame takes the language from the web view's storage, which may not have
     // reached the disk before the program last ended; the settings file is what was saved.
+    // Its default is saved whether or not it was chosen, so only another language corrects
+    // the first frame's (which may be the system's).
     const saved = useSettingsStore.getState().language;
-    if (saved && saved !== i18n.language) void setInterfaceLanguage(saved);
+    if (saved && saved !== defaultSettings().language && saved !== i18n.resolvedLanguage) void setInterfaceLanguage(saved);
     migrateSecretsToKeychain().catch((failure) => console.error(failure));
   });
   return () => {
