@@ -20,11 +20,13 @@ let program;
 let work;
 
 const { page, shot, click, clickText, rowButton, contextMenu, until, openSection } = windowActions(() => program);
-/** Points at the open menu's submenu row `label`, which opens its submenu. */
-const hoverSubmenu = (label) =>
-  page(`const row = [...document.querySelectorAll('[role=menuitem][aria-haspopup=menu]')].find((r) => r.textContent.trim() === arguments[0]);
+/** Points at the open menu's submenu row `label` and waits until its submenu is shown. */
+const hoverSubmenu = async (label) => {
+  await page(`const row = [...document.querySelectorAll('[role=menuitem][aria-haspopup=menu]')].find((r) => r.textContent.trim() === arguments[0]);
         if (!row) throw new Error('no submenu ' + arguments[0]);
         row.parentElement.dispatchEvent(new MouseEvent('mouseover', { bubbles: true })); return true;`, label);
+  await until("return !!document.querySelector('[role=menu] [role=menu]')");
+};
 const dialog = "document.querySelector('[role=dialog]')";
 const inGroup = (title, file) => `[data-group="${title}"] [data-file="${file}"]`;
 const shown = (selector) => until("return !!document.querySelector(arguments[0])", selector);
