@@ -152,3 +152,37 @@ describe("shared controls", () => {
     await program.screenshot("markdown-view");
   });
 });
+
+describe("the window's font lists", () => {
+  const { home, cleanup } = temporaryHome();
+  after(cleanup);
+
+  it("are served without the families this system lacks, drawing every text exactly as the whole lists do", async () => {
+    const source = readFileSync(new URL("../ui/public/fonts.css", import.meta.url), "utf8");
+    const whole = (name) => source.match(new RegExp(`${name}:([^;]+);`))[1].trim();
+    const program = await launch({ home });
+    try {
+      for (const name of ["--font-family-ui", "--font-family-ui-rtl"]) {
+        const served = await program.session.execute(rootVariable(name));
+        assert.ok(!served.includes("BlinkMacSystemFont") && served.endsWith("sans-serif"), `${name}: ${served}`);
+        // Latin, Arabic and Chinese text at the sizes and weights the window uses, in either list.
+        const widths = await program.session.execute(
+          `const [lists, texts] = arguments;
+           return lists.map((list) => texts.flatMap((text) => [[11, 400], [13, 400], [13, 700], [14, 600]].map(([size, weight]) => {
+             const span = document.createElement("span");
+             span.style.font = weight + " " + size + "px " + list;
+             span.textContent = text;
+             document.body.appendChild(span);
+             const width = span.getBoundingClientRect().width;
+             span.remove();
+             return width;
+           })));`,
+          [[whole(name), served], ["Quorvane history 0123", "مراجعة الشيفرة", "代码审查"]],
+        );
+        assert.deepEqual(widths[1], widths[0], name);
+      }
+    } finally {
+      await program.stop();
+    }
+  });
+});

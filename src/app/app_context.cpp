@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "app/embedded_assets.hpp"
+#include "framework/font_lists.hpp"
+#include "platform/font_families.hpp"
 #include "app/release/release_identity.hpp"
 
 namespace quorvane::app {
@@ -124,6 +126,10 @@ framework::AppConfig app_context() {
     config.windows.push_back(main);
     config.csp = page_policy();
     config.assets = &embedded_assets();
+    config.asset_filters.emplace_back("fonts.css", [](std::string css) {
+        const auto families = platform::FontFamilies::system();
+        return framework::without_undrawable_families(css, [&](std::string_view family) { return families.drawable(family); });
+    });
     config.acl = window_capability();
     config.plugin_settings["updater"] = {
         {"endpoints", nlohmann::ordered_json::array({"https://releases.quorvane.app/latest.json"})},

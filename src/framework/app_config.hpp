@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/access_control.hpp"
+#include "framework/asset_protocol.hpp"
 #include "framework/asset_table.hpp"
 #include "framework/content_security_policy.hpp"
 
@@ -41,6 +42,7 @@ struct AppConfig {
     ContentSecurityPolicy csp;
     std::vector<std::string> script_hashes;
     const AssetTable* assets = nullptr;
+    AssetFilters asset_filters;
     AccessControl acl;
     nlohmann::ordered_json plugin_settings = nlohmann::ordered_json::object();
     std::vector<unsigned char> window_icon_rgba;  // 32 x 32 RGBA

@@ -182,6 +182,7 @@ bool Application::start(std::string& error) {
         return false;
     }
     assets_.table = config_.assets;
+    assets_.filters = config_.asset_filters;
     assets_.policy = config_.csp;
     assets_.script_hashes = config_.script_hashes;
     bridge_token_ = random_token();

@@ -110,6 +110,8 @@ AssetResponse AssetServer::serve(std::string_view url_path) const {
         response.body.clear();
         return response;
     }
+    for (const auto& [name, filter] : filters)
+        if (asset->path == name) response.body = filter(std::move(response.body));
     response.content_type = content_type_for(asset->path, response.body);
     response.headers.emplace_back("Content-Type", response.content_type);
     if (asset->path.ends_with(".html")) {

@@ -22,8 +22,13 @@ struct AssetResponse {
     std::string error;  // set when the request fails
 };
 
+// Assets the program adapts as it serves them: an asset's name and the function
+// that turns its text into the text served.
+using AssetFilters = std::vector<std::pair<std::string, std::function<std::string(std::string)>>>;
+
 struct AssetServer {
     const AssetTable* table = nullptr;
+    AssetFilters filters;
     ContentSecurityPolicy policy;
     std::vector<std::string> script_hashes;
     std::function<std::string()> make_nonce;  // a fresh random number as text

@@ -106,6 +106,15 @@ TEST(AssetProtocol, PageDocumentsGetFreshNoncesInTheirPolicy) {
     EXPECT_EQ(header(server.serve("/assets/a.css"), "Content-Security-Policy"), "<absent>");
 }
 
+TEST(AssetProtocol, FilteredAssetsAreServedAsTheirFilterTurnsThem) {
+    TestTable files({{"index.html", page}, {"fonts.css", "a{}"}, {"assets/fonts.css", "b{}"}});
+    AssetServer server = server_for(files);
+    server.filters.emplace_back("fonts.css", [](std::string css) { return css + "/* served */"; });
+    EXPECT_EQ(server.serve("/fonts.css").body, "a{}/* served */");
+    EXPECT_EQ(server.serve("/fonts.css").content_type, "text/css");
+    EXPECT_EQ(server.serve("/assets/fonts.css").body, "b{}");
+}
+
 TEST(AssetProtocol, FailsOnlyWithoutAPageDocument) {
     TestTable files(std::map<std::string, std::string>{{"assets/a.css", "x{}"}});
     AssetServer server = server_for(files);
