@@ -5,7 +5,7 @@ import { useTranslation } from "react-i18next";
 import { DiffPanel } from "../git/diff/DiffPanel";
 import type { StagingActions } from "../git/diff/stagingActions";
 import type { DiffResult, FileWithChanges } from "../git/types";
-import { UassetDiffView } from "../uasset/UassetDiffView";
+import { UassetDiffView } from "../uasset/lazyUassetDiffView";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
 import { isImageFile } from "./imageFiles";

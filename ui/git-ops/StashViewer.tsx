@@ -2,7 +2,7 @@
 import { Archive, Loader2, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { InlineDiffView } from "../git/diff/InlineDiffView";
+import { InlineDiffView } from "../git/diff/lazyDiffViews";
 import { errorText } from "../git/errorText";
 import { apiGetStashDiff } from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";

@@ -7,8 +7,7 @@ import { useSettingsStore } from "../../settings/settingsStore";
 import type { FileDiff } from "../types";
 import { countHunks } from "./diffRows";
 import type { HunkScrollTarget } from "./DiffRowsView";
-import { InlineDiffView } from "./InlineDiffView";
-import { SplitDiffView } from "./SplitDiffView";
+import { InlineDiffView, SplitDiffView } from "./lazyDiffViews";
 import type { StagingActions } from "./stagingActions";
 
 export interface DiffPanelProps {

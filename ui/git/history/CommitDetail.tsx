@@ -7,11 +7,10 @@ import { useTranslation } from "react-i18next";
 import { ImageDiffView } from "../../git-ops/ImageDiffView";
 import { isImageFile } from "../../git-ops/imageFiles";
 import { useSettingsStore } from "../../settings/settingsStore";
-import { UassetDiffView } from "../../uasset/UassetDiffView";
+import { UassetDiffView } from "../../uasset/lazyUassetDiffView";
 import { isUassetPath } from "../../uasset/blueprintWindow";
 import { CommitFileTree } from "../diff/CommitFileTree";
-import { InlineDiffView } from "../diff/InlineDiffView";
-import { SplitDiffView } from "../diff/SplitDiffView";
+import { InlineDiffView, SplitDiffView } from "../diff/lazyDiffViews";
 import { Splitter } from "../diff/Splitter";
 import { useRepoStore } from "../repoStore";
 
