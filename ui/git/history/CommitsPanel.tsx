@@ -28,6 +28,8 @@ const ROW_OVERSCAN = 20;
 /** Distance from the bottom, in pixels, below which the next page is asked for. */
 const PAGE_IN_DISTANCE = 200;
 const NO_LABELS: string[] = [];
+/** The list lays out and paints on its own: rows coming in never make the rest of the window lay out again. */
+const LIST_CONTAINMENT = { contain: "strict" } as const;
 
 function copyText(text: string) {
   navigator.clipboard.writeText(text).catch((failure) => console.error("Failed to copy:", failure));
@@ -243,7 +245,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
             )}
           </span>
         </div>
-        <div ref={scroller} className="min-h-0 flex-1 overflow-auto" onScroll={pageIn} data-commit-list>
+        <div ref={scroller} className="min-h-0 flex-1 overflow-auto" style={LIST_CONTAINMENT} onScroll={pageIn} data-commit-list>
           {listBody()}
           {!isLoading && commits.length > 0 && (isLoadingMore || !hasMoreCommits) && (
             <div className="flex h-8 items-center justify-center gap-2 text-[11px] text-text-muted">
