@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -26,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 // Milliseconds from spawning `program` until it writes "first-paint"; negative on failure.
 double time_to_first_paint(const std::string& program) {
     fs::path home = fs::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
-    fs::remove_all(home);
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
     fs::create_directories(home);
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e) {
@@ -72,7 +74,11 @@ double time_to_first_paint(const std::string& program) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(pipe_fds[0]);
-    fs::remove_all(home);
+    // The web view's own processes end a moment after the program and may still
+    // be removing their files: retry until the folder is gone.
+    std::error_code error;
+    for (int attempt = 0; attempt < 50 && (fs::remove_all(home, error), error || fs::exists(home)); ++attempt)
+        usleep(20000);
     return elapsed;
 }
 
