@@ -24,6 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The web view's own processes end a moment after the program and may still be
+// removing their files from `home`: tries again for up to a second.
+void remove_once_released(const fs::path& home) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::error_code error;
+        fs::remove_all(home, error);
+        if (!error && !fs::exists(home)) return;
+        usleep(20000);
+    }
+}
+
 // Milliseconds from spawning `program` until it writes "first-paint"; negative on failure.
 double time_to_first_paint(const std::string& program) {
     fs::path home = fs::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
@@ -74,11 +85,7 @@ double time_to_first_paint(const std::string& program) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(pipe_fds[0]);
-    // The web view's own processes end a moment after the program and may still
-    // be removing their files: retry until the folder is gone.
-    std::error_code error;
-    for (int attempt = 0; attempt < 50 && (fs::remove_all(home, error), error || fs::exists(home)); ++attempt)
-        usleep(20000);
+    remove_once_released(home);
     return elapsed;
 }
 

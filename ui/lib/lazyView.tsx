@@ -11,21 +11,18 @@ export interface LazyView<P> {
 }
 
 const fetchedAfterFirstPaint: LazyView<never>[] = [];
-let firstPaintSeen = false;
 
 export function lazyView<P>(load: () => Promise<ComponentType<P>>): LazyView<P> {
   let loading: Promise<{ default: ComponentType<P> }> | undefined;
   const preload = () => (loading ??= load().then((component) => ({ default: component })));
   const view = { View: lazy(preload) as unknown as ComponentType<P>, preload };
-  if (firstPaintSeen) void preload().catch(() => {});
-  else fetchedAfterFirstPaint.push(view as LazyView<never>);
+  fetchedAfterFirstPaint.push(view as LazyView<never>);
   return view;
 }
 
 /** Called once the window shows its first frame: every lazy view's chunk is fetched then. */
 export function fetchLazyViewsAfterFirstPaint(): Promise<void> {
   return afterNextPaint().then(() => {
-    firstPaintSeen = true;
     for (const view of fetchedAfterFirstPaint.splice(0)) void view.preload().catch(() => {});
   });
 }
