@@ -30,9 +30,21 @@ std::string trim_spaces(std::string_view text) {
     return std::string(text);
 }
 
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+    bool over = false;
+};
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t bytes = size * count;
+    if (sink->body->size() + bytes > sink->limit) {
+        sink->over = true;
+        return 0;  // ends the transfer
+    }
+    sink->body->append(data, bytes);
+    return bytes;
 }
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -170,7 +182,8 @@ HttpOutcome send_http_request(const HttpRequest& request) {
     }
     if (request.timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &outcome.response.body);
+    BodySink sink{&outcome.response.body, request.max_body_bytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &outcome.response.headers);
 
@@ -199,6 +212,7 @@ HttpOutcome send_http_request(const HttpRequest& request) {
     curl_slist_free_all(resolve);
 
     if (cancelled) return {Kind::cancelled, {}, {}};
+    if (sink.over) return {Kind::too_large, {}, {}};
     if (result == CURLE_OPERATION_TIMEDOUT) return {Kind::timed_out, {}, {}};
     if (result != CURLE_OK) return {Kind::network_error, {}, curl_easy_strerror(result)};
     return outcome;

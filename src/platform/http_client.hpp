@@ -5,6 +5,7 @@
 // addresses, checked after resolving the host and before any connection, and
 // then connected to the checked address only. Redirects are not followed.
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ struct HttpRequest {
     std::optional<std::string> body;
     std::optional<std::chrono::milliseconds> timeout;
     std::shared_ptr<CancelSignal> cancel;
+    // The answer's body is read up to this size; a longer one ends the request.
+    std::size_t max_body_bytes = 32u * 1024u * 1024u;
 };
 
 struct HttpResponse {
@@ -33,7 +36,7 @@ struct HttpResponse {
 };
 
 struct HttpOutcome {
-    enum class Kind { response, timed_out, cancelled, refused_plain_http, invalid_url, network_error };
+    enum class Kind { response, timed_out, cancelled, refused_plain_http, invalid_url, network_error, too_large };
     Kind kind = Kind::response;
     HttpResponse response;
     std::string reason;  // libcurl's text for a network error

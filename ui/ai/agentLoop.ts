@@ -2,12 +2,13 @@
 // read-only tools, runs each call through the back-end and feeds the result
 // back until the model answers or the turn budget is spent.
 import { useSettingsStore } from "../settings/settingsStore";
-import type { ParsedReview, ReviewRequest, ReviewResult } from "../review/reviewTypes";
+import type { ReviewRequest, ReviewResult } from "../review/reviewTypes";
 import { AGENT_TOOLS, describeToolActivity, executeAgentTool, parseToolArguments } from "./agentTools";
 import { agenticPromptOptions, buildAgenticReviewPrompt, getAgenticSystemPrompt } from "./prompts";
 import { providerRequest, replyJson, isSuccessStatus } from "./providerTransport";
 import { providerUrl } from "./providerHosts";
-import { splitQAReport } from "./reviewParsing";
+import { providerHttpError } from "./providerErrors";
+import { readReviewAnswer } from "./reviewAnswer";
 import { API_DEFAULT_MAX_TURNS, REVIEW_MAX_TOKENS, resolveTunables, tunableTimeoutMs } from "./tunables";
 
 export const AGENT_HTTP_TIMEOUT_MS = 120_000;
@@ -45,7 +46,6 @@ export interface AgenticReviewArgs {
   providerLabel: string;
   tunablesId: string;
   adapter: AgentAdapter;
-  parse: (text: string) => ParsedReview | undefined;
   estimateCost: (inputTokens: number, outputTokens: number) => number;
 }
 
@@ -53,7 +53,7 @@ type Json = Record<string, unknown>;
 const asObject = (value: unknown): Json => (value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Json) : {});
 const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
 
-/** POSTs JSON through the transport; a non-2xx reply fails with the label, status and the body's start. */
+/** POSTs JSON through the transport; a non-2xx reply fails with a sentence for its status, the body kept. */
 export async function postJsonWithTimeout(
   url: string,
   headers: Record<string, string>,
@@ -70,9 +70,7 @@ export async function postJsonWithTimeout(
     timeoutMs,
     signal,
   });
-  if (!isSuccessStatus(reply.status)) {
-    throw new Error(`${providerLabel} API error (${reply.status}): ${(reply.body ?? "").slice(0, 300)}`);
-  }
+  if (!isSuccessStatus(reply.status)) throw providerHttpError(providerLabel, reply);
   return asObject(replyJson(reply));
 }
 
@@ -204,15 +202,10 @@ export async function runAgenticApiReview(args: AgenticReviewArgs): Promise<Revi
   };
   const loop =
     args.adapter.kind === "anthropic" ? await runAnthropicStyleLoop(input, args.adapter.apiKey) : await runOpenAiStyleLoop(input, args.adapter);
-  const split = splitQAReport(loop.content, !!request.includeQAReport);
-  const parsed = args.parse(split.review) ?? { comments: [], summary: "" };
-  const result: ReviewResult = {
-    comments: parsed.comments,
-    summary: parsed.summary,
-    tokensUsed: loop.inputTokens + loop.outputTokens,
-    estimatedCost: args.estimateCost(loop.inputTokens, loop.outputTokens),
-  };
-  const qaReport = split.qaReport ?? (request.includeQAReport ? parsed.qaReport : undefined);
-  if (qaReport !== undefined) result.qaReport = qaReport;
-  return result;
+  return readReviewAnswer(
+    loop.content,
+    !!request.includeQAReport,
+    loop.inputTokens + loop.outputTokens,
+    args.estimateCost(loop.inputTokens, loop.outputTokens),
+  );
 }

@@ -1,7 +1,8 @@
 // The three read-only repository tools the review agent may call, and how a
 // call reaches the back-end.
 import { invoke } from "../lib/invoke";
-import { redactValues } from "../secrets/secretScanner";
+import { redactFoundSecrets } from "../secrets/secretScanner";
+import { workingTreeSecretValues } from "../secrets/workingTreeSecrets";
 
 export interface AgentTool {
   name: string;
@@ -72,9 +73,10 @@ function failureText(failure: unknown): string {
 }
 
 /**
- * Runs one tool call and returns the text for the model; never fails. Values
- * the secret gate redacted are redacted from the result too, so a tool cannot
- * hand back what the diff no longer shows.
+ * Runs one tool call and returns the text for the model; never fails. The
+ * result passes the secret scanner before it leaves: whatever it finds, the
+ * values the gate redacted and those of the working tree's findings are
+ * replaced by a marker the model can see.
  */
 export async function executeAgentTool(
   repoPath: string,
@@ -101,7 +103,7 @@ export async function executeAgentTool(
   } catch (failure) {
     result = `Error: ${failureText(failure)}`;
   }
-  return redactValues(text(result), redactedValues);
+  return redactFoundSecrets(text(result), [...redactedValues, ...workingTreeSecretValues()]);
 }
 
 export function describeToolActivity(name: string, args: ToolArguments): string {

@@ -18,7 +18,8 @@ import {
   type HttpMethod,
   type ProviderHttpReply,
 } from "./providerTransport";
-import { parseReviewText, splitQAReport } from "./reviewParsing";
+import { providerHttpError } from "./providerErrors";
+import { readReviewAnswer } from "./reviewAnswer";
 import { resolveTunables, tunableTimeoutMs } from "./tunables";
 
 export type CustomFormat = "openai" | "local" | "raw";
@@ -124,15 +125,7 @@ export async function callOpenAiCompatible(
   const { temperature } = resolveTunables(provider.id);
   if (temperature !== undefined) body.temperature = temperature;
   const reply = await send(provider, url, "POST", headers, JSON.stringify(body), signal);
-  if (!isSuccessStatus(reply.status)) {
-    if (reply.status === 401 || reply.status === 403) throw new Error("Authentication failed. Check your API key.");
-    if (reply.status === 404) throw new Error(`Endpoint not found. Check the URL: ${url}`);
-    const lower = reply.body.toLowerCase();
-    if (lower.includes("model") && (lower.includes("not found") || lower.includes("invalid"))) {
-      throw new Error(`Model '${provider.model}' not found. Check the model ID and try again.`);
-    }
-    throw new Error(`API error ${reply.status}: ${reply.body.slice(0, 200)}`);
-  }
+  if (!isSuccessStatus(reply.status)) throw providerHttpError(provider.name, reply);
   const json = asRecord(replyJson(reply));
   const message = asRecord(asRecord(Array.isArray(json.choices) ? json.choices[0] : undefined).message);
   const usage = asRecord(json.usage);
@@ -166,7 +159,7 @@ export async function callRawHttp(provider: CustomProvider, systemPrompt: string
     headers[key] = header.value;
   }
   const reply = await send(provider, provider.endpointUrl, provider.httpMethod ?? "POST", headers, body, signal);
-  if (!isSuccessStatus(reply.status)) throw new Error(`API error ${reply.status}: ${reply.body.slice(0, 200)}`);
+  if (!isSuccessStatus(reply.status)) throw providerHttpError(provider.name, reply);
   const content = extractByPath(replyJson(reply), provider.responsePath);
   if (content === undefined) {
     throw new Error(`Could not extract response at path '${provider.responsePath}'. Check your response path configuration.`);
@@ -184,15 +177,6 @@ export function extractByPath(value: unknown, path: string): string | undefined 
   if (typeof current === "string") return current;
   if (current === null || current === undefined) return undefined;
   return typeof current === "object" ? JSON.stringify(current) : String(current);
-}
-
-export function parseCustomReview(text: string): ParsedReview {
-  return (
-    parseReviewText(text) ?? {
-      comments: [{ filePath: "review", lineStart: 1, lineEnd: 1, severity: "info", message: text }],
-      summary: text.slice(0, 200),
-    }
-  );
 }
 
 export function createCustomProvider(record: CustomProvider): AiProvider {
@@ -221,7 +205,6 @@ export function createCustomProvider(record: CustomProvider): AiProvider {
             headers: record.apiKey ? { Authorization: `Bearer ${record.apiKey}` } : {},
             maxTokensParam: "max_tokens",
           },
-          parse: parseCustomReview,
           estimateCost: () => 0,
         });
         if (agentic) return agentic;
@@ -230,12 +213,7 @@ export function createCustomProvider(record: CustomProvider): AiProvider {
       const qaRequested = !!request.includeQAReport;
       const prompt = buildRequestReviewPrompt(request, request.profileInstructions || DEFAULT_INSTRUCTIONS, language);
       const reply = await call(getSystemPrompt(language, qaRequested), prompt, resolveTunables(record.id).maxOutputTokens ?? 4096, request.signal);
-      const split = splitQAReport(reply.content, qaRequested);
-      const parsed = parseCustomReview(split.review);
-      const result: ReviewResult = { comments: parsed.comments, summary: parsed.summary, tokensUsed: reply.tokensUsed, estimatedCost: 0 };
-      const qaReport = split.qaReport ?? (qaRequested ? parsed.qaReport : undefined);
-      if (qaReport !== undefined) result.qaReport = qaReport;
-      return result;
+      return readReviewAnswer(reply.content, qaRequested, reply.tokensUsed, 0);
     },
 
     async sendFollowUp(context: FollowUpContext): Promise<FollowUpResult> {

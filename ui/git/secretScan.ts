@@ -6,6 +6,8 @@ export interface SecretFinding {
   patternName: string;
   matchedText: string;
   lineNumber: number;
+  /** The last line of a finding that spans lines (a private key block). */
+  endLineNumber?: number;
   filePath: string;
   lineContent: string;
 }

@@ -4,6 +4,7 @@ import { AlertCircle, AlertTriangle, ChevronDown, FileText, Info, Lightbulb, Mes
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { MarkdownView } from "../shell/MarkdownView";
+import { withoutFixLabel } from "./reportText";
 import { locationOf } from "./reviewFormat";
 import type { StoredReviewComment } from "./reviewTypes";
 
@@ -123,7 +124,7 @@ export function FindingCard({ comment, isSelected, onSelect, onApply, onDismiss,
       {comment.suggestion && (
         <div className="mt-2 rounded bg-background p-2">
           <div className="mb-1 text-xs text-text-muted">{t("reviewResults.suggestedFix")}</div>
-          <MarkdownView content={comment.suggestion} compact />
+          <MarkdownView content={withoutFixLabel(comment.suggestion)} compact />
         </div>
       )}
       <div className="mt-2 flex items-center gap-2">

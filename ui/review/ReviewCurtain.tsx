@@ -7,7 +7,6 @@ import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
 import { useClaudeCli } from "../ai/useClaudeCli";
 import { useRepoStore } from "../git/repoStore";
-import { maskSecret } from "../secrets/secretScanner";
 import { SelectField } from "../settings/dialog/SettingsCard";
 import { useSettingsStore } from "../settings/settingsStore";
 import { ApplyFixDialog } from "./ApplyFixDialog";
@@ -15,6 +14,7 @@ import { exportReview } from "./reviewExport";
 import { curtainWidth } from "./reviewFormat";
 import { cancelPendingReview, cancelRunningReview, redactAndReview, startReview, useReviewGateStore } from "./reviewPipeline";
 import { ReviewPanel } from "./ReviewPanel";
+import { SecretGate } from "./SecretGate";
 import { useReviewStore } from "./reviewStore";
 import type { ReviewScope, ReviewScopeType, StoredReviewComment } from "./reviewTypes";
 import { scopeHasContent, useProviderConfigured, useScopeSummary, type ScopeCounts } from "./reviewScopeState";
@@ -302,38 +302,22 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
       )}
 
       {gate.pending && (
-        <div className="m-3 rounded border border-warning/50 bg-warning/10 p-3 text-sm" data-testid="secret-gate">
-          <div className="flex items-start gap-2">
-            <AlertTriangle size={16} className="mt-0.5 text-warning" />
-            <div className="flex-1">
-              <div className="font-medium">{t("review.secretsDetected", { count: gate.findings.length })}</div>
-              <div className="text-xs text-text-muted">{t("review.secretsGateHint")}</div>
-            </div>
-            <button type="button" className="btn btn-xs btn-ghost" onClick={cancelPendingReview} aria-label={t("review.secretsCancel")}>
-              <X size={14} />
-            </button>
-          </div>
-          <ul className="mt-2 max-h-32 space-y-0.5 overflow-y-auto font-mono text-xs">
-            {gate.findings.map((f, i) => (
-              <li key={i} className="truncate">
-                {f.filePath}:{f.lineNumber} · {f.patternName} · {maskSecret(f.matchedText)}
-              </li>
-            ))}
-          </ul>
-          <div className="mt-2 flex gap-2">
-            <button type="button" className="btn btn-sm btn-primary" onClick={() => void redactAndReview()} data-testid="redact-and-review">
-              <Check size={14} /> {t("review.secretsRedactAndReview")}
-            </button>
-            <button type="button" className="btn btn-sm btn-secondary" onClick={cancelPendingReview} data-testid="gate-cancel">
-              {t("review.secretsCancel")}
-            </button>
-          </div>
-        </div>
+        <SecretGate findings={gate.findings} onRedact={() => void redactAndReview()} onCancel={cancelPendingReview} />
       )}
 
       {gate.error && (
         <div className="mx-3 mt-3 flex items-start gap-2 rounded border border-error/50 bg-error/10 p-2 text-xs text-error" data-testid="review-error">
-          <span className="flex-1 whitespace-pre-wrap">{gate.error}</span>
+          <div className="min-w-0 flex-1">
+            <div className="whitespace-pre-wrap">{gate.answerUnreadable ? t("review.answerUnreadable") : gate.error}</div>
+            {gate.errorDetails && (
+              <details className="mt-1" data-testid="review-error-details">
+                <summary className="cursor-pointer">{gate.answerUnreadable ? t("review.showRawAnswer") : t("review.showProviderAnswer")}</summary>
+                <pre className="mt-1 max-h-60 overflow-auto rounded border border-error/30 bg-bg p-1.5 font-mono text-[11px] whitespace-pre-wrap text-text">
+                  {gate.errorDetails}
+                </pre>
+              </details>
+            )}
+          </div>
           <button type="button" onClick={() => gate.setError(null)} aria-label="Close">
             <X size={12} />
           </button>

@@ -1,6 +1,6 @@
 // The curtain's lower half: the running review's progress, the results with
 // their findings and costs, and the follow-up conversation.
-import { Check, CheckCircle2, ClipboardCopy, Coins, Loader2, MessageSquare, Send, Sparkles } from "lucide-react";
+import { Check, CheckCircle2, ClipboardCopy, Coins, Loader2, MessageSquare, Send, ShieldAlert, Sparkles } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../git/errorText";
@@ -207,6 +207,11 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
   return (
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3" data-testid="review-results">
+        {review.redactedSecrets !== undefined && review.redactedSecrets > 0 && (
+          <div className="flex items-center gap-1.5 rounded border border-warning/50 bg-warning/10 px-2 py-1 text-xs" data-testid="review-redacted">
+            <ShieldAlert size={12} className="text-warning" /> {t("review.redactedNotice", { count: review.redactedSecrets })}
+          </div>
+        )}
         <ReviewSummaryCard totalComments={open.length} critical={review.summary.critical} warnings={review.summary.warnings} info={review.summary.info} suggestions={review.summary.suggestions} />
         {review.summary.text && <MarkdownView content={review.summary.text} compact className="text-text" />}
         {review.qaReport !== undefined && (

@@ -139,6 +139,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     expect(backend.commands()).toEqual(["get_diff", "read_quorvane_config", "run_agentic_review"]);
     expect(args().slice(0, 6)).toEqual(["--print", "--output-format", "stream-json", "--verbose", "--max-turns", "30"]);
     expect(args()).toContain("Read,Grep,Glob");
+    expect(args().join(" ")).toContain("--setting-sources user --disallowedTools mcp__* Read(./.git) Read(./.git/**)");
     expect(args().slice(-3, -1)).toEqual(["--model", "claude-sonnet-4-6"]);
     const prompt = readFileSync(join(bin, "prompt"), "utf8");
     expect(prompt).toMatch(/^You are Quorvane, an AI code review assistant\./);
@@ -155,7 +156,9 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     expect(useReviewStore.getState().currentReview).toMatchObject({ tokensUsed: 1000, estimatedCost: 0, summary: { totalComments: 2 } });
     expect(useReviewStore.getState().reviewActivity).toEqual([]);
     expect(backend.commands()).toEqual(["get_diff", "read_quorvane_config", "send_to_claude"]);
-    expect(args()).toEqual(["--print", "--model", "claude-sonnet-4-6", "--output-format", "json", ""]);
+    // No tool at all, and none of the reviewed repository's own settings.
+    expect(args().slice(0, 7)).toEqual(["--print", "--model", "claude-sonnet-4-6", "--output-format", "json", "--tools", ""]);
+    expect(args().join(" ")).toContain("--setting-sources user");
   });
 
   it.each([

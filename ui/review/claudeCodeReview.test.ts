@@ -9,6 +9,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 import type { Channel } from "../lib/channel";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { useReviewStore } from "./reviewStore";
+import { UnreadableAnswerError } from "../ai/reviewAnswer";
 import { reviewService } from "./reviewService";
 import type { ReviewRequest } from "./reviewTypes";
 
@@ -73,15 +74,18 @@ describe("Claude Code reviews", () => {
     expect(result).toMatchObject({ tokensUsed: 1200, estimatedCost: 0.0421, summary: "Fine." });
   });
 
-  it("one-shot when the agent setting is off: JSON output, 120 s, and estimated tokens without usage", async () => {
+  it("one-shot when the agent setting is off: JSON output, 120 s; prose is a failed review that keeps its text and estimated tokens", async () => {
     handlers.send_to_claude = () => ({ content: "Not JSON at all", model: "claude-sonnet-4-6", usage: null });
-    const result = await reviewService.reviewCode(request({ agentic: false }));
+    const failure = await reviewService.reviewCode(request({ agentic: false })).catch((e: unknown) => e);
     const options = calls.find((c) => c.cmd === "send_to_claude")!.args.options as Record<string, unknown>;
     expect(options).toMatchObject({ outputFormat: "json", timeoutMs: 120000, model: "claude-sonnet-4-6" });
     expect(String(options.systemPrompt)).toMatch(/^You are Quorvane/);
-    expect(result.comments).toEqual([{ filePath: "review", lineStart: 0, lineEnd: 0, severity: "info", message: "Not JSON at all" }]);
-    expect(result.summary).toBe("The AI response was not in the expected JSON format. See the full response below.");
-    expect(result.tokensUsed).toBe(Math.ceil(DIFF.length / 4) + Math.ceil("Not JSON at all".length / 4));
+    expect(failure).toBeInstanceOf(UnreadableAnswerError);
+    expect(failure).toMatchObject({
+      message: "The AI's answer could not be read as a review.",
+      rawAnswer: "Not JSON at all",
+      tokensUsed: Math.ceil(DIFF.length / 4) + Math.ceil("Not JSON at all".length / 4),
+    });
   });
 
   it("a failure keeps the back-end's text behind the prefix", async () => {

@@ -1,6 +1,8 @@
 // The follow-up chat of the review panel: suggestions after a review, free
 // questions, quick actions and questions about one finding.
 import { useRepoStore } from "../git/repoStore";
+import { redactFoundSecrets } from "../secrets/secretScanner";
+import { workingTreeSecretValues } from "../secrets/workingTreeSecrets";
 import { useChatStore, type QuickAction } from "./chatStore";
 import { useReviewGateStore } from "./reviewPipeline";
 import { reviewService } from "./reviewService";
@@ -34,15 +36,19 @@ export async function askQuestion(question: string, replyActions?: readonly Quic
   const review = useReviewStore.getState().currentReview;
   const { context } = useChatStore.getState();
   // After a redacted review the model may not read the repository, where the values still are.
-  const repoPath = useReviewGateStore.getState().lastReviewRedacted ? undefined : useRepoStore.getState().currentRepo?.path;
+  const gate = useReviewGateStore.getState();
+  const repoPath = gate.lastReviewRedacted ? undefined : useRepoStore.getState().currentRepo?.path;
+  // A question or an earlier answer can carry a secret too: every text is scanned before it leaves.
+  const known = [...gate.lastRedactedValues, ...workingTreeSecretValues()];
+  const clean = (text: string) => redactFoundSecrets(text, known);
   try {
     const result = await reviewService.sendFollowUp({
-      originalDiff: context.diffContent ?? "",
-      initialReviewSummary: review?.summary.text ?? "",
-      qaReport: review?.qaReport,
-      conversationHistory: history,
-      newMessage: question,
-      filePaths: context.filePaths,
+      originalDiff: clean(context.diffContent ?? ""),
+      initialReviewSummary: clean(review?.summary.text ?? ""),
+      qaReport: review?.qaReport === undefined ? undefined : clean(review.qaReport),
+      conversationHistory: history.map((m) => ({ ...m, content: clean(m.content) })),
+      newMessage: clean(question),
+      filePaths: context.filePaths.map(clean),
       repoPath,
     });
     useChatStore.getState().addMessage({

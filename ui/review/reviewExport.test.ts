@@ -48,4 +48,30 @@ describe("review figures and reports", () => {
     expect(html).toContain("Range &quot;quoted&quot; &amp; &lt;tag&gt;");
     expect(html).not.toContain("<tag>");
   });
+
+  it("a Markdown report keeps no raw HTML or script link of the model's, shows code as written, and says when secrets were redacted", () => {
+    const hostile: ReviewRecord = {
+      ...review,
+      redactedSecrets: 2,
+      summary: { ...review.summary, text: 'See <script>alert(1)</script> and <img src=x onerror="alert(2)">' },
+      comments: [
+        {
+          ...review.comments[0],
+          message: 'Click [here](javascript:alert(3)) or <iframe srcdoc="<b>x</b>"></iframe>',
+          suggestion: "**Suggested fix:**\n```ts\nconst ok = a < b && `<i>`;\n```",
+        },
+      ],
+    };
+    const meta = { date: "2024-05-01", repository: "demo", branch: "main", profileName: "Standard" };
+    for (const text of [buildMarkdownReport(hostile, meta), buildMarkdownSummary(hostile)]) {
+      for (const raw of ["<script", "<img", "<iframe", "](javascript:"]) expect(text).not.toContain(raw);
+      expect(text).toContain("&lt;script&gt;");
+      expect(text).toContain("const ok = a < b && `<i>`;");
+      expect(text).toContain("2 secrets were redacted before this review was sent");
+      expect(text.match(/Suggested fix:/g)?.length ?? 0).toBeLessThanOrEqual(1);
+    }
+    const html = buildHtmlReport(hostile);
+    expect(html.match(/Suggested fix:/g)).toHaveLength(1);
+    expect(html).toContain("2 secrets were redacted");
+  });
 });

@@ -1,6 +1,15 @@
 // The secret gate over everything a review would send: the diff, the asset
 // sections, the developer notes, the QA context and the ignore rules.
-import { redactionValues, redactValues, scanDiffForSecrets, secretFingerprint, type SecretFinding } from "../secrets/secretScanner";
+import {
+  parseDiffLines,
+  redactionValues,
+  redactValues,
+  scanLines,
+  secretFingerprint,
+  textLines,
+  type ScanLine,
+  type SecretFinding,
+} from "../secrets/secretScanner";
 
 /** What a review sends besides the profile's instructions. */
 export interface ReviewInput {
@@ -22,24 +31,61 @@ export const GATE_SOURCES = {
   assets: "(Unreal asset changes)",
 } as const;
 
-/** A text as the added lines of a new file, so the scanner reads it like a change. */
-function asAddedFile(label: string, text: string): string {
-  const lines = text.split("\n");
-  return `diff --git a/${label} b/${label}\n@@ -0,0 +1,${lines.length} @@\n${lines.map((l) => `+${l}`).join("\n")}`;
+/** Lines shown before and after a finding in the gate's preview of what will be sent. */
+export const PREVIEW_CONTEXT_LINES = 2;
+
+/** A finding the gate shows: where it is, and the text that "Redact & Review" would send around it. */
+export interface GateFinding {
+  finding: SecretFinding;
+  /** The lines around the finding as they will be sent, redacted. */
+  preview: string[];
 }
 
-/** Every finding in the assembled review, dismissed fingerprints left out. */
-export function scanReviewInput(input: ReviewInput, dismissed: readonly string[]): SecretFinding[] {
-  const parts = [input.diff];
-  if (input.notes) parts.push(asAddedFile(GATE_SOURCES.notes, input.notes));
-  if (input.ignoreRules?.length) parts.push(asAddedFile(GATE_SOURCES.ignoreRules, input.ignoreRules.join("\n")));
-  if (input.qaContext) parts.push(asAddedFile(GATE_SOURCES.qaContext, input.qaContext));
-  if (input.assetDiffs.length) parts.push(asAddedFile(GATE_SOURCES.assets, input.assetDiffs.join("\n\n")));
-  const findings = scanDiffForSecrets(parts.join("\n")).findings;
-  return findings.filter((finding) => !dismissed.includes(secretFingerprint(finding)));
+interface ScannedPart {
+  lines: ScanLine[];
+  /** The part's text as sent, one entry per scanned line. */
+  sent: string[];
 }
 
-/** The same input with every finding's value replaced wherever it occurs. */
+function diffPart(diff: string): ScannedPart {
+  return { lines: parseDiffLines(diff), sent: diff.split("\n") };
+}
+
+function textPart(label: string, text: string): ScannedPart {
+  return { lines: textLines(text, label), sent: text.split("\n") };
+}
+
+/** Everything a review sends besides its fixed instructions, each as the scanner reads it. */
+function partsOf(input: ReviewInput): ScannedPart[] {
+  const parts = [diffPart(input.diff)];
+  if (input.notes) parts.push(textPart(GATE_SOURCES.notes, input.notes));
+  if (input.ignoreRules?.length) parts.push(textPart(GATE_SOURCES.ignoreRules, input.ignoreRules.join("\n")));
+  if (input.qaContext) parts.push(textPart(GATE_SOURCES.qaContext, input.qaContext));
+  if (input.assetDiffs.length) parts.push(textPart(GATE_SOURCES.assets, input.assetDiffs.join("\n\n")));
+  return parts;
+}
+
+/**
+ * Every finding in the assembled review, dismissed fingerprints left out, with
+ * a preview of the redacted text around each: every line counts (added,
+ * removed, context, file names and headers), and so do notes, rules and assets.
+ */
+export function scanReviewInput(input: ReviewInput, dismissed: readonly string[]): GateFinding[] {
+  const placed = partsOf(input).flatMap((part) =>
+    scanLines(part.lines)
+      .filter((p) => !dismissed.includes(secretFingerprint(p.finding)))
+      .map((p) => ({ ...p, part })),
+  );
+  const values = redactionValues(placed.map((p) => p.finding));
+  return placed.map(({ finding, index, endIndex, part }) => ({
+    finding,
+    preview: part.sent
+      .slice(Math.max(0, index - PREVIEW_CONTEXT_LINES), endIndex + PREVIEW_CONTEXT_LINES + 1)
+      .map((line) => redactValues(line, values)),
+  }));
+}
+
+/** The same input with every finding's value replaced wherever it occurs, file names included. */
 export function redactReviewInput(input: ReviewInput, findings: readonly SecretFinding[]): { input: ReviewInput; values: string[] } {
   const values = redactionValues(findings);
   const redact = (text: string) => redactValues(text, values);
@@ -51,6 +97,7 @@ export function redactReviewInput(input: ReviewInput, findings: readonly SecretF
       notes: input.notes === undefined ? undefined : redact(input.notes),
       ignoreRules: input.ignoreRules?.map(redact),
       qaContext: input.qaContext === undefined ? undefined : redact(input.qaContext),
+      filePaths: input.filePaths.map(redact),
       assetDiffs: input.assetDiffs.map(redact),
     },
   };

@@ -4,12 +4,13 @@ import { create } from "zustand";
 import { errorText } from "../git/errorText";
 import { readRepoConfig } from "../git/gitApi";
 import { isMeaningfulQaContext } from "../ai/prompts";
+import { ProviderHttpError } from "../ai/providerErrors";
 import { TRANSPORT_CANCELLED } from "../ai/providerTransport";
-import type { SecretFinding } from "../secrets/secretScanner";
+import { UnreadableAnswerError } from "../ai/reviewAnswer";
 import { useSettingsStore } from "../settings/settingsStore";
 import { buildAssetContext } from "./assetContext";
 import { useChatStore } from "./chatStore";
-import { redactReviewInput, scanReviewInput, type ReviewInput } from "./reviewGate";
+import { redactReviewInput, scanReviewInput, type GateFinding, type ReviewInput } from "./reviewGate";
 import { reviewService } from "./reviewService";
 import { useReviewStore } from "./reviewStore";
 import type { ReviewRecord, ReviewRequest, ReviewResult, ReviewScope, Severity } from "./reviewTypes";
@@ -33,19 +34,28 @@ interface PendingReview {
 interface ReviewGateState {
   /** The curtain's error strip. */
   error: string | null;
+  /** What the strip's details control shows: the unreadable answer, or a provider's whole error body. */
+  errorDetails: string | null;
+  /** The strip stands for an answer that came but could not be read as a review. */
+  answerUnreadable: boolean;
   pending: PendingReview | null;
-  findings: SecretFinding[];
+  findings: GateFinding[];
   /** The chat may not explore the repository after a redacted review. */
   lastReviewRedacted: boolean;
+  /** The values the last review's gate redacted, kept out of its follow-up questions too. */
+  lastRedactedValues: string[];
   setError(error: string | null): void;
 }
 
 export const useReviewGateStore = create<ReviewGateState>()((set) => ({
   error: null,
+  errorDetails: null,
+  answerUnreadable: false,
   pending: null,
   findings: [],
   lastReviewRedacted: false,
-  setError: (error) => set({ error }),
+  lastRedactedValues: [],
+  setError: (error) => set({ error, errorDetails: null, answerUnreadable: false }),
 }));
 
 /** Bumped by the user's cancel: a review started under an older value stops at its next step. */
@@ -103,7 +113,7 @@ function countOf(result: ReviewResult, severity: Severity): number {
   return result.comments.filter((c) => c.severity === severity).length;
 }
 
-function recordOf(result: ReviewResult, options: StartReviewOptions): ReviewRecord {
+function recordOf(result: ReviewResult, options: StartReviewOptions, redactedCount: number): ReviewRecord {
   const active = useSettingsStore.getState().activeProvider;
   const record: ReviewRecord = {
     id: crypto.randomUUID(),
@@ -124,11 +134,17 @@ function recordOf(result: ReviewResult, options: StartReviewOptions): ReviewReco
     estimatedCost: result.estimatedCost,
   };
   if (result.qaReport !== undefined) record.qaReport = result.qaReport;
+  if (redactedCount > 0) record.redactedSecrets = redactedCount;
   return record;
 }
 
 /** The second half of every review: the provider call, the record and the chat. */
-export async function runReview(options: StartReviewOptions, input: ReviewInput, redactedValues: string[] = []): Promise<ReviewRecord> {
+export async function runReview(
+  options: StartReviewOptions,
+  input: ReviewInput,
+  redactedValues: string[] = [],
+  redactedCount = 0,
+): Promise<ReviewRecord> {
   const settings = useSettingsStore.getState();
   const reviewStore = useReviewStore.getState();
   const request: ReviewRequest = {
@@ -149,8 +165,8 @@ export async function runReview(options: StartReviewOptions, input: ReviewInput,
   const result = await reviewService.reviewCode(request);
   // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
   stopIfCancelled(generation);
-  const record = recordOf(result, options);
-  useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0 });
+  const record = recordOf(result, options, redactedCount);
+  useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0, lastRedactedValues: redactedValues });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
   reviewStore.setCurrentReview(record);
   reviewStore.addToSessionStats(record.tokensUsed, record.estimatedCost);
@@ -162,8 +178,18 @@ async function guarded(work: () => Promise<unknown>): Promise<void> {
   try {
     await untilCancelled(work());
   } catch (failure) {
-    // Back-end failures are plain strings ("Invalid revision '…'"): show them as they are.
-    useReviewGateStore.setState({ error: errorText(failure, REVIEW_FAILED) });
+    if (failure instanceof UnreadableAnswerError) {
+      // The answer was paid for even though it could not be read.
+      review.addFailedExchangeToSessionStats(failure.tokensUsed, failure.estimatedCost);
+      useReviewGateStore.setState({ error: failure.message, errorDetails: failure.rawAnswer, answerUnreadable: true });
+    } else {
+      // Back-end failures are plain strings ("Invalid revision '…'"): show them as they are.
+      useReviewGateStore.setState({
+        error: errorText(failure, REVIEW_FAILED),
+        errorDetails: failure instanceof ProviderHttpError && failure.rawBody ? failure.rawBody : null,
+        answerUnreadable: false,
+      });
+    }
   } finally {
     review.setIsReviewing(false);
   }
@@ -173,7 +199,7 @@ async function guarded(work: () => Promise<unknown>): Promise<void> {
 export async function startReview(options: StartReviewOptions): Promise<void> {
   if (!options.repoPath) return;
   const review = useReviewStore.getState();
-  useReviewGateStore.setState({ error: null, pending: null, findings: [] });
+  useReviewGateStore.setState({ error: null, errorDetails: null, answerUnreadable: false, pending: null, findings: [] });
   review.setIsReviewing(true);
   review.clearReview();
   review.clearReviewActivity();
@@ -197,11 +223,14 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
 export async function redactAndReview(): Promise<void> {
   const { pending, findings } = useReviewGateStore.getState();
   if (!pending) return;
-  useReviewGateStore.setState({ pending: null, findings: [], error: null });
+  useReviewGateStore.setState({ pending: null, findings: [], error: null, errorDetails: null, answerUnreadable: false });
   useReviewStore.getState().setIsReviewing(true);
   await guarded(async () => {
-    const { input, values } = redactReviewInput(pending.input, findings);
-    await runReview(pending.options, input, values);
+    const { input, values } = redactReviewInput(
+      pending.input,
+      findings.map((f) => f.finding),
+    );
+    await runReview(pending.options, input, values, findings.length);
   });
 }
 

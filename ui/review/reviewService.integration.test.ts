@@ -261,20 +261,50 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
   });
 
   describe("failures reach the error strip with their texts", () => {
+    const RATE_LIMIT_PAGE = "<html><body><h1>429 Too Many Requests</h1></body></html>";
     it.each([
-      ["claude-api", "claude", apiError(401, "invalid x-api-key"), "Claude API error: invalid x-api-key"],
-      ["openai", "openai", apiError(503), "OpenAI API error: API request failed with status 503"],
-      ["mistral", "mistral", apiError(429, "Rate limit exceeded"), "Mistral API error: Rate limit exceeded"],
-    ] as const)("single request of %s", async (active, key, reply, text) => {
+      ["claude-api", "claude", apiError(401, "invalid x-api-key"), "Claude refused the API key (401). Check the key in Settings. Claude said: invalid x-api-key"],
+      ["openai", "openai", apiError(503), "OpenAI had a problem on its side (503). Try again later."],
+      ["mistral", "mistral", apiError(429, "Rate limit exceeded"), "Mistral is limiting requests (429). Wait a moment and try again. Mistral said: Rate limit exceeded"],
+      [
+        "gemini",
+        "gemini",
+        { status: 429, body: RATE_LIMIT_PAGE, headers: { "Content-Type": "text/html", "Retry-After": "30" } },
+        "Gemini is limiting requests (429). Try again in 30 seconds.",
+      ],
+      ["claude-api", "claude", apiError(500, "Internal server error"), "Claude had a problem on its side (500). Try again later. Claude said: Internal server error"],
+      ["deepseek", "deepseek", apiError(404, "Model Not Exist"), "DeepSeek does not know this model or address (404). Check the model and the provider's address. DeepSeek said: Model Not Exist"],
+    ] as const)("single request of %s answering %#: a short sentence, the raw body behind the details", async (active, key, reply, text) => {
       configure(active, { agenticReviewEnabled: false });
       servers[key].reply(reply);
-      expect((await reviewed(reviewOf({ type: "staged" }))).error).toBe(text);
+      const { error, review } = await reviewed(reviewOf({ type: "staged" }));
+      expect(error).toBe(text);
+      expect(review).toBeNull();
+      const raw = typeof reply.body === "string" ? reply.body : JSON.stringify(reply.body);
+      expect(useReviewGateStore.getState().errorDetails).toBe(raw);
     });
 
-    it("a 4xx inside the agent loop names its status and the body", async () => {
+    it("a 4xx inside the agent loop names its status and the provider's message", async () => {
       configure("openai");
       servers.openai.reply(apiError(400, "bad tools"));
-      expect((await reviewed(reviewOf({ type: "staged" }))).error).toBe('OpenAI API error (400): {"error":{"message":"bad tools"}}');
+      expect((await reviewed(reviewOf({ type: "staged" }))).error).toBe("OpenAI refused the request (400). OpenAI said: bad tools");
+    });
+
+    it.each([
+      ["prose", "claude-api", "claude", anthropicText("Looks fine to me, nothing to flag here.", 700, 300), 1000],
+      ["JSON cut off at the token limit", "openai", "openai", chatText('{"summary": "Two problems", "comments": [{"filePath": "src/a', 600, 400), 1000],
+      ["prose from the agent loop", "gemini", "gemini", chatText("I could not finish.", 10, 5), 15],
+    ] as const)("an answer that is %s is a failed review, its text behind the details and its tokens counted", async (_kind, active, key, reply, tokens) => {
+      configure(active, { agenticReviewEnabled: key === "gemini" });
+      servers[key].reply(reply);
+      useReviewStore.setState({ sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 } } as never);
+      const { error, review } = await reviewed(reviewOf({ type: "staged" }));
+      expect(error).toBe("The AI's answer could not be read as a review.");
+      expect(review).toBeNull();
+      const gate = useReviewGateStore.getState();
+      expect(gate.answerUnreadable).toBe(true);
+      expect(gate.errorDetails).toBeTruthy();
+      expect(useReviewStore.getState().sessionStats).toMatchObject({ reviewCount: 0, totalTokens: tokens });
     });
 
     it("a hanging server is ended by the tunable time-out", async () => {
@@ -348,7 +378,7 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
       servers.claude.reply(anthropicText(REVIEW_JSON));
       await startReview(reviewOf({ type: "staged" }));
       const gate = useReviewGateStore.getState();
-      expect(gate.findings.map((f) => [f.patternId, f.filePath])).toEqual([
+      expect(gate.findings.map(({ finding: f }) => [f.patternId, f.filePath])).toEqual([
         ["github-pat", "src/config.ts"],
         ["password-assignment", "(notes for reviewer)"],
         ["openai-api-key", "(Unreal asset changes)"],

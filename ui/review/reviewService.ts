@@ -17,7 +17,7 @@ import {
 import { getProvider } from "../ai/providerRegistry";
 import type { BuiltInProviderKey } from "../ai/providerHosts";
 import { cancelAllProviderRequests, TRANSPORT_CANCELLED } from "../ai/providerTransport";
-import { parseReviewText, splitQAReport } from "../ai/reviewParsing";
+import { readReviewAnswer, UnreadableAnswerError } from "../ai/reviewAnswer";
 import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/tunables";
 import { useSettingsStore } from "../settings/settingsStore";
 import { getProfileInstructions } from "./profiles";
@@ -27,7 +27,6 @@ export const CLI_DEFAULT_MODEL = "claude-sonnet-4-6";
 export const CLI_AGENTIC_TIMEOUT_MS = 600_000;
 export const CLI_ONE_SHOT_TIMEOUT_MS = 120_000;
 export const CLI_FOLLOW_UP_TIMEOUT_MS = { withRepo: 180_000, withoutRepo: 60_000 };
-export const CLI_UNPARSED_SUMMARY = "The AI response was not in the expected JSON format. See the full response below.";
 
 const BUILT_IN_FOR_ACTIVE: Record<string, BuiltInProviderKey> = {
   "claude-api": "claude",
@@ -169,23 +168,10 @@ export const reviewService = {
         tokens = (reply.usage?.inputTokens ?? 0) + (reply.usage?.outputTokens ?? 0);
       }
       const tokensUsed = tokens > 0 ? tokens : estimateExchangeTokens(request.diff, content);
-      const split = splitQAReport(content, qaRequested);
-      const parsed = parseReviewText(split.review);
-      if (!parsed) {
-        const result: ReviewResult = {
-          comments: [{ filePath: "review", lineStart: 0, lineEnd: 0, severity: "info", message: split.review }],
-          summary: CLI_UNPARSED_SUMMARY,
-          tokensUsed,
-          estimatedCost: cost,
-        };
-        if (split.qaReport !== undefined) result.qaReport = split.qaReport;
-        return result;
-      }
-      const result: ReviewResult = { comments: parsed.comments, summary: parsed.summary, tokensUsed, estimatedCost: cost };
-      const qaReport = split.qaReport ?? (qaRequested ? parsed.qaReport : undefined);
-      if (qaReport !== undefined) result.qaReport = qaReport;
-      return result;
+      return readReviewAnswer(content, qaRequested, tokensUsed, cost);
     } catch (failure) {
+      // An answer that came but could not be read keeps its text and cost.
+      if (failure instanceof UnreadableAnswerError) throw failure;
       throw new Error(`CLI review failed: ${rejectionText(failure)}`);
     }
   },

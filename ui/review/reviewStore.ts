@@ -29,6 +29,8 @@ interface ReviewState {
   setReviewContext(text: string): void;
   clearReviewContext(): void;
   addToSessionStats(tokens: number, cost?: number): void;
+  /** The cost of an answer that could not be read: its tokens count, but it is no review. */
+  addFailedExchangeToSessionStats(tokens: number, cost: number): void;
 }
 
 function updateComment(review: ReviewRecord | null, id: string, patch: Partial<StoredReviewComment>): ReviewRecord | null {
@@ -59,6 +61,14 @@ export const useReviewStore = create<ReviewState>()((set) => ({
         reviewCount: s.sessionStats.reviewCount + 1,
         totalTokens: s.sessionStats.totalTokens + tokens,
         totalCost: s.sessionStats.totalCost + (cost ?? 0),
+      },
+    })),
+  addFailedExchangeToSessionStats: (tokens, cost) =>
+    set((s) => ({
+      sessionStats: {
+        ...s.sessionStats,
+        totalTokens: s.sessionStats.totalTokens + tokens,
+        totalCost: s.sessionStats.totalCost + cost,
       },
     })),
 }));

@@ -83,6 +83,8 @@ export interface ReviewRecord {
   tokensUsed: number;
   estimatedCost: number;
   qaReport?: string;
+  /** How many secret findings the gate redacted before the review was sent. */
+  redactedSecrets?: number;
 }
 
 export interface ConversationEntry {

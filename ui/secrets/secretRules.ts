@@ -13,9 +13,13 @@ export interface SecretRule {
    */
   hints: readonly string[];
   caseInsensitive?: boolean;
+  /** The match opens a block (a private key) whose secret runs to its END line. */
+  multiLine?: boolean;
   /** Extra condition on a match that the expression does not express cheaply. */
   accept?: (match: string) => boolean;
 }
+
+const KEY_BLOCK = { multiLine: true } as const;
 
 const BASE64_CLASS = "A-Za-z0-9/+=";
 
@@ -31,7 +35,7 @@ function rule(
   regex: RegExp,
   description: string,
   hints: readonly string[],
-  extra: Partial<Pick<SecretRule, "caseInsensitive" | "accept">> = {},
+  extra: Partial<Pick<SecretRule, "caseInsensitive" | "multiLine" | "accept">> = {},
 ): SecretRule {
   return { id, name, regex, description, hints, ...extra };
 }
@@ -63,28 +67,31 @@ export const SECRET_RULES: readonly SecretRule[] = [
     "GitHub Fine-Grained Personal Access Token",
     ["github_pat_"],
   ),
-  rule("private-key-rsa", "RSA Private Key", /-----BEGIN RSA PRIVATE KEY-----/g, "RSA Private Key header detected", ["-----BEGIN RSA"]),
+  rule("private-key-rsa", "RSA Private Key", /-----BEGIN RSA PRIVATE KEY-----/g, "RSA Private Key header detected", ["-----BEGIN RSA"], KEY_BLOCK),
   rule(
     "private-key-openssh",
     "OpenSSH Private Key",
     /-----BEGIN OPENSSH PRIVATE KEY-----/g,
     "OpenSSH Private Key header detected",
     ["-----BEGIN OPENSSH"],
+    KEY_BLOCK,
   ),
-  rule("private-key-ec", "EC Private Key", /-----BEGIN EC PRIVATE KEY-----/g, "EC Private Key header detected", ["-----BEGIN EC"]),
+  rule("private-key-ec", "EC Private Key", /-----BEGIN EC PRIVATE KEY-----/g, "EC Private Key header detected", ["-----BEGIN EC"], KEY_BLOCK),
   rule(
     "private-key-pgp",
     "PGP Private Key",
     /-----BEGIN PGP PRIVATE KEY BLOCK-----/g,
     "PGP Private Key header detected",
     ["-----BEGIN PGP"],
+    KEY_BLOCK,
   ),
   rule(
     "private-key-generic",
     "Private Key",
-    /-----BEGIN (?:ENCRYPTED )?PRIVATE KEY-----/g,
+    /-----BEGIN (?:ENCRYPTED |DSA )?PRIVATE KEY-----/g,
     "Private Key header detected",
-    ["-----BEGIN PRIVATE", "-----BEGIN ENCRYPTED"],
+    ["-----BEGIN PRIVATE", "-----BEGIN ENCRYPTED", "-----BEGIN DSA"],
+    KEY_BLOCK,
   ),
   rule("google-api-key", "Google API Key", /AIza[0-9A-Za-z_-]{35}/g, "Google API Key", ["AIza"]),
   rule(

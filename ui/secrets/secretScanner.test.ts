@@ -1,7 +1,7 @@
 // Test secrets are assembled from pieces at run time, so none stands in the source.
 import { describe, expect, it } from "vitest";
 import { SECRET_RULES } from "./secretRules";
-import { maskSecret, parseAddedLines, redactSecrets, scanDiffForSecrets, secretFingerprint } from "./secretScanner";
+import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanLines, secretFingerprint, secretValue } from "./secretScanner";
 
 const j = (...parts: string[]) => parts.join("");
 const alnum36 = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8";
@@ -131,5 +131,37 @@ describe("scanning", () => {
     expect(redacted).not.toContain(token);
     expect(redacted.match(/\[REDACTED-SECRET\]/g)).toHaveLength(2);
     expect(redacted).toContain('password = "abcde"');
+  });
+
+  it("a private key is its whole block, to its END line, to the end of its file without one, or within one line", () => {
+    const body = ["MIIEowIBAAKCAQEAx1a2b3c4d5e6f7g8h9", "Zm9vYmFyYmF6cXV4cXV1eDEyMzQ1Njc4", "Q=="];
+    const begin = j("-----BEGIN RSA ", "PRIVATE KEY-----");
+    const block = [begin, ...body, "-----END RSA PRIVATE KEY-----"];
+    const withEnd = scanDiffForSecrets(diffOf("before", ...block, "after")).findings;
+    expect(withEnd.map((f) => [f.patternId, f.lineNumber, f.endLineNumber])).toEqual([["private-key-rsa", 12, 16]]);
+    expect(withEnd[0].matchedText).toBe(block.join("\n"));
+    expect(maskSecret(secretValue(withEnd[0]))).toBe("MIIE...==");
+
+    const open = `${diffOf(begin, ...body)}diff --git a/b.ts b/b.ts\n--- a/b.ts\n+++ b/b.ts\n@@ -1 +1 @@\n+next file\n`;
+    const [openFinding] = scanDiffForSecrets(open).findings;
+    expect(openFinding.matchedText).toBe([begin, ...body].join("\n"));
+    const redacted = redactSecrets(open, [openFinding]);
+    for (const line of body.slice(0, 2)) expect(redacted).not.toContain(line);
+    expect(redacted).toContain("+next file");
+
+    const json = `"private_key": "${begin}\\n${body[0]}\\n-----END RSA PRIVATE KEY-----\\n", "id": 1`;
+    expect(redactFoundSecrets(json)).toBe('"private_key": "[REDACTED-SECRET]\\n", "id": 1');
+  });
+
+  it("the gate's reading covers removed and context lines and file names, with old-file numbers for removed lines", () => {
+    const stripe = j("sk", "_live_", "abcdefghijklmnopqrstuvwx");
+    const diff = [`diff --git a/k/${stripe}.txt b/k/${stripe}.txt`, "@@ -4,2 +4,2 @@", `-t = "${token}"`, ` ${token}`, "+x"].join("\n");
+    const found = scanLines(parseDiffLines(diff)).map((p) => [p.finding.patternId, p.finding.lineNumber, p.index]);
+    expect(found).toEqual([
+      ["stripe-secret", 0, 0],
+      ["stripe-secret", 0, 0],
+      ["github-pat", 4, 2],
+      ["github-pat", 4, 3],
+    ]);
   });
 });

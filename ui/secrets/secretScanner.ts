@@ -1,6 +1,7 @@
-// Finds credentials that a change would add: a pure pass over the added lines
-// of a unified diff, with fingerprints for dismissed findings and redaction of
-// the values before anything leaves the machine.
+// Finds credentials in text: the added lines of a unified diff for the
+// working-tree warning, every line of whatever a review sends for its gate,
+// with fingerprints for dismissed findings and redaction of the values before
+// anything leaves the machine.
 import type { SecretFinding, SecretScanResult } from "../git/secretScan";
 import { SECRET_RULES, type SecretRule } from "./secretRules";
 
@@ -65,8 +66,31 @@ function mayMatch(rule: SecretRule, line: string, lower: () => string): boolean 
   return false;
 }
 
-function scanLine(added: AddedLine, findings: SecretFinding[]): void {
-  const line = added.content;
+/** One line a scan reads: its file, its line number and its text. */
+export type ScanLine = AddedLine;
+
+/** A finding with the index of its first and last line among the scanned lines. */
+export interface PlacedFinding {
+  finding: SecretFinding;
+  index: number;
+  endIndex: number;
+}
+
+const KEY_END = /-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----/;
+
+/** The index of the line that ends a key block begun at `start`: its END line, else the file's last line. */
+function keyBlockEnd(lines: readonly ScanLine[], start: number): number {
+  let end = start;
+  for (let i = start + 1; i < lines.length && lines[i].filePath === lines[start].filePath; i += 1) {
+    end = i;
+    if (KEY_END.test(lines[i].content)) break;
+  }
+  return end;
+}
+
+function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[]): void {
+  const scanned = lines[index];
+  const line = scanned.content;
   let lowered: string | undefined;
   const lower = () => (lowered ??= line.toLowerCase());
   for (const rule of SECRET_RULES) {
@@ -77,25 +101,103 @@ function scanLine(added: AddedLine, findings: SecretFinding[]): void {
       if (match[0].length === 0) regex.lastIndex += 1;
       if (rule.accept && !rule.accept(match[0])) continue;
       const captured = match.slice(1).find((group) => group !== undefined);
-      findings.push({
+      let matchedText = captured ?? match[0];
+      let endIndex = index;
+      // A key is the whole block, not its first line: everything up to its END line is the secret.
+      if (rule.multiLine) {
+        const rest = line.slice(match.index);
+        const end = KEY_END.exec(rest);
+        if (end) {
+          // A key written on one line, as in a JSON file with "\n" escapes.
+          matchedText = rest.slice(0, end.index + end[0].length);
+        } else {
+          endIndex = keyBlockEnd(lines, index);
+          matchedText = [rest, ...lines.slice(index + 1, endIndex + 1).map((l) => l.content)].join("\n");
+        }
+      }
+      const finding: SecretFinding = {
         patternId: rule.id,
         patternName: rule.name,
-        matchedText: captured ?? match[0],
-        lineNumber: added.lineNumber,
-        filePath: added.filePath,
+        matchedText,
+        lineNumber: scanned.lineNumber,
+        filePath: scanned.filePath,
         lineContent: line,
-      });
+      };
+      if (endIndex > index) finding.endLineNumber = lines[endIndex].lineNumber;
+      placed.push({ finding, index, endIndex });
     }
   }
+}
+
+/** Every match of every rule on the given lines, in line order and then rule order, with where each lies. */
+export function scanLines(lines: readonly ScanLine[]): PlacedFinding[] {
+  const placed: PlacedFinding[] = [];
+  for (let i = 0; i < lines.length; i += 1) scanOne(lines, i, placed);
+  return placed;
 }
 
 /** Every match of every rule on every added line, in line order and then rule order. */
 export function scanDiffForSecrets(diff: string): SecretScanResult {
   const started = performance.now();
   const lines = parseAddedLines(diff);
-  const findings: SecretFinding[] = [];
-  for (const added of lines) scanLine(added, findings);
+  const findings = scanLines(lines).map((p) => p.finding);
   return { findings, scannedLineCount: lines.length, scanDurationMs: performance.now() - started };
+}
+
+/**
+ * Every line of a unified diff as the scanner reads it: file headers and hunk
+ * headers whole (a file name can hold a key), added, removed and context lines
+ * without their mark. Removed lines carry their old-file line number.
+ */
+export function parseDiffLines(diff: string): ScanLine[] {
+  const lines: ScanLine[] = [];
+  let filePath = "";
+  let oldLine = 0;
+  let newLine = 0;
+  for (const line of diff.split("\n")) {
+    if (line.startsWith("diff --git a/")) {
+      const rest = line.slice("diff --git a/".length);
+      const split = rest.indexOf(" b/");
+      filePath = split >= 0 ? rest.slice(0, split) : rest;
+      oldLine = newLine = 0;
+      lines.push({ filePath, lineNumber: 0, content: line });
+      continue;
+    }
+    const header = line.startsWith("@@ -") ? /^@@ -(\d+)(?:,\d+)? \+(\d+)(?:,\d+)? @@/.exec(line) : null;
+    if (header) {
+      oldLine = Number(header[1]);
+      newLine = Number(header[2]);
+      lines.push({ filePath, lineNumber: newLine, content: line });
+      continue;
+    }
+    if (SKIPPED_HEADERS.some((prefix) => line.startsWith(prefix))) {
+      if (line.startsWith("+++ b/")) filePath = line.slice("+++ b/".length);
+      else if (line.startsWith('+++ "b/') && line.endsWith('"')) filePath = line.slice('+++ "b/'.length, -1);
+      lines.push({ filePath, lineNumber: 0, content: line });
+      continue;
+    }
+    const first = line.charCodeAt(0);
+    if (first === 43 /* + */) {
+      lines.push({ filePath, lineNumber: newLine, content: line.slice(1) });
+      newLine += 1;
+    } else if (first === 45 /* - */) {
+      lines.push({ filePath, lineNumber: oldLine, content: line.slice(1) });
+      oldLine += 1;
+    } else if (first === 32 /* space */) {
+      lines.push({ filePath, lineNumber: newLine, content: line.slice(1) });
+      oldLine += 1;
+      newLine += 1;
+    } else {
+      // "index …", "rename from …", "Binary files … differ", "\ No newline at end of file", plain text.
+      lines.push({ filePath, lineNumber: newLine, content: line });
+    }
+  }
+  return lines;
+}
+
+/** The lines of a text that is not a diff (a tool result, a note), numbered from 1. */
+export function textLines(text: string, filePath = ""): ScanLine[] {
+  return text.split("\n").map((content, i) => ({ filePath, lineNumber: i + 1, content }));
 }
 
 /** djb2 over UTF-16 units, modulo 2^32, in lower-case base 36. */
@@ -116,24 +218,59 @@ export function maskSecret(value: string): string {
   return `${value.slice(0, 4)}...${value.slice(-2)}`;
 }
 
-/** The distinct values that redaction replaces, in order of first appearance. */
+const KEY_FRAME = /^(?:-----(?:BEGIN|END) [A-Z0-9 ]+-----|[A-Za-z-]+: .*)$/;
+
+/**
+ * The secret itself for showing its mask: a key block's body without its BEGIN
+ * and END lines and headers, else the matched value.
+ */
+export function secretValue(finding: SecretFinding): string {
+  if (!finding.matchedText.includes("\n")) return finding.matchedText;
+  const body = finding.matchedText
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line !== "" && !KEY_FRAME.test(line));
+  return body.join("") || finding.matchedText.split("\n")[0];
+}
+
+/** The texts that stand for a value wherever it appears: a block value stands line by line. */
+function valuePieces(value: string): string[] {
+  if (!value.includes("\n")) return [value];
+  return value
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line.length >= MIN_REDACTED_LENGTH);
+}
+
+/** The distinct values that redaction replaces, in order of first appearance; a key block gives each of its lines. */
 export function redactionValues(findings: readonly SecretFinding[]): string[] {
   const values: string[] = [];
-  for (const finding of findings) {
-    const value = finding.matchedText;
-    if (value.length >= MIN_REDACTED_LENGTH && !values.includes(value)) values.push(value);
-  }
+  for (const finding of findings)
+    for (const value of valuePieces(finding.matchedText))
+      if (value.length >= MIN_REDACTED_LENGTH && !values.includes(value)) values.push(value);
   return values;
 }
 
-/** Replaces every occurrence of each value anywhere in the text. */
+/** Replaces every occurrence of each value anywhere in the text, longest first so no part of one is left. */
 export function redactValues(text: string, values: readonly string[]): string {
   let out = text;
-  for (const value of values) out = out.split(value).join(REDACTED_SECRET);
+  const ordered = [...values].sort((a, b) => b.length - a.length);
+  for (const value of ordered) if (value.length > 0) out = out.split(value).join(REDACTED_SECRET);
   return out;
 }
 
 /** The diff with every finding's value replaced, on added, removed and context lines alike. */
 export function redactSecrets(diff: string, findings: readonly SecretFinding[]): string {
   return redactValues(diff, redactionValues(findings));
+}
+
+/**
+ * A text from outside the diff (a tool result, a chat message) with everything
+ * the scanner finds in it redacted, and the given known values too.
+ */
+export function redactFoundSecrets(text: string, known: readonly string[] = []): string {
+  const found = scanLines(textLines(text)).map((p) => p.finding);
+  const values = redactionValues(found);
+  for (const value of known) if (!values.includes(value)) values.push(value);
+  return redactValues(text, values);
 }

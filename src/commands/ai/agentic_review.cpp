@@ -99,7 +99,7 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<s
     const std::uint64_t turns = std::clamp<std::uint64_t>(max_turns.value_or(30), 1, 100);
     std::vector<std::string> args{"--print", "--output-format", "stream-json", "--verbose", "--max-turns",
                                   std::to_string(turns)};
-    args = claude_tool_args(std::move(args));
+    args = claude_tool_args(std::move(args), repo_path);
     if (model) {
         validate_model_arg(*model);
         args.insert(args.end(), {"--model", *model});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/command_failure.hpp"
+#include "git/ls_files.hpp"
 #include "git/text.hpp"
 #include "platform/claude_cli_candidates.hpp"
 
@@ -43,9 +44,43 @@ std::optional<CliLocation> find_claude_cli() {
     return std::nullopt;
 }
 
-std::vector<std::string> claude_tool_args(std::vector<std::string> args) {
-    for (const char* arg : {"--tools", "Read,Grep,Glob", "--disallowedTools", "mcp__*", "--permission-mode", "dontAsk",
-                            "--no-session-persistence"})
+std::string deny_pattern(std::string_view relative) {
+    // Characters a rule could misread (blanks, commas, brackets, glob signs,
+    // anything outside ASCII) stand as "*", so the rule covers at least the path.
+    std::string pattern;
+    for (unsigned char c : relative) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-' || c == '/' || c == '@' || c == '+';
+        if (plain) pattern += static_cast<char>(c);
+        else if (pattern.empty() || pattern.back() != '*') pattern += '*';
+    }
+    return pattern;
+}
+
+std::vector<std::string> claude_deny_rules(const std::vector<std::string>& ignored) {
+    std::vector<std::string> rules{"mcp__*", "Read(./.git)", "Read(./.git/**)", "Read(**/.git/**)"};
+    for (const auto& path : ignored) {
+        const std::string pattern = deny_pattern(path);
+        rules.push_back("Read(./" + pattern + ")");
+        if (pattern.ends_with('/')) rules.push_back("Read(./" + pattern + "**)");
+    }
+    return rules;
+}
+
+std::vector<std::string> claude_tool_args(std::vector<std::string> args, const std::string& repo_root) {
+    auto ignored = git::list_ignored_paths(repo_root);
+    // Without the list the program could read what the review's own tools refuse.
+    if (!ignored) throw CommandFailure("Cannot list the gitignored files to keep them from the review: " + ignored.error());
+    for (const char* arg : {"--tools", "Read,Grep,Glob", "--permission-mode", "dontAsk", "--no-session-persistence",
+                            "--setting-sources", "user", "--disallowedTools"})
+        args.emplace_back(arg);
+    for (auto& rule : claude_deny_rules(ignored.value())) args.push_back(std::move(rule));
+    return args;
+}
+
+std::vector<std::string> claude_no_tool_args(std::vector<std::string> args) {
+    for (const char* arg : {"--tools", "", "--disallowedTools", "mcp__*", "--permission-mode", "dontAsk",
+                            "--no-session-persistence", "--setting-sources", "user"})
         args.emplace_back(arg);
     return args;
 }

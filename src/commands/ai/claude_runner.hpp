@@ -24,8 +24,19 @@ struct CliLocation {
 // The first candidate answering "--version" with exit code 0 within a few seconds.
 std::optional<CliLocation> find_claude_cli();
 
-// The seven read-only exploration arguments appended.
-std::vector<std::string> claude_tool_args(std::vector<std::string> args);
+// The rules the program is started with: no MCP tool, nothing under `.git`,
+// none of the `ignored` paths (as `git ls-files --others --ignored
+// --directory` lists them), the same refusals as the review's own tools.
+std::vector<std::string> claude_deny_rules(const std::vector<std::string>& ignored);
+
+// The read-only exploration arguments appended: the three reading tools, the
+// deny rules of the repository at `repo_root`, no prompt, no saved session and
+// only the user's own settings (the reviewed repository's settings could widen
+// what the program may do). Throws CommandFailure when the ignored files cannot be listed.
+std::vector<std::string> claude_tool_args(std::vector<std::string> args, const std::string& repo_root);
+
+// The same restrictions for a run that may use no tool at all.
+std::vector<std::string> claude_no_tool_args(std::vector<std::string> args);
 
 // Throws CommandFailure("Invalid model") for an empty name, a leading "-", LF, CR or NUL.
 void validate_model_arg(const std::string& model);

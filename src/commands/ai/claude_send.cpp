@@ -65,9 +65,10 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     }
     const bool json_mode = format && *format == "json";
     if (json_mode) args.insert(args.end(), {"--output-format", "json"});
-    if (explore) args = claude_tool_args(std::move(args));
     if (working_dir && !git::is_git_repository(*working_dir))
         throw CommandFailure("Working directory is not a git repository");
+    // Tools only to explore a repository; every run is held to the same refusals.
+    args = explore && working_dir ? claude_tool_args(std::move(args), *working_dir) : claude_no_tool_args(std::move(args));
     if (registration.signal()->cancelled()) throw CommandFailure("Request cancelled");
     auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), working_dir.value_or(""), timeout, {},
                               registration.signal()});
@@ -106,6 +107,7 @@ void send_to_claude_streaming(AiJson options, EventChannel on_event, std::option
         validate_model_arg(*model);
         args.insert(args.end(), {"--model", *model});
     }
+    args = claude_no_tool_args(std::move(args));
     std::string last_line;
     auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), "", timeout,
                               [&](const std::string& line) {

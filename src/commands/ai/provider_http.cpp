@@ -1,5 +1,7 @@
 #include "commands/ai/provider_http.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "commands/ai/cancel_registry.hpp"
@@ -22,6 +24,17 @@ bool valid_header_name(const std::string& name) {
     for (unsigned char c : name)
         if (c <= 32 || c >= 127 || c == ':') return false;
     return true;
+}
+
+// An address as a message may show it: without its query, fragment and user
+// information, where keys are often passed.
+std::string url_for_message(const std::string& url) {
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const auto scheme = shown.find("://");
+    const auto authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto at = shown.find('@', authority);
+    if (at != std::string::npos && at < shown.find('/', authority)) shown.erase(authority, at + 1 - authority);
+    return shown;
 }
 
 }  // namespace
@@ -57,7 +70,10 @@ Json provider_http_request(std::string url, std::string method, Json headers, st
         case Kind::cancelled: throw CommandFailure("Request cancelled");
         case Kind::refused_plain_http:
             throw CommandFailure("Plain http is only allowed to loopback and private addresses");
-        case Kind::invalid_url: throw CommandFailure("Invalid URL: " + url);
+        case Kind::invalid_url: throw CommandFailure("Invalid URL: " + url_for_message(url));
+        case Kind::too_large:
+            throw CommandFailure(fmt::format("The provider's answer is larger than {} MiB and was not read",
+                                             request.max_body_bytes / (1024 * 1024)));
         case Kind::network_error: throw CommandFailure("Network error: " + outcome.reason);
         case Kind::response: break;
     }

@@ -137,6 +137,37 @@ TEST_F(ClaudeCode, AgenticReviewStreamsToolUsesInOrderPastABadLineAndRepliesTheR
     EXPECT_NE(args().find("--max-turns\n100\n"), std::string::npos) << args();
 }
 
+TEST_F(ClaudeCode, EveryRunIsHeldToTheReviewToolsRefusalsAndLoadsNoSettingsOfTheReviewedRepository) {
+    repo.write(".gitignore", ".env\nbuild/\nold (2).key\n");
+    repo.write(".env", "DB_PASSWORD=x\n");
+    repo.write("build/out.txt", "x\n");
+    repo.write("old (2).key", "x\n");
+    repo.commit_file("src/a.ts", "a\n", "Add a");
+    stand_in("cat > /dev/null\necho '{\"type\":\"result\",\"result\":\"ok\"}'\n");
+    const std::string deny = "--disallowedTools\nmcp__*\nRead(./.git)\nRead(./.git/**)\nRead(**/.git/**)\n";
+    const std::string ignored = "Read(./.env)\nRead(./build/)\nRead(./build/**)\nRead(./old*2*.key)\n";
+    const std::string no_tools = "--tools\n\n--disallowedTools\nmcp__*\n--permission-mode\ndontAsk\n";
+
+    auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}}}});
+    ASSERT_TRUE(review.reply.get().ok);
+    EXPECT_NE(args().find("--tools\nRead,Grep,Glob\n"), std::string::npos) << args();
+    EXPECT_NE(args().find("--setting-sources\nuser\n"), std::string::npos) << args();
+    EXPECT_NE(args().find(deny + ignored), std::string::npos) << args();
+
+    // A follow-up that explores gets the same rules; one that does not explore gets no tool, with or without a folder.
+    const lib::Json explore = {{"prompt", "q"}, {"workingDir", repo.path()}, {"explore", true}};
+    ASSERT_TRUE(call_command("send_to_claude", {{"options", explore}}).ok);
+    EXPECT_NE(args().find(deny + ignored), std::string::npos) << args();
+    EXPECT_NE(args().find("--setting-sources\nuser\n"), std::string::npos) << args();
+    for (const lib::Json& options : {lib::Json{{"prompt", "q"}, {"workingDir", repo.path()}, {"explore", false}},
+                                     lib::Json{{"prompt", "q"}, {"explore", true}}, lib::Json{{"prompt", "q"}}}) {
+        ASSERT_TRUE(call_command("send_to_claude", {{"options", options}}).ok) << options;
+        EXPECT_NE(args().find(no_tools), std::string::npos) << options << args();
+        EXPECT_NE(args().find("--setting-sources\nuser\n"), std::string::npos) << args();
+        EXPECT_EQ(args().find("Read,Grep,Glob"), std::string::npos) << args();
+    }
+}
+
 TEST_F(ClaudeCode, ADeadlineEndsTheWholeProcessTree) {
     const fs::path pid_file = root / "grandchild.pid";
     stand_in("sleep 60 & echo $! > '" + pid_file.string() + "'\nwait\n");

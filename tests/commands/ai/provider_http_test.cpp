@@ -129,11 +129,23 @@ TEST_F(ProviderHttp, UnverifiedCertificatesBadUrlsAndNonLocalPlainHttpAreRefused
         EXPECT_EQ(request(target), failed("Plain http is only allowed to loopback and private addresses")) << target;
     for (const char* target : {"ftp://127.0.0.1/x", "file:///etc/passwd", "not a url", "http://"})
         EXPECT_EQ(request(target), failed(std::string("Invalid URL: ") + target)) << target;
+    // A key in the query or the user information is never repeated in the message.
+    EXPECT_EQ(request("ftp://127.0.0.1/v1/models?key=AIzaSecret#x"), failed("Invalid URL: ftp://127.0.0.1/v1/models"));
+    EXPECT_EQ(request("ftp://me:AIzaSecret@127.0.0.1/v1"), failed("Invalid URL: ftp://127.0.0.1/v1"));
     EXPECT_EQ(request(url("https", "/ok"), {{"headers", {{"x-a", "1\r\nInjected: yes"}}}}),
               failed("Invalid request header: x-a"));
     // A port nobody listens on.
     auto refused = request("http://127.0.0.1:1/x");
     EXPECT_TRUE(refused.error().starts_with("Network error: ")) << refused;
+}
+
+TEST_F(ProviderHttp, AnAnswerIsReadUpTo32MiBAndALongerOneIsRefused) {
+    constexpr long long limit = 32ll * 1024 * 1024;
+    auto whole = request(url("http", "/bytes/" + std::to_string(limit)));
+    ASSERT_TRUE(whole.ok) << whole.error();
+    EXPECT_EQ(whole.value["body"].get<std::string>().size(), static_cast<std::size_t>(limit));
+    EXPECT_EQ(request(url("http", "/bytes/" + std::to_string(limit + 1))),
+              failed("The provider's answer is larger than 32 MiB and was not read"));
 }
 
 TEST_F(ProviderHttp, AHangingServerIsEndedByTheTimeOutOrACancel) {

@@ -1,13 +1,14 @@
 // What the five built-in providers share: the review (agent loop first, then
 // one request), the follow-up, the connection test, the model list and cost.
 import { useSettingsStore } from "../../settings/settingsStore";
-import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, ReviewResult } from "../../review/reviewTypes";
+import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../../review/reviewTypes";
 import { runAgenticApiReview, type AgentAdapter } from "../agentLoop";
 import { costOf, getSelectedModel, modelPricing, PROVIDER_INFO, type ModelInfo } from "../modelCatalogue";
 import { buildFollowUpPrompt, buildRequestReviewPrompt, getFollowUpSystemPrompt, getSystemPrompt } from "../prompts";
 import type { BuiltInProviderKey } from "../providerHosts";
-import { isSuccessStatus, providerRequest, replyJson, type ProviderHttpReply } from "../providerTransport";
-import { parseReviewText, splitQAReport } from "../reviewParsing";
+import { providerHttpError } from "../providerErrors";
+import { isSuccessStatus, providerRequest, replyJson } from "../providerTransport";
+import { readReviewAnswer } from "../reviewAnswer";
 import { FOLLOW_UP_MAX_TOKENS, resolveTunables, REVIEW_MAX_TOKENS, tunableTimeoutMs, type ResolvedTunables } from "../tunables";
 import type { AiProvider } from "./providerTypes";
 
@@ -42,7 +43,6 @@ export interface BuiltInSpec {
   key: BuiltInProviderKey;
   label: string;
   tunablesId: string;
-  parseFailureSummary: string;
   /** The request of one exchange: address, headers and body. */
   request(exchange: ChatExchange, apiKey: string): { url: string; headers: Record<string, string>; body: unknown };
   /** The text and counts of a 2xx reply; throws its "No content" text when there is none. */
@@ -52,11 +52,6 @@ export interface BuiltInSpec {
   modelList: { url: string; headers(apiKey: string): Record<string, string>; read(reply: Json): ModelInfo[] };
 }
 
-/** "{Label} API error: {message}" of a non-2xx reply. */
-export function apiErrorText(label: string, reply: ProviderHttpReply): string {
-  const message = asObject(asObject(replyJson(reply)).error).message;
-  return `${label} API error: ${typeof message === "string" && message ? message : `API request failed with status ${reply.status}`}`;
-}
 
 async function exchange(spec: BuiltInSpec, chat: ChatExchange, apiKey: string, signal?: AbortSignal): Promise<ChatReply> {
   const { url, headers, body } = spec.request(chat, apiKey);
@@ -68,14 +63,13 @@ async function exchange(spec: BuiltInSpec, chat: ChatExchange, apiKey: string, s
     timeoutMs: tunableTimeoutMs(chat.tunables) ?? SINGLE_REQUEST_TIMEOUT_MS,
     signal,
   });
-  if (!isSuccessStatus(reply.status)) throw new Error(apiErrorText(spec.label, reply));
+  if (!isSuccessStatus(reply.status)) throw providerHttpError(spec.label, reply);
   return spec.readReply(asObject(replyJson(reply)));
 }
 
 export function createBuiltInProvider(spec: BuiltInSpec): AiProvider {
   const estimateCost = (inputTokens: number, outputTokens: number) =>
     costOf(modelPricing(spec.key, getSelectedModel(spec.key)), inputTokens, outputTokens);
-  const parse = (text: string): ParsedReview => parseReviewText(text) ?? { comments: [], summary: spec.parseFailureSummary };
 
   return {
     name: spec.key,
@@ -90,7 +84,6 @@ export function createBuiltInProvider(spec: BuiltInSpec): AiProvider {
         providerLabel: spec.label,
         tunablesId: spec.tunablesId,
         adapter: spec.agentAdapter(apiKey),
-        parse,
         estimateCost,
       });
       if (agentic) return agentic;
@@ -104,17 +97,7 @@ export function createBuiltInProvider(spec: BuiltInSpec): AiProvider {
         apiKey,
         request.signal,
       );
-      const split = splitQAReport(reply.text, qaRequested);
-      const parsed = parse(split.review);
-      const result: ReviewResult = {
-        comments: parsed.comments,
-        summary: parsed.summary,
-        tokensUsed: reply.totalTokens,
-        estimatedCost: estimateCost(reply.inputTokens, reply.outputTokens),
-      };
-      const qaReport = split.qaReport ?? (qaRequested ? parsed.qaReport : undefined);
-      if (qaReport !== undefined) result.qaReport = qaReport;
-      return result;
+      return readReviewAnswer(reply.text, qaRequested, reply.totalTokens, estimateCost(reply.inputTokens, reply.outputTokens));
     },
 
     async sendFollowUp(context: FollowUpContext, apiKey: string): Promise<FollowUpResult> {

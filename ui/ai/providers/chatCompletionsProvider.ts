@@ -11,7 +11,6 @@ function chatCompletionsProvider(key: BuiltInProviderKey, label: string, testMod
     key,
     label,
     tunablesId: key,
-    parseFailureSummary: "Failed to parse review response.",
     request: ({ systemPrompt, prompt, maxTokens, tunables, model }, apiKey) => {
       const body: Json = { model, max_tokens: maxTokens };
       if (tunables.temperature !== undefined) body.temperature = tunables.temperature;

@@ -11,7 +11,6 @@ export const claudeProvider = createBuiltInProvider({
   key: "claude",
   label: "Claude",
   tunablesId: "claude-api",
-  parseFailureSummary: "Failed to parse review response. The AI may have returned an invalid format.",
   request: ({ systemPrompt, prompt, maxTokens, tunables, model }, apiKey) => {
     const body: Json = { model, max_tokens: maxTokens };
     if (tunables.thinking !== false) body.thinking = { type: "adaptive" };

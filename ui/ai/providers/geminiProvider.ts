@@ -10,7 +10,6 @@ export const geminiProvider = createBuiltInProvider({
   key: "gemini",
   label: "Gemini",
   tunablesId: "gemini",
-  parseFailureSummary: "Failed to parse review response. The AI may have returned an invalid format.",
   request: ({ systemPrompt, prompt, maxTokens, tunables, model }, apiKey) => {
     const generationConfig: Json = { maxOutputTokens: maxTokens, temperature: tunables.temperature ?? 0.2 };
     if (tunables.thinkingBudget !== undefined) generationConfig.thinkingConfig = { thinkingBudget: tunables.thinkingBudget };

@@ -12,7 +12,6 @@ export const openaiProvider = createBuiltInProvider({
   key: "openai",
   label: "OpenAI",
   tunablesId: "openai",
-  parseFailureSummary: "Failed to parse review response. The AI may have returned an invalid format.",
   request: ({ systemPrompt, prompt, maxTokens, tunables, model }, apiKey) => {
     const body: Json = { model, max_completion_tokens: maxTokens };
     if (isReasoningModel(model)) {

@@ -14,6 +14,7 @@ export interface RecordedRequest {
 export interface FakeReply {
   status?: number;
   body?: unknown;
+  headers?: Record<string, string>;
   /** Never answers (the client's time-out or cancel must end the request). */
   hang?: boolean;
 }
@@ -60,7 +61,7 @@ export async function startFakeProvider(): Promise<FakeProviderServer> {
       return;
     }
     const text = typeof reply.body === "string" ? reply.body : JSON.stringify(reply.body ?? {});
-    res.writeHead(reply.status ?? 200, { "Content-Type": "application/json" });
+    res.writeHead(reply.status ?? 200, { "Content-Type": "application/json", ...reply.headers });
     res.end(text);
   });
   await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));

@@ -1,0 +1,170 @@
+// What leaves the machine after "Redact & Review": every form a credential can
+// take in a change, reviewed and then asked about, with the exact requests
+// recorded by local fake providers and by a stand-in Claude Code program.
+import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+
+const invokeMock = vi.hoisted(() => vi.fn(async (..._args: any[]) => null as unknown));
+vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+
+import { setProviderHost } from "../ai/providerHosts";
+import { useRepoStore } from "../git/repoStore";
+import { scanDiffForSecrets } from "../secrets/secretScanner";
+import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
+import { askQuestion } from "./followUpChat";
+import { redactAndReview, startReview, useReviewGateStore } from "./reviewPipeline";
+import { useReviewStore } from "./reviewStore";
+import { anthropicText, anthropicToolUse, chatText, startFakeProvider, type FakeProviderServer } from "./testing/fakeProviderServer";
+import { hasInvokeCommand, realBackend } from "./testing/realBackend";
+import { secretForms, type SecretForm } from "./testing/secretForms";
+import { createTestRepository, type TestRepository } from "./testing/testRepository";
+
+const REVIEW_JSON = JSON.stringify({ summary: "Fine.", comments: [] });
+
+// Answers a one-shot request with a review and records the prompt it was given.
+const STAND_IN = `#!/bin/sh
+here=$(dirname "$0")
+case "$1" in
+  --version) echo '2.0.0 (stand-in)'; exit 0 ;;
+esac
+cat > "$here/prompt"
+cat "$here/answer.json"
+`;
+
+let bin: string;
+const servers = {} as Record<"claude" | "openai", FakeProviderServer>;
+const repos: TestRepository[] = [];
+
+function stage(form: SecretForm): TestRepository {
+  const repo = createTestRepository();
+  repos.push(repo);
+  repo.write("README.md", "# Deploy\n");
+  for (const [file, text] of Object.entries(form.base)) repo.write(file, text);
+  repo.commit("Base", "2024-01-01T10:00:00Z");
+  for (const file of Object.keys(form.base)) if (!(file in form.staged)) repo.git("rm", "-q", file);
+  for (const [file, text] of Object.entries(form.staged)) repo.write(file, text);
+  repo.git("add", "-A");
+  return repo;
+}
+
+/** Reviews the staged change through the gate, redacted, then asks one follow-up question. */
+async function reviewAndAsk(repo: TestRepository) {
+  useRepoStore.setState({ currentRepo: { id: repo.path, name: "repo", path: repo.path } as never });
+  await startReview({ repoPath: repo.path, scope: { type: "staged" }, selectedCommits: [], profile: "standard" });
+  const found = useReviewGateStore.getState().findings.length;
+  await redactAndReview();
+  const afterReview = useReviewGateStore.getState().error;
+  const review = useReviewStore.getState().currentReview;
+  return { found, afterReview, review };
+}
+
+function expectClean(sent: string, form: SecretForm) {
+  for (const secret of form.secrets) expect(sent, `sent ${secret}`).not.toContain(secret);
+  for (const kept of form.kept) expect(sent).toContain(kept);
+  expect(sent).toContain("[REDACTED-SECRET]");
+}
+
+describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up sends holds a secret", () => {
+  beforeAll(async () => {
+    for (const key of ["claude", "openai"] as const) {
+      servers[key] = await startFakeProvider();
+      setProviderHost(key, servers[key].url);
+    }
+    bin = mkdtempSync(join(tmpdir(), "quorvane-claude-"));
+    writeFileSync(join(bin, "claude"), STAND_IN);
+    chmodSync(join(bin, "claude"), 0o755);
+    writeFileSync(join(bin, "answer.json"), JSON.stringify({ type: "result", result: REVIEW_JSON }));
+  });
+
+  afterAll(async () => {
+    for (const server of Object.values(servers)) await server.close();
+    for (const key of ["claude", "openai"] as const) setProviderHost(key, null);
+    for (const repo of repos) repo.remove();
+    rmSync(bin, { recursive: true, force: true });
+  });
+
+  beforeEach(() => {
+    invokeMock.mockReset();
+    realBackend(invokeMock, { env: { ...process.env, PATH: `${bin}:${process.env.PATH}`, HOME: bin } });
+    for (const server of Object.values(servers)) server.requests.length = 0;
+    useReviewStore.setState({ currentReview: null, reviewActivity: [], reviewContext: "", isReviewing: false });
+    useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false, lastRedactedValues: [] });
+  });
+
+  const cases = secretForms().flatMap((form) => (["claude-api", "openai", "claude-cli"] as const).map((active) => [form.name, active, form] as const));
+
+  it.each(cases)("%s, through %s", async (_name, active, form) => {
+    useSettingsStore.setState({
+      ...defaultSettings(),
+      activeProvider: active,
+      aiProviders: (["claude", "openai"] as const).map((provider) => ({ provider, apiKey: `test-key-${provider}`, isConfigured: true })),
+    });
+    servers.claude.reply(anthropicText(REVIEW_JSON), anthropicText("Rotate it."));
+    servers.openai.reply(chatText(REVIEW_JSON), chatText("Rotate it."));
+    const repo = stage(form);
+
+    const { found, afterReview, review } = await reviewAndAsk(repo);
+    expect(found).toBeGreaterThan(0);
+    expect(afterReview).toBeNull();
+    expect(review?.redactedSecrets).toBe(found);
+    const sentReview =
+      active === "claude-cli" ? readFileSync(join(bin, "prompt"), "utf8") : (active === "openai" ? servers.openai : servers.claude).requests[0].body;
+    expectClean(sentReview, form);
+
+    await askQuestion(`Is ${form.secrets[0]} still used?`);
+    const sentFollowUp =
+      active === "claude-cli" ? readFileSync(join(bin, "prompt"), "utf8") : (active === "openai" ? servers.openai : servers.claude).requests[1].body;
+    expectClean(sentFollowUp, form);
+  });
+
+  it("the review agent's reads and searches reach the model with every known and found secret redacted", async () => {
+    const j = (...parts: string[]) => parts.join("");
+    const oldPassword = j("Summer", "2019!mail");
+    const dbPassword = j("S3cr3t", "Passw0rd!db");
+    const awsSecret = j("wJalrXUtnFEMI/K7MDENG/", "bPxRfiCYzEXAMPLEKE");
+    const repo = createTestRepository();
+    repos.push(repo);
+    repo.write("config/smtp.conf", `host = mail.example.com\nsmtp_password = "${oldPassword}"\n`);
+    repo.write("docs/staging.md", `The staging database answers to ${dbPassword} until we rotate it.\n`);
+    repo.write("config/db.conf", "host = db.example.com\n");
+    repo.write("README.md", "# App\n");
+    repo.commit("Base", "2024-01-01T10:00:00Z");
+    repo.write("README.md", "# App\n\nNo secret here.\n");
+    const commit = repo.commit("Docs", "2024-01-02T10:00:00Z");
+    // Uncommitted: what the working-tree panel warns about.
+    repo.write("config/db.conf", `host = db.example.com\ndb_password = "${dbPassword}"\naws_secret = ${awsSecret}\n`);
+    useRepoStore.setState({ secretFindings: scanDiffForSecrets(repo.git("diff")).findings });
+    expect(useRepoStore.getState().secretFindings.map((f) => f.patternId)).toContain("aws-secret-key");
+
+    useSettingsStore.setState({
+      ...defaultSettings(),
+      activeProvider: "claude-api",
+      aiProviders: [{ provider: "claude", apiKey: "test-key-claude", isConfigured: true }],
+    });
+    servers.claude.reply(
+      anthropicToolUse([{ id: "t1", name: "read_file", input: { path: "config/smtp.conf" } }]),
+      anthropicToolUse([{ id: "t2", name: "grep_repo", input: { pattern: "password|secret|database" } }]),
+      anthropicToolUse([{ id: "t3", name: "read_file", input: { path: "config/db.conf" } }]),
+      anthropicToolUse([{ id: "t4", name: "read_file", input: { path: "docs/staging.md" } }]),
+      anthropicText(REVIEW_JSON),
+    );
+    useRepoStore.setState({ currentRepo: { id: repo.path, name: "repo", path: repo.path } as never });
+    await startReview({
+      repoPath: repo.path,
+      scope: { type: "commits", refs: [commit] },
+      selectedCommits: [{ hash: commit, parents: [repo.git("rev-parse", `${commit}^`).trim()], date: "2024-01-02T10:00:00Z" }],
+      profile: "standard",
+    });
+    expect(useReviewGateStore.getState()).toMatchObject({ error: null, findings: [] });
+    expect(servers.claude.requests).toHaveLength(5);
+    const toolResults = servers.claude.requests.slice(1).map((r) => JSON.stringify((r.json.messages as unknown[]).at(-1)));
+    for (const sent of toolResults) {
+      for (const secret of [oldPassword, dbPassword, awsSecret]) expect(sent).not.toContain(secret);
+      expect(sent).toContain("[REDACTED-SECRET]");
+    }
+    expect(toolResults[0]).toContain("host = mail.example.com");
+    expect(toolResults[3]).toContain("until we rotate it");
+  });
+});
