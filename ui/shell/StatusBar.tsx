@@ -30,6 +30,7 @@ export function StatusBar({ onOpenSettings }: StatusBarProps) {
       providerModels,
       customProviders,
       cliAuthenticated: cli.isAuthenticated,
+      cliAvailable: cli.isAvailable,
       cliChecking: cli.isLoading,
       catalogue: MODEL_CATALOGUE,
     },

@@ -10,6 +10,8 @@ export interface ProviderStatusInput {
   providerModels: Record<string, string>;
   customProviders: CustomProvider[];
   cliAuthenticated: boolean;
+  /** False once the check found no Claude Code program; absent counts as found. */
+  cliAvailable?: boolean;
   cliChecking: boolean;
   catalogue: Readonly<Record<string, readonly CatalogueModel[]>>;
 }
@@ -40,6 +42,8 @@ export function providerStatus(input: ProviderStatusInput, t: TFunction): Provid
   if (!active) return { label: t("statusBar.notConfigured"), connected: false };
   if (active === "claude-cli") {
     if (input.cliChecking) return { label: t("statusBar.cliChecking"), connected: input.cliAuthenticated };
+    // A program that is missing cannot be signed in to: name what is actually wrong.
+    if (input.cliAvailable === false) return { label: t("statusBar.cliNotInstalled"), connected: false };
     if (!input.cliAuthenticated) return { label: t("statusBar.cliNotSignedIn"), connected: false };
     return { label: withModel("Claude CLI", modelName(input, "claude")), connected: true };
   }

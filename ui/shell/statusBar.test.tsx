@@ -30,6 +30,7 @@ describe("provider state", () => {
     { name: "CLI being checked", input: { cliChecking: true }, label: "Claude CLI (checking...)", connected: false },
     { name: "CLI not signed in", input: {}, label: "Claude CLI (not signed in)", connected: false },
     { name: "CLI signed in", input: { cliAuthenticated: true }, label: "Claude CLI (Claude Sonnet 4.6)", connected: true },
+    { name: "CLI not installed", input: { cliAvailable: false }, label: "Claude CLI (not installed)", connected: false },
     { name: "Claude API without key", input: { activeProvider: "claude-api" }, label: "Claude API (no key)", connected: false },
     {
       name: "Claude API configured",
