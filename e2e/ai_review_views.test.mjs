@@ -18,6 +18,10 @@ import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
 const KEY = "sk-ant-api03-e2e-only-0123456789abcdef";
 const CUSTOM_KEY = "sk-custom-e2e-only-9876543210fedcba";
 const SECRET = `ghp_${"Zq9Xw8Vu7T".repeat(3)}s6R5p4`;
+// Key material made at run time, so no key stands in the source.
+const KEY_BODY = Array.from({ length: 12 }, (_, i) => (i === 0 ? "MIIE" : "") + Buffer.alloc(48, 17 * i + 5).toString("base64").slice(i === 0 ? 4 : 0));
+KEY_BODY[11] = `${KEY_BODY[11].slice(0, 20)}==`;
+const KEY_BLOCK = [["-----BEGIN RSA", "PRIVATE KEY-----"].join(" "), ...KEY_BODY, "-----END RSA PRIVATE KEY-----"];
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1" };
 const git = (cwd, ...args) => execFileSync("git", args, { cwd, env, encoding: "utf8" }).trim();
@@ -276,13 +280,15 @@ describe("AI review views", () => {
 
   it("warns in the working-tree panel, stops at the secret gate, and Redact & Review sends no secret", async () => {
     writeFileSync(join(work, ".env"), `GITHUB_TOKEN=${SECRET}\n`);
-    git(work, "add", ".env");
+    mkdirSync(join(work, "deploy"), { recursive: true });
+    writeFileSync(join(work, "deploy/key.pem"), ["# deploy key", ...KEY_BLOCK, "# end of file", ""].join("\n"));
+    git(work, "add", ".env", "deploy/key.pem");
     // Opening the repository again reloads its status, which runs the scanner.
     await click("[data-testid=toolbar-ai-review]");
     answerDialogs(work);
     await click("[aria-label='Add Repository']");
     await click("[data-tab=local]");
-    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('1 potential secret detected in your changes')");
+    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('2 potential secrets detected in your changes')");
     await click("[data-testid=secret-findings-panel] button");
     await until("return !!document.querySelector('[data-testid=secret-finding-row]')");
     assert.match(await text("[data-testid=secret-finding-row]"), /\.env:1GitHub Personal Access Token:••••••/);
@@ -297,16 +303,40 @@ describe("AI review views", () => {
     await click("[data-testid=start-review]");
     await until("return !!document.querySelector('[data-testid=secret-gate]')");
     assert.equal(bodies.length, before);
-    assert.ok(!(await text("[data-testid=secret-gate]")).includes(SECRET));
+    const gate = await text("[data-testid=secret-gate]");
+    assert.ok(!gate.includes(SECRET));
+    for (const line of KEY_BODY) assert.ok(!gate.includes(line));
+    assert.match(gate, /deploy\/key\.pem:2-15 · RSA Private Key · MIIE\.\.\.==/);
+    // Each finding opens on the exact text that would be sent around it.
+    await page("document.querySelectorAll('[data-testid=gate-finding] summary').forEach((s) => s.click())");
+    await until("return document.querySelectorAll('[data-testid=gate-preview]').length === 2");
+    assert.match(await text("[data-testid=gate-preview]"), /\[REDACTED-SECRET\]/);
     await shot("review-secret-gate");
     replies.push(REVIEW);
     await click("[data-testid=redact-and-review]");
     await until("return document.querySelectorAll('[data-testid=finding-card]').length > 0");
     assert.equal(bodies.length, before + 1);
-    // The request is the real one (the diff is in it), only the value is gone.
+    // The request is the real one (the diff is in it), only the values are gone: the whole key block.
     const sent = JSON.stringify(JSON.parse(bodies.at(-1)));
     assert.match(sent, /GITHUB_TOKEN=/);
+    assert.match(sent, /# end of file/);
     assert.ok(!sent.includes(SECRET));
+    for (const line of KEY_BODY) assert.ok(!sent.includes(line), line);
+    assert.match(await text("[data-testid=review-redacted]"), /Secrets redacted before sending: 2/);
+    await shot("review-redacted-results");
+
+    // An answer that is not a review is a failure, with the answer one click away.
+    await click("[data-testid=setup-edit]");
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    await click("[data-testid=start-review]");
+    await until("return !!document.querySelector('[data-testid=secret-gate]')");
+    replies.push("I looked at the change and it seems fine overall, but I ran out of room before writing the JSON");
+    await click("[data-testid=redact-and-review]");
+    await until("return !!document.querySelector('[data-testid=review-error-details]')");
+    assert.match(await text("[data-testid=review-error]"), /could not be read as a review/);
+    assert.ok(!(await page("return document.body.textContent")).includes("No issues found"));
+    await click("[data-testid=review-error-details] summary");
+    await shot("review-failed-unreadable");
   });
 
   it("shows the profiles and rules pages of the settings dialog, the rules page with the repository's file", async () => {
