@@ -1,7 +1,7 @@
 // A provider's answer read as a review: parsed it is a result, anything else
 // (prose, JSON cut off at the token limit) is a failed review that keeps the
 // raw answer to show and the tokens it cost.
-import type { ParsedReview, ReviewResult } from "../review/reviewTypes";
+import type { ParsedReview, ReviewResult } from "./reviewExchange";
 import { parseReviewText, splitQAReport } from "./reviewParsing";
 
 export const UNREADABLE_ANSWER = "The AI's answer could not be read as a review.";

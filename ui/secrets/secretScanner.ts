@@ -2,7 +2,7 @@
 // working-tree warning, every line of whatever a review sends for its gate,
 // with fingerprints for dismissed findings and redaction of the values before
 // anything leaves the machine.
-import type { SecretFinding, SecretScanResult } from "../git/secretScan";
+import type { SecretFinding, SecretScanResult } from "./secretScan";
 import { SECRET_RULES, type SecretRule } from "./secretRules";
 
 export type { SecretFinding, SecretScanResult };
