@@ -2,7 +2,7 @@
 // call reaches the back-end.
 import { invoke } from "../lib/invoke";
 import { redactFoundSecrets } from "../secrets/secretScanner";
-import { workingTreeSecretValues } from "../secrets/workingTreeSecrets";
+import { workingTreeSecretValues } from "./workingTreeSecrets";
 
 export interface AgentTool {
   name: string;

@@ -2,7 +2,7 @@
 // questions, quick actions and questions about one finding.
 import { useRepoStore } from "../git/repoStore";
 import { redactFoundSecrets } from "../secrets/secretScanner";
-import { workingTreeSecretValues } from "../secrets/workingTreeSecrets";
+import { workingTreeSecretValues } from "../ai/workingTreeSecrets";
 import { useChatStore, type QuickAction } from "./chatStore";
 import { useReviewGateStore } from "./reviewPipeline";
 import { reviewService } from "./reviewService";

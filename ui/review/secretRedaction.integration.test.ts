@@ -22,6 +22,8 @@ import { secretForms, type SecretForm } from "./testing/secretForms";
 import { createTestRepository, type TestRepository } from "./testing/testRepository";
 
 const REVIEW_JSON = JSON.stringify({ summary: "Fine.", comments: [] });
+// Each case runs git, the back-end and two requests; the bound only keeps a stuck case from waiting for ever.
+const CASE_LIMIT_MS = 120_000;
 
 // Answers a one-shot request with a review and records the prompt it was given.
 const STAND_IN = `#!/bin/sh
@@ -117,7 +119,7 @@ describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up s
     const sentFollowUp =
       active === "claude-cli" ? readFileSync(join(bin, "prompt"), "utf8") : (active === "openai" ? servers.openai : servers.claude).requests[1].body;
     expectClean(sentFollowUp, form);
-  });
+  }, CASE_LIMIT_MS);
 
   it("the review agent's reads and searches reach the model with every known and found secret redacted", async () => {
     const j = (...parts: string[]) => parts.join("");
@@ -166,5 +168,5 @@ describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up s
     }
     expect(toolResults[0]).toContain("host = mail.example.com");
     expect(toolResults[3]).toContain("until we rotate it");
-  });
+  }, CASE_LIMIT_MS);
 });
