@@ -142,7 +142,7 @@ describe("Claude Code review in the main window", () => {
 
     await until("return document.querySelector('[data-testid=review-activity]')?.innerText.includes('Searching for \"check\\\\(\"')");
     assert.equal(
-      await page("return document.querySelector('[data-testid=review-activity]').innerText"),
+      await page("return document.querySelector('[data-testid=review-activity]').innerText.trimEnd()"),
       'Reading src/auth.ts\nSearching for "check\\("',
     );
     await program.screenshot("claude-code-review-progress");
