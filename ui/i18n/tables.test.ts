@@ -138,8 +138,8 @@ describe("the tables against the product's key list", () => {
     keys.map((key) => `${section}.${key}`),
   );
 
-  it("lists 37 sections and 779 key paths", () => {
-    expect([Object.keys(productKeys).length, listed.length]).toEqual([37, 779]);
+  it("lists 37 sections and 785 key paths", () => {
+    expect([Object.keys(productKeys).length, listed.length]).toEqual([37, 785]);
   });
 
   it.each(languages.map((l) => l.code))("table %s holds every listed key path", (code) => {
