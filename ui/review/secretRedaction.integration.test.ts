@@ -78,14 +78,14 @@ describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up s
     writeFileSync(join(bin, "claude"), STAND_IN);
     chmodSync(join(bin, "claude"), 0o755);
     writeFileSync(join(bin, "answer.json"), JSON.stringify({ type: "result", result: REVIEW_JSON }));
-  });
+  }, CASE_LIMIT_MS);
 
   afterAll(async () => {
     for (const server of Object.values(servers)) await server.close();
     for (const key of ["claude", "openai"] as const) setProviderHost(key, null);
     for (const repo of repos) repo.remove();
     rmSync(bin, { recursive: true, force: true });
-  });
+  }, CASE_LIMIT_MS);
 
   beforeEach(() => {
     invokeMock.mockReset();
