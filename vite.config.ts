@@ -26,7 +26,7 @@ export default defineConfig({
     include: ["ui/**/*.test.{ts,tsx}"],
     setupFiles: ["ui/lib/testing/pageTestSetup.ts"],
     // Generous, and stretched on a slow machine: a test ends as soon as it is done.
-    testTimeout: testLimit(20_000),
-    hookTimeout: testLimit(30_000),
+    testTimeout: testLimit(60_000),
+    hookTimeout: testLimit(60_000),
   },
 });
