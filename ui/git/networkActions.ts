@@ -3,7 +3,7 @@
 // leaves every other action and every other repository usable meanwhile.
 import { Channel } from "../lib/channel";
 import { useSettingsStore } from "../settings/settingsStore";
-import { errorText } from "./errorText";
+import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operationFailure";
 import { stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
