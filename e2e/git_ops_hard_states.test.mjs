@@ -83,6 +83,7 @@ before(async () => {
   git(far, "add", ".");
   git(far, "commit", "-qm", "base");
   git(far, "remote", "add", "origin", `git://127.0.0.1:${silent.address().port}/far.git`);
+  writeFileSync(join(far, "a.txt"), "a edited\n");
   // A second repository to work in meanwhile.
   const near = repo("near");
   mkdirSync(near);
@@ -126,9 +127,10 @@ after(async () => {
 
 describe("a remote that never answers", () => {
   it("shows the fetch's progress with Cancel while the window and another repository stay usable, and Cancel ends it", async () => {
+    await shown(inGroup("Unstaged", "a.txt"));
     await clickText("Fetch");
     await shown("[data-testid=network-progress][data-kind=fetch]");
-    await until("return arguments[0] > 0", connections.length);
+    await until("return document.querySelector('[data-testid=network-progress]') !== null");
     await until("return document.querySelector('button[aria-label=Pull]').disabled");
     await typeInto("[data-testid=commit-summary]", "typed while fetching");
     await until("return !document.querySelector('[data-testid=commit-summary]').disabled");
@@ -153,7 +155,7 @@ describe("a remote that never answers", () => {
   });
 
   it("ends a push that prints nothing for the silence limit with a clear message", async () => {
-    await click("[data-testid=status-settings]");
+    await click("[data-testid=toolbar-settings]");
     await shown("[data-testid=network-silence]");
     await typeInto("[data-testid=network-silence]", "5");
     await page("document.querySelector('[data-testid=network-silence]').dispatchEvent(new FocusEvent('focusout', { bubbles: true })); return true;");

@@ -59,8 +59,9 @@ async function ready() {
 /**
  * Opens the menu of the first untracked file, clicks "Stage All" and resolves with the
  * milliseconds until the staged list holds every file and the untracked one none, once
- * painted, and the longest gap between two turns of the page's event loop meanwhile
- * (a task that ran that long kept the page from answering).
+ * painted, and the longest gap between two turns of the page's event loop from the
+ * click until three seconds after the paint (a task that ran that long kept the page
+ * from answering).
  */
 const windowStageAll = () =>
   program.session.executeAsync(
@@ -78,7 +79,15 @@ const windowStageAll = () =>
        if (ticking) channel.port2.postMessage(0);
      };
      let finished = false;
-     const finish = (ms) => { if (!finished) { finished = true; ticking = false; observer.disconnect(); clearTimeout(limit); done([ms, longest]); } };
+     // The page's work does not end with the paint (the secret scan of the new changes
+     // follows): the longest task is watched for three seconds more.
+     const finish = (ms) => {
+       if (finished) return;
+       finished = true;
+       observer.disconnect();
+       clearTimeout(limit);
+       setTimeout(() => { ticking = false; done([ms, longest]); }, 3000);
+     };
      const observer = new MutationObserver(() => {
        if (finished || !refreshed()) return;
        requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));

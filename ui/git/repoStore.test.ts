@@ -322,3 +322,20 @@ describe("persisted document", () => {
     expect(store().repositories).toEqual([]);
   });
 });
+
+describe("the window gaining focus", () => {
+  it("reads the status, the operation state and the current branch again, once at a time", async () => {
+    const { installFocusRefresh } = await import("./focusRefresh");
+    await store().openRepoByPath("/projects/a");
+    const stop = installFocusRefresh(window);
+    backend.on("get_working_dir_status", () => ({ staged: [], unstaged: [], untracked: ["made elsewhere.txt"], conflicted: [] }));
+    const mark = backend.calls.length;
+    window.dispatchEvent(new Event("focus"));
+    window.dispatchEvent(new Event("focus"));
+    await vi.waitFor(() => expect(store().workingDirStatus?.untracked).toEqual(["made elsewhere.txt"]));
+    await vi.waitFor(() => expect(backend.commandsCalled(mark)).toContain("get_repo_info"));
+    expect(backend.commandsCalled(mark).filter((c) => c === "get_working_dir_status")).toHaveLength(1);
+    expect(backend.commandsCalled(mark)).toContain("get_repo_state");
+    stop();
+  });
+});
