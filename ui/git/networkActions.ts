@@ -6,7 +6,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operationFailure";
-import { stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
+import type { StoreGet, StoreSet } from "./repoRuntime";
 import type { NetworkActions, RepoActions } from "./repoTypes";
 import { repositoryKey } from "./repositoryKey";
 
@@ -46,7 +46,11 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     const key = repositoryKey(repo.path);
     if (get().networkOperations[key]) return;
     const id = `network-${++operationCounter}-${Date.now()}`;
-    const live = stillCurrent();
+    // The operation belongs to its repository: leaving it and coming back still shows how it ended.
+    const live = () => {
+      const current = get().currentRepo;
+      return current !== null && repositoryKey(current.path) === key;
+    };
     const onProgress = new Channel<{ event: "progress"; data: string }>((message) => {
       if (message.event !== "progress" || get().networkOperations[key]?.id !== id) return;
       setOperation(key, (ops) => (ops[key] = { ...ops[key], progress: message.data }));
