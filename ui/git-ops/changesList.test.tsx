@@ -56,7 +56,7 @@ describe("ChangesList", () => {
   });
 
   it("draws only the rows in view of a long list, and every row of a short one", () => {
-    const many = Array.from({ length: 1000 }, (_, i) => `src/m${i % 20}/f${i}.txt`);
+    const many = Array.from({ length: 2 * VIRTUAL_ROWS_FROM }, (_, i) => `src/m${i % 8}/f${i}.txt`);
     renderList({ staged: [], unstaged: [], untracked: many, conflicted: [] });
     const drawn = document.querySelectorAll('[data-group="Untracked"] [data-file]').length;
     expect(drawn).toBeLessThan(VIRTUAL_ROWS_FROM);
