@@ -9,14 +9,23 @@ export const STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_APPLIED: ";
 
 export type NetworkKind = "fetch" | "pull" | "push";
 
-const KIND_SUFFIX: Record<NetworkKind, string> = { fetch: "Fetch", pull: "Pull", push: "Push" };
+const CANCELLED_KEY: Record<NetworkKind, string> = {
+  fetch: "toolbar.cancelledFetch",
+  pull: "toolbar.cancelledPull",
+  push: "toolbar.cancelledPush",
+};
+const NO_ANSWER_KEY: Record<NetworkKind, string> = {
+  fetch: "toolbar.noAnswerFetch",
+  pull: "toolbar.noAnswerPull",
+  push: "toolbar.noAnswerPush",
+};
 
 /** A network command's failure: cancelled, silent past the limit, or git's text. */
 export function networkFailureText(kind: NetworkKind, text: string): string {
-  if (text.startsWith(CANCELLED_PREFIX)) return i18n.t(`toolbar.cancelled${KIND_SUFFIX[kind]}`);
+  if (text.startsWith(CANCELLED_PREFIX)) return i18n.t(CANCELLED_KEY[kind]);
   if (text.startsWith(NO_ANSWER_PREFIX)) {
     const seconds = Number.parseInt(text.slice(NO_ANSWER_PREFIX.length), 10);
-    return i18n.t(`toolbar.noAnswer${KIND_SUFFIX[kind]}`, { seconds: Number.isFinite(seconds) ? seconds : 60 });
+    return i18n.t(NO_ANSWER_KEY[kind], { seconds: Number.isFinite(seconds) ? seconds : 60 });
   }
   return text;
 }
