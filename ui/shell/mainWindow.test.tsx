@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -15,6 +15,9 @@ import { resetStartupWorkForTests } from "./useStartupEffects";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 let backend: GitBackend;
+
+// The settings dialog and the curtain are chunks of their own: loaded once here, so no test waits on how fast they load.
+beforeAll(() => Promise.all([import("../settings/dialog/SettingsModal"), import("../review/ReviewCurtain")]), 60_000);
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);
