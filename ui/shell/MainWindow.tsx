@@ -11,7 +11,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { systemPrefersDark } from "../settings/themes";
 import { suppressPageContextMenu } from "./documentHandlers";
 import { MainPanel } from "./MainPanel";
-import { anyModalLayerOpen } from "./modalLayers";
+import { anyModalLayerOpen } from "../controls/modalLayers";
 import { LoadNotice } from "./LoadNotice";
 import { StatusBar } from "./StatusBar";
 import { ViewBoundary } from "../controls/ViewBoundary";

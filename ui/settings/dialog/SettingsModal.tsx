@@ -9,7 +9,7 @@ import { ProfilesPage } from "../../review/ProfilesPage";
 import { RulesSettingsPage } from "../../review/RulesSettingsPage";
 import { ViewBoundary } from "../../controls/ViewBoundary";
 import { AboutPage } from "../../shell/about/AboutPage";
-import { useModalLayer } from "../../shell/modalLayers";
+import { useModalLayer } from "../../controls/modalLayers";
 import { AppearanceSettings } from "./AppearanceSettings";
 import { GeneralSettings } from "./GeneralSettings";
 import { SETTINGS_TAB_IDS, type SettingsTabId } from "./settingsTabs";
