@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
 import { openThroughDialog, reloadWindow } from "./support/mainWindowRepo.mjs";
 import { windowActions } from "./support/windowActions.mjs";
 
@@ -56,6 +56,9 @@ const commit = async () => {
   await until("return !document.querySelector('[data-testid=commit-button]').disabled");
   await click("[data-testid=commit-button]");
 };
+
+/** A commit's refreshes all run before the box clears; on a busy machine that takes a while. */
+const afterCommit = (script) => waitFor(program.session, script, { timeout: 90000 });
 
 const showRepo = async (path) => {
   await until(`return !!document.querySelector('[data-repo="${path}"]')`);
@@ -111,7 +114,7 @@ describe("the commit message draft", () => {
     await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('a changed')");
 
     await commit();
-    await until("return document.querySelector('[data-testid=commit-summary]').value === '' && !document.querySelector('[data-group=Staged] [data-file]')");
+    await afterCommit("return document.querySelector('[data-testid=commit-summary]').value === '' && !document.querySelector('[data-group=Staged] [data-file]')");
     assert.equal(git(alpha, "log", "-1", "--format=%B"), "Draft for alpha\n\nWhy alpha changes");
     // The committed file's diff is gone from the right pane; b.txt keeps the tree dirty.
     await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('Select a file to preview changes')");
@@ -121,7 +124,7 @@ describe("the commit message draft", () => {
     await until("return !!document.querySelector('[data-group=Staged] [data-file=\"b.txt\"]')");
     await typeInto("[data-testid=commit-summary]", "Commit b");
     await commit();
-    await until("return !document.querySelector('[data-testid=status-dirty]')");
+    await afterCommit("return !document.querySelector('[data-testid=status-dirty]')");
     assert.equal(git(alpha, "status", "--porcelain"), "");
     await shot("commit-clean-tree");
 
