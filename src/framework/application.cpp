@@ -11,6 +11,7 @@
 #include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
 #include "framework/page_bridge_script.hpp"
+#include "framework/page_recovery.hpp"
 
 namespace quorvane::framework {
 
@@ -27,6 +28,7 @@ struct Application::Window {
     GdkDragContext* drag_context = nullptr;
     std::optional<std::string> drag_folder;
     GdkDragContext* drop_waiting = nullptr;
+    PageReloadBudget reloads;
 };
 
 namespace {
@@ -101,6 +103,22 @@ gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint, gp
         window->drop_waiting = context;
     }
     return FALSE;
+}
+
+// The web content process ended on its own: the page comes back at the address
+// it showed (the repository store reopens the last repository) and says why.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* window = static_cast<Application::Window*>(data);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    if (!window->reloads.take(std::chrono::steady_clock::now())) {
+        std::fprintf(stderr, "quorvane: the page of window '%s' keeps ending; not reloading it again\n",
+                     window->label.c_str());
+        return;
+    }
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory" : "crashed";
+    const char* uri = webkit_web_view_get_uri(view);
+    std::string address = address_after_page_ended(uri ? uri : "", why);
+    webkit_web_view_load_uri(view, address.c_str());
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
@@ -257,6 +275,7 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
     g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
     g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data_received), window.get());
     g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), window.get());
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), window.get());
     GdkRGBA background{30 / 255.0, 30 / 255.0, 30 / 255.0, 1.0};
     webkit_web_view_set_background_color(view, &background);
 

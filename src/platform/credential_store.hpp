@@ -1,7 +1,8 @@
 #pragma once
 // The operating system's credential store (the Secret Service over libsecret
 // here): one secret per (service, account) pair. Secrets are passed through and
-// never logged, copied into messages or written anywhere else.
+// never logged, copied into messages or written anywhere else. Every call is
+// bounded in time: a keyring that does not answer gives a failure, not a wait.
 #include <optional>
 #include <string>
 #include <variant>

@@ -44,6 +44,7 @@ ReplaceFileResult replace_file_contents(const std::filesystem::path& target, std
     mode_t mode = options.new_file_mode;
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+    mode &= ~options.clear_bits;
 
     std::string prefix = options.temporary_prefix.empty() ? "." + target.filename().string() + "." : options.temporary_prefix;
     std::string name_template = (folder / (prefix + "XXXXXX" + options.temporary_suffix)).string();

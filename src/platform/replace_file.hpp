@@ -19,6 +19,9 @@ struct ReplaceFileOptions {
     std::string temporary_suffix = ".tmp";
     // The mode of a file created anew; an existing file keeps its own.
     mode_t new_file_mode = 0600;
+    // Removes these permission bits from the kept mode of an existing file
+    // (a file that may hold a secret is never readable by others).
+    mode_t clear_bits = 0;
 };
 
 struct ReplaceFileResult {

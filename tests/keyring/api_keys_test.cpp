@@ -88,5 +88,27 @@ TEST(ApiKeysWithoutStore, EveryCommandNamesTheStoreAndNeverTheKey) {
     }
 }
 
+// Run against a keyring whose "default" alias leads to no collection and that
+// cannot ask for a password to make one (no display).
+TEST(ApiKeysWithoutDefaultCollection, SavingSaysWhyAndReadingStillWorks) {
+    auto reply = call_command("set_api_key", {{"provider", "openai"}, {"key", "sk-no-collection-7d1e"}});
+    EXPECT_TRUE(reply.error().starts_with(
+        "Failed to store key in OS keychain: the keyring has no default collection and none could be created ("))
+        << reply;
+    EXPECT_EQ(reply.error().find("sk-no-collection"), std::string::npos) << reply;
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "openai"}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("delete_api_key", {{"provider", "openai"}}), succeeded(nullptr));
+}
+
+// Run against a Secret Service that owns its bus name and never answers.
+TEST(ApiKeysSilentKeyring, EveryCommandGivesUpWithAClearFailure) {
+    const std::string silent = "the keyring did not answer within 5 seconds";
+    auto reply = call_command("set_api_key", {{"provider", "claude"}, {"key", "sk-silent-0b3c"}});
+    EXPECT_EQ(reply, failed("OS keychain unavailable: " + silent));
+    for (const char* command : {"get_api_key", "delete_api_key"})
+        EXPECT_EQ(call_command(command, {{"provider", "claude"}}), failed("OS keychain unavailable: " + silent))
+            << command;
+}
+
 }  // namespace
 }  // namespace quorvane::commands

@@ -3,7 +3,20 @@
 # gnome-keyring daemon unlocked with a throw-away password, and a temporary HOME
 # (with the temporary folder inside it) that is removed afterwards. Nothing of
 # the user's own keyring is touched.
+#
+#   with_keyring.sh [--no-default-collection | --silent=PROGRAM] command [arguments]
+#
+# --no-default-collection starts the daemon without a login keyring, so the
+# keyring's "default" alias leads to no collection (and, with no display, the
+# daemon cannot ask for a password to make one). --silent=PROGRAM runs the
+# command under PROGRAM, a stand-in that owns the Secret Service's bus name and
+# never answers.
 set -eu
+mode=unlocked
+case "${1:-}" in
+  --no-default-collection) mode=no-default; shift ;;
+  --silent=*) mode=silent; silent="${1#--silent=}"; shift ;;
+esac
 home=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-keyring-XXXXXX")
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run"
@@ -13,6 +26,15 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export TMPDIR="$home/tmp"
 mkdir -p "$TMPDIR"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-dbus-run-session -- sh -c '
-  printf "%s" "test-keyring-password" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  exec "$@"' keyring-session "$@"
+case "$mode" in
+  unlocked)
+    dbus-run-session -- sh -c '
+      printf "%s" "test-keyring-password" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      exec "$@"' keyring-session "$@" ;;
+  no-default)
+    dbus-run-session -- sh -c '
+      gnome-keyring-daemon --daemonize --components=secrets </dev/null >/dev/null 2>&1
+      exec "$@"' keyring-session "$@" ;;
+  silent)
+    dbus-run-session -- "$silent" "$@" ;;
+esac

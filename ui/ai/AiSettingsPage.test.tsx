@@ -8,6 +8,7 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
+import { resetKeychainCopiesForTests } from "../settings/keychainCopies";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { AiSettingsPage } from "./AiSettingsPage";
 
@@ -21,6 +22,7 @@ beforeEach(() => {
   settingsWrites = [];
   auth = { authenticated: false, verified: false, error: null };
   window.localStorage.clear();
+  resetKeychainCopiesForTests();
   invokeMock.mockReset();
   invokeMock.mockImplementation(async (cmd: string, args: Record<string, any> = {}) => {
     switch (cmd) {
@@ -66,12 +68,25 @@ describe("AI settings page", () => {
     await waitFor(() => expect(keychain.has("claude")).toBe(false));
   });
 
-  it("shows the credential store's refusal under the key field", async () => {
-    invokeMock.mockImplementation(async (cmd: string) => (cmd === "set_api_key" ? Promise.reject("OS keychain unavailable: no secret service") : null));
+  it("without a keyring keeps the key in the settings file and says so, with the keyring's refusal", async () => {
+    const writes: string[] = [];
+    invokeMock.mockImplementation(async (cmd: string, args: { content?: string }) => {
+      if (cmd === "write_settings_file") writes.push(args.content ?? "");
+      if (cmd === "set_api_key" || cmd === "delete_api_key") throw "OS keychain unavailable: no secret service";
+      return null;
+    });
     render(<AiSettingsPage />);
     fireEvent.change(await screen.findByTestId("api-key-input"), { target: { value: KEY } });
     fireEvent.click(screen.getByTestId("api-key-save"));
-    expect((await screen.findByTestId("api-key-error")).textContent).toBe("OS keychain unavailable: no secret service");
+    expect((await screen.findByTestId("api-key-file-note")).textContent).toContain("OS keychain unavailable: no secret service");
+    expect(screen.getByTestId("api-key-field").textContent).toContain("Stored in settings file (keychain unavailable)");
+    expect(useSettingsStore.getState()).toMatchObject({ secretsMigrated: false, secretsMigrationFailed: true });
+    await waitFor(() => expect(writes.at(-1)).toContain(KEY));
+
+    // Removing it needs no keyring: the file's copy goes.
+    fireEvent.click(screen.getByTestId("api-key-remove"));
+    await waitFor(() => expect(writes.at(-1)).not.toContain(KEY));
+    expect(useSettingsStore.getState().aiProviders).toEqual([]);
   });
 
   it("reports Claude Code as connected only when signed in, not merely installed", async () => {

@@ -7,6 +7,7 @@ import { useTranslation } from "react-i18next";
 import { invoke } from "../lib/invoke";
 import { openUrl } from "../lib/plugins";
 import { reviewService } from "../review/reviewService";
+import { keychainHolds, useKeychainCopies } from "../settings/keychainCopies";
 import { useSettingsStore } from "../settings/settingsStore";
 import { deleteApiKey, resolveApiKey, setApiKey } from "./apiKeys";
 import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, type ModelInfo } from "./modelCatalogue";
@@ -83,7 +84,11 @@ export function ProviderStatusBadge({ id, cli, hasKey }: { id: string; cli: Clau
 export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }) {
   const { t } = useTranslation();
   const hasKey = useHasKey(providerKey);
-  const migrationFailed = useSettingsStore((s) => s.secretsMigrationFailed);
+  // A key in memory that the credential store does not hold is the settings file's copy.
+  const inFileOnly = useSettingsStore((s) => s.aiProviders.find((p) => p.provider === providerKey)?.apiKey);
+  const held = useKeychainCopies((s) => s.held);
+  const keptInFile = !!inFileOnly && !keychainHolds(providerKey, inFileOnly, held);
+  const [fileNote, setFileNote] = useState<string | null>(null);
   const [editing, setEditing] = useState(false);
   const [input, setInput] = useState("");
   const [show, setShow] = useState(false);
@@ -96,24 +101,35 @@ export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }
     const key = input.trim();
     if (!key) return;
     setError(null);
+    setFileNote(null);
+    const store = useSettingsStore.getState();
     try {
       await setApiKey(providerKey, key);
-      useSettingsStore.getState().setAIProvider({ provider: providerKey, apiKey: key, isConfigured: true });
-      setInput("");
-      setEditing(false);
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+      // No keyring to take it: the key is kept in the settings file (owner-only)
+      // and moved to the keyring by a later start, rather than lost.
+      setFileNote(failure instanceof Error ? failure.message : String(failure));
+      store.setSecretsMigrated(false);
+      store.setSecretsMigrationFailed(true);
     }
+    store.setAIProvider({ provider: providerKey, apiKey: key, isConfigured: true });
+    setInput("");
+    setEditing(false);
   };
   const remove = async () => {
     setError(null);
     try {
       await deleteApiKey(providerKey);
-      useSettingsStore.getState().removeAIProvider(providerKey);
-      setEditing(true);
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+      // Without a keyring, a key kept only in the settings file goes from there alone.
+      if (!keptInFile) {
+        setError(failure instanceof Error ? failure.message : String(failure));
+        return;
+      }
     }
+    useSettingsStore.getState().removeAIProvider(providerKey);
+    setFileNote(null);
+    setEditing(true);
   };
   const test = async () => {
     setTesting(true);
@@ -132,7 +148,7 @@ export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }
       <div className="flex items-center gap-1.5 text-xs font-medium">
         <KeyRound size={12} /> {t("settingsAI.apiKey")}
         {showStored &&
-          (migrationFailed ? (
+          (keptInFile ? (
             <span className="font-normal text-warning" title={t("settingsAI.keychainUnavailableHint")}>
               {t("settingsAI.keychainUnavailable")}
             </span>
@@ -182,6 +198,11 @@ export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }
         </div>
       )}
       {error && <div className="text-xs text-error" data-testid="api-key-error">{error}</div>}
+      {fileNote && keptInFile && (
+        <div className="text-xs text-warning" data-testid="api-key-file-note">
+          {t("settingsAI.keptInSettingsFile", { error: fileNote })}
+        </div>
+      )}
       <button type="button" className="text-xs text-accent" onClick={() => void openUrl(KEY_PAGES[providerKey])}>
         {t("settingsAI.getApiKey")}
       </button>

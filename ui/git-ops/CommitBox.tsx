@@ -1,13 +1,16 @@
 // The commit box under the working-tree lists: a summary line, an optional
 // description, "Amend last commit", and the commit button (or Ctrl+Enter).
 import { GitCommitHorizontal, Loader2 } from "lucide-react";
-import { useState, type KeyboardEvent } from "react";
+import { type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
+import { useCommitDraft, useCommitDrafts, type CommitDraft } from "./commitDrafts";
 
 export const SUMMARY_LIMIT = 72;
 export const SUMMARY_COUNTER_FROM = 50;
 
 export interface CommitBoxProps {
+  /** The repository whose draft the box shows and edits (none: nothing is kept). */
+  repoPath: string | null;
   stagedCount: number;
   /** Resolves to false when the commit failed; the box then keeps the message. */
   onCommit: (message: string) => Promise<boolean | void> | void;
@@ -30,11 +33,15 @@ export function splitCommitMessage(message: string): { summary: string; descript
   return { summary: first.slice(0, SUMMARY_LIMIT), description: rest.join("\n").replace(/^\n+/, "") };
 }
 
-export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isLoading, blockedReason = null }: CommitBoxProps) {
+export function CommitBox({ repoPath, stagedCount, onCommit, onAmend, loadHeadMessage, isLoading, blockedReason = null }: CommitBoxProps) {
   const { t } = useTranslation();
-  const [summary, setSummary] = useState("");
-  const [description, setDescription] = useState("");
-  const [amend, setAmend] = useState(false);
+  // The text lives in the repository's draft, so leaving the panel or the program loses nothing.
+  const { summary, description, amend } = useCommitDraft(repoPath);
+  const draftPath = repoPath ?? "";
+  const update = (change: Partial<CommitDraft>) => useCommitDrafts.getState().updateDraft(draftPath, change);
+  const setSummary = (value: string) => update({ summary: value });
+  const setDescription = (value: string) => update({ description: value });
+  const setAmend = (value: boolean) => update({ amend: value });
   const canCommit = summary.trim() !== "" && (amend || stagedCount > 0) && !blockedReason;
 
   const toggleAmend = async () => {
@@ -43,8 +50,11 @@ export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isL
     if (!on || summary.trim() !== "" || description.trim() !== "") return;
     try {
       const loaded = splitCommitMessage(await loadHeadMessage());
-      setSummary(loaded.summary);
-      setDescription(loaded.description);
+      const now = useCommitDrafts.getState().drafts[draftPath];
+      // Only into a box still empty: text typed meanwhile is the user's.
+      if (!now || (now.summary.trim() === "" && now.description.trim() === "")) {
+        useCommitDrafts.getState().updateDraft(draftPath, { summary: loaded.summary, description: loaded.description });
+      }
     } catch {
       // A repository without commits has no message to load.
     }
@@ -53,12 +63,12 @@ export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isL
   const submit = async () => {
     if (!canCommit || isLoading) return;
     const message = commitMessage(summary, description);
+    const committedIn = draftPath;
     const outcome = await (amend ? onAmend : onCommit)(message);
     // A failed commit (a rejecting hook, say) keeps the text for another try.
     if (outcome === false) return;
-    setSummary("");
-    setDescription("");
-    setAmend(false);
+    // The draft of the repository committed to, even when another is shown by now.
+    useCommitDrafts.getState().clearDraft(committedIn);
   };
 
   const onKey = (event: KeyboardEvent) => {

@@ -180,6 +180,7 @@ export function LocalChangesPanel() {
         </div>
       </div>
       <CommitBox
+        repoPath={repoPath ?? null}
         stagedCount={status.staged.length}
         onCommit={s.createCommit}
         onAmend={s.amendCommit}

@@ -8,6 +8,7 @@ import "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { CommitBox } from "./CommitBox";
+import { useCommitDrafts } from "./commitDrafts";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
 import { filterLocks } from "./LfsLocksDialog";
@@ -22,9 +23,10 @@ beforeEach(async () => {
 afterEach(cleanup);
 
 describe("CommitBox", () => {
+  beforeEach(() => useCommitDrafts.setState({ drafts: {} }));
   const setup = (onCommit: (m: string) => Promise<boolean>, stagedCount = 1) => {
     const loadHeadMessage = vi.fn(async () => "Subject line\n\nBody text\nmore");
-    render(<CommitBox stagedCount={stagedCount} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={loadHeadMessage} isLoading={false} />);
+    render(<CommitBox repoPath="/r" stagedCount={stagedCount} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={loadHeadMessage} isLoading={false} />);
     return {
       summary: screen.getByTestId("commit-summary") as HTMLInputElement,
       description: screen.getByTestId("commit-description") as HTMLTextAreaElement,
@@ -63,6 +65,42 @@ describe("CommitBox", () => {
     expect(summary.value).toBe("Subject line");
     expect(description.value).toBe("Body text\nmore");
     expect(button.disabled).toBe(false);
+  });
+});
+
+describe("CommitBox drafts", () => {
+  beforeEach(() => useCommitDrafts.setState({ drafts: {} }));
+  const box = (repoPath: string, onCommit: (m: string) => Promise<boolean> = async () => true) => (
+    <CommitBox repoPath={repoPath} stagedCount={1} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={async () => ""} isLoading={false} />
+  );
+  const summary = () => (screen.getByTestId("commit-summary") as HTMLInputElement).value;
+
+  it("keeps one draft per repository across leaving the panel and switching repositories", () => {
+    const view = render(box("/a"));
+    fireEvent.change(screen.getByTestId("commit-summary"), { target: { value: "Half-written in a" } });
+    fireEvent.click(screen.getByTestId("commit-amend"));
+    view.rerender(box("/b"));
+    expect(summary()).toBe("");
+    fireEvent.change(screen.getByTestId("commit-summary"), { target: { value: "In b" } });
+    view.unmount();
+
+    render(box("/a"));
+    expect(summary()).toBe("Half-written in a");
+    expect((screen.getByTestId("commit-amend") as HTMLInputElement).checked).toBe(true);
+    expect(useCommitDrafts.getState().drafts["/b"].summary).toBe("In b");
+  });
+
+  it("clears the draft of the repository committed to, even after switching away during the commit", async () => {
+    let finish!: (ok: boolean) => void;
+    const onCommit = () => new Promise<boolean>((resolve) => (finish = resolve));
+    const view = render(box("/a", onCommit));
+    fireEvent.change(screen.getByTestId("commit-summary"), { target: { value: "Commit a" } });
+    fireEvent.click(screen.getByTestId("commit-button"));
+    view.rerender(box("/b", onCommit));
+    fireEvent.change(screen.getByTestId("commit-summary"), { target: { value: "Keep b" } });
+    await act(async () => finish(true));
+    expect(useCommitDrafts.getState().drafts).toEqual({ "/b": { summary: "Keep b", description: "", amend: false } });
+    expect(summary()).toBe("Keep b");
   });
 });
 

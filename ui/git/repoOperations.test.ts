@@ -92,6 +92,36 @@ describe("working-tree file selection", () => {
   });
 });
 
+describe("after a commit", () => {
+  const diffOf = (path: string) => ({
+    files: [{ path, status: "modified", additions: 1, deletions: 0, hunks: [], old_path: null, is_binary: false }],
+    stats: { files_changed: 1, insertions: 1, deletions: 0 },
+  });
+  const entry = (path: string, staged: boolean) => ({ path, status: "modified", staged });
+
+  it.each([
+    { what: "a file committed whole leaves the right pane", after: { staged: [], unstaged: [], untracked: [] }, selected: null },
+    { what: "a file still changed shows its diff as it is now", after: { staged: [], unstaged: [entry("a.txt", false)], untracked: [] }, selected: "a.txt" },
+  ])("$what, and the dirty flag follows the tree", async ({ after, selected }) => {
+    useRepoStore.setState({ workingDirStatus: { staged: [entry("a.txt", true)], unstaged: [], untracked: [] } });
+    backend.on("get_local_file_diff", (a) => diffOf(a.filePath as string));
+    await store().selectLocalFile("a.txt");
+    useRepoStore.setState({ currentRepo: { ...store().currentRepo!, isDirty: true } });
+
+    backend.on("get_working_dir_status", () => after);
+    backend.on("get_repo_info", (a) => ({ path: a.path, name: "a", current_branch: "main", is_dirty: selected !== null }));
+    const mark = backend.calls.length;
+    expect(await store().createCommit("Commit a")).toBe(true);
+    expect(store().selectedLocalFile).toBe(selected);
+    expect(store().currentRepo!.isDirty).toBe(selected !== null);
+    if (selected === null) expect(store().localFileDiff).toBeNull();
+    else {
+      const asked = backend.calls.slice(mark).filter((c) => c.cmd === "get_local_file_diff").at(-1)!;
+      expect(asked.args).toEqual({ path: "/projects/a", filePath: "a.txt", staged: false });
+    }
+  });
+});
+
 describe("branches and remotes", () => {
   it("a new branch from the history is checked out and becomes the selected branch", async () => {
     backend.on("get_repo_info", (a) => ({ path: a.path, name: "a", current_branch: "feature", is_dirty: false }));

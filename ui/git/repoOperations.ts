@@ -189,10 +189,22 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
   const listedStashHash = (index: number) => get().stashes.find((s) => s.index === index)?.hash || undefined;
 
+  /** The right pane follows the tree a commit left: a file committed whole leaves it, one still changed shows its new diff. */
+  const reselectAfterCommit = async (path: string) => {
+    const { currentRepo, selectedLocalFile, workingDirStatus } = get();
+    if (!selectedLocalFile || currentRepo?.path !== path) return;
+    const stillChanged =
+      !!workingDirStatus &&
+      (["staged", "unstaged", "untracked", "conflicted"] as LocalFileList[]).some((list) => listHolds(workingDirStatus, list, selectedLocalFile));
+    if (stillChanged) await get().selectLocalFile(selectedLocalFile);
+    else set({ selectedLocalFile: null, selectedLocalList: null, localFileDiff: null, fullFileContent: null });
+  };
+
   // Committing a merge or revert resolution ends that operation: the banner follows git's state.
   const afterCommit = async (path: string) => {
     await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchBranchTracking")();
     await dirtyFlag(path);
+    await reselectAfterCommit(path);
   };
 
   return {

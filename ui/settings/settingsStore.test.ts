@@ -5,6 +5,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import i18n from "../i18n";
 import { defaultSettings, SETTINGS_STORE_NAME, useSettingsStore } from "./settingsStore";
+import { noteKeyInKeychain, resetKeychainCopiesForTests } from "./keychainCopies";
 import { resetSettingsStorageForTests } from "./storage";
 import { setSystemDark, settingsBackend } from "./testBackend";
 
@@ -24,6 +25,7 @@ async function loadFrom(document: unknown) {
 
 beforeEach(async () => {
   localStorage.clear();
+  resetKeychainCopiesForTests();
   await loadFrom(null);
   useSettingsStore.setState(defaultSettings());
   await flush();
@@ -123,17 +125,27 @@ describe("AI review fields", () => {
     expect(store()).toMatchObject({ activeProvider: "claude-cli", defaultReviewProfile: "standard" });
   });
 
-  it.each([false, true])("never saves API keys (secretsMigrated %s), while memory keeps them", async (migrated) => {
+  it("saves an API key only while the credential store does not hold it, and memory keeps it", async () => {
     const backend = await loadFrom(null);
-    store().setSecretsMigrated(migrated);
     store().setAIProvider({ provider: "openai", apiKey: "sk-secret", isConfigured: true });
     store().addCustomProvider({ id: "c1", apiKey: "sk-custom", name: "Mine" });
+    await flush();
+    // No keyring has taken them yet: the file (owner-only) keeps them, so a restart loses nothing.
+    expect(JSON.parse(backend.files[SETTINGS_STORE_NAME]!).state.aiProviders[0].apiKey).toBe("sk-secret");
+
+    noteKeyInKeychain("openai", "sk-secret");
+    noteKeyInKeychain("custom:c1", "sk-custom");
     await flush();
     const file = backend.files[SETTINGS_STORE_NAME]!;
     expect(file).not.toContain("sk-");
     expect(localStorage.getItem(SETTINGS_STORE_NAME)).not.toContain("sk-");
     expect(JSON.parse(file).state.customProviders).toEqual([{ id: "c1", name: "Mine" }]);
     expect(store().aiProviders[0].apiKey).toBe("sk-secret");
+
+    // A key changed since the keyring took the old one is the file's again.
+    store().setAIProvider({ provider: "openai", apiKey: "sk-newer", isConfigured: true });
+    await flush();
+    expect(backend.files[SETTINGS_STORE_NAME]).toContain("sk-newer");
   });
 });
 

@@ -12,6 +12,9 @@ import {
   type ReviewProfile,
 } from "./aiReviewDefaults";
 import { isValidHexColor } from "./colors";
+import { keychainHolds, useKeychainCopies } from "./keychainCopies";
+import { noteIgnoredFields } from "./loadNotices";
+import { checkSettingsFields } from "./settingsShape";
 import { createSettingsStorage, takeSkippedSave } from "./storage";
 import {
   defaultDarkTheme,
@@ -194,14 +197,16 @@ export function migrateSettings(stored: unknown): Partial<SettingsFields> {
   return state as Partial<SettingsFields>;
 }
 
-function withoutApiKey<T extends { apiKey?: string }>(entry: T): Omit<T, "apiKey"> {
-  const { apiKey: _omitted, ...rest } = entry;
+/** An entry as saved: its key only while the credential store does not hold that key. */
+function withoutHeldKey<T extends { apiKey?: string }>(entry: T, keyId: string): T | Omit<T, "apiKey"> {
+  if (entry.apiKey && !keychainHolds(keyId, entry.apiKey)) return entry;
+  const { apiKey: _held, ...rest } = entry;
   return rest;
 }
 
-/** A custom provider as saved: no key, and no header values once the credential store holds them. */
+/** A custom provider as saved: no header values once the credential store holds them. */
 function withoutSecrets(provider: CustomProvider): Omit<CustomProvider, "apiKey"> {
-  const rest = withoutApiKey(provider);
+  const rest = withoutHeldKey(provider, `custom:${provider.id}`);
   if (!provider.headersInKeychain || !Array.isArray(provider.customHeaders)) return rest;
   const headers = provider.customHeaders as { key: string; value: string }[];
   return { ...rest, customHeaders: headers.map((h) => ({ key: h.key, value: "" })) };
@@ -209,8 +214,9 @@ function withoutSecrets(provider: CustomProvider): Omit<CustomProvider, "apiKey"
 
 /**
  * The saved part of the state: every field, in state order, without actions.
- * API keys never go into the settings file or its mirror: they belong in the
- * credential store, and the state in memory keeps them for the key move.
+ * An API key goes into the settings file (owner-only) only while the
+ * credential store does not hold it: a key the store cannot take (no keyring,
+ * none unlocked) must survive a restart.
  */
 export function persistedSettings(state: SettingsState): Partial<SettingsFields> {
   const out: Record<string, unknown> = {};
@@ -218,7 +224,7 @@ export function persistedSettings(state: SettingsState): Partial<SettingsFields>
     if (typeof value === "function") continue;
     out[key] = value;
   }
-  if (Array.isArray(state.aiProviders)) out.aiProviders = state.aiProviders.map(withoutApiKey);
+  if (Array.isArray(state.aiProviders)) out.aiProviders = state.aiProviders.map((e) => withoutHeldKey(e, e.provider));
   if (Array.isArray(state.customProviders)) out.customProviders = state.customProviders.map(withoutSecrets);
   return out as Partial<SettingsFields>;
 }
@@ -357,9 +363,21 @@ export const useSettingsStore = create<SettingsState>()(
       storage: createSettingsStorage<Partial<SettingsFields>>(),
       partialize: persistedSettings,
       migrate: (stored) => migrateSettings(stored) as SettingsState,
+      // Shallow, as the store's fields are replaced whole; a field of the wrong
+      // shape keeps its default and is reported, the others load as stored.
+      merge: (stored, current) => {
+        const { fields, ignored } = checkSettingsFields(stored);
+        noteIgnoredFields(ignored);
+        return { ...current, ...fields } as SettingsState;
+      },
     },
   ),
 );
+
+// A key the credential store now holds leaves the settings file at once.
+useKeychainCopies.subscribe(() => {
+  if (useSettingsStore.persist.hasHydrated()) useSettingsStore.setState({});
+});
 
 // A change made while the document was still loading is saved once loading ends.
 useSettingsStore.persist.onFinishHydration(() => {

@@ -10,16 +10,29 @@ import {
   settingsFileAdapter,
   takeSkippedSave,
 } from "./storage";
+import { resetLoadNoticesForTests, useLoadNotices } from "./loadNotices";
 
 /** A back-end with settings files in memory; writes can be held to show overlap. */
 function fakeBackend(files: Record<string, string | null> = {}) {
   const writes: string[] = [];
   let hold: Promise<void> | null = null;
   let failNext = false;
+  const kept: Record<string, string> = {};
+  let setAsideFails = false;
   invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string }) => {
     if (cmd === "read_settings_file") {
       if (files.__fail__ !== undefined) throw "Failed to read settings";
-      return files[args.storeName] ?? null;
+      const text = files[args.storeName] ?? null;
+      // What the back-end says of a file that is not UTF-8.
+      if (text?.includes("\uFFFD")) throw "Failed to read settings file: the file is not valid UTF-8";
+      return text;
+    }
+    if (cmd === "set_aside_settings_file") {
+      if (setAsideFails) throw "Failed to keep the unreadable settings file: Permission denied";
+      const keptAs = `/config/${args.storeName}.json.unreadable-20261216T010500Z`;
+      kept[keptAs] = files[args.storeName]!;
+      delete files[args.storeName];
+      return keptAs;
     }
     if (cmd === "write_settings_file") {
       writes.push(args.content!);
@@ -36,6 +49,10 @@ function fakeBackend(files: Record<string, string | null> = {}) {
   return {
     files,
     writes,
+    kept,
+    failSetAside() {
+      setAsideFails = true;
+    },
     holdWrites() {
       let release!: () => void;
       hold = new Promise((r) => (release = r));
@@ -88,16 +105,50 @@ describe("loading a store's text", () => {
 
 describe("an unreadable settings file", () => {
   const good = JSON.stringify({ state: { fontSize: "large" }, version: 2 });
-  it("loads the mirror instead of leaving the store unloaded", async () => {
-    fakeBackend({ s: "{not json" });
+  beforeEach(resetLoadNoticesForTests);
+
+  it.each([
+    { what: "not JSON", file: "{not json", reason: /JSON|Expected|Unexpected/ },
+    { what: "JSON that is no document", file: "[1, 2]", reason: /does not hold a settings document/ },
+    { what: "not UTF-8", file: '{"state":{"codeFont":"caf\uFFFD"}}', reason: /not valid UTF-8/ },
+  ])("$what: is kept aside unchanged, the mirror loads and is copied into a new file", async ({ file, reason }) => {
+    const backend = fakeBackend({ s: file });
     localStorage.setItem("s", good);
     expect(await createSettingsStorage().getItem("s")).toEqual({ state: { fontSize: "large" }, version: 2 });
+    expect(Object.values(backend.kept)).toEqual([file]);
+    expect(backend.files.s).toBe(good);
+    const [notice] = useLoadNotices.getState().unreadable;
+    expect(notice).toMatchObject({ storeName: "s", keptAs: "/config/s.json.unreadable-20261216T010500Z", startedFrom: "mirror" });
+    expect(notice.reason).toMatch(reason);
   });
-  it("loads nothing (defaults) when the mirror is no better", async () => {
-    fakeBackend({ s: "{not json" });
-    expect(await createSettingsStorage().getItem("s")).toBeNull();
+
+  it("without a usable mirror starts from the defaults and says so", async () => {
+    const backend = fakeBackend({ s: "{not json" });
     localStorage.setItem("s", "also broken");
     expect(await createSettingsStorage().getItem("s")).toBeNull();
+    expect(Object.values(backend.kept)).toEqual(["{not json"]);
+    expect(backend.writes).toEqual([]);
+    expect(useLoadNotices.getState().unreadable[0].startedFrom).toBe("defaults");
+  });
+
+  it("that cannot be moved aside is never written over, not even by later saves", async () => {
+    const backend = fakeBackend({ s: "{not json" });
+    backend.failSetAside();
+    const storage = createSettingsStorage();
+    expect(await storage.getItem("s")).toBeNull();
+    await storage.setItem("s", { state: { fontSize: "small" }, version: 2 });
+    expect(backend.writes).toEqual([]);
+    expect(backend.files.s).toBe("{not json");
+    expect(localStorage.getItem("s")).toContain("small");
+    expect(useLoadNotices.getState().unreadable[0]).toMatchObject({ keptAs: null, startedFrom: "defaults" });
+  });
+
+  it("a back-end that cannot be reached moves nothing aside", async () => {
+    const backend = fakeBackend({ __fail__: "yes", s: "{not json" });
+    localStorage.setItem("s", good);
+    expect(await createSettingsStorage().getItem("s")).toEqual({ state: { fontSize: "large" }, version: 2 });
+    expect(backend.kept).toEqual({});
+    expect(useLoadNotices.getState().unreadable).toEqual([]);
   });
 });
 

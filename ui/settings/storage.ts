@@ -4,6 +4,7 @@
 // copy into a missing file, and as the copy the early theme applier reads.
 import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
 import { invoke } from "../lib/invoke";
+import { noteUnreadableFile } from "./loadNotices";
 
 export function readLocalMirror(name: string): string | null {
   try {
@@ -35,6 +36,11 @@ const runningWriters = new Map<string, Promise<void>>();
 const loadedStores = new Set<string>();
 /** Stores that asked for a save before their document was read. */
 const skippedSaves = new Set<string>();
+/** Stores whose file could not be read nor moved aside: it is never written over. */
+const untouchableFiles = new Set<string>();
+
+/** The back-end's failure for a file that exists but cannot be read (not for a bridge that is down). */
+const UNREADABLE_FILE = "Failed to read settings file";
 
 function writeSettingsFile(storeName: string, content: string): Promise<unknown> {
   return invoke("write_settings_file", { storeName, content });
@@ -93,11 +99,11 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
       return;
     }
     writeLocalMirror(name, text);
-    await queueSettingsWrite(name, text);
+    if (!untouchableFiles.has(name)) await queueSettingsWrite(name, text);
   },
   async removeItem(name) {
     removeLocalMirror(name);
-    await queueSettingsWrite(name, "");
+    if (!untouchableFiles.has(name)) await queueSettingsWrite(name, "");
   },
 };
 
@@ -109,29 +115,85 @@ export function takeSkippedSave(name: string): boolean {
   return skippedSaves.delete(name);
 }
 
-function parseDocument<S>(text: string | null): StorageValue<S> | null {
-  return text === null ? null : (JSON.parse(text) as StorageValue<S>);
+/** A stored document: JSON text of an object. Anything else cannot be loaded. */
+function parseDocument<S>(text: string): StorageValue<S> {
+  const value: unknown = JSON.parse(text);
+  if (typeof value !== "object" || value === null || Array.isArray(value)) {
+    throw new Error("the file does not hold a settings document");
+  }
+  return value as StorageValue<S>;
+}
+
+function mirrorDocument<S>(name: string): { text: string; document: StorageValue<S> } | null {
+  const text = readLocalMirror(name);
+  if (text === null) return null;
+  try {
+    return { text, document: parseDocument<S>(text) };
+  } catch {
+    return null;
+  }
 }
 
 /**
- * The JSON storage both stores are given. A settings file that cannot be
- * parsed gives way to the mirror, so the store still loads and its next save
- * does not replace good settings with defaults.
+ * A settings file that exists but cannot be read is never written over: it is
+ * moved aside unchanged (or, when even that fails, left alone and no longer
+ * written), the user is told once, and the store starts from the mirror or
+ * its defaults.
  */
+async function loadInsteadOfUnreadable<S>(name: string, reason: string): Promise<StorageValue<S> | null> {
+  let keptAs: string | null = null;
+  try {
+    keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
+  } catch {
+    untouchableFiles.add(name);
+  }
+  const mirror = mirrorDocument<S>(name);
+  noteUnreadableFile({ storeName: name, reason, keptAs, startedFrom: mirror ? "mirror" : "defaults" });
+  if (mirror && keptAs !== null) {
+    try {
+      await writeSettingsFile(name, mirror.text);
+    } catch {
+      // The copy is tried again by the next save.
+    }
+  }
+  return mirror?.document ?? null;
+}
+
+async function loadDocument<S>(name: string): Promise<StorageValue<S> | null> {
+  let text: string | null;
+  try {
+    text = await invoke<string | null>("read_settings_file", { storeName: name });
+  } catch (failure) {
+    const reason = typeof failure === "string" ? failure : failure instanceof Error ? failure.message : "";
+    if (reason.startsWith(UNREADABLE_FILE)) return loadInsteadOfUnreadable<S>(name, reason);
+    // The back-end cannot be reached: the mirror stands in, nothing is copied.
+    return mirrorDocument<S>(name)?.document ?? null;
+  }
+  if (typeof text !== "string") {
+    const mirror = mirrorDocument<S>(name);
+    if (!mirror) return null;
+    try {
+      await writeSettingsFile(name, mirror.text);
+    } catch {
+      // The copy is tried again by the next save.
+    }
+    return mirror.document;
+  }
+  try {
+    return parseDocument<S>(text);
+  } catch (failure) {
+    return loadInsteadOfUnreadable<S>(name, failure instanceof Error ? failure.message : String(failure));
+  }
+}
+
+/** The JSON storage both stores are given. */
 export function createSettingsStorage<S>(): PersistStorage<S, Promise<void>> {
   return {
     async getItem(name) {
-      const text = await settingsFileAdapter.getItem(name);
       try {
-        return parseDocument<S>(text);
-      } catch {
-        const mirror = readLocalMirror(name);
-        if (mirror === null || mirror === text) return null;
-        try {
-          return parseDocument<S>(mirror);
-        } catch {
-          return null;
-        }
+        return await loadDocument<S>(name);
+      } finally {
+        loadedStores.add(name);
       }
     },
     setItem: (name, value) => settingsFileAdapter.setItem(name, JSON.stringify(value)),
@@ -145,6 +207,7 @@ export function resetSettingsStorageForTests(): void {
   runningWriters.clear();
   loadedStores.clear();
   skippedSaves.clear();
+  untouchableFiles.clear();
 }
 
 /**

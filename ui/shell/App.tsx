@@ -1,4 +1,5 @@
 import { lazy, Suspense, useState } from "react";
+import { ViewBoundary } from "../controls/ViewBoundary";
 import { useThemeApplier } from "../settings/themeApplier";
 import { parseBlueprintWindowParams, type BlueprintWindowParams } from "../uasset/blueprintWindow";
 import { MainWindow } from "./MainWindow";
@@ -27,9 +28,11 @@ export function App() {
   const [chosen] = useState(() => windowKind(window.location.search));
   if (chosen.kind === "asset")
     return (
-      <Suspense fallback={null}>
-        <BlueprintDiffWindow {...chosen.params} />
-      </Suspense>
+      <ViewBoundary name="asset-window" className="h-full bg-background">
+        <Suspense fallback={null}>
+          <BlueprintDiffWindow {...chosen.params} />
+        </Suspense>
+      </ViewBoundary>
     );
   if (chosen.kind === "main") return <MainWindow />;
   return (

@@ -7,12 +7,15 @@ import { installFocusRefresh } from "../git/focusRefresh";
 import { fetchLazyViewsAfterFirstPaint } from "../lib/lazyView";
 import { Sidebar } from "../git-ops/Sidebar";
 import { ReviewCurtain, SettingsModal } from "./lazyViews";
+import { notePageEnded } from "../settings/loadNotices";
 import { useSettingsStore } from "../settings/settingsStore";
 import { systemPrefersDark } from "../settings/themes";
 import { suppressPageContextMenu } from "./documentHandlers";
 import { MainPanel } from "./MainPanel";
 import { anyModalLayerOpen } from "../controls/modalLayers";
+import { LoadNotice } from "./LoadNotice";
 import { StatusBar } from "./StatusBar";
+import { ViewBoundary } from "../controls/ViewBoundary";
 import { useFolderDrop } from "./useFolderDrop";
 import { useStartupEffects } from "./useStartupEffects";
 import { WelcomeDialog } from "./WelcomeDialog";
@@ -49,6 +52,7 @@ export function MainWindow() {
   useFolderDrop();
   useEffect(() => void fetchLazyViewsAfterFirstPaint(), []);
   useEffect(() => installFocusRefresh(), []);
+  useEffect(() => notePageEnded(), []);
 
   const escapeState = useRef({ curtainOpen, settingsOpen });
   escapeState.current = { curtainOpen, settingsOpen };
@@ -70,10 +74,15 @@ export function MainWindow() {
 
   return (
     <div className="flex h-full flex-col bg-background text-text" data-testid="app-main-window">
+      <LoadNotice />
       <div className="flex min-h-0 flex-1 overflow-hidden">
-        <Sidebar width={sidebarWidth} />
+        <ViewBoundary name="sidebar" className="shrink-0 bg-sidebar" style={{ width: sidebarWidth }}>
+          <Sidebar width={sidebarWidth} />
+        </ViewBoundary>
         <Splitter direction="horizontal" onResize={resizeSidebar} />
-        <MainPanel isReviewCurtainOpen={curtainOpen} onToggleReviewCurtain={() => setCurtainOpen((open) => !open)} />
+        <ViewBoundary name="main-panel">
+          <MainPanel isReviewCurtainOpen={curtainOpen} onToggleReviewCurtain={() => setCurtainOpen((open) => !open)} />
+        </ViewBoundary>
       </div>
       <StatusBar onOpenSettings={() => openSettings()} />
       <div
@@ -82,7 +91,9 @@ export function MainWindow() {
         className="pointer-events-none fixed inset-0 z-30 bg-black transition-opacity duration-200"
         style={{ opacity: dimmingOpacity(curtainOpen, colorMode, systemPrefersDark()) }}
       />
-      <ReviewCurtain isOpen={curtainOpen} onClose={() => setCurtainOpen(false)} onOpenSettings={openSettings} />
+      <ViewBoundary name="review-curtain" hidden={!curtainOpen} className="fixed inset-y-0 end-0 z-40 w-[520px] border-s border-border bg-panel">
+        <ReviewCurtain isOpen={curtainOpen} onClose={() => setCurtainOpen(false)} onOpenSettings={openSettings} />
+      </ViewBoundary>
       <SettingsModal isOpen={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab={settingsTab} />
       <WelcomeDialog />
     </div>

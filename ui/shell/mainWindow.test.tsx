@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
@@ -16,6 +16,9 @@ import { resetStartupWorkForTests } from "./useStartupEffects";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 let backend: GitBackend;
+
+// The settings dialog and the curtain are chunks of their own: loaded once here, so no test waits on how fast they load.
+beforeAll(() => Promise.all([import("../settings/dialog/SettingsModal"), import("../review/ReviewCurtain")]), 60_000);
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);

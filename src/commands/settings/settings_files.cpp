@@ -1,5 +1,6 @@
 #include "commands/settings/settings_files.hpp"
 
+#include <ctime>
 #include <mutex>
 #include <system_error>
 
@@ -23,6 +24,16 @@ std::string read_whole_file(const std::filesystem::path& path) {
     auto file = platform::read_whole_file(path);
     if (!file.ok()) throw CommandFailure("Failed to read settings file: " + file.error.message());
     return std::move(file.bytes);
+}
+
+// The moment as "20261216T010502Z", safe in a file name on every system.
+std::string utc_stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
 }
 
 }  // namespace
@@ -64,12 +75,14 @@ void write_settings_file(std::string store_name, std::string content) {
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) throw CommandFailure("Failed to create settings directory: " + error.message());
 
-    // The settings may hold keys not yet moved to the credential store: a new
-    // file is readable by its owner alone; an existing one keeps its mode.
+    // The settings may hold keys the credential store could not take: a new
+    // file is readable by its owner alone, and an existing one loses any
+    // permission for others.
     platform::ReplaceFileOptions options;
     options.temporary_prefix = store_name + ".";
     options.temporary_suffix = ".json.tmp";
     options.new_file_mode = 0600;
+    options.clear_bits = 0077;
     auto result = platform::replace_file_contents(path, content, options);
     switch (result.stage) {
         case platform::ReplaceFileResult::Stage::done:
@@ -79,6 +92,26 @@ void write_settings_file(std::string store_name, std::string content) {
         case platform::ReplaceFileResult::Stage::finalize:
             throw CommandFailure("Failed to finalize settings file: " + result.error.message());
     }
+}
+
+std::string set_aside_settings_file(std::string store_name) {
+    std::lock_guard lock(settings_write_lock);
+    auto path = settings_store_path(store_name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw CommandFailure("Failed to keep the unreadable settings file: there is no such file");
+
+    const std::string base = path.string() + ".unreadable-" + utc_stamp();
+    std::filesystem::path kept = base;
+    for (int counter = 2; std::filesystem::exists(kept, error) || error; ++counter) {
+        if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
+        if (counter > 1000) throw CommandFailure("Failed to keep the unreadable settings file: too many kept copies");
+        kept = base + "-" + std::to_string(counter);
+    }
+    // Held under the write lock, so no write of this program can take the name meanwhile.
+    std::filesystem::rename(path, kept, error);
+    if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
+    return kept.string();
 }
 
 }  // namespace quorvane::commands

@@ -24,4 +24,10 @@ std::optional<std::string> read_settings_file(std::string store_name);
 // whole previous text or the whole new one.
 void write_settings_file(std::string store_name, std::string content);
 
+// Moves a settings file that the page could not read out of the way, unchanged,
+// to "<store>.json.unreadable-<UTC time>" beside it (a counter is added when
+// that name is taken), so that no later write replaces it. Returns the kept
+// file's full path.
+std::string set_aside_settings_file(std::string store_name);
+
 }  // namespace quorvane::commands

@@ -89,12 +89,15 @@ TEST_F(SettingsFiles, ReadsBackExactlyWhatWasWritten) {
     EXPECT_EQ(names_in(folder()), std::vector<std::string>{"quorvane-settings.json"});
 }
 
-TEST_F(SettingsFiles, ANewFileIsOwnerOnlyAndAnExistingOneKeepsItsMode) {
+TEST_F(SettingsFiles, ANewFileIsOwnerOnlyAndAnExistingOneLosesEveryoneElsesAccess) {
     ASSERT_EQ(write("quorvane-settings", "{\"apiKey\":\"k\"}"), succeeded(nullptr));
     EXPECT_EQ(mode_of(file("quorvane-settings")), 0600u);
-    ::chmod(file("quorvane-settings").c_str(), 0640);
+    ::chmod(file("quorvane-settings").c_str(), 0644);
+    ASSERT_EQ(write("quorvane-settings", "{\"apiKey\":\"k\"}"), succeeded(nullptr));
+    EXPECT_EQ(mode_of(file("quorvane-settings")), 0600u);
+    ::chmod(file("quorvane-settings").c_str(), 0400);
     ASSERT_EQ(write("quorvane-settings", "{}"), succeeded(nullptr));
-    EXPECT_EQ(mode_of(file("quorvane-settings")), 0640u);
+    EXPECT_EQ(mode_of(file("quorvane-settings")), 0400u) << "the owner's own bits are kept";
 }
 
 TEST_F(SettingsFiles, FailuresNameTheStepAndLeaveTheOldFile) {
@@ -113,6 +116,36 @@ TEST_F(SettingsFiles, FailuresNameTheStepAndLeaveTheOldFile) {
     env.set("XDG_CONFIG_HOME", (root / "plain-file").string());
     EXPECT_EQ(write("quorvane-settings", "x"), failed("Failed to create settings directory: Not a directory"));
     EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
+}
+
+TEST_F(SettingsFiles, AnUnreadableFileIsKeptUnchangedBesideAndNeverWrittenOver) {
+    const std::string unreadable = "{\"state\":{\"aiProviders\":[\"caf\xE9\"]}";
+    std::filesystem::create_directories(folder());
+    testing::write_text(file("quorvane-settings"), unreadable);
+    ASSERT_TRUE(read("quorvane-settings").error().starts_with("Failed to read settings file"));
+
+    auto first = call_command("set_aside_settings_file", {{"storeName", "quorvane-settings"}});
+    ASSERT_TRUE(first.ok) << first;
+    const std::filesystem::path kept = first.value.get<std::string>();
+    EXPECT_EQ(kept.parent_path(), folder());
+    EXPECT_TRUE(kept.filename().string().starts_with("quorvane-settings.json.unreadable-")) << kept;
+    EXPECT_EQ(testing::read_text(kept), unreadable);
+    EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
+
+    // A second unreadable file in the same second gets a name of its own.
+    testing::write_text(file("quorvane-settings"), "{oops");
+    auto second = call_command("set_aside_settings_file", {{"storeName", "quorvane-settings"}});
+    ASSERT_TRUE(second.ok) << second;
+    EXPECT_NE(second.value.get<std::string>(), kept.string());
+    EXPECT_EQ(testing::read_text(kept), unreadable);
+
+    ASSERT_EQ(write("quorvane-settings", "{}"), succeeded(nullptr));
+    EXPECT_EQ(testing::read_text(kept), unreadable);
+    EXPECT_EQ(names_in(folder()).size(), 3u);
+
+    EXPECT_EQ(call_command("set_aside_settings_file", {{"storeName", "quorvane-repos"}}),
+              failed("Failed to keep the unreadable settings file: there is no such file"));
+    EXPECT_EQ(call_command("set_aside_settings_file", {{"storeName", "../x"}}), failed("Invalid settings store name"));
 }
 
 TEST_F(SettingsFiles, ConcurrentWritesOfManyStoresAllLand) {

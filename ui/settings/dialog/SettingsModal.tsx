@@ -7,6 +7,7 @@ import { AiSettingsPage } from "../../ai/AiSettingsPage";
 import { LfsSettingsPage } from "../../git-ops/LfsSettingsPage";
 import { ProfilesPage } from "../../review/ProfilesPage";
 import { RulesSettingsPage } from "../../review/RulesSettingsPage";
+import { ViewBoundary } from "../../controls/ViewBoundary";
 import { AboutPage } from "../../shell/about/AboutPage";
 import { useModalLayer } from "../../controls/modalLayers";
 import { AppearanceSettings } from "./AppearanceSettings";
@@ -31,18 +32,35 @@ const TAB_VIEWS: Record<SettingsTabId, { labelKey: string; icon: ReactNode; page
   support: { labelKey: "settings.support", icon: <Heart size={16} />, page: () => <SupportSettings /> },
 };
 
+const isTabId = (id: string | undefined): id is SettingsTabId => !!id && (SETTINGS_TAB_IDS as readonly string[]).includes(id);
+
+/** The tab last shown, while the program runs: the dialog is not kept mounted while closed. */
+let lastTab: SettingsTabId = SETTINGS_TAB_IDS[0];
+
+/** Forgets the remembered tab; for tests that start afresh. */
+export function resetSettingsTabForTests(): void {
+  lastTab = SETTINGS_TAB_IDS[0];
+}
+
 export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProps) {
   const { t } = useTranslation();
-  const [tab, setTab] = useState<SettingsTabId>(SETTINGS_TAB_IDS[0]);
+  // The requested tab is chosen before the first draw, so no other page is drawn on the way.
+  const [tab, setTabState] = useState<SettingsTabId>(() => (isTabId(initialTab) ? initialTab : lastTab));
+  const setTab = (id: SettingsTabId) => {
+    lastTab = id;
+    setTabState(id);
+  };
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
   useModalLayer(isOpen);
 
-  useEffect(() => {
-    if (isOpen && initialTab && (SETTINGS_TAB_IDS as readonly string[]).includes(initialTab)) {
-      setTab(initialTab as SettingsTabId);
-    }
-  }, [isOpen, initialTab]);
+  // Opened again, or asked for another tab while open: that tab, in the same render.
+  const [asked, setAsked] = useState({ isOpen, initialTab });
+  if (asked.isOpen !== isOpen || asked.initialTab !== initialTab) {
+    setAsked({ isOpen, initialTab });
+    if (isOpen && isTabId(initialTab) && initialTab !== tab) setTab(initialTab);
+  }
+  if (isOpen && tab !== lastTab) lastTab = tab;
 
   useEffect(() => {
     if (!isOpen) return;
@@ -104,7 +122,9 @@ export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProp
             })}
           </nav>
           <div className="min-w-0 flex-1 overflow-y-auto p-6" data-testid={`settings-page-${tab}`}>
-            {TAB_VIEWS[tab].page()}
+            <ViewBoundary name={`settings-${tab}`} key={tab}>
+              {TAB_VIEWS[tab].page()}
+            </ViewBoundary>
           </div>
         </div>
       </div>
