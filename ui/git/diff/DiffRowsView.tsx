@@ -9,6 +9,8 @@ import { DiffLineRow, SplitLineCell } from "./DiffLineRow";
 import { ROW_HEIGHTS, buildDiffRows, type DiffForm, type DiffRow } from "./diffRows";
 import { highlightedLinesFor, type HighlightedLines } from "./highlight";
 import { HunkActions } from "./HunkActions";
+import { WholeLineContext } from "./LineText";
+import { WholeLinePanel } from "./WholeLinePanel";
 import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
 import type { StagingActions } from "./stagingActions";
 
@@ -103,6 +105,8 @@ export function DiffRowsView({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [scrollToHunk?.token, scrollToHunk?.index]);
 
+  const [wholeLine, setWholeLine] = useState<string | null>(null);
+  const closeWholeLine = useCallback(() => setWholeLine(null), []);
   const [offsets, setOffsets] = useState<[number, number]>([0, 0]);
   const bars = [useRef<HTMLDivElement>(null), useRef<HTMLDivElement>(null)];
   const gutter = (showLineNumbers ? (form === "inline" ? 120 : 48) : 24) + 32;
@@ -214,7 +218,8 @@ export function DiffRowsView({
     return <div className="flex h-full items-center justify-center text-sm text-text-muted">No file changes to display</div>;
   }
   return (
-    <div className="flex h-full max-h-[100vh] min-h-0 flex-col" dir="ltr">
+    <WholeLineContext.Provider value={setWholeLine}>
+    <div className="relative flex h-full max-h-[100vh] min-h-0 flex-col" dir="ltr">
       <div ref={scroller} className="min-h-0 flex-1 overflow-auto" onWheel={onWheel} data-diff-scroller>
         <div
           className="relative font-mono text-xs"
@@ -256,6 +261,8 @@ export function DiffRowsView({
           ))}
         </div>
       )}
+      {wholeLine !== null && <WholeLinePanel content={wholeLine} onClose={closeWholeLine} />}
     </div>
+    </WholeLineContext.Provider>
   );
 }

@@ -1,7 +1,9 @@
 // The diff of one or more files as one flat list of fixed-height rows, so the
 // viewer draws only the rows in view however long the diff is.
 import type { DiffHunk, FileDiff } from "../types";
+import { drawnColumns } from "./drawnWidth";
 import { foldSegments } from "./folding";
+import { SHORTENED_MARK_COLUMNS, isLongLine, visiblePart } from "./longLines";
 import { pairSplitRows, type SplitRow } from "./pairSplitRows";
 
 export type DiffForm = "inline" | "split";
@@ -35,7 +37,7 @@ export interface DiffRows {
   rows: DiffRow[];
   /** Row index of each hunk's header, by its index across all files. */
   hunkRows: number[];
-  /** The longest text of a line, in characters, for the width of the content. */
+  /** The widest drawn line, in monospace columns, for the width of the content. */
   longestLine: number;
 }
 
@@ -59,6 +61,16 @@ export function emptyFileText(file: FileDiff): string {
 }
 
 const NO_RUNS: ReadonlySet<number> = new Set();
+
+// Tabs and characters outside the narrow ranges are the only ones whose drawn width is not one column.
+const NOT_ONE_COLUMN = /[\t\u1100-\uffff]/;
+
+/** The columns a line takes as drawn: shortened when long, tabs and wide characters counted as shown. */
+export function lineColumns(content: string): number {
+  const shown = visiblePart(content);
+  const columns = NOT_ONE_COLUMN.test(shown) ? drawnColumns(shown) : shown.length;
+  return isLongLine(content) ? columns + SHORTENED_MARK_COLUMNS : columns;
+}
 
 // A hunk's rows keep their keys while the hunk object stays, so a diff that
 // lost one hunk redraws only the rows that came or went.
@@ -110,7 +122,10 @@ function bodyRows(
   const rows: DiffRow[] = [];
   let longest = 0;
   let hasFolds = false;
-  for (const line of hunk.lines) if (line.content.length > longest) longest = line.content.length;
+  for (const line of hunk.lines) {
+    const width = lineColumns(line.content);
+    if (width > longest) longest = width;
+  }
   if (form === "inline") {
     const lines = hunk.lines;
     for (const segment of foldSegments(lines.length, (i) => lines[i].line_type === "context", keep, expanded)) {
