@@ -100,9 +100,19 @@ public:
         }
         if (skipping_) return;
         if (line.starts_with("new file")) {
-            if (file_) file_->status = "added";
+            if (file_) {
+                file_->status = "added";
+                if (line.starts_with("new file mode ")) file_->new_mode = trimmed(line.substr(14));
+            }
         } else if (line.starts_with("deleted file")) {
-            if (file_) file_->status = "deleted";
+            if (file_) {
+                file_->status = "deleted";
+                if (line.starts_with("deleted file mode ")) file_->old_mode = trimmed(line.substr(18));
+            }
+        } else if (!hunk_ && line.starts_with("old mode ")) {
+            if (file_) file_->old_mode = trimmed(line.substr(9));
+        } else if (!hunk_ && line.starts_with("new mode ")) {
+            if (file_) file_->new_mode = trimmed(line.substr(9));
         } else if (line.starts_with("rename from ")) {
             if (file_) {
                 file_->status = "renamed";
@@ -180,10 +190,32 @@ private:
         additions_ = deletions_ = 0;
     }
 
+    static std::string trimmed(std::string_view text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+        return std::string(text);
+    }
+
     void close_file() {
         close_hunk();
-        if (file_) files_.push_back(std::move(*file_));
+        if (file_ && !join_type_change(*file_)) files_.push_back(std::move(*file_));
         file_.reset();
+    }
+
+    // git writes a change of a file's type (a symbolic link replaced by a file,
+    // or the other way) as the old one deleted and the new one added. They are
+    // one change of one path: the second section joins the first.
+    bool join_type_change(FileDiff& added) {
+        if (files_.empty() || added.status != "added" || !added.new_mode) return false;
+        FileDiff& deleted = files_.back();
+        if (deleted.status != "deleted" || deleted.path != added.path || !deleted.old_mode) return false;
+        if (deleted.old_mode->substr(0, 2) == added.new_mode->substr(0, 2)) return false;
+        deleted.status = "modified";
+        deleted.new_mode = added.new_mode;
+        deleted.is_binary = deleted.is_binary || added.is_binary;
+        deleted.additions += added.additions;
+        deleted.deletions += added.deletions;
+        for (auto& hunk : added.hunks) deleted.hunks.push_back(std::move(hunk));
+        return true;
     }
 
     static constexpr std::size_t arena_threshold = std::size_t{1} << 20;

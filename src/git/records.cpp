@@ -65,7 +65,13 @@ void to_json(Json& j, const FileDiff& v) {
     j["hunks"] = v.hunks;
     j["old_path"] = json_or_null(v.old_path);
     j["is_binary"] = v.is_binary;
+    if (mode_changed(v)) {
+        j["old_mode"] = *v.old_mode;
+        j["new_mode"] = *v.new_mode;
+    }
 }
+
+bool mode_changed(const FileDiff& v) { return v.old_mode && v.new_mode && *v.old_mode != *v.new_mode; }
 
 void to_json(Json& j, const DiffResultStats& v) {
     j = Json::object();

@@ -66,7 +66,14 @@ struct FileDiff {
     std::vector<DiffHunk> hunks;
     std::optional<std::string> old_path;  // before a rename or copy
     bool is_binary = false;
+    // git's file modes before and after ("100644", "100755", "120000" for a
+    // symbolic link); written only when both are known and differ.
+    std::optional<std::string> old_mode;
+    std::optional<std::string> new_mode;
 };
+
+// Whether the file's mode changed (both modes known and different).
+bool mode_changed(const FileDiff& v);
 
 struct DiffResultStats {
     std::uint32_t files_changed = 0;

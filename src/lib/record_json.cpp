@@ -68,6 +68,10 @@ void write_json(JsonWriter& out, const git::FileDiff& v) {
     write_json(out, v.hunks);
     out.key("old_path").optional_string(v.old_path);
     out.key("is_binary").boolean(v.is_binary);
+    if (git::mode_changed(v)) {
+        out.key("old_mode").string(*v.old_mode);
+        out.key("new_mode").string(*v.new_mode);
+    }
     out.end_object();
 }
 

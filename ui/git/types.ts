@@ -92,6 +92,9 @@ export interface FileDiff {
   hunks: DiffHunk[];
   old_path: string | null;
   is_binary: boolean;
+  /** The file modes before and after (100644, 100755, 120000), sent only when they differ. */
+  old_mode?: string;
+  new_mode?: string;
 }
 
 export interface DiffResult {

@@ -9,6 +9,10 @@ import { DiffLineRow, SplitLineCell } from "./DiffLineRow";
 import { ROW_HEIGHTS, buildDiffRows, type DiffForm, type DiffRow } from "./diffRows";
 import { highlightedLinesFor, type HighlightedLines } from "./highlight";
 import { HunkActions } from "./HunkActions";
+import { cachedLineEndingChange } from "./lineEndings";
+import { useTranslation } from "react-i18next";
+import type { FileKind } from "./fileModes";
+import { fileKind } from "./fileModes";
 import { WholeLineContext } from "./LineText";
 import { WholeLinePanel } from "./WholeLinePanel";
 import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
@@ -42,6 +46,7 @@ export function DiffRowsView({
   frameless,
   scrollToHunk,
 }: DiffRowsViewProps) {
+  const { t } = useTranslation();
   const scroller = useRef<HTMLDivElement>(null);
   // Folded hunks and expanded runs belong to the files shown; other files start afresh.
   const [folds, setFolds] = useState({ files, ...EMPTY_FOLDS });
@@ -130,7 +135,21 @@ export function DiffRowsView({
         return <DiffFileHeader path={row.file.path} status={row.file.status} additions={row.file.additions} deletions={row.file.deletions} oldPath={row.file.old_path} />;
       case "note":
         return <div className="flex h-full items-center justify-center text-sm text-text-muted">{row.text}</div>;
-      case "hunk":
+      case "mode": {
+        const { from, to, typeChanged } = row.change;
+        const kindName = (kind: FileKind) => t(`diff.fileKind.${kind}`);
+        const text = typeChanged
+          ? t("diff.typeChanged", { from: kindName(fileKind(from)), to: kindName(fileKind(to)) })
+          : t("diff.modeChanged", { from, to });
+        return (
+          <div className="flex h-full items-center gap-2 border-b border-border bg-panel/40 px-3 text-xs text-text-muted" data-mode-change>
+            <span>{text}</span>
+            {typeChanged && <span className="font-mono">{`${from} -> ${to}`}</span>}
+          </div>
+        );
+      }
+      case "hunk": {
+        const endings = cachedLineEndingChange(row.hunk);
         return (
           <div
             className="group flex h-full cursor-pointer items-center gap-1 border-y border-border bg-accent/5 px-2 font-mono text-xs"
@@ -139,9 +158,15 @@ export function DiffRowsView({
           >
             {row.folded ? <ChevronRight size={14} className="text-text-muted" /> : <ChevronDown size={14} className="text-text-muted" />}
             <span className="text-accent">{displayHunkHeader(row.hunk)}</span>
+            {endings && (
+              <span className="rounded bg-warning/15 px-1.5 font-sans text-[11px] text-text" data-line-endings>
+                {t("diff.lineEndingsChanged", { from: endings.from, to: endings.to })}
+              </span>
+            )}
             {stagingActions && <HunkActions stagingActions={stagingActions} hunkIndex={row.hunkIndex} header={formatHunkHeader(row.hunk)} />}
           </div>
         );
+      }
       case "line":
         return (
           <DiffLineRow

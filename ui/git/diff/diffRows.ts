@@ -2,6 +2,7 @@
 // viewer draws only the rows in view however long the diff is.
 import type { DiffHunk, FileDiff } from "../types";
 import { drawnColumns } from "./drawnWidth";
+import { modeChange, type ModeChange } from "./fileModes";
 import { foldSegments } from "./folding";
 import { SHORTENED_MARK_COLUMNS, isLongLine, visiblePart } from "./longLines";
 import { pairSplitRows, type SplitRow } from "./pairSplitRows";
@@ -12,6 +13,7 @@ export type DiffRow =
   | { kind: "gap"; key: string }
   | { kind: "file"; key: string; file: FileDiff; fileIndex: number }
   | { kind: "note"; key: string; fileIndex: number; text: string }
+  | { kind: "mode"; key: string; fileIndex: number; change: ModeChange }
   | { kind: "hunk"; key: string; fileIndex: number; file: FileDiff; hunk: DiffHunk; hunkIndex: number; globalIndex: number; folded: boolean }
   | { kind: "line"; key: string; fileIndex: number; file: FileDiff; hunk: DiffHunk; lineIndex: number }
   | { kind: "split"; key: string; fileIndex: number; file: FileDiff; hunk: DiffHunk; row: SplitRow }
@@ -21,6 +23,7 @@ export const ROW_HEIGHTS: Record<DiffRow["kind"], number> = {
   gap: 16,
   file: 36,
   note: 40,
+  mode: 28,
   hunk: 26,
   line: 20,
   split: 20,
@@ -171,7 +174,10 @@ export function buildDiffRows(
   files.forEach((file, fileIndex) => {
     if (fileIndex > 0 && !frameless) rows.push({ kind: "gap", key: `g${fileIndex}` });
     rows.push({ kind: "file", key: `f${fileIndex}`, file, fileIndex });
-    if (file.hunks.length === 0) rows.push({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
+    const mode = modeChange(file);
+    if (mode) rows.push({ kind: "mode", key: `m${fileIndex}`, fileIndex, change: mode });
+    // A change of mode alone is the whole change: no "no changes" note under it.
+    if (file.hunks.length === 0 && !mode) rows.push({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
     file.hunks.forEach((hunk, hunkIndex) => {
       const g = globalIndex++;
       const k = `h${hunkId(hunk)}`;
