@@ -133,7 +133,8 @@ export function highlightedLinesFor(lines: readonly DiffLine[], path: string): H
     let newOpen = false;
     for (const line of lines) {
       const onOld = line.line_type !== "add";
-      const inside: boolean = line.line_type === "add" ? newOpen : line.line_type === "remove" ? oldOpen : newOpen || oldOpen;
+      // A context line is in both sides; where they disagree the new side, the file as it is now, decides.
+      const inside: boolean = line.line_type === "remove" ? oldOpen : newOpen;
       startsInComment.push(inside);
       // Only lines holding a comment mark can change the state; the others are not tokenised here.
       const open: boolean = line.content.includes(marks[0]) || line.content.includes(marks[1]) ? tokensOfLine(line.content, language, inside, marks).open : inside;
