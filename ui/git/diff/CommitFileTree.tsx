@@ -4,7 +4,7 @@ import { useVirtualizer } from "@tanstack/react-virtual";
 import { memo, useCallback, useMemo, useRef, useState } from "react";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
-import { ContextMenu, type ContextMenuItem } from "../../shell/ContextMenu";
+import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
 import { FileTypeIcon } from "../fileIcons/fileIconFor";
 import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";
