@@ -68,11 +68,12 @@ public:
 
     // The common case first: inside a hunk, a line beginning with "+", "-", " " or
     // "\\" (or empty) is always a hunk line, whatever follows its marker.
-    void next_line(std::string_view line) {
+    // `had_cr`: the line ended in "\r\n" in git's text (the "\r" is not in `line`).
+    void next_line(std::string_view line, bool had_cr = false) {
         if (hunk_) {
             char c = line.empty() ? ' ' : line[0];
             if (c == '+' || c == '-' || c == ' ') {
-                add_hunk_line(c, line.substr(line.empty() ? 0 : 1));
+                add_hunk_line(c, line.substr(line.empty() ? 0 : 1), had_cr);
                 return;
             }
             if (c == '\\') return;
@@ -146,6 +147,8 @@ public:
 private:
     void open_hunk(std::string_view line) {
         close_hunk();
+        removed_cr_.clear();
+        paired_ = 0;
         hunk_ = parse_hunk_header(line);
         hunk_->text = owner_;
         old_no_ = hunk_->old_start;
@@ -160,7 +163,7 @@ private:
 
     // `c` is the line's marker (a space for the empty line); the content is the
     // line without its first character, a view into the text the hunk keeps alive.
-    void add_hunk_line(char c, std::string_view content) {
+    void add_hunk_line(char c, std::string_view content, bool had_cr = false) {
         if (c == '\\') return;
         // Written in place: a line built aside and copied in costs a stall per line.
         DiffLine& entry = hunk_->lines.emplace_back();
@@ -169,15 +172,35 @@ private:
             entry.line_type = LineType::remove;
             entry.old_line_no = old_no_++;
             ++deletions_;
+            if (paired_ > 0) {
+                removed_cr_.clear();
+                paired_ = 0;
+            }
+            removed_cr_.push_back(had_cr);
         } else if (c == '+') {
             entry.line_type = LineType::add;
             entry.new_line_no = new_no_++;
             ++additions_;
+            note_line_ending(content, had_cr);
         } else {
             entry.line_type = LineType::context;
             entry.old_line_no = old_no_++;
             entry.new_line_no = new_no_++;
+            removed_cr_.clear();
+            paired_ = 0;
         }
+    }
+
+    // An added line paired with the removed line at the same place of its block:
+    // the same text with only the carriage return changed is a change of line endings.
+    void note_line_ending(std::string_view content, bool had_cr) {
+        std::size_t k = paired_++;
+        if (k >= removed_cr_.size() || !hunk_->line_endings_from.empty()) return;
+        if (removed_cr_[k] == had_cr) return;
+        const std::size_t removed_index = hunk_->lines.size() - paired_ - removed_cr_.size() + k;
+        if (hunk_->lines[removed_index].content != content) return;
+        hunk_->line_endings_from = removed_cr_[k] ? "CRLF" : "LF";
+        hunk_->line_endings_to = had_cr ? "CRLF" : "LF";
     }
 
     void close_hunk() {
@@ -230,6 +253,9 @@ private:
     std::optional<DiffHunk> hunk_;
     std::uint32_t old_no_ = 0;
     std::uint32_t new_no_ = 0;
+    // The current block of removed lines (whether each ended in "\r") and how many added lines followed it.
+    std::vector<bool> removed_cr_;
+    std::size_t paired_ = 0;
     bool skipping_ = false;
 };
 
@@ -251,8 +277,9 @@ std::optional<std::vector<FileDiff>> parse_owned(std::shared_ptr<const std::stri
             parser.next_line(std::string_view(at, length));
             break;
         }
-        if (length && at[length - 1] == '\r') --length;
-        parser.next_line(std::string_view(at, length));
+        const bool had_cr = length && at[length - 1] == '\r';
+        if (had_cr) --length;
+        parser.next_line(std::string_view(at, length), had_cr);
         at = newline + 1;
     }
     return parser.finish();

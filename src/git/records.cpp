@@ -54,6 +54,7 @@ void to_json(Json& j, const DiffHunk& v) {
     j["new_start"] = v.new_start;
     j["new_lines"] = v.new_lines;
     j["lines"] = v.lines;
+    if (!v.line_endings_from.empty()) j["line_endings"] = Json{{"from", v.line_endings_from}, {"to", v.line_endings_to}};
 }
 
 void to_json(Json& j, const FileDiff& v) {

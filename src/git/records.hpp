@@ -56,6 +56,11 @@ struct DiffHunk {
     // parse, so a large diff costs no allocation per line). A line copied out of
     // its hunk is valid while a copy of the hunk lives.
     std::shared_ptr<const std::string> text;
+    // Set ("LF" and "CRLF", either way round) when a removed line and the added
+    // line paired with it differ only in the carriage return git's text had at
+    // their end, which the lines' contents leave out. Written only when set.
+    std::string line_endings_from;
+    std::string line_endings_to;
 };
 
 struct FileDiff {

@@ -55,6 +55,12 @@ void write_json(JsonWriter& out, const git::DiffHunk& v) {
     out.key("new_lines").number(v.new_lines);
     out.key("lines");
     write_json(out, v.lines);
+    if (!v.line_endings_from.empty()) {
+        out.key("line_endings").begin_object();
+        out.key("from").string(v.line_endings_from);
+        out.key("to").string(v.line_endings_to);
+        out.end_object();
+    }
     out.end_object();
 }
 

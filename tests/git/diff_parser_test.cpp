@@ -196,6 +196,23 @@ TEST(ParseUnifiedDiff, ModeChangesAndTypeChanges) {
     EXPECT_EQ(same_type.size(), 2u);
 }
 
+TEST(ParseUnifiedDiff, LineEndingOnlyChangesAreMarkedOnTheirHunk) {
+    auto files = parse_unified_diff(
+        "diff --git a/n.txt b/n.txt\n--- a/n.txt\n+++ b/n.txt\n@@ -1,2 +1,2 @@\n-one\n-two\n+one\r\n+two\r\n"
+        "@@ -9 +9 @@\n-nine\r\n+NINE\n"
+        "@@ -20,2 +20,2 @@\n-a\r\n context\n+a\n");
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files[0].hunks.size(), 3u);
+    EXPECT_EQ(files[0].hunks[0].line_endings_from, "LF");
+    EXPECT_EQ(files[0].hunks[0].line_endings_to, "CRLF");
+    EXPECT_EQ(files[0].hunks[0].lines[2].content, "one");  // the contents still leave the "\r" out
+    EXPECT_TRUE(files[0].hunks[1].line_endings_from.empty());  // the text changed too
+    EXPECT_TRUE(files[0].hunks[2].line_endings_from.empty());  // not paired: a context line lies between
+    auto json = serialize_file_diff(files[0]);
+    EXPECT_EQ(json["hunks"][0]["line_endings"], (Json{{"from", "LF"}, {"to", "CRLF"}}));
+    EXPECT_FALSE(json["hunks"][1].contains("line_endings"));
+}
+
 TEST(UnquoteGitPath, CEscapes) {
     struct Case {
         std::string in, out;

@@ -82,6 +82,8 @@ export interface DiffHunk {
   new_start: number;
   new_lines: number;
   lines: DiffLine[];
+  /** Set when a removed line and its paired added line differ only in a carriage return at the end. */
+  line_endings?: { from: "LF" | "CRLF"; to: "LF" | "CRLF" };
 }
 
 export interface FileDiff {

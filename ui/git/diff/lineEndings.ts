@@ -1,6 +1,7 @@
 // Lines removed and added again that differ only in a carriage return at
 // their end: a change of line endings, which otherwise looks like identical
-// lines taken out and put back.
+// lines taken out and put back. The back-end marks the hunks it parsed; lines
+// that still hold their carriage return are compared here.
 import type { DiffHunk } from "../types";
 
 export interface LineEndingChange {
@@ -13,6 +14,8 @@ const withoutCr = (content: string) => (content.endsWith("\r") ? content.slice(0
 
 /** The line-ending change of a hunk's first removed-and-added pair that differs only in it, if any. */
 export function lineEndingChange(hunk: DiffHunk): LineEndingChange | undefined {
+  // git's text had the carriage returns, which the lines' contents leave out: the back-end says what it saw.
+  if (hunk.line_endings) return hunk.line_endings;
   const lines = hunk.lines;
   for (let i = 0; i < lines.length; ) {
     if (lines[i].line_type !== "remove") {

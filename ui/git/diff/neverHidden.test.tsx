@@ -94,9 +94,14 @@ describe("changes without changed lines", () => {
     expect(lineEndingChange({ old_start: 1, old_lines: 1, new_start: 1, new_lines: 1, lines })).toEqual(expected);
   });
 
-  it("shows the line-ending mark on the hunk", () => {
+  it("shows the line-ending mark on the hunk, as the back-end marked it or as the lines show", () => {
     const { container } = render(<InlineDiffView files={[diff("a.txt", [removed("a"), added("a\r")])]} />);
     expect(container.querySelector("[data-line-endings]")!.textContent).toBe("line endings changed: LF -> CRLF");
+    cleanup();
+    const marked = diff("b.txt", [removed("b"), added("b")]);
+    marked.hunks[0].line_endings = { from: "CRLF", to: "LF" };
+    const again = render(<SplitDiffView files={[marked]} />);
+    expect(again.container.querySelector("[data-line-endings]")!.textContent).toBe("line endings changed: CRLF -> LF");
   });
 });
 
