@@ -35,6 +35,15 @@ function copyText(text: string) {
   navigator.clipboard.writeText(text).catch((failure) => console.error("Failed to copy:", failure));
 }
 
+/** A count in the interface language's digits; a language the browser cannot format ("C") gets plain digits. */
+function countText(count: number, language: string): string {
+  try {
+    return count.toLocaleString(language);
+  } catch {
+    return String(count);
+  }
+}
+
 export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: CommitsPanelProps) {
   const { t, i18n } = useTranslation();
   const language = i18n.language || "en";
@@ -227,7 +236,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
         <div className="flex shrink-0 items-center gap-2 border-b border-border bg-accent/10 px-3 py-1.5 text-xs text-text" role="status" data-paging-to-ref>
           <Loader2 size={13} className="shrink-0 animate-spin" />
           <bdi dir="auto" className="min-w-0 truncate">
-            {t("commits.loadingToRef", { name: pagingToRef, loaded: commits.length.toLocaleString(language) })}
+            {t("commits.loadingToRef", { name: pagingToRef, loaded: countText(commits.length, language) })}
           </bdi>
         </div>
       )}

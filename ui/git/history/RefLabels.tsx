@@ -23,10 +23,11 @@ function RefLabelsView({ labels, color }: { labels: string[]; color?: string }) 
       return;
     }
     const start = element.getBoundingClientRect();
+    // How far each label reaches from the start of the row, which lies on the right in a right-to-left row.
+    const rtl = getComputedStyle(element).direction === "rtl";
     const ends = pills.map((p) => {
       const r = p.getBoundingClientRect();
-      // Either side: the row may be laid out right to left.
-      return Math.max(r.right - start.left, start.right - r.left);
+      return rtl ? start.right - r.left : r.right - start.left;
     });
     if (ends[ends.length - 1] <= room) {
       setFit(labels.length);
