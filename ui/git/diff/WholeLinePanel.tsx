@@ -16,7 +16,7 @@ export function WholeLinePanel({ content, onClose }: { content: string; onClose:
   return (
     <div className="absolute inset-2 z-10 flex flex-col rounded-md border border-border bg-background shadow-lg" role="dialog" data-whole-line>
       <div className="flex shrink-0 items-center gap-2 border-b border-border px-3 py-1.5 text-xs text-text-muted">
-        <span className="flex-1">{t("diff.wholeLine", { count: content.length })}</span>
+        <span className="flex-1">{t("diff.wholeLine", { length: content.length })}</span>
         <button type="button" className="btn btn-ghost btn-xs" onClick={copy} data-copy-whole-line>
           <Copy size={12} />
           {t("diff.copyLine")}
