@@ -12,13 +12,17 @@ namespace {
 
 using framework::CspDirective;
 
+// The avatar service the history asks for authors' pictures (the page's
+// AVATAR_SERVICE_URL): the one outside address images may come from, over https only.
+constexpr const char* avatar_service_origin = "https://www.gravatar.com";
+
 framework::ContentSecurityPolicy page_policy() {
     const std::string origin = framework::app_origin;
     return {
         {"default-src", {"'self'"}},
         {"script-src", {"'self'"}},
         {"style-src", {"'self'", "'unsafe-inline'"}},
-        {"img-src", {"'self'", "data:", "blob:", "asset:", origin}},
+        {"img-src", {"'self'", "data:", "blob:", "asset:", origin, avatar_service_origin}},
         {"font-src", {"'self'", "data:"}},
         {"media-src", {"'self'", "data:", "asset:", origin}},
         {"connect-src", {"'self'", "ipc:", origin, "https:"}},

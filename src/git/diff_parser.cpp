@@ -68,11 +68,12 @@ public:
 
     // The common case first: inside a hunk, a line beginning with "+", "-", " " or
     // "\\" (or empty) is always a hunk line, whatever follows its marker.
-    void next_line(std::string_view line) {
+    // `had_cr`: the line ended in "\r\n" in git's text (the "\r" is not in `line`).
+    void next_line(std::string_view line, bool had_cr = false) {
         if (hunk_) {
             char c = line.empty() ? ' ' : line[0];
             if (c == '+' || c == '-' || c == ' ') {
-                add_hunk_line(c, line.substr(line.empty() ? 0 : 1));
+                add_hunk_line(c, line.substr(line.empty() ? 0 : 1), had_cr);
                 return;
             }
             if (c == '\\') return;
@@ -100,9 +101,19 @@ public:
         }
         if (skipping_) return;
         if (line.starts_with("new file")) {
-            if (file_) file_->status = "added";
+            if (file_) {
+                file_->status = "added";
+                if (line.starts_with("new file mode ")) file_->new_mode = trimmed(line.substr(14));
+            }
         } else if (line.starts_with("deleted file")) {
-            if (file_) file_->status = "deleted";
+            if (file_) {
+                file_->status = "deleted";
+                if (line.starts_with("deleted file mode ")) file_->old_mode = trimmed(line.substr(18));
+            }
+        } else if (!hunk_ && line.starts_with("old mode ")) {
+            if (file_) file_->old_mode = trimmed(line.substr(9));
+        } else if (!hunk_ && line.starts_with("new mode ")) {
+            if (file_) file_->new_mode = trimmed(line.substr(9));
         } else if (line.starts_with("rename from ")) {
             if (file_) {
                 file_->status = "renamed";
@@ -136,6 +147,8 @@ public:
 private:
     void open_hunk(std::string_view line) {
         close_hunk();
+        removed_cr_.clear();
+        paired_ = 0;
         hunk_ = parse_hunk_header(line);
         hunk_->text = owner_;
         old_no_ = hunk_->old_start;
@@ -150,7 +163,7 @@ private:
 
     // `c` is the line's marker (a space for the empty line); the content is the
     // line without its first character, a view into the text the hunk keeps alive.
-    void add_hunk_line(char c, std::string_view content) {
+    void add_hunk_line(char c, std::string_view content, bool had_cr = false) {
         if (c == '\\') return;
         // Written in place: a line built aside and copied in costs a stall per line.
         DiffLine& entry = hunk_->lines.emplace_back();
@@ -159,15 +172,35 @@ private:
             entry.line_type = LineType::remove;
             entry.old_line_no = old_no_++;
             ++deletions_;
+            if (paired_ > 0) {
+                removed_cr_.clear();
+                paired_ = 0;
+            }
+            removed_cr_.push_back(had_cr);
         } else if (c == '+') {
             entry.line_type = LineType::add;
             entry.new_line_no = new_no_++;
             ++additions_;
+            note_line_ending(content, had_cr);
         } else {
             entry.line_type = LineType::context;
             entry.old_line_no = old_no_++;
             entry.new_line_no = new_no_++;
+            removed_cr_.clear();
+            paired_ = 0;
         }
+    }
+
+    // An added line paired with the removed line at the same place of its block:
+    // the same text with only the carriage return changed is a change of line endings.
+    void note_line_ending(std::string_view content, bool had_cr) {
+        std::size_t k = paired_++;
+        if (k >= removed_cr_.size() || !hunk_->line_endings_from.empty()) return;
+        if (removed_cr_[k] == had_cr) return;
+        const std::size_t removed_index = hunk_->lines.size() - paired_ - removed_cr_.size() + k;
+        if (hunk_->lines[removed_index].content != content) return;
+        hunk_->line_endings_from = removed_cr_[k] ? "CRLF" : "LF";
+        hunk_->line_endings_to = had_cr ? "CRLF" : "LF";
     }
 
     void close_hunk() {
@@ -180,10 +213,32 @@ private:
         additions_ = deletions_ = 0;
     }
 
+    static std::string trimmed(std::string_view text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+        return std::string(text);
+    }
+
     void close_file() {
         close_hunk();
-        if (file_) files_.push_back(std::move(*file_));
+        if (file_ && !join_type_change(*file_)) files_.push_back(std::move(*file_));
         file_.reset();
+    }
+
+    // git writes a change of a file's type (a symbolic link replaced by a file,
+    // or the other way) as the old one deleted and the new one added. They are
+    // one change of one path: the second section joins the first.
+    bool join_type_change(FileDiff& added) {
+        if (files_.empty() || added.status != "added" || !added.new_mode) return false;
+        FileDiff& deleted = files_.back();
+        if (deleted.status != "deleted" || deleted.path != added.path || !deleted.old_mode) return false;
+        if (deleted.old_mode->substr(0, 2) == added.new_mode->substr(0, 2)) return false;
+        deleted.status = "modified";
+        deleted.new_mode = added.new_mode;
+        deleted.is_binary = deleted.is_binary || added.is_binary;
+        deleted.additions += added.additions;
+        deleted.deletions += added.deletions;
+        for (auto& hunk : added.hunks) deleted.hunks.push_back(std::move(hunk));
+        return true;
     }
 
     static constexpr std::size_t arena_threshold = std::size_t{1} << 20;
@@ -198,6 +253,9 @@ private:
     std::optional<DiffHunk> hunk_;
     std::uint32_t old_no_ = 0;
     std::uint32_t new_no_ = 0;
+    // The current block of removed lines (whether each ended in "\r") and how many added lines followed it.
+    std::vector<bool> removed_cr_;
+    std::size_t paired_ = 0;
     bool skipping_ = false;
 };
 
@@ -219,8 +277,9 @@ std::optional<std::vector<FileDiff>> parse_owned(std::shared_ptr<const std::stri
             parser.next_line(std::string_view(at, length));
             break;
         }
-        if (length && at[length - 1] == '\r') --length;
-        parser.next_line(std::string_view(at, length));
+        const bool had_cr = length && at[length - 1] == '\r';
+        if (had_cr) --length;
+        parser.next_line(std::string_view(at, length), had_cr);
         at = newline + 1;
     }
     return parser.finish();

@@ -54,6 +54,7 @@ void to_json(Json& j, const DiffHunk& v) {
     j["new_start"] = v.new_start;
     j["new_lines"] = v.new_lines;
     j["lines"] = v.lines;
+    if (!v.line_endings_from.empty()) j["line_endings"] = Json{{"from", v.line_endings_from}, {"to", v.line_endings_to}};
 }
 
 void to_json(Json& j, const FileDiff& v) {
@@ -65,7 +66,13 @@ void to_json(Json& j, const FileDiff& v) {
     j["hunks"] = v.hunks;
     j["old_path"] = json_or_null(v.old_path);
     j["is_binary"] = v.is_binary;
+    if (mode_changed(v)) {
+        j["old_mode"] = *v.old_mode;
+        j["new_mode"] = *v.new_mode;
+    }
 }
+
+bool mode_changed(const FileDiff& v) { return v.old_mode && v.new_mode && *v.old_mode != *v.new_mode; }
 
 void to_json(Json& j, const DiffResultStats& v) {
     j = Json::object();

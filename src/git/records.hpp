@@ -56,6 +56,11 @@ struct DiffHunk {
     // parse, so a large diff costs no allocation per line). A line copied out of
     // its hunk is valid while a copy of the hunk lives.
     std::shared_ptr<const std::string> text;
+    // Set ("LF" and "CRLF", either way round) when a removed line and the added
+    // line paired with it differ only in the carriage return git's text had at
+    // their end, which the lines' contents leave out. Written only when set.
+    std::string line_endings_from;
+    std::string line_endings_to;
 };
 
 struct FileDiff {
@@ -66,7 +71,14 @@ struct FileDiff {
     std::vector<DiffHunk> hunks;
     std::optional<std::string> old_path;  // before a rename or copy
     bool is_binary = false;
+    // git's file modes before and after ("100644", "100755", "120000" for a
+    // symbolic link); written only when both are known and differ.
+    std::optional<std::string> old_mode;
+    std::optional<std::string> new_mode;
 };
+
+// Whether the file's mode changed (both modes known and different).
+bool mode_changed(const FileDiff& v);
 
 struct DiffResultStats {
     std::uint32_t files_changed = 0;

@@ -55,6 +55,12 @@ void write_json(JsonWriter& out, const git::DiffHunk& v) {
     out.key("new_lines").number(v.new_lines);
     out.key("lines");
     write_json(out, v.lines);
+    if (!v.line_endings_from.empty()) {
+        out.key("line_endings").begin_object();
+        out.key("from").string(v.line_endings_from);
+        out.key("to").string(v.line_endings_to);
+        out.end_object();
+    }
     out.end_object();
 }
 
@@ -68,6 +74,10 @@ void write_json(JsonWriter& out, const git::FileDiff& v) {
     write_json(out, v.hunks);
     out.key("old_path").optional_string(v.old_path);
     out.key("is_binary").boolean(v.is_binary);
+    if (git::mode_changed(v)) {
+        out.key("old_mode").string(*v.old_mode);
+        out.key("new_mode").string(*v.new_mode);
+    }
     out.end_object();
 }
 

@@ -54,7 +54,7 @@ TEST(ContentSecurityPolicy, TheProgramsPolicyInOrder) {
     auto config = app::app_context();
     EXPECT_EQ(render_policy(config.csp, {}, {"7"}, {}),
               "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline' 'nonce-7'; "
-              "img-src 'self' data: blob: asset: quorvane://localhost; font-src 'self' data:; "
+              "img-src 'self' data: blob: asset: quorvane://localhost https://www.gravatar.com; font-src 'self' data:; "
               "media-src 'self' data: asset: quorvane://localhost; connect-src 'self' ipc: quorvane://localhost https:; "
               "worker-src 'self' blob:; object-src 'none'; base-uri 'self'; form-action 'self'; frame-src 'self'; "
               "frame-ancestors 'none'");

@@ -161,6 +161,58 @@ TEST(ParseUnifiedDiff, CombinedDiffSectionsAreSkippedWhole) {
     EXPECT_EQ(files[1].path, "g");
 }
 
+TEST(ParseUnifiedDiff, ModeChangesAndTypeChanges) {
+    // chmod +x alone: no hunks, both modes kept.
+    auto chmod = parse_unified_diff("diff --git a/run.sh b/run.sh\nold mode 100644\nnew mode 100755\n");
+    ASSERT_EQ(chmod.size(), 1u);
+    EXPECT_EQ(chmod[0].path, "run.sh");
+    EXPECT_EQ(chmod[0].status, "modified");
+    EXPECT_TRUE(chmod[0].hunks.empty());
+    EXPECT_TRUE(mode_changed(chmod[0]));
+    EXPECT_EQ(*chmod[0].old_mode, "100644");
+    EXPECT_EQ(*chmod[0].new_mode, "100755");
+
+    // A symbolic link replaced by a file is one change of one path with both sides' lines.
+    auto typechange = parse_unified_diff(
+        "diff --git a/link b/link\ndeleted file mode 120000\nindex 1..0\n--- a/link\n+++ /dev/null\n@@ -1 +0,0 @@\n-target.txt\n"
+        "\\ No newline at end of file\n"
+        "diff --git a/link b/link\nnew file mode 100644\nindex 0..2\n--- /dev/null\n+++ b/link\n@@ -0,0 +1 @@\n+now a file\n"
+        "diff --git a/other b/other\nnew file mode 100644\n--- /dev/null\n+++ b/other\n@@ -0,0 +1 @@\n+x\n");
+    ASSERT_EQ(typechange.size(), 2u);
+    EXPECT_EQ(typechange[0].path, "link");
+    EXPECT_EQ(typechange[0].status, "modified");
+    EXPECT_EQ(*typechange[0].old_mode, "120000");
+    EXPECT_EQ(*typechange[0].new_mode, "100644");
+    ASSERT_EQ(typechange[0].hunks.size(), 2u);
+    EXPECT_EQ(typechange[0].additions, 1u);
+    EXPECT_EQ(typechange[0].deletions, 1u);
+    EXPECT_EQ(typechange[1].status, "added");
+    EXPECT_FALSE(mode_changed(typechange[1]));
+
+    // A file deleted and another of the same type added under the same path stay two entries.
+    auto same_type = parse_unified_diff(
+        "diff --git a/f b/f\ndeleted file mode 100644\n--- a/f\n+++ /dev/null\n@@ -1 +0,0 @@\n-a\n"
+        "diff --git a/f b/f\nnew file mode 100755\n--- /dev/null\n+++ b/f\n@@ -0,0 +1 @@\n+b\n");
+    EXPECT_EQ(same_type.size(), 2u);
+}
+
+TEST(ParseUnifiedDiff, LineEndingOnlyChangesAreMarkedOnTheirHunk) {
+    auto files = parse_unified_diff(
+        "diff --git a/n.txt b/n.txt\n--- a/n.txt\n+++ b/n.txt\n@@ -1,2 +1,2 @@\n-one\n-two\n+one\r\n+two\r\n"
+        "@@ -9 +9 @@\n-nine\r\n+NINE\n"
+        "@@ -20,2 +20,2 @@\n-a\r\n context\n+a\n");
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files[0].hunks.size(), 3u);
+    EXPECT_EQ(files[0].hunks[0].line_endings_from, "LF");
+    EXPECT_EQ(files[0].hunks[0].line_endings_to, "CRLF");
+    EXPECT_EQ(files[0].hunks[0].lines[2].content, "one");  // the contents still leave the "\r" out
+    EXPECT_TRUE(files[0].hunks[1].line_endings_from.empty());  // the text changed too
+    EXPECT_TRUE(files[0].hunks[2].line_endings_from.empty());  // not paired: a context line lies between
+    auto json = serialize_file_diff(files[0]);
+    EXPECT_EQ(json["hunks"][0]["line_endings"], (Json{{"from", "LF"}, {"to", "CRLF"}}));
+    EXPECT_FALSE(json["hunks"][1].contains("line_endings"));
+}
+
 TEST(UnquoteGitPath, CEscapes) {
     struct Case {
         std::string in, out;

@@ -5,6 +5,18 @@
 namespace quorvane::git {
 namespace {
 
+TEST(Records, FileModesAreWrittenOnlyWhenTheyDiffer) {
+    FileDiff diff;
+    diff.path = "run.sh";
+    diff.old_mode = "100644";
+    diff.new_mode = "100644";
+    EXPECT_FALSE(serialize_file_diff(diff).contains("old_mode"));
+    diff.new_mode = "100755";
+    auto json = serialize_file_diff(diff);
+    EXPECT_EQ(json["old_mode"], "100644");
+    EXPECT_EQ(json["new_mode"], "100755");
+}
+
 TEST(Records, JsonKeysInOrderWithNullsAndEscapes) {
     FileDiff diff;
     diff.path = "x\t\"\xC3\xA9/";

@@ -74,7 +74,9 @@ TEST(JsonWriter, RecordsAreWrittenExactlyAsTheirValues) {
     // a message and a line.
     std::string diff = "diff --git a/f b/f\nnew file mode 100644\n@@ -0,0 +1,3 @@\n+\"x\"\n+\\y\\\n\\ No newline\n"
                        "diff --git a/g b/h\nsimilarity index 90%\nrename from g\nrename to h\n@@ -4,2 +4,2 @@\n g\n-\t\n+\xC3\xA9\n"
-                       "diff --git a/bin b/bin\nBinary files a/bin and b/bin differ\n";
+                       "diff --git a/bin b/bin\nBinary files a/bin and b/bin differ\n"
+                       "diff --git a/run b/run\nold mode 100644\nnew mode 100755\n"
+                       "diff --git a/crlf b/crlf\n@@ -1 +1 @@\n-x\n+x\r\n";
     std::vector<git::FileDiff> files = git::parse_unified_diff(diff);
     git::FileDiff odd;
     git::DiffHunk hunk;

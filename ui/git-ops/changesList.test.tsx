@@ -84,6 +84,7 @@ describe("CommitBox with conflicts left", () => {
     const { CommitBox } = await import("./CommitBox");
     render(
       <CommitBox
+        repoPath="/repo/conflicted"
         stagedCount={1}
         onCommit={vi.fn()}
         onAmend={vi.fn()}

@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
+import "../i18n";
 import { resetSettingsStorageForTests } from "../settings/storage";
 import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
 import { repoStartState } from "./repoTypes";
@@ -192,6 +193,47 @@ describe("history paging", () => {
     await loading;
     expect(store().currentRepo!.path).toBe("/projects/b");
     expect(store().commits).toHaveLength(500);
+  });
+
+  it("reloads as many commits as were loaded, so the selection and the rows scrolled to stay", async () => {
+    const history = graphCommits(3000);
+    backend.on("get_commits_for_graph", (a) => [history.slice(a.skip as number, (a.skip as number) + (a.limit as number)), []]);
+    await store().openRepoByPath("/projects/a");
+    for (let i = 0; i < 8; i++) await store().loadMoreCommits();
+    expect(store().rawCommitCount).toBe(1300);
+    const picked = store().commits[1200];
+    backend.on("get_commit_files", () => []);
+    await store().selectCommit(picked);
+    await store().fetchCommits();
+    const reload = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").pop()!;
+    expect(reload.args).toEqual({ path: "/projects/a", limit: 1300, skip: 0 });
+    expect(store().commits).toHaveLength(1300);
+    expect(store()).toMatchObject({ hasMoreCommits: true, rawCommitCount: 1300 });
+    expect(store().selectedCommit?.hash).toBe(picked.hash);
+  });
+
+  it("pages the history in to a clicked branch whose commit is not loaded, with its name shown meanwhile", async () => {
+    const history = graphCommits(2600);
+    const deep = history[2400].sha;
+    backend.on("get_commits_for_graph", (a) => [history.slice(a.skip as number, (a.skip as number) + (a.limit as number)), []]);
+    backend.on("get_branch_heads", () => ({ [deep]: ["old-release"], [history[3].sha]: ["tag:v1"] }));
+    await store().openRepoByPath("/projects/a");
+    const paging = store().focusCommitByRef("old-release");
+    expect(store()).toMatchObject({ pagingToRef: "old-release", focusCommitHash: deep });
+    await paging;
+    expect(store().commits.some((c) => c.hash === deep)).toBe(true);
+    expect(store()).toMatchObject({ pagingToRef: null, focusCommitHash: deep });
+    const pages = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").slice(1).map((c) => c.args.limit);
+    expect(pages).toEqual([1000, 1000]);
+
+    // A loaded tag needs no paging; a name the history lacks is said so, not ignored.
+    await store().focusCommitByRef("v1");
+    expect(store()).toMatchObject({ pagingToRef: null, focusCommitHash: history[3].sha });
+    backend.on("get_branch_heads", () => ({ ["f".repeat(40)]: ["gone"] }));
+    await store().fetchCommits();
+    await store().focusCommitByRef("gone");
+    expect(store()).toMatchObject({ pagingToRef: null, focusCommitHash: null });
+    expect(store().error).toContain("gone");
   });
 
   it("keeps the newest first page when an older request answers last", async () => {

@@ -1,5 +1,6 @@
 // The page's store of git state: opened repositories, the current one and
 // everything the panels show of it. Persisted as "quorvane-repos".
+import i18next from "i18next";
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
 import { afterNextPaint } from "../lib/afterPaint";
@@ -27,6 +28,8 @@ export { repositoryKey };
 export const REPO_STORE_NAME = "quorvane-repos";
 export const FIRST_PAGE_SIZE = 500;
 export const NEXT_PAGE_SIZE = 100;
+/** The page size used while paging the history in to reach a branch or tag the user clicked. */
+export const REVEAL_PAGE_SIZE = 1000;
 export const FILE_DIFF_CACHE_LIMIT = 50;
 
 export function toHistoryCommit(record: GraphCommit): HistoryCommit {
@@ -78,16 +81,27 @@ function reviveDates(persisted: unknown): Partial<RepoFields> {
 }
 
 /** Asks for the first history page and the branch heads; a failure is handled by whoever awaits it. */
-function askFirstHistoryPage(path: string): Promise<FirstHistoryPage> {
-  const page = Promise.all([git.apiGetCommitsForGraph(path, FIRST_PAGE_SIZE, 0), git.apiGetBranchHeads(path)]);
+function askFirstHistoryPage(path: string, count = FIRST_PAGE_SIZE): Promise<FirstHistoryPage> {
+  const page = Promise.all([git.apiGetCommitsForGraph(path, count, 0), git.apiGetBranchHeads(path)]);
   page.catch(() => {});
   return page;
 }
 
 export const useRepoStore = create<RepoStoreState>()(
   persist(
-    (set, get) => {
+    (set, get, api) => {
       const { beginOpening, report, currentPath } = helpers(set, get);
+
+      /** Settles when the history page being loaded has come in (or failed). */
+      const loadingSettled = () =>
+        new Promise<void>((settle) => {
+          if (!get().isLoadingMore) return settle();
+          const stop = api.subscribe((s) => {
+            if (s.isLoadingMore) return;
+            stop();
+            settle();
+          });
+        });
 
       /** Makes `entry` current and empties everything that belonged to the previous repository. */
       const switchTo = (entry: RepoEntry, extra: Partial<RepoFields> = {}) => {
@@ -246,15 +260,18 @@ export const useRepoStore = create<RepoStoreState>()(
           };
           const opening = runtime.openingFirstPage;
           runtime.openingFirstPage = null;
+          // A reload (after a tag, a commit, any operation) asks for as many commits as were
+          // loaded, so the rows the user scrolled to and the selected commit stay where they were.
+          const count = Math.max(FIRST_PAGE_SIZE, get().rawCommitCount);
           try {
-            const [page, heads] = opening?.path === path ? await opening.page : await askFirstHistoryPage(path);
+            const [page, heads] = opening?.path === path ? await opening.page : await askFirstHistoryPage(path, count);
             if (!live() || ticket !== runtime.firstPageCounter) return;
             const records = page[0];
             set({
               commits: records.map(toHistoryCommit),
               branchHeads: heads,
               rawCommitCount: records.length,
-              hasMoreCommits: records.length >= FIRST_PAGE_SIZE,
+              hasMoreCommits: records.length >= (opening?.path === path ? FIRST_PAGE_SIZE : count),
             });
           } catch (failure) {
             if (ticket === runtime.firstPageCounter) report(live, errorText(failure, "Failed to fetch commits"));
@@ -263,13 +280,13 @@ export const useRepoStore = create<RepoStoreState>()(
           }
         },
 
-        async loadMoreCommits() {
+        async loadMoreCommits(pageSize = NEXT_PAGE_SIZE) {
           const { isLoadingMore, hasMoreCommits, currentRepo, commits, rawCommitCount: skip } = get();
           if (isLoadingMore || !hasMoreCommits || !currentRepo) return;
           const live = stillCurrent();
           set({ isLoadingMore: true });
           try {
-            const page = await git.apiGetCommitsForGraph(currentRepo.path, NEXT_PAGE_SIZE, skip);
+            const page = await git.apiGetCommitsForGraph(currentRepo.path, pageSize, skip);
             const s = get();
             if (!live() || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
               set({ isLoadingMore: false });
@@ -281,7 +298,7 @@ export const useRepoStore = create<RepoStoreState>()(
             set({
               commits: [...commits, ...fresh],
               rawCommitCount: skip + records.length,
-              hasMoreCommits: records.length >= NEXT_PAGE_SIZE,
+              hasMoreCommits: records.length >= pageSize,
               isLoadingMore: false,
             });
           } catch (failure) {
@@ -495,12 +512,29 @@ export const useRepoStore = create<RepoStoreState>()(
         setSelectedCommits: (commits) => set({ selectedCommits: commits }),
         setAnchorCommit: (commit) => set({ anchorCommit: commit }),
 
-        focusCommitByRef(ref) {
+        async focusCommitByRef(ref) {
           const wanted = [ref, `remote:${ref}`, `tag:${ref}`];
           const found = Object.entries(get().branchHeads).find(([, labels]) => labels.some((l) => wanted.includes(l)));
-          set({ selectedBranch: ref, mainPanelTab: "commits", focusCommitHash: found ? found[0] : null });
+          const hash = found ? found[0] : null;
+          const loaded = () => get().commits.some((c) => c.hash === hash);
+          const paging = hash !== null && !loaded() && get().hasMoreCommits;
+          set({ selectedBranch: ref, mainPanelTab: "commits", focusCommitHash: hash, pagingToRef: paging ? ref : null });
+          if (!paging) return;
+          // The commit is further down than the history reaches: page it in, then the panel selects it.
+          const live = stillCurrent();
+          const stillWanted = () => live() && get().focusCommitHash === hash && get().pagingToRef === ref;
+          while (stillWanted() && !loaded() && get().hasMoreCommits) {
+            const before = get().rawCommitCount;
+            if (get().isLoadingMore) await loadingSettled();
+            else await get().loadMoreCommits(REVEAL_PAGE_SIZE);
+            // A page that failed (its error is shown) ends the paging instead of asking again forever.
+            if (!get().isLoadingMore && get().rawCommitCount === before) break;
+          }
+          if (!stillWanted()) return;
+          if (loaded()) set({ pagingToRef: null });
+          else set({ pagingToRef: null, focusCommitHash: null, error: i18next.t("commits.refNotInHistory", { name: ref }) });
         },
-        clearFocusCommit: () => set({ focusCommitHash: null }),
+        clearFocusCommit: () => set({ focusCommitHash: null, pagingToRef: null }),
 
         toggleDiffFolder: (path) => set((s) => ({ collapsedDiffFolders: toggled(s.collapsedDiffFolders, path) })),
         toggleBranchFolder: (path) => set((s) => ({ collapsedBranchFolders: toggled(s.collapsedBranchFolders, path) })),

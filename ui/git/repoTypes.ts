@@ -96,6 +96,8 @@ export interface RepoFields {
   anchorCommit: HistoryCommit | null;
   selectedBranch: string | null;
   focusCommitHash: string | null;
+  /** The branch or tag whose commit the history is being paged in to reach, while it is. */
+  pagingToRef: string | null;
   commitFiles: CommitFile[];
   selectedDiffFile: string | null;
   collapsedDiffFolders: Set<string>;
@@ -136,7 +138,8 @@ export interface RepoActions {
 
   fetchBranches(): Promise<void>;
   fetchCommits(): Promise<void>;
-  loadMoreCommits(): Promise<void>;
+  /** Loads the next page of the history; `pageSize` lets a caller that needs to go far take larger steps. */
+  loadMoreCommits(pageSize?: number): Promise<void>;
   fetchSubmodules(): Promise<void>;
   /** `scanSecrets: false` when the change left the working tree's diff against HEAD as it was. */
   fetchWorkingDirStatus(options?: { scanSecrets?: boolean }): Promise<void>;
@@ -154,7 +157,8 @@ export interface RepoActions {
   toggleCommitSelection(commit: HistoryCommit): void;
   setSelectedCommits(commits: HistoryCommit[]): void;
   setAnchorCommit(commit: HistoryCommit | null): void;
-  focusCommitByRef(ref: string): void;
+  /** Selects the commit of a branch or tag, paging the history in first when it is further down. */
+  focusCommitByRef(ref: string): Promise<void>;
   clearFocusCommit(): void;
   toggleDiffFolder(path: string): void;
   toggleBranchFolder(path: string): void;
@@ -268,6 +272,7 @@ export function repoStartState(): RepoFields {
     repoOperationState: null,
     selectedBranch: null,
     focusCommitHash: null,
+    pagingToRef: null,
     collapsedBranchFolders: new Set<string>(),
     mainPanelTab: "local",
     networkOperations: {},

@@ -86,6 +86,8 @@ export interface DiffHunk {
   new_start: number;
   new_lines: number;
   lines: DiffLine[];
+  /** Set when a removed line and its paired added line differ only in a carriage return at the end. */
+  line_endings?: { from: "LF" | "CRLF"; to: "LF" | "CRLF" };
 }
 
 export interface FileDiff {
@@ -96,6 +98,9 @@ export interface FileDiff {
   hunks: DiffHunk[];
   old_path: string | null;
   is_binary: boolean;
+  /** The file modes before and after (100644, 100755, 120000), sent only when they differ. */
+  old_mode?: string;
+  new_mode?: string;
 }
 
 export interface DiffResult {

@@ -10,6 +10,7 @@ import {
   lightenColor,
   shiftColor,
 } from "./colors";
+import { applyTokenPalette } from "./tokenPalette";
 
 export const themeColorKeys = [
   "background",
@@ -164,6 +165,7 @@ export function applyTheme(t: Theme): void {
     const value = variables[source];
     if (isValidHexColor(value)) root.style.setProperty(`--color-${name}-rgb`, hexToRgbTriplet(value));
   }
+  applyTokenPalette(root, t.colors);
 }
 
 export interface RandomTheme {

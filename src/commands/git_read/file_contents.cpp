@@ -38,6 +38,15 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
+// An untracked folder that holds a repository of its own: git shows it as one
+// entry and has no changes of it to give.
+void refuse_folder(const std::filesystem::path& root, const std::filesystem::path& folder, const std::string& file_path) {
+    std::error_code error;
+    if (folder != root && std::filesystem::exists(folder / ".git", error))
+        throw CommandFailure(fmt::format("'{}' is a nested repository; open it on its own to see its changes", file_path));
+    throw CommandFailure(fmt::format("'{}' is a directory", file_path));
+}
+
 }  // namespace
 
 std::string read_file_base64(std::string repo_path, std::string file_path, std::optional<std::string> rev) {
@@ -57,7 +66,7 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
     if (!file) throw CommandFailure("File not found: " + file_path);
     require(git::check_inside_repository(canonical_root.value(), file.value()));
     std::error_code error;
-    if (fs::is_directory(file.value(), error)) throw CommandFailure(fmt::format("'{}' is a directory", file_path));
+    if (fs::is_directory(file.value(), error)) refuse_folder(canonical_root.value(), file.value(), file_path);
     auto size = fs::file_size(file.value(), error);
     if (error) throw CommandFailure("Cannot stat file: " + error.message());
     if (size > preview_limit) throw CommandFailure(too_large);
@@ -84,14 +93,25 @@ git::FileWithChanges get_file_with_changes(std::string path, std::string file_pa
         new_text = shown(":" + file_path);
     } else {
         namespace fs = std::filesystem;
-        auto file = git::canonical_path(fs::path(path) / file_path);
-        if (file) {
+        const fs::path link = fs::path(path) / file_path;
+        std::error_code link_error;
+        auto file = git::canonical_path(link);
+        if (fs::is_symlink(link, link_error)) {
+            // git keeps a symbolic link as the text of its target: compare that, never
+            // the content of whatever it points to (which may lie outside the repository).
+            auto root = git::canonical_path(path);
+            auto folder = git::canonical_path(link.parent_path());
+            if (!root || !folder) throw CommandFailure("File not found: " + file_path);
+            if (folder.value() != root.value()) require(git::check_inside_repository(root.value(), folder.value()));
+            auto target = fs::read_symlink(link, link_error);
+            if (link_error) throw CommandFailure("Cannot read link: " + link_error.message());
+            new_text = target.string();
+        } else if (file) {
             auto root = git::canonical_path(path);
             if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
             require(git::check_inside_repository(root.value(), file.value()));
             std::error_code error;
-            if (fs::is_directory(file.value(), error))
-                throw CommandFailure(fmt::format("'{}' is a directory", file_path));
+            if (fs::is_directory(file.value(), error)) refuse_folder(root.value(), file.value(), file_path);
             auto size = fs::file_size(file.value(), error);
             if (!error && size > preview_limit) throw CommandFailure(too_large);
             // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad

@@ -102,6 +102,25 @@ Json lines_of(const Json& reply) {
     return out;
 }
 
+TEST(GetFileWithChanges, SymbolicLinksCompareTheirTextAndNestedRepositoriesAreNamed) {
+    TempRepo repo;
+    repo.commit_file("target.txt", "what the link points at\n", "target");
+    fs::create_symlink("target.txt", repo.file("link"));
+    repo.git({"add", "link"});
+    repo.commit("link");
+    // The link now names another file (outside the repository, even): the text changes, nothing is followed.
+    fs::remove(repo.file("link"));
+    fs::create_symlink("/etc/hostname", repo.file("link"));
+    auto reply = call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "link"}, {"staged", false}});
+    EXPECT_EQ(lines_of(reply), (Json{{"removed", 0, "target.txt"}, {"added", 1, "/etc/hostname"}}));
+
+    fs::create_directories(repo.file("inner/.git"));
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "inner"}, {"staged", false}}),
+              "'inner' is a nested repository; open it on its own to see its changes");
+    EXPECT_EQ(call_error("read_file_base64", read_args(repo, "inner")),
+              "'inner' is a nested repository; open it on its own to see its changes");
+}
+
 TEST(GetFileWithChanges, WorkingTreeAgainstHead) {
     TempRepo repo;
     repo.write("u.txt", "x\ny\n");
@@ -146,12 +165,13 @@ TEST(GetFileWithChanges, StagedVersionsAndGuards) {
 
     auto outside = make_temp_dir("outside") / "o.txt";
     { std::ofstream(outside) << "o\n"; }
+    // Links are compared as the text git keeps of them: what they point at is never read.
     fs::create_symlink(outside, repo.file("link.txt"));
-    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "link.txt"}, {"staged", false}}),
-              "Path escapes the repository");
+    EXPECT_EQ(lines_of(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "link.txt"}, {"staged", false}})),
+              (Json{{"added", 1, outside.string()}}));
     fs::create_symlink(repo.file(".git/config"), repo.file("cfg"));
-    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "cfg"}, {"staged", false}}),
-              "Reading .git internals is not allowed");
+    EXPECT_EQ(lines_of(call_ok("get_file_with_changes", {{"path", repo.path()}, {"filePath", "cfg"}, {"staged", false}})),
+              (Json{{"added", 1, repo.file(".git/config").string()}}));
     EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "../x"}, {"staged", false}}),
               "Path traversal ('..') is not allowed");
 }

@@ -1,13 +1,15 @@
 // The tree of a commit's changed files in the history's detail section.
 import { Binary, ChevronDown, ChevronRight, Copy, ExternalLink, Folder, FolderOpen } from "lucide-react";
-import { memo, useMemo, useState } from "react";
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { memo, useCallback, useMemo, useRef, useState } from "react";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
 import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
 import { FileTypeIcon } from "../fileIcons/fileIconFor";
 import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";
-import { buildDiffFileTree, countFiles, type DiffFileTreeNode } from "./diffFileTree";
+import { buildDiffFileTree, visibleTreeRows, type DiffFileTreeNode } from "./diffFileTree";
+import { MiddleEllipsis } from "./MiddleEllipsis";
 
 export interface CommitFileTreeProps {
   files: CommitFile[];
@@ -26,9 +28,13 @@ const DOT: Record<string, { className?: string; color?: string; word: string }> 
   C: { color: "#60a5fa", word: "Copied" },
 };
 
+/** Height of one row of the tree, in pixels; every row has it. */
+export const TREE_ROW_HEIGHT = 24;
+
 interface NodeProps {
   node: DiffFileTreeNode<CommitFile>;
   level: number;
+  fileCount: number;
   selectedFile: string | null;
   collapsedFolders: ReadonlySet<string>;
   onSelectFile: (path: string) => void;
@@ -36,32 +42,25 @@ interface NodeProps {
   onMenu: (e: React.MouseEvent, path: string) => void;
 }
 
-function CommitFileTreeNodeView({ node, level, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, onMenu }: NodeProps) {
+/** One row of the tree; a folder's children are rows of their own below it. */
+function CommitFileTreeNodeView({ node, level, fileCount, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, onMenu }: NodeProps) {
   const indent = { paddingInlineStart: level * 16 + 8 };
   if (node.type === "folder") {
     const open = !collapsedFolders.has(node.path);
     return (
-      <div>
-        <button type="button" className="flex h-6 w-full items-center gap-1 pe-2 text-start text-[13px] text-text hover:bg-panel-hover" style={indent} onClick={() => onToggleFolder(node.path)}>
-          {open ? <ChevronDown size={14} className="shrink-0 text-text-muted" /> : <ChevronRight size={14} className="shrink-0 text-text-muted" />}
-          {open ? <FolderOpen size={14} className="shrink-0 text-yellow-400/80" /> : <Folder size={14} className="shrink-0 text-yellow-400/80" />}
-          <span className="min-w-0 flex-1 truncate">{node.name}</span>
-          <span className="text-[11px] text-text-muted">{countFiles(node)}</span>
-        </button>
-        {open &&
-          node.children.map((child) => (
-            <CommitFileTreeNode
-              key={child.path}
-              node={child}
-              level={level + 1}
-              selectedFile={selectedFile}
-              collapsedFolders={collapsedFolders}
-              onSelectFile={onSelectFile}
-              onToggleFolder={onToggleFolder}
-              onMenu={onMenu}
-            />
-          ))}
-      </div>
+      <button
+        type="button"
+        className="flex h-6 w-full items-center gap-1 pe-2 text-start text-[13px] text-text hover:bg-panel-hover"
+        style={indent}
+        onClick={() => onToggleFolder(node.path)}
+        data-folder-path={node.path}
+        aria-expanded={open}
+      >
+        {open ? <ChevronDown size={14} className="shrink-0 text-text-muted" /> : <ChevronRight size={14} className="shrink-0 text-text-muted" />}
+        {open ? <FolderOpen size={14} className="shrink-0 text-yellow-400/80" /> : <Folder size={14} className="shrink-0 text-yellow-400/80" />}
+        <MiddleEllipsis text={node.name} title={node.path} />
+        <span className="text-[11px] text-text-muted">{fileCount}</span>
+      </button>
     );
   }
   const file = node.file!;
@@ -80,7 +79,7 @@ function CommitFileTreeNodeView({ node, level, selectedFile, collapsedFolders, o
     >
       <span className={`ms-4 h-2 w-2 shrink-0 rounded-full ${dot.className ?? ""}`} style={dot.color ? { backgroundColor: dot.color } : undefined} title={dot.word} />
       {file.is_binary ? <Binary size={16} className="shrink-0 text-text-muted" /> : <FileTypeIcon path={file.path} size={16} />}
-      <span className="min-w-0 flex-1 truncate">{node.name}</span>
+      <MiddleEllipsis text={node.name} title={file.path} />
       {file.is_binary ? (
         <span className="text-[11px] text-text-muted">binary</span>
       ) : (
@@ -100,6 +99,17 @@ function copy(text: string) {
 
 export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, isLoading }: CommitFileTreeProps) {
   const tree = useMemo(() => buildDiffFileTree(files), [files]);
+  const rows = useMemo(() => visibleTreeRows(tree, collapsedFolders), [tree, collapsedFolders]);
+  const scroller = useRef<HTMLDivElement>(null);
+  const rowKey = useCallback((i: number) => `${rows[i].node.type}:${rows[i].node.path}`, [rows]);
+  const virtualizer = useVirtualizer({
+    count: rows.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => TREE_ROW_HEIGHT,
+    getItemKey: rowKey,
+    overscan: 20,
+    initialRect: { width: 300, height: 600 },
+  });
   const [menu, setMenu] = useState<{ path: string; x: number; y: number } | null>(null);
   const repoPath = useRepoStore((s) => s.currentRepo?.path ?? null);
   const onMenu = useMemo(
@@ -151,19 +161,26 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
         <span className="text-diff-added">+{additions}</span>
         <span className="text-diff-removed">-{deletions}</span>
       </div>
-      <div className="min-h-0 flex-1 overflow-auto py-1">
-        {tree.map((node) => (
-          <CommitFileTreeNode
-            key={node.path}
-            node={node}
-            level={0}
-            selectedFile={selectedFile}
-            collapsedFolders={collapsedFolders}
-            onSelectFile={onSelectFile}
-            onToggleFolder={onToggleFolder}
-            onMenu={onMenu}
-          />
-        ))}
+      <div ref={scroller} className="min-h-0 flex-1 overflow-auto py-1" data-file-tree-scroller>
+        <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+          {virtualizer.getVirtualItems().map((item) => {
+            const row = rows[item.index];
+            return (
+              <div key={item.key} className="absolute start-0 top-0 w-full" style={{ height: TREE_ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
+                <CommitFileTreeNode
+                  node={row.node}
+                  level={row.level}
+                  fileCount={row.fileCount}
+                  selectedFile={selectedFile}
+                  collapsedFolders={collapsedFolders}
+                  onSelectFile={onSelectFile}
+                  onToggleFolder={onToggleFolder}
+                  onMenu={onMenu}
+                />
+              </div>
+            );
+          })}
+        </div>
       </div>
       {menu && <ContextMenu items={items(menu.path)} position={{ x: menu.x, y: menu.y }} onClose={() => setMenu(null)} />}
     </div>

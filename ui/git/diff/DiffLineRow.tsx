@@ -1,6 +1,7 @@
 // One line of the inline form, and one cell of the side-by-side form.
 import { memo, type ReactNode } from "react";
 import type { DiffLine } from "../types";
+import { LineText } from "./LineText";
 import type { SplitCellKind } from "./pairSplitRows";
 
 /** Row background, number-cell background and text colour of each kind of line; never dependent on highlighting. */
@@ -37,7 +38,7 @@ function DiffLineRowView({ line, showLineNumbers, highlighted }: DiffLineRowProp
       )}
       <span className={`w-6 shrink-0 select-none text-center ${colors.text}`}>{marker}</span>
       <span className={`whitespace-pre pe-4 ${colors.text}`} data-line-content>
-        {highlighted ?? line.content}
+        <LineText content={line.content} highlighted={highlighted} />
       </span>
     </div>
   );
@@ -65,7 +66,7 @@ function SplitLineCellView({ lineNo, content, kind, showLineNumbers, highlighted
           style={offset ? { transform: `translateX(${-offset}px)` } : undefined}
           data-line-content
         >
-          {kind === "empty" ? " " : (highlighted ?? content)}
+          {kind === "empty" ? " " : <LineText content={content} highlighted={highlighted} />}
         </span>
       </span>
     </div>

@@ -9,6 +9,12 @@ import { DiffLineRow, SplitLineCell } from "./DiffLineRow";
 import { ROW_HEIGHTS, buildDiffRows, type DiffForm, type DiffRow } from "./diffRows";
 import { highlightedLinesFor, type HighlightedLines } from "./highlight";
 import { HunkActions } from "./HunkActions";
+import { cachedLineEndingChange } from "./lineEndings";
+import { useTranslation } from "react-i18next";
+import type { FileKind } from "./fileModes";
+import { fileKind } from "./fileModes";
+import { WholeLineContext } from "./LineText";
+import { WholeLinePanel } from "./WholeLinePanel";
 import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
 import type { StagingActions } from "./stagingActions";
 
@@ -40,6 +46,7 @@ export function DiffRowsView({
   frameless,
   scrollToHunk,
 }: DiffRowsViewProps) {
+  const { t } = useTranslation();
   const scroller = useRef<HTMLDivElement>(null);
   // Folded hunks and expanded runs belong to the files shown; other files start afresh.
   const [folds, setFolds] = useState({ files, ...EMPTY_FOLDS });
@@ -103,6 +110,8 @@ export function DiffRowsView({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [scrollToHunk?.token, scrollToHunk?.index]);
 
+  const [wholeLine, setWholeLine] = useState<string | null>(null);
+  const closeWholeLine = useCallback(() => setWholeLine(null), []);
   const [offsets, setOffsets] = useState<[number, number]>([0, 0]);
   const bars = [useRef<HTMLDivElement>(null), useRef<HTMLDivElement>(null)];
   const gutter = (showLineNumbers ? (form === "inline" ? 120 : 48) : 24) + 32;
@@ -126,7 +135,21 @@ export function DiffRowsView({
         return <DiffFileHeader path={row.file.path} status={row.file.status} additions={row.file.additions} deletions={row.file.deletions} oldPath={row.file.old_path} />;
       case "note":
         return <div className="flex h-full items-center justify-center text-sm text-text-muted">{row.text}</div>;
-      case "hunk":
+      case "mode": {
+        const { from, to, typeChanged } = row.change;
+        const kindName = (kind: FileKind) => t(`diff.fileKind.${kind}`);
+        const text = typeChanged
+          ? t("diff.typeChanged", { from: kindName(fileKind(from)), to: kindName(fileKind(to)) })
+          : t("diff.modeChanged", { from, to });
+        return (
+          <div className="flex h-full items-center gap-2 border-b border-border bg-panel/40 px-3 text-xs text-text-muted" data-mode-change>
+            <span>{text}</span>
+            {typeChanged && <span className="font-mono">{`${from} -> ${to}`}</span>}
+          </div>
+        );
+      }
+      case "hunk": {
+        const endings = cachedLineEndingChange(row.hunk);
         return (
           <div
             className="group flex h-full cursor-pointer items-center gap-1 border-y border-border bg-accent/5 px-2 font-mono text-xs"
@@ -135,9 +158,15 @@ export function DiffRowsView({
           >
             {row.folded ? <ChevronRight size={14} className="text-text-muted" /> : <ChevronDown size={14} className="text-text-muted" />}
             <span className="text-accent">{displayHunkHeader(row.hunk)}</span>
+            {endings && (
+              <span className="rounded bg-warning/15 px-1.5 font-sans text-[11px] text-text" data-line-endings>
+                {t("diff.lineEndingsChanged", { from: endings.from, to: endings.to })}
+              </span>
+            )}
             {stagingActions && <HunkActions stagingActions={stagingActions} hunkIndex={row.hunkIndex} header={formatHunkHeader(row.hunk)} />}
           </div>
         );
+      }
       case "line":
         return (
           <DiffLineRow
@@ -214,7 +243,8 @@ export function DiffRowsView({
     return <div className="flex h-full items-center justify-center text-sm text-text-muted">No file changes to display</div>;
   }
   return (
-    <div className="flex h-full max-h-[100vh] min-h-0 flex-col" dir="ltr">
+    <WholeLineContext.Provider value={setWholeLine}>
+    <div className="relative flex h-full max-h-[100vh] min-h-0 flex-col" dir="ltr">
       <div ref={scroller} className="min-h-0 flex-1 overflow-auto" onWheel={onWheel} data-diff-scroller>
         <div
           className="relative font-mono text-xs"
@@ -256,6 +286,8 @@ export function DiffRowsView({
           ))}
         </div>
       )}
+      {wholeLine !== null && <WholeLinePanel content={wholeLine} onClose={closeWholeLine} />}
     </div>
+    </WholeLineContext.Provider>
   );
 }

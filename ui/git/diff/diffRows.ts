@@ -1,7 +1,10 @@
 // The diff of one or more files as one flat list of fixed-height rows, so the
 // viewer draws only the rows in view however long the diff is.
 import type { DiffHunk, FileDiff } from "../types";
+import { drawnColumns } from "./drawnWidth";
+import { modeChange, type ModeChange } from "./fileModes";
 import { foldSegments } from "./folding";
+import { SHORTENED_MARK_COLUMNS, isLongLine, visiblePart } from "./longLines";
 import { pairSplitRows, type SplitRow } from "./pairSplitRows";
 
 export type DiffForm = "inline" | "split";
@@ -10,6 +13,7 @@ export type DiffRow =
   | { kind: "gap"; key: string }
   | { kind: "file"; key: string; file: FileDiff; fileIndex: number }
   | { kind: "note"; key: string; fileIndex: number; text: string }
+  | { kind: "mode"; key: string; fileIndex: number; change: ModeChange }
   | { kind: "hunk"; key: string; fileIndex: number; file: FileDiff; hunk: DiffHunk; hunkIndex: number; globalIndex: number; folded: boolean }
   | { kind: "line"; key: string; fileIndex: number; file: FileDiff; hunk: DiffHunk; lineIndex: number }
   | { kind: "split"; key: string; fileIndex: number; file: FileDiff; hunk: DiffHunk; row: SplitRow }
@@ -19,6 +23,7 @@ export const ROW_HEIGHTS: Record<DiffRow["kind"], number> = {
   gap: 16,
   file: 36,
   note: 40,
+  mode: 28,
   hunk: 26,
   line: 20,
   split: 20,
@@ -35,7 +40,7 @@ export interface DiffRows {
   rows: DiffRow[];
   /** Row index of each hunk's header, by its index across all files. */
   hunkRows: number[];
-  /** The longest text of a line, in characters, for the width of the content. */
+  /** The widest drawn line, in monospace columns, for the width of the content. */
   longestLine: number;
 }
 
@@ -59,6 +64,16 @@ export function emptyFileText(file: FileDiff): string {
 }
 
 const NO_RUNS: ReadonlySet<number> = new Set();
+
+// Tabs and characters outside the narrow ranges are the only ones whose drawn width is not one column.
+const NOT_ONE_COLUMN = /[\t\u1100-\uffff]/;
+
+/** The columns a line takes as drawn: shortened when long, tabs and wide characters counted as shown. */
+export function lineColumns(content: string): number {
+  const shown = visiblePart(content);
+  const columns = NOT_ONE_COLUMN.test(shown) ? drawnColumns(shown) : shown.length;
+  return isLongLine(content) ? columns + SHORTENED_MARK_COLUMNS : columns;
+}
 
 // A hunk's rows keep their keys while the hunk object stays, so a diff that
 // lost one hunk redraws only the rows that came or went.
@@ -110,7 +125,10 @@ function bodyRows(
   const rows: DiffRow[] = [];
   let longest = 0;
   let hasFolds = false;
-  for (const line of hunk.lines) if (line.content.length > longest) longest = line.content.length;
+  for (const line of hunk.lines) {
+    const width = lineColumns(line.content);
+    if (width > longest) longest = width;
+  }
   if (form === "inline") {
     const lines = hunk.lines;
     for (const segment of foldSegments(lines.length, (i) => lines[i].line_type === "context", keep, expanded)) {
@@ -156,7 +174,10 @@ export function buildDiffRows(
   files.forEach((file, fileIndex) => {
     if (fileIndex > 0 && !frameless) rows.push({ kind: "gap", key: `g${fileIndex}` });
     rows.push({ kind: "file", key: `f${fileIndex}`, file, fileIndex });
-    if (file.hunks.length === 0) rows.push({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
+    const mode = modeChange(file);
+    if (mode) rows.push({ kind: "mode", key: `m${fileIndex}`, fileIndex, change: mode });
+    // A change of mode alone is the whole change: no "no changes" note under it.
+    if (file.hunks.length === 0 && !mode) rows.push({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
     file.hunks.forEach((hunk, hunkIndex) => {
       const g = globalIndex++;
       const k = `h${hunkId(hunk)}`;

@@ -7,7 +7,7 @@ import { sortRefLabels } from "../graph/refLabels";
 import type { HistoryCommit } from "../repoTypes";
 import { Avatar } from "./Avatar";
 import { formatCommitDate } from "./formatCommitDate";
-import { RefLabel } from "./RefLabel";
+import { RefLabels } from "./RefLabels";
 
 export interface CommitRowProps {
   commit: HistoryCommit;
@@ -44,17 +44,15 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
     >
       {graphData ? <GraphCell row={graphData} width={graphWidth} isSelected={isSelected} /> : <span className="w-1 shrink-0" />}
       {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title="HEAD - Current position" />}
-      {sorted.length > 0 && (
-        <span className="flex max-w-[45%] shrink-0 gap-1 overflow-hidden">
-          {sorted.map((label) => (
-            <RefLabel key={label} label={label} color={graphData?.nodeColor} />
-          ))}
-        </span>
-      )}
-      <span className={`min-w-0 flex-1 truncate text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>{commit.message}</span>
+      {sorted.length > 0 && <RefLabels labels={sorted} color={graphData?.nodeColor} />}
+      <bdi dir="auto" className={`min-w-0 flex-1 truncate text-start text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>
+        {commit.message}
+      </bdi>
       <span className="flex w-[170px] shrink-0 items-center gap-1.5 overflow-hidden">
         <Avatar name={commit.author} email={commit.authorEmail} size={16} />
-        <span className="truncate text-[11px] text-text-muted">{commit.author}</span>
+        <bdi dir="auto" className="truncate text-[11px] text-text-muted">
+          {commit.author}
+        </bdi>
       </span>
       <span className="w-[120px] shrink-0 text-end text-[11px] tabular-nums text-text-muted">{formatCommitDate(commit.date, language)}</span>
       <span className="w-[55px] shrink-0 text-end font-mono text-[11px] text-text-subtle">{commit.shortHash}</span>

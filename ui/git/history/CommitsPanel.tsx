@@ -35,6 +35,15 @@ function copyText(text: string) {
   navigator.clipboard.writeText(text).catch((failure) => console.error("Failed to copy:", failure));
 }
 
+/** A count in the interface language's digits; a language the browser cannot format ("C") gets plain digits. */
+function countText(count: number, language: string): string {
+  try {
+    return count.toLocaleString(language);
+  } catch {
+    return String(count);
+  }
+}
+
 export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: CommitsPanelProps) {
   const { t, i18n } = useTranslation();
   const language = i18n.language || "en";
@@ -48,6 +57,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
   const hasMoreCommits = useRepoStore((s) => s.hasMoreCommits);
   const error = useRepoStore((s) => s.error);
   const focusCommitHash = useRepoStore((s) => s.focusCommitHash);
+  const pagingToRef = useRepoStore((s) => s.pagingToRef);
   const detailPanelCollapsed = useSettingsStore((s) => s.detailPanelCollapsed);
   const commitListHeight = useSettingsStore((s) => s.commitListHeight);
 
@@ -126,8 +136,11 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
       s.setSelectedCommits([commit]);
       s.setAnchorCommit(commit);
       void s.selectCommit(commit);
+      s.clearFocusCommit();
+    } else if (!s.pagingToRef) {
+      s.clearFocusCommit();
     }
-    s.clearFocusCommit();
+    // While the history is paged in to reach the commit, each page brings a new `shown`.
   }, [focusCommitHash, shown, virtualizer]);
 
   const shownRef = useRef(shown);
@@ -217,6 +230,14 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
           <button type="button" title="Dismiss error" className="shrink-0 rounded p-0.5 hover:bg-error/20" onClick={() => useRepoStore.getState().setError(null)}>
             <X size={14} />
           </button>
+        </div>
+      )}
+      {pagingToRef && (
+        <div className="flex shrink-0 items-center gap-2 border-b border-border bg-accent/10 px-3 py-1.5 text-xs text-text" role="status" data-paging-to-ref>
+          <Loader2 size={13} className="shrink-0 animate-spin" />
+          <bdi dir="auto" className="min-w-0 truncate">
+            {t("commits.loadingToRef", { name: pagingToRef, loaded: countText(commits.length, language) })}
+          </bdi>
         </div>
       )}
       <section className={`flex min-h-0 flex-col ${detailPanelCollapsed ? "flex-1" : "shrink-0"}`} style={listStyle}>

@@ -16,12 +16,14 @@ export function RefLabel({ label, color }: { label: string; color?: string }) {
     >
       {kind === "tag" && <Tag size={10} className="shrink-0" />}
       {kind === "remoteBranch" && slash >= 0 ? (
-        <span className="truncate">
+        <bdi dir="auto" className="truncate">
           <span className="opacity-75">{shown.slice(0, slash + 1)}</span>
           {shown.slice(slash + 1)}
-        </span>
+        </bdi>
       ) : (
-        <span className="truncate">{shown}</span>
+        <bdi dir="auto" className="truncate">
+          {shown}
+        </bdi>
       )}
     </span>
   );

@@ -1,4 +1,6 @@
+import { render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import { highlightedLinesFor } from "./highlight";
 import type { DiffLine } from "../types";
 import { foldSegments } from "./folding";
 import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
@@ -81,4 +83,32 @@ describe("languageForPath", () => {
     ["Dockerfile", "docker"],
     ["x/.gitignore", "git"],
   ])("%s is %s", (path, language) => expect(languageForPath(path)).toBe(language));
+});
+
+describe("comments in highlighted lines", () => {
+  const styles = (lines: DiffLine[], path: string, index: number) => {
+    const { container } = render(<>{highlightedLinesFor(lines, path)!.get(index)}</>);
+    return Array.from(container.querySelectorAll("span")).map((s) => [s.textContent, s.getAttribute("style") ?? ""]);
+  };
+  const comment = "--token-comment";
+
+  it("colours a line inside a block comment as comment, on each side, until the comment ends", () => {
+    const lines: DiffLine[] = [
+      { line_type: "context", content: "/* Returns", old_line_no: 1, new_line_no: 1 },
+      { line_type: "remove", content: " * return if the value is null", old_line_no: 2, new_line_no: null },
+      { line_type: "add", content: " * return when the value is null */ return x;", old_line_no: null, new_line_no: 2 },
+      { line_type: "context", content: "return y;", old_line_no: 3, new_line_no: 3 },
+    ];
+    for (const [text, style] of styles(lines, "a.ts", 1)) expect(style, text!).toContain(comment);
+    const closing = styles(lines, "a.ts", 2);
+    expect(closing[0][1]).toContain(comment);
+    expect(closing.find(([t]) => t === "return")![1]).toContain("--token-keyword");
+    expect(styles(lines, "a.ts", 3).find(([t]) => t === "return")![1]).toContain("--token-keyword");
+  });
+
+  it("lets the comment colour win over a grammar's tokens inside it", () => {
+    const lines: DiffLine[] = [{ line_type: "add", content: "x = 1; // if return while", old_line_no: null, new_line_no: 1 }];
+    const found = styles(lines, "a.c", 0).filter(([t]) => t!.includes("return"));
+    expect(found.every(([, s]) => s.includes(comment))).toBe(true);
+  });
 });

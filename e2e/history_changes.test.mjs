@@ -1,0 +1,108 @@
+// Every kind of change shows in the real window, in a dark and a light theme:
+// a 630 KB one-line file (shortened, the whole line reachable), a mode change
+// alone, line endings alone, a link replaced by a file, a file replaced by a
+// folder, a nested repository.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { LONG_LINE_BYTES, makeChangeCasesRepo } from "./support/changeCasesRepo.mjs";
+import { openRepositoryInWindow } from "./support/mainWindow.mjs";
+
+function settingsHome(state) {
+  const home = temporaryHome();
+  const folder = join(home.home, ".config", "com.quorvane.app");
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, "quorvane-settings.json"), JSON.stringify({ state, version: 2 }));
+  return home;
+}
+
+const LOOKS = [
+  { name: "dark", state: { colorMode: "dark", activeThemeId: "quorvane-dark" } },
+  { name: "light", state: { colorMode: "light", activeThemeId: "quorvane-light" } },
+];
+
+for (const look of LOOKS.filter((l) => !process.env.E2E_LOOK || l.name === process.env.E2E_LOOK)) {
+  describe(`changes that must show (${look.name})`, () => {
+    let fixture;
+    let home;
+    let program;
+    let session;
+    const shot = (name) => program.screenshot(`changes-${look.name}-${name}`);
+
+    const showCommit = async (hash) => {
+      await waitFor(session, `return !!document.querySelector('[data-commit-hash="${hash}"]')`);
+      await session.execute(`document.querySelector('[data-commit-hash="${hash}"]').click(); return true`);
+      await waitFor(session, `return document.querySelector('[data-commit-hash="${hash}"]').getAttribute('aria-selected') === 'true'`);
+      await waitFor(session, "return !!document.querySelector('[data-commit-detail] [data-diff-row=file]')", { timeout: 30000 });
+    };
+    const detailText = () => session.execute("return document.querySelector('[data-commit-detail]').textContent");
+
+    before(async () => {
+      fixture = makeChangeCasesRepo();
+      home = settingsHome(look.state);
+      program = await launch({ home: home.home, env: { QUORVANE_E2E_DIALOG_ANSWER: fixture.repo } });
+      session = program.session;
+      await openRepositoryInWindow(session, fixture.repo, { tab: "commits" });
+    });
+
+    after(async () => {
+      await program?.stop();
+      fixture?.cleanup();
+      home?.cleanup();
+    });
+
+    it("shows a 630 KB one-line file shortened, with the whole line a click away", async () => {
+      await showCommit(fixture.commits.longLine);
+      await waitFor(session, "return !!document.querySelector('[data-commit-detail] [data-line-shortened]')");
+      const drawn = await session.execute("return document.querySelector('[data-commit-detail] [data-diff-scroller]').querySelectorAll('*').length");
+      assert.ok(drawn < 400, `${drawn} elements drawn`);
+      await shot("long-line");
+      await session.execute("document.querySelector('[data-commit-detail] [data-line-kind=add] [data-show-whole-line]').click(); return true");
+      await waitFor(session, "return !!document.querySelector('[data-whole-line] pre')");
+      const length = await session.execute("return document.querySelector('[data-whole-line] pre').textContent.length");
+      assert.equal(length, LONG_LINE_BYTES - 1);
+      await shot("whole-line");
+      await session.execute("document.querySelector('[data-whole-line] button[aria-label]').click(); return true");
+      await waitFor(session, "return !document.querySelector('[data-whole-line]')");
+    });
+
+    it("shows a mode change alone, and line endings alone", async () => {
+      await showCommit(fixture.commits.chmod);
+      await waitFor(session, "return !!document.querySelector('[data-commit-detail] [data-mode-change]')");
+      assert.equal(await session.execute("return document.querySelector('[data-mode-change]').textContent"), "File mode changed 100644 -> 100755");
+      assert.match(await session.execute("return document.querySelector('[data-mode-change]').textContent"), /100644 -> 100755/);
+      await shot("mode-change");
+      await showCommit(fixture.commits.crlf);
+      await waitFor(session, "return !!document.querySelector('[data-commit-detail] [data-line-endings]')");
+      assert.match(await session.execute("return document.querySelector('[data-line-endings]').textContent"), /LF -> CRLF/);
+      await shot("line-endings");
+    });
+
+    it("shows a link replaced by a file as one change of one path", async () => {
+      await showCommit(fixture.commits.linkToFile);
+      await waitFor(session, "return !!document.querySelector('[data-commit-detail] [data-mode-change]')");
+      assert.equal(await session.execute("return document.querySelectorAll('[data-commit-detail] [data-diff-row=file]').length"), 1);
+      assert.equal(await session.execute("return document.querySelectorAll('[data-commit-file-tree] [data-file-path]').length"), 1);
+      assert.match(await session.execute("return document.querySelector('[data-mode-change]').textContent"), /120000 -> 100644/);
+      assert.match(await detailText(), /now a plain file/);
+      await shot("link-to-file");
+    });
+
+    it("reaches every file of a file replaced by a folder", async () => {
+      await showCommit(fixture.commits.fileToFolder);
+      await waitFor(session, "return document.querySelectorAll('[data-commit-file-tree] [data-file-path]').length === 3");
+      assert.ok(await session.execute("return !!document.querySelector('[data-commit-file-tree] [data-folder-path=thing]')"));
+      await session.execute("document.querySelector('[data-commit-file-tree] [data-file-path=\"thing/b.txt\"]').click(); return true");
+      await waitFor(session, "return document.querySelector('[data-commit-detail]').textContent.includes('second file in the folder')");
+      await shot("file-to-folder");
+    });
+
+    it("says an untracked nested repository is one", async () => {
+      const reply = await program.call("get_file_with_changes", { path: fixture.repo, filePath: "inner/", staged: false });
+      assert.equal(reply.ok, false);
+      assert.match(reply.value, /is a nested repository/);
+    });
+  });
+}
