@@ -11,6 +11,7 @@
 #include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
 #include "framework/page_bridge_script.hpp"
+#include "framework/plugin_arguments.hpp"
 
 namespace quorvane::framework {
 
@@ -381,10 +382,19 @@ void Application::on_message(Window& window, const std::string& text) {
             reply(false, "plugin " + group + " not found");
             return;
         }
-        target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply,
-                                  [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
-                                      deliver(window_id, channel, index, payload);
-                                  }});
+        if (auto problem = check_plugin_arguments(command, args)) {
+            reply(false, *problem);
+            return;
+        }
+        // This runs inside a signal of the web view: nothing may leave it as an exception.
+        try {
+            target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply,
+                                      [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
+                                          deliver(window_id, channel, index, payload);
+                                      }});
+        } catch (const std::exception& failure) {
+            reply(false, std::string("The call failed: ") + failure.what());
+        }
         return;
     }
 

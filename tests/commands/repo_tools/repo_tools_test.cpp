@@ -120,6 +120,15 @@ TEST_F(RepoTools, ReadFileNumbersLinesAndPagesThroughLargeFiles) {
     EXPECT_EQ(read("blob.bin"), succeeded("(binary file, 5 bytes \u2014 content not shown)"));
 }
 
+TEST_F(RepoTools, ReadFileLooksAtTypeAndSizeBeforeReading) {
+    // A 3 GiB sparse file answers from its first bytes and its size, without being read whole.
+    fs::resize_file((repo.write("huge.bin", ""), repo.file("huge.bin")), 3ull << 30);
+    EXPECT_EQ(read("huge.bin"), succeeded("(binary file, 3221225472 bytes \u2014 content not shown)"));
+    // A named pipe is never opened: a reader would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(repo.file("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(read("pipe"), failed("'pipe' is not a regular file"));
+}
+
 TEST_F(RepoTools, GrepAndListingAreCapped) {
     std::string many;
     for (int i = 0; i < 250; ++i) many += "match " + std::to_string(i) + "\n";
