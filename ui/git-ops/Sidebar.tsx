@@ -452,7 +452,7 @@ export function Sidebar({ width }: SidebarProps) {
         </SidebarSection>
 
         {usesLfs && (
-          <SidebarSection title={t("sidebar.locks")} icon={<Lock size={12} />} defaultOpen={false} count={s.lfsLocks.length}>
+          <SidebarSection title={t("sidebar.locks")} icon={<Lock size={12} />} defaultOpen={false} count={s.lfsLocks.length} onOpen={() => void useRepoStore.getState().fetchLfsLocks()}>
             {!repo ? (
               <Empty>{t("sidebar.openRepoFirst")}</Empty>
             ) : s.lfsLocks.length === 0 ? (

@@ -10,7 +10,7 @@ import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { CommitBox } from "./CommitBox";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
-import { filterLocks } from "./LfsLocksDialog";
+import { filterLocks, LfsLocksDialog } from "./LfsLocksDialog";
 import { hunkActionsFor } from "./LocalChangesPanel";
 import { OperationBanner } from "./OperationBanner";
 import { DeleteRemoteBranchDialog } from "./SidebarDialogs";
@@ -146,6 +146,24 @@ describe("small rules", () => {
     expect(filterLocks(locks, " ALICE ").map((l) => l.id)).toEqual(["1"]);
     expect(filterLocks(locks, "level").map((l) => l.id)).toEqual(["2"]);
     expect(filterLocks(locks, "")).toHaveLength(2);
+  });
+});
+
+describe("Git LFS locks", () => {
+  it("are asked for when the user opens the locks view, never because a repository using LFS opened", async () => {
+    backend.on("lfs_status", () => ({ installed: true, version: "3", repo_uses_lfs: true }));
+    backend.on("lfs_locks", () => [{ id: "1", path: "Content/Hero.uasset", owner: "bob", locked_at: "2024-01-01T00:00:00Z", is_mine: false }]);
+    await act(async () => {
+      await useRepoStore.getState().openRepoByPath("/projects/game");
+    });
+    await waitFor(() => expect(backend.commandsCalled()).toContain("lfs_status"));
+    await act(() => new Promise((r) => setTimeout(r, 0)));
+    expect(backend.commandsCalled()).not.toContain("lfs_locks");
+    expect(useRepoStore.getState().lfsLocks).toEqual([]);
+
+    render(<LfsLocksDialog isOpen onClose={() => {}} />);
+    await waitFor(() => expect(document.querySelector('[data-lock-row="Content/Hero.uasset"]')).not.toBeNull());
+    expect(backend.commandsCalled().filter((c) => c === "lfs_locks").length).toBeGreaterThan(0);
   });
 });
 
