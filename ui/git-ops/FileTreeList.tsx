@@ -6,6 +6,7 @@ import { useTranslation } from "react-i18next";
 import type { LfsLock } from "../git/types";
 import { buildFileTree, type FileTreeNode } from "./fileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface FileTreeListProps {
   entries: { path: string; status: string }[];
@@ -69,7 +70,7 @@ export function FileTreeList(props: FileTreeListProps) {
           >
             {isCollapsed ? <ChevronRight size={12} className="rtl-mirror" /> : <ChevronDown size={12} />}
             {isCollapsed ? <Folder size={14} /> : <FolderOpen size={14} />}
-            <span className="truncate">{node.name}</span>
+            <span className="truncate">{showBidiControls(node.name)}</span>
             {isCollapsed && <span className="text-[11px] text-text-subtle">{node.fileCount}</span>}
             <span className="ms-auto hidden group-hover:flex">
               {props.staged
@@ -94,7 +95,7 @@ export function FileTreeList(props: FileTreeListProps) {
       rows.push(
         <div
           key={`f:${node.path}`}
-          title={node.path}
+          title={escapeBidiControls(node.path)}
           className={`group flex h-[22px] cursor-pointer items-center gap-1.5 pe-2 text-[13px] ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
           style={{ paddingInlineStart: indent + 14 }}
           onClick={() => props.onSelect(node.path)}
@@ -109,7 +110,7 @@ export function FileTreeList(props: FileTreeListProps) {
             {statusLetter(node.status)}
           </span>
           <FileText size={14} className="shrink-0 text-text-muted" />
-          <span className="truncate">{node.name}</span>
+          <span className="truncate">{showBidiControls(node.name)}</span>
           {props.locks && lock && (
             <span
               className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}

@@ -8,6 +8,7 @@ import { FileTypeIcon } from "../fileIcons/fileIconFor";
 import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";
 import { buildDiffFileTree, countFiles, type DiffFileTreeNode } from "./diffFileTree";
+import { showBidiControls } from "../../lib/bidiControls";
 
 export interface CommitFileTreeProps {
   files: CommitFile[];
@@ -45,7 +46,7 @@ function CommitFileTreeNodeView({ node, level, selectedFile, collapsedFolders, o
         <button type="button" className="flex h-6 w-full items-center gap-1 pe-2 text-start text-[13px] text-text hover:bg-panel-hover" style={indent} onClick={() => onToggleFolder(node.path)}>
           {open ? <ChevronDown size={14} className="shrink-0 text-text-muted" /> : <ChevronRight size={14} className="shrink-0 text-text-muted" />}
           {open ? <FolderOpen size={14} className="shrink-0 text-yellow-400/80" /> : <Folder size={14} className="shrink-0 text-yellow-400/80" />}
-          <span className="min-w-0 flex-1 truncate">{node.name}</span>
+          <span className="min-w-0 flex-1 truncate">{showBidiControls(node.name)}</span>
           <span className="text-[11px] text-text-muted">{countFiles(node)}</span>
         </button>
         {open &&
@@ -80,7 +81,7 @@ function CommitFileTreeNodeView({ node, level, selectedFile, collapsedFolders, o
     >
       <span className={`ms-4 h-2 w-2 shrink-0 rounded-full ${dot.className ?? ""}`} style={dot.color ? { backgroundColor: dot.color } : undefined} title={dot.word} />
       {file.is_binary ? <Binary size={16} className="shrink-0 text-text-muted" /> : <FileTypeIcon path={file.path} size={16} />}
-      <span className="min-w-0 flex-1 truncate">{node.name}</span>
+      <span className="min-w-0 flex-1 truncate">{showBidiControls(node.name)}</span>
       {file.is_binary ? (
         <span className="text-[11px] text-text-muted">binary</span>
       ) : (

@@ -2,6 +2,7 @@
 import { memo, type ReactNode } from "react";
 import type { DiffLine } from "../types";
 import type { SplitCellKind } from "./pairSplitRows";
+import { showBidiControls } from "../../lib/bidiControls";
 
 /** Row background, number-cell background and text colour of each kind of line; never dependent on highlighting. */
 export const LINE_COLORS: Record<SplitCellKind, { row: string; number: string; text: string }> = {
@@ -37,7 +38,7 @@ function DiffLineRowView({ line, showLineNumbers, highlighted }: DiffLineRowProp
       )}
       <span className={`w-6 shrink-0 select-none text-center ${colors.text}`}>{marker}</span>
       <span className={`whitespace-pre pe-4 ${colors.text}`} data-line-content>
-        {highlighted ?? line.content}
+        {highlighted ?? showBidiControls(line.content)}
       </span>
     </div>
   );
@@ -65,7 +66,7 @@ function SplitLineCellView({ lineNo, content, kind, showLineNumbers, highlighted
           style={offset ? { transform: `translateX(${-offset}px)` } : undefined}
           data-line-content
         >
-          {kind === "empty" ? " " : (highlighted ?? content)}
+          {kind === "empty" ? " " : (highlighted ?? showBidiControls(content))}
         </span>
       </span>
     </div>

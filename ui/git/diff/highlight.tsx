@@ -6,6 +6,7 @@ import { Prism, normalizeTokens, themes } from "prism-react-renderer";
 import { useMemo, type CSSProperties, type ReactNode } from "react";
 import type { DiffLine } from "../types";
 import { BUNDLED_GRAMMARS, languageForPath } from "./languages";
+import { showBidiControls } from "../../lib/bidiControls";
 
 /** Hunks with more lines than this are drawn without highlighting. */
 export const HIGHLIGHT_LINE_LIMIT = 5000;
@@ -41,7 +42,7 @@ export function highlightTokens(code: string, language: string | undefined): Hig
 function renderTokens(tokens: HighlightToken[]): ReactNode {
   return tokens.map((t, i) => (
     <span key={i} style={t.style}>
-      {t.content}
+      {showBidiControls(t.content)}
     </span>
   ));
 }
@@ -49,7 +50,7 @@ function renderTokens(tokens: HighlightToken[]): ReactNode {
 /** One highlighted line; plain text without a language. */
 export function HighlightedCode({ code, language }: { code: string; language?: string }) {
   const tokens = useMemo(() => highlightTokens(code, language), [code, language]);
-  return <>{tokens ? renderTokens(tokens) : code}</>;
+  return <>{tokens ? renderTokens(tokens) : showBidiControls(code)}</>;
 }
 
 /** Highlighted content of a hunk's lines by index, worked out once per line when first asked for. */
