@@ -12,6 +12,7 @@
 #include "framework/application.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/test_update_source.hpp"
+#include "platform/freed_memory.hpp"
 #include "platform/sized_thread.hpp"
 
 namespace quorvane::lib {
@@ -62,6 +63,7 @@ bool forward_to_dispatcher(framework::HostCall&& call) {
 }  // namespace
 
 void run_app(int argc, char** argv) {
+    platform::make_freed_memory_returnable();
     framework::LaunchOptions options;
     for (int i = 1; i < argc; ++i)
         if (argv[i] == automation_switch) options.automation = true;
