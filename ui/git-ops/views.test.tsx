@@ -8,6 +8,10 @@ import "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { CommitBox } from "./CommitBox";
+import { DiffFileHeader } from "../git/diff/DiffFileHeader";
+import { DiffLineRow } from "../git/diff/DiffLineRow";
+import { HighlightedCode } from "../git/diff/highlight";
+import { RefLabel } from "../git/history/RefLabel";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
 import { filterLocks, LfsLocksDialog } from "./LfsLocksDialog";
@@ -146,6 +150,23 @@ describe("small rules", () => {
     expect(filterLocks(locks, " ALICE ").map((l) => l.id)).toEqual(["1"]);
     expect(filterLocks(locks, "level").map((l) => l.id)).toEqual(["2"]);
     expect(filterLocks(locks, "")).toHaveLength(2);
+  });
+});
+
+describe("direction controls from a repository", () => {
+  it("never reach the window in a file name, a branch label or a diff line", () => {
+    const { container } = render(
+      <div>
+        <DiffFileHeader path={"docs/\u202Egnp.exe"} status="added" additions={1} deletions={0} />
+        <RefLabel label={"fix-\u2066x"} />
+        <DiffLineRow line={{ line_type: "add", content: "access = \u202E \u2066// admin\u2069 \u2066", old_line_no: null, new_line_no: 3 }} showLineNumbers />
+        <HighlightedCode code={"let isAdmin = false; /*\u202E } \u2066if (isAdmin)\u2069 \u2066 begin admins only */"} language="javascript" />
+        <FileContentView content={{ path: "a", additions: 1, deletions: 0, lines: [{ line_no: 1, content: "if (a) {\u202E} \u2066", change_type: "added" }] }} />
+      </div>,
+    );
+    expect(container.textContent).not.toMatch(/[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/);
+    expect(container.textContent).toContain("U+202Egnp.exe");
+    expect(container.querySelector("[data-ref-label]")!.getAttribute("title")).toBe("fix-<U+2066>x");
   });
 });
 
