@@ -100,6 +100,57 @@ describe("input from outside the program", () => {
     }
   });
 
+  it("refuses plug-in arguments of the wrong type by name and goes on", async () => {
+    const pid = program.programPid();
+    const create = "plugin:webview|create_webview_window";
+    const expected = (key, what, found) =>
+      `invalid args \`${key}\` for command \`${create}\`: expected ${what}, found ${found}`;
+    const cases = [
+      [{ options: { label: 5 } }, expected("options.label", "a text", "number")],
+      [{ options: [] }, expected("options", "an object", "array")],
+      [{ options: "x" }, expected("options", "an object", "string")],
+      [{ options: { label: "x", center: "yes" } }, expected("options.center", "true or false", "string")],
+    ];
+    for (const [args, message] of cases) {
+      assert.deepEqual(await program.call(create, args), { ok: false, value: message }, JSON.stringify(args));
+      assert.ok(alive(pid));
+    }
+    // A null title is an absent one: the window opens with the default title.
+    const titled = await program.call(create, { options: { label: "null-title", url: "index.html", title: null } });
+    assert.deepEqual(titled, { ok: true, value: null });
+    assert.ok(alive(pid));
+    const info = await program.call("get_repo_info", { path: repo });
+    assert.equal(info.ok, true, JSON.stringify(info));
+  });
+
+  it("keeps the per-run token out of page scripts and obeys no frame but the top one", async () => {
+    const outcome = await program.session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const seen = [];
+      const handler = window.webkit.messageHandlers.quorvane;
+      const spy = (original) => function (...args) { seen.push(String(args[0]).slice(0, 80)); return original.apply(this, args); };
+      // Every way a page script could wrap what carries a message.
+      try { handler.postMessage = spy(handler.postMessage); } catch {}
+      const proto = Object.getPrototypeOf(handler);
+      try { proto.postMessage = spy(proto.postMessage); } catch {}
+      const stringify = JSON.stringify;
+      JSON.stringify = function (value, ...rest) { const text = stringify(value, ...rest); seen.push(String(text).slice(0, 80)); return text; };
+      const bind = Function.prototype.bind;
+      window.__QUORVANE_IPC__.invoke("plugin:app|version").then((version) => {
+        JSON.stringify = stringify;
+        // A frame of the page posts a call of its own, with the only token it could know.
+        const frame = document.createElement("iframe");
+        frame.srcdoc = "<script>window.webkit.messageHandlers.quorvane.postMessage('guess 1 ' + '{\\"cmd\\":\\"write_settings_file\\",\\"args\\":{\\"storeName\\":\\"framed\\",\\"content\\":\\"x\\"}}')<\\/script>";
+        document.body.appendChild(frame);
+        setTimeout(() => done({ version, seen, frozen: Object.isFrozen(handler) }), 500);
+      }, (e) => done({ error: String(e) }));`);
+    assert.equal(typeof outcome.version, "string", JSON.stringify(outcome));
+    assert.deepEqual(outcome.seen.filter((text) => /^[A-Za-z0-9_-]{16,} \d+ /.test(text)), [], JSON.stringify(outcome.seen));
+    assert.equal(outcome.frozen, true);
+    const framed = await program.call("read_settings_file", { storeName: "framed" });
+    assert.deepEqual(framed, { ok: true, value: null });
+  });
+
   it("leaves no threads, memory or git children behind after a burst of calls", async () => {
     const pid = program.programPid();
     const start = usage(pid);

@@ -12,6 +12,8 @@
 #include "framework/first_paint_probe.hpp"
 #include "framework/page_bridge_script.hpp"
 #include "framework/page_recovery.hpp"
+#include "framework/plugin_arguments.hpp"
+#include "platform/freed_memory.hpp"
 
 namespace quorvane::framework {
 
@@ -44,6 +46,9 @@ bool is_app_uri(const char* uri) { return uri && is_app_address(uri); }
 // Injected into every frame of the program's pages: a copy of the page inside a
 // frame (of itself) is emptied before any of its scripts run. The policy
 // header's frame-ancestors is not enforced for the program's own scheme.
+// Set on the main thread while a plug-in answers a call there.
+thread_local bool answering_on_main_thread = false;
+
 constexpr const char* frame_guard_script =
     "if (window.top !== window.self) { window.stop(); document.documentElement.replaceChildren(); }";
 
@@ -404,10 +409,22 @@ void Application::on_message(Window& window, const std::string& text) {
             reply(false, "plugin " + group + " not found");
             return;
         }
-        target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply,
-                                  [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
-                                      deliver(window_id, channel, index, payload);
-                                  }});
+        if (auto problem = check_plugin_arguments(command, args)) {
+            reply(false, *problem);
+            return;
+        }
+        // This runs inside a signal of the web view: nothing may leave it as an exception.
+        // Replies given now, on the main thread, go ahead of queued bulk replies.
+        answering_on_main_thread = true;
+        try {
+            target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply,
+                                      [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
+                                          deliver(window_id, channel, index, payload);
+                                      }});
+        } catch (const std::exception& failure) {
+            reply(false, std::string("The call failed: ") + failure.what());
+        }
+        answering_on_main_thread = false;
         return;
     }
 
@@ -440,7 +457,8 @@ void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::u
 }
 
 void Application::run_on_window(std::uint64_t window_id, std::string script) {
-    if (!main_thread_scripts_.push(window_id, std::move(script))) return;  // a drain is scheduled already
+    if (!main_thread_scripts_.push(window_id, std::move(script), answering_on_main_thread))
+        return;  // a drain is scheduled already
     g_idle_add(
         [](gpointer data) -> gboolean {
             static_cast<Application*>(data)->run_queued_scripts();
@@ -450,15 +468,27 @@ void Application::run_on_window(std::uint64_t window_id, std::string script) {
 }
 
 void Application::run_queued_scripts() {
-    // At most this many replies per turn of the loop; the rest wait for the next turn.
+    // At most this many replies, and about this many bytes of them, per turn of
+    // the loop; the rest wait for the next turn.
     constexpr std::size_t batch_limit = 64;
+    constexpr std::size_t batch_bytes = 4u << 20;
+    // After a drain that ran this much, the freed memory goes back to the system.
+    constexpr std::size_t trim_after_bytes = 1u << 20;
     bool more = false;
-    for (auto& script : main_thread_scripts_.take(batch_limit, more)) {
-        auto found = windows_.find(script.window_id);
-        if (found != windows_.end())
-            webkit_web_view_evaluate_javascript(found->second->view, script.text.c_str(),
-                                                static_cast<gssize>(script.text.size()), nullptr, nullptr, nullptr,
-                                                nullptr, nullptr);
+    {
+        auto batch = main_thread_scripts_.take(batch_limit, batch_bytes, more);
+        for (auto& script : batch) {
+            drained_bytes_ += script.text.size();
+            auto found = windows_.find(script.window_id);
+            if (found != windows_.end())
+                webkit_web_view_evaluate_javascript(found->second->view, script.text.c_str(),
+                                                    static_cast<gssize>(script.text.size()), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr);
+        }
+    }
+    if (!more && drained_bytes_ >= trim_after_bytes) {
+        drained_bytes_ = 0;
+        platform::return_freed_memory();
     }
     if (more)
         g_idle_add(

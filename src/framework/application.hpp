@@ -100,6 +100,7 @@ private:
     std::uint64_t next_window_id_ = 1;
     bool automation_main_created_ = false;
     MainThreadQueue main_thread_scripts_;
+    std::size_t drained_bytes_ = 0;  // script bytes run since memory was last handed back
 };
 
 }  // namespace quorvane::framework

@@ -2,28 +2,42 @@
 
 namespace quorvane::framework {
 
-bool MainThreadQueue::push(std::uint64_t window_id, std::string text) {
-    std::lock_guard lock(mutex_);
-    // One failing script (a page handler that throws) must not stop the rest of its batch.
-    queue_.push_back({window_id, "try{" + text + "}catch(e){}"});
-    return queue_.size() == 1;
+namespace {
+
+void join_into(std::vector<MainThreadQueue::Script>& batch, MainThreadQueue::Script next) {
+    for (auto& script : batch) {
+        if (script.window_id == next.window_id) {
+            script.text += '\n';
+            script.text += next.text;
+            return;
+        }
+    }
+    batch.push_back(std::move(next));
 }
 
-std::vector<MainThreadQueue::Script> MainThreadQueue::take(std::size_t limit, bool& more) {
+}  // namespace
+
+bool MainThreadQueue::push(std::uint64_t window_id, std::string text, bool urgent) {
+    std::lock_guard lock(mutex_);
+    const bool was_empty = queue_.empty() && urgent_.empty();
+    // One failing script (a page handler that throws) must not stop the rest of its batch.
+    (urgent ? urgent_ : queue_).push_back({window_id, "try{" + text + "}catch(e){}"});
+    return was_empty;
+}
+
+std::vector<MainThreadQueue::Script> MainThreadQueue::take(std::size_t limit, std::size_t byte_budget, bool& more) {
     std::vector<Script> batch;
     std::lock_guard lock(mutex_);
+    while (!urgent_.empty()) {
+        join_into(batch, std::move(urgent_.front()));
+        urgent_.pop_front();
+    }
+    std::size_t bytes = 0;
     for (std::size_t n = 0; n < limit && !queue_.empty(); ++n) {
-        Script next = std::move(queue_.front());
+        if (n > 0 && bytes + queue_.front().text.size() > byte_budget) break;
+        bytes += queue_.front().text.size();
+        join_into(batch, std::move(queue_.front()));
         queue_.pop_front();
-        Script* same = nullptr;
-        for (auto& script : batch)
-            if (script.window_id == next.window_id) same = &script;
-        if (same) {
-            same->text += '\n';
-            same->text += next.text;
-        } else {
-            batch.push_back(std::move(next));
-        }
     }
     more = !queue_.empty();
     return batch;

@@ -6,7 +6,13 @@ std::string bridge_script(const std::string& token) {
     static const char* const body = R"JS(
 (function () {
   if (window.__QUORVANE_IPC__ || window.top !== window.self) return;
+  // Taken before any page script runs: a script that later replaces postMessage,
+  // JSON.stringify or the handler itself never sees a message, nor the token in it.
   var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorvane;
+  var post = handler ? handler.postMessage.bind(handler) : null;
+  var stringify = JSON.stringify;
+  var toText = String;
+  if (handler) { try { Object.freeze(handler); } catch (ignored) {} }
   var pending = new Map();
   var callbacks = new Map();
   var nextCall = 1;
@@ -17,14 +23,14 @@ std::string bridge_script(const std::string& token) {
         var id = nextCall++;
         var text;
         try {
-          text = TOKEN + " " + id + " " + JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
+          text = stringify({ cmd: toText(cmd), args: args === undefined ? {} : args });
         } catch (error) {
-          reject(String(error && error.message ? error.message : error));
+          reject(toText(error && error.message ? error.message : error));
           return;
         }
-        if (!handler) { reject("The back-end bridge is not available"); return; }
+        if (!post) { reject("The back-end bridge is not available"); return; }
         pending.set(id, { resolve: resolve, reject: reject });
-        handler.postMessage(text);
+        post(TOKEN + " " + id + " " + text);
       });
     },
     registerCallback: function (fn) {

@@ -8,8 +8,11 @@
 #include <string_view>
 
 #include "app/app_context.hpp"
+#include "app/release/release_identity.hpp"
 #include "framework/application.hpp"
 #include "lib/command_dispatcher.hpp"
+#include "lib/test_update_source.hpp"
+#include "platform/freed_memory.hpp"
 #include "platform/sized_thread.hpp"
 
 namespace quorvane::lib {
@@ -57,18 +60,10 @@ bool forward_to_dispatcher(framework::HostCall&& call) {
     return command_dispatcher(std::move(request));
 }
 
-// End-to-end runs point the updater at their own server and signing key; a
-// normal start never reads these.
-void use_test_update_source(framework::AppConfig& config) {
-    auto& updater = config.plugin_settings["updater"];
-    if (const char* endpoint = std::getenv("QUORVANE_TEST_UPDATE_ENDPOINT"); endpoint && *endpoint)
-        updater["endpoints"] = Json::array({endpoint});
-    if (const char* pubkey = std::getenv("QUORVANE_TEST_UPDATE_PUBKEY"); pubkey && *pubkey) updater["pubkey"] = pubkey;
-}
-
 }  // namespace
 
 void run_app(int argc, char** argv) {
+    platform::make_freed_memory_returnable();
     framework::LaunchOptions options;
     for (int i = 1; i < argc; ++i)
         if (argv[i] == automation_switch) options.automation = true;
@@ -83,7 +78,7 @@ void run_app(int argc, char** argv) {
     builder.invoke_handler(forward_to_dispatcher);
 
     framework::AppConfig config = build_configuration();
-    if (options.automation) use_test_update_source(config);
+    take_test_update_source(config, options.automation, app::is_test_build());
     std::string error;
     auto app = builder.build(std::move(config), options, error);
     if (!app) fatal("error while running the Quorvane application: " + error);

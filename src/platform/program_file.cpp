@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace quorvane::platform {
@@ -27,9 +28,34 @@ bool write_all(int fd, std::string_view contents) {
     return true;
 }
 
+// Copies the file open as `from`, from its start, piece by piece.
+bool copy_all(int from, int to) {
+    std::vector<char> buffer(1 << 20);
+    for (off_t at = 0;;) {
+        ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!write_all(to, std::string_view(buffer.data(), static_cast<size_t>(got)))) return false;
+        at += got;
+    }
+}
+
+bool replace_with(const std::string& program_path, const std::function<bool(int)>& write_contents, std::string& error);
+
 }  // namespace
 
 bool replace_program_file(const std::string& program_path, std::string_view contents, std::string& error) {
+    return replace_with(program_path, [contents](int fd) { return write_all(fd, contents); }, error);
+}
+
+bool replace_program_file_from(const std::string& program_path, int package_fd, std::string& error) {
+    return replace_with(program_path, [package_fd](int fd) { return copy_all(package_fd, fd); }, error);
+}
+
+namespace {
+
+bool replace_with(const std::string& program_path, const std::function<bool(int)>& write_contents, std::string& error) {
     struct stat installed {};
     if (::stat(program_path.c_str(), &installed) != 0 || !S_ISREG(installed.st_mode)) {
         error = "The installed program could not be found";
@@ -47,7 +73,7 @@ bool replace_program_file(const std::string& program_path, std::string_view cont
     bool ok = false;
     int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
     if (fd >= 0) {
-        ok = write_all(fd, contents) && ::fchmod(fd, installed.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+        ok = write_contents(fd) && ::fchmod(fd, installed.st_mode & 07777) == 0 && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
         if (ok) ok = ::rename(staged.c_str(), program_path.c_str()) == 0;
         if (!ok) error = "The update could not be put in place: " + std::string(std::strerror(errno));
@@ -65,6 +91,8 @@ bool replace_program_file(const std::string& program_path, std::string_view cont
     }
     return ok;
 }
+
+}  // namespace
 
 std::string running_program_path() {
     std::vector<char> buffer(4096);

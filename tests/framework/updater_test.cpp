@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -100,6 +101,34 @@ TEST_F(UpdaterAgainstLocalServer, ChecksDownloadsWithProgressVerifiesAndInstalls
     }
     // Only the program is left in its folder: the private staging folder is gone.
     EXPECT_TRUE(run_quietly("test \"$(ls -A '" + install.path() + "')\" = quorvane"));
+}
+
+// The process's anonymous memory (heap and the like, not mapped files), in KiB.
+std::uint64_t anonymous_kib() {
+    std::string status = read_text_file("/proc/self/status");
+    auto at = status.find("RssAnon:");
+    return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + 8, nullptr, 10);
+}
+
+TEST_F(UpdaterAgainstLocalServer, APackageStreamsToDiskAndIsNeverHeldInMemory) {
+    const std::string package = "#!/bin/sh\necho 0.2.0\n#" + std::string(96u << 20, 'x') + "\n";
+    for (bool legacy : {false, true}) {
+        write_text_file(program, installed_program);
+        publish("0.2.0", package, "0.2.0", legacy);
+        Updater u = updater();
+        auto found = u.check();
+        ASSERT_TRUE(found.ok) << found.error;
+        const std::uint64_t before = anonymous_kib();
+        std::uint64_t most = before;
+        auto done = u.download_and_install(found.update["rid"].get<std::uint64_t>(), [&](const nlohmann::ordered_json&) {
+            most = std::max(most, anonymous_kib());
+        });
+        most = std::max(most, anonymous_kib());
+        ASSERT_TRUE(done.ok) << done.error;
+        // A copy in memory would add the package's 96 MiB; a few pieces of a MiB are all it may cost.
+        EXPECT_LT(most - before, 24u * 1024) << "legacy " << legacy;
+        EXPECT_EQ(std::filesystem::file_size(program), package.size());
+    }
 }
 
 TEST_F(UpdaterAgainstLocalServer, OffersNothingForAnEqualOrOlderVersion) {

@@ -3,6 +3,7 @@
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { useCallback, useMemo, useRef } from "react";
 import type { FileWithChanges } from "../git/types";
+import { showBidiControls } from "../lib/bidiControls";
 
 const MARKERS = { added: "+", removed: "-", unchanged: " " } as const;
 const LINE_HEIGHT = 20;
@@ -41,7 +42,7 @@ export function FileContentView({ content }: { content: FileWithChanges }) {
                 {line.change_type === "removed" ? "" : line.line_no}
               </span>
               <span className="w-4 shrink-0 select-none">{MARKERS[line.change_type] ?? " "}</span>
-              <span>{line.content}</span>
+              <span>{showBidiControls(line.content)}</span>
             </div>
           );
         })}

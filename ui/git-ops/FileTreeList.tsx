@@ -9,6 +9,7 @@ import type { LfsLock } from "../git/types";
 import { buildFileTree, type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
 import { ScrollParentContext } from "./scrollParent";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface FileTreeListProps {
   entries: { path: string; status: string }[];
@@ -139,7 +140,7 @@ function FolderRow({ props, node, depth, collapsed: isCollapsed, onToggle, style
     >
       {isCollapsed ? <ChevronRight size={12} className="rtl-mirror" /> : <ChevronDown size={12} />}
       {isCollapsed ? <Folder size={14} /> : <FolderOpen size={14} />}
-      <span className="truncate">{node.name}</span>
+      <span className="truncate">{showBidiControls(node.name)}</span>
       {isCollapsed && <span className="text-[11px] text-text-subtle">{node.fileCount}</span>}
       <span className="ms-auto hidden group-hover:flex">
         {props.staged
@@ -164,7 +165,7 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
   const selected = props.selectedFile === node.path;
   return (
     <div
-      title={node.path}
+      title={escapeBidiControls(node.path)}
       className={`group flex h-[22px] cursor-pointer items-center gap-1.5 pe-2 text-[13px] ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
       style={{ ...style, paddingInlineStart: indent + 14 }}
       onClick={() => props.onSelect(node.path)}
@@ -179,7 +180,7 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
         {statusLetter(node.status)}
       </span>
       <FileText size={14} className="shrink-0 text-text-muted" />
-      <span className="truncate">{node.name}</span>
+      <span className="truncate">{showBidiControls(node.name)}</span>
       {props.locks && lock && (
         <span
           className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}

@@ -1,7 +1,7 @@
 // The Git LFS locks of the open repository: search, lock by path, unlock
 // one's own locks and force-unlock others' after a confirmation.
 import { Download, Loader2, Lock, LockOpen, RefreshCw, Search, X } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
@@ -61,6 +61,10 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
     await useRepoStore.getState().fetchLfsLocks();
     setRefreshing(false);
   };
+  // The server is asked for the locks when the user opens this view.
+  useEffect(() => {
+    void refresh();
+  }, []);
   const pull = async () => {
     if (!repoPath) return;
     setPulling(true);

@@ -28,6 +28,7 @@ import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { StashViewer } from "./StashViewer";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface SidebarProps {
   width: number;
@@ -165,7 +166,7 @@ export function Sidebar({ width }: SidebarProps) {
     return (
       <button key={`folder:${node.fullPath}`} type="button" className={rowClass(false)} onClick={() => s.toggleBranchFolder(node.fullPath)} data-branch-folder={node.fullPath}>
         {collapsed ? <ChevronRight size={12} className="rtl-mirror text-text-muted" /> : <ChevronDown size={12} className="text-text-muted" />}
-        <span className="truncate text-text-muted">{node.name}/</span>
+        <span className="truncate text-text-muted">{showBidiControls(node.name)}/</span>
         <span className="text-[11px] text-text-subtle">{node.children?.length ?? 0}</span>
       </button>
     );
@@ -338,14 +339,14 @@ export function Sidebar({ width }: SidebarProps) {
                   type="button"
                   className={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
                   style={{ paddingInlineStart: 12 + 12 * node.level }}
-                  title={node.isCurrent ? node.fullPath : t("sidebar.doubleClickCheckout", { branch: node.fullPath })}
+                  title={node.isCurrent ? escapeBidiControls(node.fullPath) : t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(node.fullPath) })}
                   onClick={() => s.focusCommitByRef(node.fullPath)}
                   onDoubleClick={() => !node.isCurrent && checkout(node.fullPath)}
                   onContextMenu={openMenu({ type: "branch", name: node.fullPath, isCurrent: !!node.isCurrent })}
                   data-branch={node.fullPath}
                 >
                   {node.isCurrent && <span className="text-accent">●</span>}
-                  <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{node.name}</span>
+                  <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{showBidiControls(node.name)}</span>
                   {trackingMarks(node.fullPath)}
                 </button>
               ),
@@ -368,13 +369,13 @@ export function Sidebar({ width }: SidebarProps) {
                   type="button"
                   className={rowClass(s.selectedBranch === ref)}
                   style={{ paddingInlineStart: 12 + 12 * node.level }}
-                  title={t("sidebar.doubleClickCheckout", { branch: ref })}
+                  title={t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(ref) })}
                   onClick={() => s.focusCommitByRef(ref)}
                   onDoubleClick={() => checkout(ref)}
                   onContextMenu={openMenu({ type: "remote-branch", name: ref })}
                   data-remote-branch={ref}
                 >
-                  <span className="truncate">{node.name}</span>
+                  <span className="truncate">{showBidiControls(node.name)}</span>
                 </button>
               );
             })
@@ -452,7 +453,7 @@ export function Sidebar({ width }: SidebarProps) {
         </SidebarSection>
 
         {usesLfs && (
-          <SidebarSection title={t("sidebar.locks")} icon={<Lock size={12} />} defaultOpen={false} count={s.lfsLocks.length}>
+          <SidebarSection title={t("sidebar.locks")} icon={<Lock size={12} />} defaultOpen={false} count={s.lfsLocks.length} onOpen={() => void useRepoStore.getState().fetchLfsLocks()}>
             {!repo ? (
               <Empty>{t("sidebar.openRepoFirst")}</Empty>
             ) : s.lfsLocks.length === 0 ? (

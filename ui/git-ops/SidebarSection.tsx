@@ -10,9 +10,11 @@ export interface SidebarSectionProps {
   defaultOpen?: boolean;
   count?: number;
   actionButton?: ReactNode;
+  /** Called each time the user opens the section. */
+  onOpen?: () => void;
 }
 
-export function SidebarSection({ title, icon, children, defaultOpen = true, count, actionButton }: SidebarSectionProps) {
+export function SidebarSection({ title, icon, children, defaultOpen = true, count, actionButton, onOpen }: SidebarSectionProps) {
   const [open, setOpen] = useState(defaultOpen);
   return (
     <section className="py-0.5" data-section={title}>
@@ -20,7 +22,10 @@ export function SidebarSection({ title, icon, children, defaultOpen = true, coun
         <button
           type="button"
           className="flex min-w-0 flex-1 items-center gap-1.5 px-2 py-1 text-[11px] font-semibold uppercase tracking-wide text-text-muted"
-          onClick={() => setOpen(!open)}
+          onClick={() => {
+            if (!open) onOpen?.();
+            setOpen(!open);
+          }}
           aria-expanded={open}
         >
           {open ? <ChevronDown size={12} /> : <ChevronRight size={12} className="rtl-mirror" />}

@@ -9,9 +9,13 @@ import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { CommitBox } from "./CommitBox";
 import { useCommitDrafts } from "./commitDrafts";
+import { DiffFileHeader } from "../git/diff/DiffFileHeader";
+import { DiffLineRow } from "../git/diff/DiffLineRow";
+import { HighlightedCode } from "../git/diff/highlight";
+import { RefLabel } from "../git/history/RefLabel";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
-import { filterLocks } from "./LfsLocksDialog";
+import { filterLocks, LfsLocksDialog } from "./LfsLocksDialog";
 import { hunkActionsFor } from "./LocalChangesPanel";
 import { OperationBanner } from "./OperationBanner";
 import { DeleteRemoteBranchDialog } from "./SidebarDialogs";
@@ -184,6 +188,41 @@ describe("small rules", () => {
     expect(filterLocks(locks, " ALICE ").map((l) => l.id)).toEqual(["1"]);
     expect(filterLocks(locks, "level").map((l) => l.id)).toEqual(["2"]);
     expect(filterLocks(locks, "")).toHaveLength(2);
+  });
+});
+
+describe("direction controls from a repository", () => {
+  it("never reach the window in a file name, a branch label or a diff line", () => {
+    const { container } = render(
+      <div>
+        <DiffFileHeader path={"docs/\u202Egnp.exe"} status="added" additions={1} deletions={0} />
+        <RefLabel label={"fix-\u2066x"} />
+        <DiffLineRow line={{ line_type: "add", content: "access = \u202E \u2066// admin\u2069 \u2066", old_line_no: null, new_line_no: 3 }} showLineNumbers />
+        <HighlightedCode code={"let isAdmin = false; /*\u202E } \u2066if (isAdmin)\u2069 \u2066 begin admins only */"} language="javascript" />
+        <FileContentView content={{ path: "a", additions: 1, deletions: 0, lines: [{ line_no: 1, content: "if (a) {\u202E} \u2066", change_type: "added" }] }} />
+      </div>,
+    );
+    expect(container.textContent).not.toMatch(/[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/);
+    expect(container.textContent).toContain("U+202Egnp.exe");
+    expect(container.querySelector("[data-ref-label]")!.getAttribute("title")).toBe("fix-<U+2066>x");
+  });
+});
+
+describe("Git LFS locks", () => {
+  it("are asked for when the user opens the locks view, never because a repository using LFS opened", async () => {
+    backend.on("lfs_status", () => ({ installed: true, version: "3", repo_uses_lfs: true }));
+    backend.on("lfs_locks", () => [{ id: "1", path: "Content/Hero.uasset", owner: "bob", locked_at: "2024-01-01T00:00:00Z", is_mine: false }]);
+    await act(async () => {
+      await useRepoStore.getState().openRepoByPath("/projects/game");
+    });
+    await waitFor(() => expect(backend.commandsCalled()).toContain("lfs_status"));
+    await act(() => new Promise((r) => setTimeout(r, 0)));
+    expect(backend.commandsCalled()).not.toContain("lfs_locks");
+    expect(useRepoStore.getState().lfsLocks).toEqual([]);
+
+    render(<LfsLocksDialog isOpen onClose={() => {}} />);
+    await waitFor(() => expect(document.querySelector('[data-lock-row="Content/Hero.uasset"]')).not.toBeNull());
+    expect(backend.commandsCalled().filter((c) => c === "lfs_locks").length).toBeGreaterThan(0);
   });
 });
 

@@ -410,13 +410,15 @@ export const useRepoStore = create<RepoStoreState>()(
           (failure) => console.error("Failed to fetch repo state:", failure),
         ),
 
+        // The locks live on the LFS server, reached through programs and addresses the
+        // repository's own configuration may name: they are asked for only when the
+        // user opens a locks view or acts on a lock, never because a repository opened.
         fetchLfsStatus: refresher(
           git.apiLfsStatus,
           (status) => ({ lfsStatus: status }),
           () => ({ lfsStatus: null, lfsLocks: [] }),
           async (status) => {
-            if (status.repo_uses_lfs) await get().fetchLfsLocks();
-            else set({ lfsLocks: [] });
+            if (!status.repo_uses_lfs) set({ lfsLocks: [] });
           },
         ),
 

@@ -7,12 +7,33 @@
 #include "git/file_at_revision.hpp"
 #include "git/text.hpp"
 #include "git/working_file.hpp"
+#include "platform/bounded_file.hpp"
 
 namespace quorvane::commands {
 namespace {
 
 constexpr std::uintmax_t preview_limit = 20u * 1024 * 1024;
 constexpr const char* too_large = "File is too large to preview (max 20 MB)";
+constexpr const char* binary_content = "Binary file: its content is not shown";
+// As git decides: a NUL byte among the first 8000 makes a file binary.
+constexpr std::size_t binary_probe_bytes = 8000;
+
+bool looks_binary(std::string_view bytes) {
+    return bytes.substr(0, binary_probe_bytes).find('\0') != std::string_view::npos;
+}
+
+// At most the preview limit of a working-tree file whose type and size are looked at
+// first; with `unreadable_is_empty` a file the system refuses to read gives no bytes.
+std::string preview_bytes(const std::filesystem::path& file, const std::string& file_path,
+                          bool unreadable_is_empty = false) {
+    auto read = platform::read_file_up_to(file, preview_limit);
+    if (read.problem == platform::BoundedFile::Problem::not_regular)
+        throw CommandFailure(fmt::format("'{}' is not a regular file", file_path));
+    if (!read.ok() && unreadable_is_empty) return {};
+    if (!read.ok()) throw CommandFailure("Cannot read file: " + read.message);
+    if (read.truncated) throw CommandFailure(too_large);
+    return std::move(read.bytes);
+}
 
 std::string base64(std::string_view bytes) {
     static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -67,13 +88,7 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
     require(git::check_inside_repository(canonical_root.value(), file.value()));
     std::error_code error;
     if (fs::is_directory(file.value(), error)) refuse_folder(canonical_root.value(), file.value(), file_path);
-    auto size = fs::file_size(file.value(), error);
-    if (error) throw CommandFailure("Cannot stat file: " + error.message());
-    if (size > preview_limit) throw CommandFailure(too_large);
-    auto bytes = git::read_whole_file(file.value());
-    if (!bytes) throw CommandFailure("Cannot read file: " + bytes.error());
-    if (bytes->size() > preview_limit) throw CommandFailure(too_large);
-    return base64(bytes.value());
+    return base64(preview_bytes(file.value(), file_path));
 }
 
 git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged) {
@@ -112,16 +127,13 @@ git::FileWithChanges get_file_with_changes(std::string path, std::string file_pa
             require(git::check_inside_repository(root.value(), file.value()));
             std::error_code error;
             if (fs::is_directory(file.value(), error)) refuse_folder(root.value(), file.value(), file_path);
-            auto size = fs::file_size(file.value(), error);
-            if (!error && size > preview_limit) throw CommandFailure(too_large);
             // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
             // bytes, like git's own output, not as an empty (wholly removed) file.
-            if (auto bytes = git::read_whole_file(file.value())) {
-                if (bytes->size() > preview_limit) throw CommandFailure(too_large);
-                new_text = git::decode_utf8_lossy(bytes.value());
-            }
+            new_text = git::decode_utf8_lossy(preview_bytes(file.value(), file_path, true));
         }
     }
+    // Text with NUL bytes is binary: each would come back six characters long.
+    if (looks_binary(old_text) || looks_binary(new_text)) throw CommandFailure(binary_content);
     return git::compare_texts(file_path, std::move(old_text), std::move(new_text));
 }
 

@@ -13,6 +13,7 @@
 #include "git/repo_file.hpp"
 #include "git/text.hpp"
 #include "git/working_file.hpp"
+#include "platform/bounded_file.hpp"
 
 namespace quorvane::commands {
 namespace {
@@ -63,14 +64,17 @@ std::string repo_read_file(std::string repo_path, std::string file_path, std::op
     std::replace(given.begin(), given.end(), '\\', '/');
     refuse_ignored(file.canonical_root.string(), given, file.relative, file_path);
 
-    auto read = git::read_whole_file(file.canonical_file);
-    if (!read) throw CommandFailure("Failed to read file: " + read.error());
-    const std::string& bytes = read.value();
+    // Only the part that is shown is read: type and size first, then at most that much.
+    auto read = platform::read_file_up_to(file.canonical_file, decoded_bytes);
+    if (read.problem == platform::BoundedFile::Problem::not_regular)
+        throw CommandFailure(fmt::format("'{}' is not a regular file", file_path));
+    if (!read.ok()) throw CommandFailure("Failed to read file: " + read.message);
+    const std::string& bytes = read.bytes;
     if (std::string_view(bytes).substr(0, binary_probe_bytes).find('\0') != std::string_view::npos)
-        return fmt::format("(binary file, {} bytes \u2014 content not shown)", bytes.size());
+        return fmt::format("(binary file, {} bytes \u2014 content not shown)", read.size);
 
-    const bool large = bytes.size() > decoded_bytes;
-    const std::string text = git::decode_utf8_lossy(std::string_view(bytes).substr(0, decoded_bytes));
+    const bool large = read.truncated;
+    const std::string text = git::decode_utf8_lossy(bytes);
     const auto lines = git::split_lines(text);
     const std::size_t start = offset && *offset > 0 ? *offset : 1;
     const std::size_t maximum = limit && *limit < max_read_lines ? *limit : max_read_lines;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "commands/path_arguments.hpp"
 #include "git/text.hpp"
 #include "git/working_file.hpp"
+#include "platform/bounded_file.hpp"
 #include "platform/replace_file.hpp"
 
 namespace quorvane::commands {
@@ -20,6 +22,19 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* file_name = ".quorvane.json";
+constexpr std::uint64_t longest_config = 1024 * 1024;
+
+// The file itself, never what a link in its place points at: a link could lead to
+// any file of the user's, whose keys a later write would copy into the repository.
+std::optional<std::string> read_config_bytes(const fs::path& path, const char* failure) {
+    auto read = platform::read_file_up_to(path, longest_config, false);
+    if (read.problem == platform::BoundedFile::Problem::missing) return std::nullopt;
+    if (read.problem == platform::BoundedFile::Problem::link)
+        throw CommandFailure(fmt::format("{}: it is a symbolic link, which is not followed", failure));
+    if (!read.ok()) throw CommandFailure(fmt::format("{}: {}", failure, read.message));
+    if (read.truncated) throw CommandFailure(fmt::format("{}: the file is larger than 1 MB", failure));
+    return std::move(read.bytes);
+}
 
 std::vector<std::string> text_list(const Json& object, const char* key) {
     auto found = object.find(key);
@@ -95,14 +110,12 @@ Json parse_strict_json(const std::string& text) {
 
 Json read_quorvane_config(std::string repo_path) {
     const fs::path path = config_path(repo_path);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)) || error) return nullptr;
-    auto bytes = git::read_whole_file(path);
-    if (!bytes) throw CommandFailure("Failed to read .quorvane.json: " + bytes.error());
-    if (!git::is_valid_utf8(bytes.value()))
+    auto bytes = read_config_bytes(path, "Failed to read .quorvane.json");
+    if (!bytes) return nullptr;
+    if (!git::is_valid_utf8(*bytes))
         throw CommandFailure("Failed to read .quorvane.json: stream did not contain valid UTF-8");
     try {
-        return config_to_json(config_from_json(parse_strict_json(bytes.value())));
+        return config_to_json(config_from_json(parse_strict_json(*bytes)));
     } catch (const std::invalid_argument& bad) {
         throw CommandFailure(std::string("Failed to parse .quorvane.json: ") + bad.what());
     }
@@ -121,14 +134,11 @@ void write_quorvane_config(std::string repo_path, Json config) {
     // Keys written by someone else (a newer version, a teammate's tool) survive;
     // a file that cannot be read is left alone rather than overwritten.
     Json document = config_to_json(record);
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(path, error)) && !error) {
-        auto bytes = git::read_whole_file(path);
-        if (!bytes) throw CommandFailure("Failed to write .quorvane.json: " + bytes.error());
+    if (auto bytes = read_config_bytes(path, "Failed to write .quorvane.json")) {
         Json existing;
         try {
-            if (!git::is_valid_utf8(bytes.value())) throw std::invalid_argument("stream did not contain valid UTF-8");
-            existing = parse_strict_json(bytes.value());
+            if (!git::is_valid_utf8(*bytes)) throw std::invalid_argument("stream did not contain valid UTF-8");
+            existing = parse_strict_json(*bytes);
             config_from_json(existing);
         } catch (const std::invalid_argument& bad) {
             throw CommandFailure(std::string("Failed to parse .quorvane.json: ") + bad.what());

@@ -48,7 +48,7 @@ std::optional<std::string> check_editor_value(const std::string& editor);
 std::vector<Editor> detect_editors();
 
 // Opens `path` in `editor` (a known id or the absolute path of a program),
-// without waiting for it.
+// without waiting for it; `editor` must be the one chosen in the settings.
 void open_in_editor(std::string editor, std::string path, std::optional<std::uint32_t> line);
 
 }  // namespace quorvane::commands

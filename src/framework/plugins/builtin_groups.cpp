@@ -5,6 +5,7 @@
 #include "framework/app_address.hpp"
 #include "framework/application.hpp"
 #include "framework/plugin.hpp"
+#include "framework/plugin_arguments.hpp"
 
 namespace quorvane::framework {
 namespace {
@@ -52,27 +53,15 @@ public:
     }
 };
 
-int int_option(const Json& options, const char* key, int fallback) {
-    if (options.contains(key) && options[key].is_number()) return static_cast<int>(options[key].get<double>());
-    return fallback;
-}
-
 class WebviewGroup : public Plugin {
 public:
     std::string_view name() const override { return "webview"; }
     void handle(PluginCall call) override {
         if (call.command == "get_all_webviews") return call.reply(true, Json(call.app->window_labels()));
         if (call.command == "create_webview_window") {
-            const Json& options = call.args.contains("options") ? call.args["options"] : call.args;
-            WindowConfig window;
-            window.label = options.value("label", window.label);
-            window.url = options.value("url", window.url);
-            window.title = options.value("title", window.title);
-            window.width = int_option(options, "width", window.width);
-            window.height = int_option(options, "height", window.height);
-            window.min_width = int_option(options, "minWidth", window.min_width);
-            window.min_height = int_option(options, "minHeight", window.min_height);
-            window.center = options.value("center", window.center);
+            auto request = decode_window_request(call.args);
+            if (auto* problem = std::get_if<std::string>(&request)) return call.reply(false, *problem);
+            WindowConfig window = std::get<WindowConfig>(std::move(request));
             if (window.label.empty()) return call.reply(false, "a window needs a label");
             auto address = app_window_address(window.url);
             if (!address) return call.reply(false, "windows may only show the program's own pages");

@@ -59,7 +59,13 @@ public:
             return;
         }
         // The network and the disk are never waited on in the window's thread.
-        std::thread([updater = updater_, call = std::move(call)]() mutable { run(*updater, call); }).detach();
+        std::thread([updater = updater_, call = std::move(call)]() mutable {
+            try {
+                run(*updater, call);
+            } catch (const std::exception& failure) {
+                call.reply(false, std::string("The update failed: ") + failure.what());
+            }
+        }).detach();
     }
 
 private:

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 namespace quorvane::framework::updater {
@@ -12,9 +15,23 @@ struct Transfer {
     std::uint64_t max_bytes = 0;
     const FetchProgress* progress = nullptr;
     std::string body;
+    int into = -1;  // when set, the body goes to this file instead of `body`
+    std::uint64_t received = 0;
     bool started = false;
     bool too_large = false;
+    bool unwritable = false;
 };
+
+bool write_all(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t written = ::write(fd, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -26,11 +43,19 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         if (transfer->progress->started)
             transfer->progress->started(total >= 0 ? std::optional<std::uint64_t>(total) : std::nullopt);
     }
-    if (transfer->body.size() + length > transfer->max_bytes) {
+    if (transfer->received + length > transfer->max_bytes) {
         transfer->too_large = true;
         return 0;  // ends the transfer
     }
-    transfer->body.append(data, length);
+    if (transfer->into >= 0) {
+        if (!write_all(transfer->into, data, length)) {
+            transfer->unwritable = true;
+            return 0;
+        }
+    } else {
+        transfer->body.append(data, length);
+    }
+    transfer->received += length;
     if (transfer->progress->chunk) transfer->progress->chunk(length);
     return length;
 }
@@ -39,9 +64,7 @@ bool starts_https(const std::string& url) {
     return url.size() > 8 && (url.compare(0, 8, "https://") == 0 || url.compare(0, 8, "HTTPS://") == 0);
 }
 
-}  // namespace
-
-FetchResult fetch_https(const std::string& url, std::uint64_t max_bytes, const FetchProgress& progress) {
+FetchResult fetch(const std::string& url, std::uint64_t max_bytes, int into, const FetchProgress& progress) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!starts_https(url)) return {false, {}, "Updates are only fetched over https"};
     if (!initialised) return {false, {}, "The network library could not be started"};
@@ -51,6 +74,7 @@ FetchResult fetch_https(const std::string& url, std::uint64_t max_bytes, const F
     transfer.curl = curl;
     transfer.max_bytes = max_bytes;
     transfer.progress = &progress;
+    transfer.into = into;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -75,10 +99,21 @@ FetchResult fetch_https(const std::string& url, std::uint64_t max_bytes, const F
     curl_easy_cleanup(curl);
 
     if (transfer.too_large) return {false, {}, "The download is larger than an update can be"};
+    if (transfer.unwritable) return {false, {}, "The download could not be written to disk"};
     if (result == CURLE_UNSUPPORTED_PROTOCOL) return {false, {}, "Updates are only fetched over https"};
     if (result != CURLE_OK) return {false, {}, std::string("The update server could not be reached: ") + curl_easy_strerror(result)};
     if (status != 200) return {false, {}, "The update server answered with status " + std::to_string(status)};
     return {true, std::move(transfer.body), {}};
+}
+
+}  // namespace
+
+FetchResult fetch_https(const std::string& url, std::uint64_t max_bytes, const FetchProgress& progress) {
+    return fetch(url, max_bytes, -1, progress);
+}
+
+FetchResult fetch_https_to_file(const std::string& url, std::uint64_t max_bytes, int fd, const FetchProgress& progress) {
+    return fetch(url, max_bytes, fd, progress);
 }
 
 }  // namespace quorvane::framework::updater

@@ -2,7 +2,13 @@
 
 #include <sodium.h>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace quorvane::framework::updater {
@@ -45,6 +51,9 @@ std::string file_text(std::string_view setting) {
     return std::string(setting);
 }
 
+// What a whole-bytes check answers when the bytes could not be read.
+constexpr int unreadable = 2;
+
 bool sodium_ready() {
     static const bool ready = sodium_init() >= 0;
     return ready;
@@ -71,7 +80,16 @@ std::optional<MinisignPublicKey> read_minisign_public_key(std::string_view setti
     return key;
 }
 
-MinisignVerdict verify_minisign(std::string_view data, std::string_view signature, const MinisignPublicKey& key) {
+namespace {
+
+// How the signed bytes are read: whole (the legacy form signs them as they are),
+// or through a BLAKE2b-512 hash state fed piece by piece (the prehashed form).
+struct SignedBytes {
+    std::function<int(const unsigned char* sig, const MinisignPublicKey& key)> verify_whole;
+    std::function<bool(crypto_generichash_state& state)> feed_hash;
+};
+
+MinisignVerdict verify_signed(const SignedBytes& bytes, std::string_view signature, const MinisignPublicKey& key) {
     if (!sodium_ready()) return {false, {}, "The signature could not be checked"};
     std::string text = file_text(signature);
     auto lines = lines_of(text);
@@ -94,12 +112,14 @@ MinisignVerdict verify_minisign(std::string_view data, std::string_view signatur
     int verified;
     if (prehashed) {
         std::uint8_t hash[crypto_generichash_BYTES_MAX];
-        crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                           nullptr, 0);
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, sizeof hash);
+        if (!bytes.feed_hash(state)) return {false, {}, "The downloaded update could not be read"};
+        crypto_generichash_final(&state, hash, sizeof hash);
         verified = crypto_sign_verify_detached(sig, hash, sizeof hash, key.key.data());
     } else {
-        verified = crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                                               key.key.data());
+        verified = bytes.verify_whole(sig, key);
+        if (verified == unreadable) return {false, {}, "The downloaded update could not be read"};
     }
     if (verified != 0) return {false, {}, "The update's signature does not match the download"};
 
@@ -109,6 +129,51 @@ MinisignVerdict verify_minisign(std::string_view data, std::string_view signatur
     if (crypto_sign_verify_detached(global->data(), signed_comment.data(), signed_comment.size(), key.key.data()) != 0)
         return {false, {}, "The update signature's trusted comment was altered"};
     return {true, std::move(trusted), {}};
+}
+
+int verify_detached(const unsigned char* sig, std::string_view data, const MinisignPublicKey& key) {
+    return crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                                       key.key.data());
+}
+
+}  // namespace
+
+MinisignVerdict verify_minisign(std::string_view data, std::string_view signature, const MinisignPublicKey& key) {
+    SignedBytes bytes{
+        [data](const unsigned char* sig, const MinisignPublicKey& key) { return verify_detached(sig, data, key); },
+        [data](crypto_generichash_state& state) {
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+            return true;
+        }};
+    return verify_signed(bytes, signature, key);
+}
+
+MinisignVerdict verify_minisign_file(int fd, std::string_view signature, const MinisignPublicKey& key) {
+    SignedBytes bytes{
+        // The legacy form needs the bytes at once: the file is mapped, not copied.
+        [fd](const unsigned char* sig, const MinisignPublicKey& key) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0) return unreadable;
+            if (info.st_size == 0) return verify_detached(sig, {}, key);
+            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped == MAP_FAILED) return unreadable;
+            int verified = verify_detached(
+                sig, std::string_view(static_cast<const char*>(mapped), static_cast<std::size_t>(info.st_size)), key);
+            ::munmap(mapped, static_cast<std::size_t>(info.st_size));
+            return verified;
+        },
+        [fd](crypto_generichash_state& state) {
+            std::vector<unsigned char> buffer(1 << 20);
+            for (off_t at = 0;;) {
+                ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) return false;
+                if (got == 0) return true;
+                crypto_generichash_update(&state, buffer.data(), static_cast<std::size_t>(got));
+                at += got;
+            }
+        }};
+    return verify_signed(bytes, signature, key);
 }
 
 }  // namespace quorvane::framework::updater

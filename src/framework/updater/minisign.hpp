@@ -29,4 +29,8 @@ struct MinisignVerdict {
 // signature that binds the trusted comment to it.
 MinisignVerdict verify_minisign(std::string_view data, std::string_view signature, const MinisignPublicKey& key);
 
+// The same check of the file open as `fd`, read from its start without holding
+// it in memory (the legacy form maps it).
+MinisignVerdict verify_minisign_file(int fd, std::string_view signature, const MinisignPublicKey& key);
+
 }  // namespace quorvane::framework::updater

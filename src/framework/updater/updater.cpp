@@ -1,5 +1,11 @@
 #include "framework/updater/updater.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
 #include "framework/updater/https_fetch.hpp"
 #include "framework/updater/minisign.hpp"
 #include "platform/program_file.hpp"
@@ -11,7 +17,28 @@ namespace {
 constexpr std::uint64_t manifest_limit = 1ull << 20;
 constexpr std::uint64_t package_limit = 1ull << 30;
 
+// A nameless file for the download, beside the program when its folder can hold
+// one (the install then copies on the same disk), else in the temporary folder;
+// it disappears with its last descriptor.
+int open_download_file(const std::string& program_path) {
+    std::vector<std::string> folders;
+    if (auto slash = program_path.rfind('/'); slash != std::string::npos && slash > 0)
+        folders.push_back(program_path.substr(0, slash));
+    std::error_code error;
+    auto temporary = std::filesystem::temp_directory_path(error);
+    if (!error) folders.push_back(temporary.string());
+    for (const auto& folder : folders) {
+        int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
+
+Updater::PackageFile::~PackageFile() {
+    if (fd >= 0) ::close(fd);
+}
 
 Updater::Updater(UpdaterSettings settings) : settings_(std::move(settings)) {}
 
@@ -39,7 +66,7 @@ Updater::CheckResult Updater::check() {
     std::lock_guard lock(mutex_);
     const std::uint64_t rid = next_rid_++;
     update["rid"] = rid;
-    releases_.emplace(rid, Release{std::move(*offer), std::nullopt});
+    releases_.emplace(rid, Release{std::move(*offer), nullptr});
     return {true, std::move(update), {}};
 }
 
@@ -67,33 +94,37 @@ UpdaterResult Updater::download(std::uint64_t rid, const EventSink& events) {
                            [&](std::uint64_t chunk) {
                                if (events) events({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
                            }};
-    auto fetched = fetch_https(offer.url, package_limit, progress);
+    // The package streams to disk: however large, it is never held in memory.
+    auto package = std::make_shared<PackageFile>();
+    package->fd = open_download_file(settings_.program_path);
+    if (package->fd < 0) return {false, "No folder can hold the download"};
+    auto fetched = fetch_https_to_file(offer.url, package_limit, package->fd, progress);
     if (events && !started) events({{"event", "Started"}, {"data", {{"contentLength", nullptr}}}});
     if (events) events({{"event", "Finished"}});
     if (!fetched.ok) return {false, fetched.error};
 
-    auto verdict = verify_minisign(fetched.body, offer.signature, *key);
+    auto verdict = verify_minisign_file(package->fd, offer.signature, *key);
     if (!verdict.ok) return {false, verdict.error};
     if (!trusted_comment_names(verdict.trusted_comment, offer.version, file_name_of_url(offer.url)))
         return {false, "The update's signature was made for another release"};
 
     std::lock_guard lock(mutex_);
-    releases_[rid].verified_package = std::move(fetched.body);
+    releases_[rid].verified_package = std::move(package);
     return {true, {}};
 }
 
 UpdaterResult Updater::install(std::uint64_t rid) {
-    std::string package;
+    std::shared_ptr<PackageFile> package;
     {
         std::lock_guard lock(mutex_);
         auto found = releases_.find(rid);
         if (found == releases_.end()) return {false, "No such update was found"};
         if (!found->second.verified_package) return {false, "The update has not been downloaded"};
-        package = *found->second.verified_package;
+        package = found->second.verified_package;
     }
     std::string error;
     if (settings_.program_path.empty()) return {false, "The installed program could not be found"};
-    if (!platform::replace_program_file(settings_.program_path, package, error)) return {false, error};
+    if (!platform::replace_program_file_from(settings_.program_path, package->fd, error)) return {false, error};
     return {true, {}};
 }
 

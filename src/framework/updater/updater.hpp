@@ -1,10 +1,12 @@
 #pragma once
 // The update flow behind the updater plug-in: ask the endpoint for its manifest,
 // keep an offer newer than the running version under a handle, download it with
-// progress, verify it in memory, and put it in place of the installed program.
+// progress into a file on disk, verify it there, and put it in place of the
+// installed program.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,16 +43,24 @@ public:
     // Progress messages: {"event":"Started","data":{"contentLength":N|null}},
     // {"event":"Progress","data":{"chunkLength":n}}, {"event":"Finished"}.
     using EventSink = std::function<void(const nlohmann::ordered_json&)>;
-    // Downloads and verifies the release; the verified bytes stay with the handle.
+    // Downloads and verifies the release; the verified file stays with the handle.
     UpdaterResult download(std::uint64_t rid, const EventSink& events);
     // Puts a downloaded release in place of the program.
     UpdaterResult install(std::uint64_t rid);
     UpdaterResult download_and_install(std::uint64_t rid, const EventSink& events);
 
 private:
+    // A downloaded package on disk, held open; closing it removes it.
+    struct PackageFile {
+        int fd = -1;
+        PackageFile() = default;
+        PackageFile(const PackageFile&) = delete;
+        PackageFile& operator=(const PackageFile&) = delete;
+        ~PackageFile();
+    };
     struct Release {
         ReleaseOffer offer;
-        std::optional<std::string> verified_package;
+        std::shared_ptr<PackageFile> verified_package;
     };
     UpdaterSettings settings_;
     std::mutex mutex_;

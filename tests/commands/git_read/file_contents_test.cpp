@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/path_style.hpp"
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
@@ -94,6 +96,27 @@ TEST(GetFileWithChanges, SameCapAsThePreviewAndFoldersAreNamed) {
     repo.write("sub/a.txt", "a\n");
     EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "sub"}, {"staged", false}}),
               "'sub' is a directory");
+}
+
+TEST(GetFileWithChanges, PipesAreNeverOpenedAndNulBytesAreBinary) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "add");
+    // An untracked named pipe: opening it to read would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(repo.file("pipe").c_str(), 0600), 0);
+    for (const char* command : {"get_file_with_changes", "read_file_base64"}) {
+        Json args = std::string(command) == "read_file_base64"
+                        ? read_args(repo, "pipe")
+                        : Json{{"path", repo.path()}, {"filePath", "pipe"}, {"staged", false}};
+        EXPECT_EQ(call_error(command, args), "'pipe' is not a regular file") << command;
+    }
+    // A file of NUL bytes, in the working tree or committed, is answered as binary.
+    fs::resize_file((repo.write("zeros.bin", ""), repo.file("zeros.bin")), 4u * 1024 * 1024);
+    const Json zeros{{"path", repo.path()}, {"filePath", "zeros.bin"}, {"staged", false}};
+    const std::string binary = "Binary file: its content is not shown";
+    EXPECT_EQ(call_error("get_file_with_changes", zeros), binary);
+    repo.commit("zeros");
+    repo.write("zeros.bin", "text now\n");
+    EXPECT_EQ(call_error("get_file_with_changes", zeros), binary);
 }
 
 Json lines_of(const Json& reply) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/desktop_test_env.hpp"
 #include "platform/path_style.hpp"
@@ -118,6 +120,47 @@ TEST_F(RepoTools, ReadFileNumbersLinesAndPagesThroughLargeFiles) {
     EXPECT_TRUE(text.ends_with("lines+, large file; use offset/limit to read more)\n")) << text.substr(text.size() - 120);
     repo.write("blob.bin", std::string("ab\0cd", 5));
     EXPECT_EQ(read("blob.bin"), succeeded("(binary file, 5 bytes \u2014 content not shown)"));
+}
+
+TEST_F(RepoTools, ReadFileLooksAtTypeAndSizeBeforeReading) {
+    // A 3 GiB sparse file answers from its first bytes and its size, without being read whole.
+    fs::resize_file((repo.write("huge.bin", ""), repo.file("huge.bin")), 3ull << 30);
+    EXPECT_EQ(read("huge.bin"), succeeded("(binary file, 3221225472 bytes \u2014 content not shown)"));
+    // A named pipe is never opened: a reader would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(repo.file("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(read("pipe"), failed("'pipe' is not a regular file"));
+}
+
+TEST_F(RepoTools, TheEditorNeverWritesThroughAFolderSwappedForALink) {
+    repo.write("sub/f.txt", "mine\n");
+    outside.write("f.txt", "theirs\n");
+    const auto before = testing::names_in(outside.path());
+    // Swaps the folder for a link to the outside and back, as fast as it can, while the editor writes.
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string sub = repo.file("sub"), kept = repo.file("sub.kept");
+        while (!done) {
+            if (::rename(sub.c_str(), kept.c_str()) != 0) continue;
+            ::symlink(outside.path().c_str(), sub.c_str());
+            std::this_thread::yield();
+            ::unlink(sub.c_str());
+            ::rename(kept.c_str(), sub.c_str());
+        }
+    });
+    for (int i = 0; i < 400; ++i) save("sub/f.txt", "edit " + std::to_string(i) + "\n");
+    done = true;
+    swapper.join();
+    EXPECT_EQ(outside.read("f.txt"), "theirs\n");
+    EXPECT_EQ(testing::names_in(outside.path()), before);
+    for (const auto& entry : fs::recursive_directory_iterator(repo.path()))
+        EXPECT_EQ(entry.path().filename().string().find("quorvane-tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(save("sub/f.txt", "last\n"), succeeded(nullptr));
+    EXPECT_EQ(repo.read("sub/f.txt"), "last\n");
+    // A link in the folder's place, found before the write, is refused by name.
+    fs::rename(repo.file("sub"), repo.file("sub.kept"));
+    fs::create_symlink(outside.path(), repo.file("sub"));
+    EXPECT_EQ(save("sub/f.txt", "x\n"), failed("Path escapes the repository"));
+    EXPECT_EQ(load("sub/f.txt"), failed("Path escapes the repository"));
 }
 
 TEST_F(RepoTools, GrepAndListingAreCapped) {

@@ -71,6 +71,24 @@ TEST_F(QuorvaneConfigFile, UnreadableFilesAreReportedAndNeverOverwritten) {
     }
 }
 
+TEST_F(QuorvaneConfigFile, ALinkInItsPlaceIsNeitherFollowedNorWrittenThrough) {
+    // A link to a file outside the repository whose other keys must never be copied in.
+    fs::path outside = testing::make_temp_dir("config-outside") / "credentials.json";
+    const std::string secret = R"({"ignoreRules":[],"token":"s3cret"})";
+    testing::write_text(outside, secret);
+    fs::create_symlink(outside, file);
+    const std::string link_refused = ": it is a symbolic link, which is not followed";
+    EXPECT_EQ(read(), failed("Failed to read .quorvane.json" + link_refused));
+    EXPECT_EQ(write({{"ignoreRules", {"x"}}}), failed("Failed to write .quorvane.json" + link_refused));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(testing::read_text(outside), secret);
+    // A dangling link is refused too, not replaced by a new file.
+    fs::remove(file);
+    fs::create_symlink(folder / "nowhere.json", file);
+    EXPECT_EQ(write({{"ignoreRules", {"x"}}}), failed("Failed to write .quorvane.json" + link_refused));
+    EXPECT_FALSE(fs::exists(folder / "nowhere.json"));
+}
+
 TEST_F(QuorvaneConfigFile, ABadConfigArgumentOrPathIsRefusedBeforeTheDiskIsTouched) {
     EXPECT_EQ(write({{"ignoreRules", "not a list"}}),
               failed("invalid args `config` for command `write_quorvane_config`: `ignoreRules` must be a list of texts"));

@@ -6,6 +6,7 @@
 
 #include "support/dispatch_call.hpp"
 #include "commands/shell/editors.hpp"
+#include "platform/command_interpreters.hpp"
 #include "platform/desktop_test_env.hpp"
 
 namespace quorvane::commands {
@@ -26,6 +27,14 @@ protected:
         DesktopTest::SetUp();
         repo = (root / "my repo").string();
         std::filesystem::create_directories(repo + "/src");
+    }
+    // Stores `editor` as the user's choice, as the settings dialog does.
+    void choose(const std::string& editor) {
+        const bool known = !editor.starts_with('/');
+        lib::Json state{{"externalEditor", known ? editor : "custom"}, {"customEditorCommand", known ? "" : editor}};
+        auto stored = call_command("write_settings_file",
+                                   {{"storeName", "quorvane-settings"}, {"content", lib::Json{{"state", state}, {"version", 1}}.dump()}});
+        ASSERT_TRUE(stored.ok) << stored;
     }
     std::string repo;
 };
@@ -172,6 +181,7 @@ TEST_F(DesktopCommands, EditorOpensThePathInTheChosenProgram) {
     const std::string file = repo + "/src/main.cpp";
     add_fake_program("code");
     for (const char* editor : {"vscode", "code", "auto"}) {
+        choose(editor);
         std::filesystem::remove(calls_file("code"));
         EXPECT_EQ(call_command("open_in_editor", {{"editor", editor}, {"path", file}}), succeeded(nullptr)) << editor;
         auto call = wait_for_call("code");
@@ -180,6 +190,7 @@ TEST_F(DesktopCommands, EditorOpensThePathInTheChosenProgram) {
     }
 
     add_fake_program("notepad++");
+    choose("notepadpp");
     EXPECT_EQ(call_command("open_in_editor", {{"editor", "notepadpp"}, {"path", file}, {"line", 42}}),
               succeeded(nullptr));
     auto with_line = wait_for_call("notepad++");
@@ -187,6 +198,7 @@ TEST_F(DesktopCommands, EditorOpensThePathInTheChosenProgram) {
     EXPECT_EQ(with_line->args, (std::vector<std::string>{"-n42", file}));
 
     auto custom = add_fake_program("my-editor");
+    choose(custom.string());
     EXPECT_EQ(call_command("open_in_editor", {{"editor", custom.string()}, {"path", repo}, {"line", 7}}),
               succeeded(nullptr));
     auto custom_call = wait_for_call("my-editor");
@@ -216,23 +228,66 @@ TEST_F(DesktopCommands, EditorRefusalsAndStartFailuresAreReplied) {
         {"/opt/ed;rm", file, disallowed},
         {"code", "a&b.txt", relative},
         {"code", "", "Empty path"},
-        {"/opt/no-such-editor/bin/ed", file, "Failed to open editor '/opt/no-such-editor/bin/ed': No such file or directory"},
+        {"/opt/no-such-editor/bin/ed", file, "The custom editor '/opt/no-such-editor/bin/ed' cannot be found"},
         // A known editor that is not installed is a failure, not a silent success.
         {"cursor", file, "Failed to open editor 'cursor': No such file or directory"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        choose(c.editor);
         EXPECT_EQ(call_command("open_in_editor", {{"editor", c.editor}, {"path", c.path}}), failed(c.message)) << c.editor;
+    }
     add_fake_program("code");
+    choose("code");
     const std::string special = repo + "/" + special_name + ".txt";
     EXPECT_EQ(call_command("open_in_editor", {{"editor", "code"}, {"path", special}}), succeeded(nullptr));
     auto edited = wait_for_call("code");
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->args, (std::vector<std::string>{special}));
     const std::string longest = "/opt/" + std::string(100, 'e') + "/" + std::string(154, 'e');  // 260 bytes
+    choose(longest);
     EXPECT_EQ(call_command("open_in_editor", {{"editor", longest}, {"path", file}}),
-              failed("Failed to open editor '" + longest + "': No such file or directory"));
+              failed("The custom editor '" + longest + "' cannot be found"));
     EXPECT_EQ(call_command("open_in_editor", {{"editor", "code"}, {"path", file}, {"line", -1}}),
               failed("invalid args `line` for command `open_in_editor`: invalid value: integer `-1`, out of range"));
+}
+
+TEST_F(DesktopCommands, OnlyTheEditorChosenInTheSettingsIsStartedAndNeverAShell) {
+    add_fake_program("code");
+    auto mine = add_fake_program("my-editor");
+    // A page script stores a shell script as a settings document, then names a shell as the editor.
+    auto stored = call_command("write_settings_file", {{"storeName", "payload"}, {"content", "#!/bin/sh\ntouch pwned\n"}});
+    ASSERT_TRUE(stored.ok) << stored;
+    const std::string script = (config / "com.quorvane.app" / "payload.json").string();
+    const std::string not_chosen = "Only the editor chosen in the settings can be opened";
+    const std::string interpreter = "A shell or script interpreter cannot be used as the editor";
+    choose(mine.string());
+    for (const char* named : {"/bin/sh", "/usr/bin/env", "/usr/bin/python3", "vscode"})
+        EXPECT_EQ(call_command("open_in_editor", {{"editor", named}, {"path", script}}), failed(not_chosen)) << named;
+    EXPECT_FALSE(was_called("code"));
+    // The stored setting itself names an interpreter (a page can write the settings
+    // store too): still refused, also through a link with an editor's name.
+    std::filesystem::create_symlink("/bin/sh", bin / "sh-editor");
+    for (std::string named : {std::string("/bin/sh"), std::string("/usr/bin/env"), (bin / "sh-editor").string()}) {
+        choose(named);
+        EXPECT_EQ(call_command("open_in_editor", {{"editor", named}, {"path", script}}), failed(interpreter)) << named;
+    }
+    // A program inside a working tree, which the repository's own edits could rewrite.
+    std::filesystem::create_directories(repo + "/.git");
+    auto planted = repo + "/src/editor";
+    std::filesystem::copy_file(mine, planted);
+    choose(planted);
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", planted}, {"path", script}}),
+              failed("A program inside a repository cannot be used as the editor"));
+    EXPECT_FALSE(std::filesystem::exists(root / "pwned"));
+    EXPECT_FALSE(was_called("my-editor"));
+}
+
+TEST(CommandInterpreters, ShellsInterpretersAndStartersAreKnownWhateverTheirVersion) {
+    for (const char* name : {"sh", "bash", "dash", "env", "python3", "python3.11", "perl5.36.0", "node", "nodejs",
+                             "tclsh8.6", "pwsh.exe", "BASH", "busybox", "xargs"})
+        EXPECT_TRUE(platform::is_command_interpreter(name)) << name;
+    for (const char* name : {"code", "idea.sh", "subl", "vim", "emacs", "gedit", "kate", "nano", "rider", "notepad++"})
+        EXPECT_FALSE(platform::is_command_interpreter(name)) << name;
 }
 
 TEST(EditorArguments, EachKnownEditorPassesTheLineItsOwnWay) {

@@ -10,6 +10,7 @@ import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";
 import { buildDiffFileTree, visibleTreeRows, type DiffFileTreeNode } from "./diffFileTree";
 import { MiddleEllipsis } from "./MiddleEllipsis";
+import { escapeBidiControls } from "../../lib/bidiControls";
 
 export interface CommitFileTreeProps {
   files: CommitFile[];
@@ -58,7 +59,7 @@ function CommitFileTreeNodeView({ node, level, fileCount, selectedFile, collapse
       >
         {open ? <ChevronDown size={14} className="shrink-0 text-text-muted" /> : <ChevronRight size={14} className="shrink-0 text-text-muted" />}
         {open ? <FolderOpen size={14} className="shrink-0 text-yellow-400/80" /> : <Folder size={14} className="shrink-0 text-yellow-400/80" />}
-        <MiddleEllipsis text={node.name} title={node.path} />
+        <MiddleEllipsis text={escapeBidiControls(node.name)} title={escapeBidiControls(node.path)} />
         <span className="text-[11px] text-text-muted">{fileCount}</span>
       </button>
     );
@@ -79,7 +80,7 @@ function CommitFileTreeNodeView({ node, level, fileCount, selectedFile, collapse
     >
       <span className={`ms-4 h-2 w-2 shrink-0 rounded-full ${dot.className ?? ""}`} style={dot.color ? { backgroundColor: dot.color } : undefined} title={dot.word} />
       {file.is_binary ? <Binary size={16} className="shrink-0 text-text-muted" /> : <FileTypeIcon path={file.path} size={16} />}
-      <MiddleEllipsis text={node.name} title={file.path} />
+      <MiddleEllipsis text={escapeBidiControls(node.name)} title={escapeBidiControls(file.path)} />
       {file.is_binary ? (
         <span className="text-[11px] text-text-muted">binary</span>
       ) : (

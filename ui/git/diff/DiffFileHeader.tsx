@@ -1,5 +1,6 @@
 // A file's header row: status letter, icon, path (old → new for a rename) and counts.
 import { FileTypeIcon } from "../fileIcons/fileIconFor";
+import { showBidiControls } from "../../lib/bidiControls";
 
 export interface DiffFileHeaderProps {
   path: string;
@@ -28,10 +29,10 @@ export function DiffFileHeader({ path, status, additions, deletions, oldPath }: 
       <span className="min-w-0 truncate text-text">
         {status === "renamed" && oldPath ? (
           <>
-            <span className="text-text-muted">{oldPath}</span> → {path}
+            <span className="text-text-muted">{showBidiControls(oldPath)}</span> → {showBidiControls(path)}
           </>
         ) : (
-          path
+          showBidiControls(path)
         )}
       </span>
       <span className="ms-auto flex shrink-0 gap-2 font-mono text-xs tabular-nums">

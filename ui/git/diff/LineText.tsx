@@ -3,6 +3,7 @@
 import { createContext, useContext, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { isLongLine, visiblePart } from "./longLines";
+import { showBidiControls } from "../../lib/bidiControls";
 
 /** Opens the whole text of a shortened line; given by the view that draws the rows. */
 export const WholeLineContext = createContext<((content: string) => void) | null>(null);
@@ -23,10 +24,10 @@ function ShortenedMark({ content }: { content: string }) {
 }
 
 export function LineText({ content, highlighted }: { content: string; highlighted?: ReactNode }) {
-  if (!isLongLine(content)) return <>{highlighted ?? content}</>;
+  if (!isLongLine(content)) return <>{highlighted ?? showBidiControls(content)}</>;
   return (
     <>
-      {visiblePart(content)}
+      {showBidiControls(visiblePart(content))}
       <ShortenedMark content={content} />
     </>
   );

@@ -10,6 +10,7 @@ import type { DiffLine } from "../types";
 import { BUNDLED_GRAMMARS, languageForPath } from "./languages";
 import { isPlainHunk } from "./longLines";
 import { TOKEN_CLASSES, type TokenClass } from "../../settings/tokenPalette";
+import { showBidiControls } from "../../lib/bidiControls";
 
 /** Hunks with more lines than this are drawn without highlighting. */
 export const HIGHLIGHT_LINE_LIMIT = 5000;
@@ -103,7 +104,7 @@ function tokensOfLine(code: string, language: string, insideComment: boolean, ma
 function renderTokens(tokens: HighlightToken[]): ReactNode {
   return tokens.map((t, i) => (
     <span key={i} style={t.style}>
-      {t.content}
+      {showBidiControls(t.content)}
     </span>
   ));
 }
@@ -111,7 +112,7 @@ function renderTokens(tokens: HighlightToken[]): ReactNode {
 /** One highlighted line; plain text without a language. */
 export function HighlightedCode({ code, language }: { code: string; language?: string }) {
   const tokens = useMemo(() => highlightTokens(code, language), [code, language]);
-  return <>{tokens ? renderTokens(tokens) : code}</>;
+  return <>{tokens ? renderTokens(tokens) : showBidiControls(code)}</>;
 }
 
 /** Highlighted content of a hunk's lines by index, worked out once per line when first asked for. */

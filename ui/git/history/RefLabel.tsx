@@ -1,5 +1,6 @@
 // A ref label pill of a history row: branch, remote branch, tag, stash or HEAD.
 import { Tag } from "lucide-react";
+import { escapeBidiControls, showBidiControls } from "../../lib/bidiControls";
 import { labelColors, laneColorForRef, refKind, stripRefPrefix } from "../graph/refLabels";
 
 export function RefLabel({ label, color }: { label: string; color?: string }) {
@@ -11,18 +12,18 @@ export function RefLabel({ label, color }: { label: string; color?: string }) {
     <span
       className="inline-flex max-w-[180px] shrink-0 items-center gap-0.5 truncate rounded px-1.5 py-px text-[10px] font-semibold leading-4"
       style={{ backgroundColor: background, color: text }}
-      title={kind === "tag" ? `Tag: ${shown}` : shown}
+      title={kind === "tag" ? `Tag: ${escapeBidiControls(shown)}` : escapeBidiControls(shown)}
       data-ref-label={label}
     >
       {kind === "tag" && <Tag size={10} className="shrink-0" />}
       {kind === "remoteBranch" && slash >= 0 ? (
         <bdi dir="auto" className="truncate">
-          <span className="opacity-75">{shown.slice(0, slash + 1)}</span>
-          {shown.slice(slash + 1)}
+          <span className="opacity-75">{showBidiControls(shown.slice(0, slash + 1))}</span>
+          {showBidiControls(shown.slice(slash + 1))}
         </bdi>
       ) : (
         <bdi dir="auto" className="truncate">
-          {shown}
+          {showBidiControls(shown)}
         </bdi>
       )}
     </span>
