@@ -293,7 +293,7 @@ std::optional<std::string> comment_color(std::string_view value) {
 
 GraphNode read_graph_node(PackageReader& reader, const PackageContext& context, const ExportEntry& entry,
                           std::size_t exportIndex, const RowList& rows, bool parsed, ExportRecord& record) {
-    const std::string& label = entry.label;
+    const std::string label = entry.label.empty() ? export_label(entry.objectName, entry.className) : entry.label;
     NodeRows n{label, rows};
     GraphNode node;
     node.name = entry.objectName;
