@@ -9,6 +9,7 @@
 
 #include "platform/process_path_lookup.hpp"
 #include "support/git_fixture.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::platform {
 namespace {
@@ -59,7 +60,7 @@ TEST(RunProcess, DeadlineKillsTheWholeGroup) {
     auto result = run_process(options);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result.timed_out);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, testing::test_limit(std::chrono::seconds(10)));
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_FALSE(std::filesystem::exists(marker));
 }

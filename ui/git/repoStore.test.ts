@@ -247,6 +247,31 @@ describe("working tree scan and refs", () => {
     expect(store().secretFindings).toEqual([]);
   });
 
+  it("keeps the newest reply of a refresh when an older one arrives after it", async () => {
+    await store().openRepoByPath("/projects/a");
+    await settle();
+    const lock = (path: string) => ({ id: path, path, owner: "bob", locked_at: null, is_mine: false });
+    const older = backend.holdNext("lfs_locks");
+    const newer = backend.holdNext("lfs_locks");
+    const first = store().fetchLfsLocks();
+    const second = store().fetchLfsLocks();
+    newer.resolve([lock("Content/Hero.uasset"), lock("Maps/Level.umap")]);
+    await second;
+    older.resolve([lock("Content/Hero.uasset")]);
+    await first;
+    expect(store().lfsLocks.map((l) => l.path)).toEqual(["Content/Hero.uasset", "Maps/Level.umap"]);
+
+    const failing = backend.holdNext("lfs_locks");
+    const last = backend.holdNext("lfs_locks");
+    const failed = store().fetchLfsLocks();
+    const latest = store().fetchLfsLocks();
+    last.resolve([lock("Maps/Level.umap")]);
+    await latest;
+    failing.reject("lfs went away");
+    await failed;
+    expect(store().lfsLocks.map((l) => l.path)).toEqual(["Maps/Level.umap"]);
+  });
+
   it("finds a commit by a branch, remote or tag label, in the order of the heads", async () => {
     useRepoStore.setState({ branchHeads: { aaa: ["main", "remote:origin/dev"], bbb: ["tag:dev", "HEAD"] } });
     store().focusCommitByRef("origin/dev");

@@ -122,22 +122,26 @@ export const useRepoStore = create<RepoStoreState>()(
 
       /**
        * A refresher: asks for one reply about the current repository and stores
-       * it while that repository is still current. A failure is stored as a
+       * it while that repository is still current and no later call of the same
+       * refresher has started: replies can arrive out of order, and an older one
+       * must not put back what a newer one replaced. A failure is stored as a
        * message (`onFailure` a fixed text) or handled by `onFailure`, whose
        * fields are stored likewise. `then` runs after a stored reply, with the
        * refresher's options.
        */
-      const refresher =
-        <T, O = void>(
-          request: (path: string) => Promise<T>,
-          store: (reply: T) => Partial<RepoFields>,
-          onFailure: string | ((failure: unknown) => Partial<RepoFields> | void),
-          then?: (reply: T, options?: O) => Promise<void> | void,
-        ) =>
-        async (options?: O) => {
+      const refresher = <T, O = void>(
+        request: (path: string) => Promise<T>,
+        store: (reply: T) => Partial<RepoFields>,
+        onFailure: string | ((failure: unknown) => Partial<RepoFields> | void),
+        then?: (reply: T, options?: O) => Promise<void> | void,
+      ) => {
+        let latestCall = 0;
+        return async (options?: O) => {
           const path = currentPath();
           if (path === null) return;
-          const live = stillCurrent();
+          const call = ++latestCall;
+          const sameRepository = stillCurrent();
+          const live = () => sameRepository() && call === latestCall;
           let reply: T;
           try {
             reply = await request(path);
@@ -151,6 +155,7 @@ export const useRepoStore = create<RepoStoreState>()(
           set(store(reply));
           await then?.(reply, options);
         };
+      };
 
       return {
         ...repoStartState(),

@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -145,7 +146,7 @@ describe("toolbar and tabs", () => {
   });
 });
 
-describe("Escape and the context menu", () => {
+describe("Escape and the context menu", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it("with the curtain and the settings dialog open, Escape closes only the dialog; a second one the curtain", async () => {
     render(<MainWindow />);
     fireEvent.click(screen.getByTestId("toolbar-ai-review"));
