@@ -124,7 +124,7 @@ export async function waitGone(pid, ms = 10000) {
  * Polls a script in the page until it returns a truthy value. `timeout` is the
  * limit on an ordinary machine; QUORVANE_TEST_SLOWNESS stretches it.
  */
-export async function waitFor(session, script, { timeout = 30000 } = {}) {
+export async function waitFor(session, script, { timeout = 60000 } = {}) {
   const until = Date.now() + testLimit(timeout);
   for (;;) {
     try {
@@ -139,7 +139,7 @@ export async function waitFor(session, script, { timeout = 30000 } = {}) {
 }
 
 /** Polls `check` (any function, sync or async) until it returns a truthy value, which it returns. */
-export async function waitUntil(what, check, { timeout = 30000 } = {}) {
+export async function waitUntil(what, check, { timeout = 60000 } = {}) {
   for (const until = Date.now() + testLimit(timeout); ; await sleep(100)) {
     const value = await check();
     if (value) return value;

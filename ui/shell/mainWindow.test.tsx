@@ -100,13 +100,33 @@ describe("toolbar and tabs", () => {
     expect(screen.getByTestId("tab-count-local").textContent).toBe("2");
   });
 
-  it("while the store is busy fetch, pull, push and stash all spin and cannot be clicked", async () => {
+  it("while a fetch runs only it spins, the other network buttons wait, and Cancel names the running operation", async () => {
+    render(<MainWindow />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    const slowFetch = backend.holdNext("git_fetch");
+    act(() => void useRepoStore.getState().fetch());
+    expect(screen.getAllByTestId("toolbar-spinner")).toHaveLength(1);
+    expect(screen.getByTestId("network-progress").dataset.kind).toBe("fetch");
+    const before = backend.calls.length;
+    fireEvent.click(toolbarButton("Pull"));
+    expect(backend.commandsCalled(before)).toEqual([]);
+    // Typing a commit message is not blocked by a network operation.
+    expect((screen.queryByTestId("commit-summary") as HTMLInputElement | null)?.disabled ?? false).toBe(false);
+    fireEvent.click(screen.getByTestId("network-cancel"));
+    await act(async () => {});
+    const fetchId = backend.calls.find((c) => c.cmd === "git_fetch")!.args.operationId;
+    expect(backend.calls.find((c) => c.cmd === "cancel_git_operation")!.args).toEqual({ operationId: fetchId });
+    await act(async () => slowFetch.reject("CANCELLED: The operation was cancelled."));
+    expect(screen.queryByTestId("network-progress")).toBeNull();
+    expect(useRepoStore.getState().error).toBe("The fetch was cancelled.");
+  });
+
+  it("while a repository-changing action runs, pull and stash wait and the stash button spins", async () => {
     render(<MainWindow />);
     await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
     act(() => {
       useRepoStore.setState({ isLoading: true });
     });
-    expect(screen.getAllByTestId("toolbar-spinner")).toHaveLength(4);
     const before = backend.calls.length;
     fireEvent.click(toolbarButton("Pull"));
     expect(backend.commandsCalled(before)).toEqual([]);
