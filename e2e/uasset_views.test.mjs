@@ -6,7 +6,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
@@ -71,6 +71,11 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     commit("ue4.27/TestActorBP.uasset", "BP_Hero.uasset", "Add hero Blueprint");
     commit("ue4.27/TestMaterial.uasset", "M_Base.uasset", "Add base material");
     commit("ue5.7/BP_FirstPersonCharacter.uasset", "BP_Hero.uasset", "Rebuild hero on the first-person template");
+    // A copy cut short in its export data, as an interrupted copy leaves it.
+    writeFileSync(join(repo, "Content/BP_Cut.uasset"), readFileSync(join(fixtures, "ue5.7/BP_FirstPersonCharacter.uasset")).subarray(0, 100_000));
+    git(repo, "add", "-A");
+    git(repo, "commit", "-qm", "Add a cut-short hero copy");
+    revs.push(git(repo, "rev-parse", "HEAD"));
     // The working tree goes back to the first version of the Blueprint.
     copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
     program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
@@ -91,6 +96,10 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     assert.ok(statuses.includes("added"), statuses.join());
     const groups = await page("return document.querySelectorAll('[data-change-group]').length");
     assert.ok(groups > 3);
+    // It opens framed on the changes at a zoom that can be read.
+    await until("!!document.querySelector('[data-testid=uasset-graph] [data-zoom]')");
+    const zoom = await page("return parseInt(document.querySelector('[data-testid=uasset-graph] [data-zoom]').textContent, 10)");
+    assert.ok(zoom >= 60, `opened at ${zoom}%`);
     await shot("uasset-blueprint-view");
     const before = await page("return document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform')");
     await dragAndZoom("[data-testid=uasset-graph]", -250, 150, 8);
@@ -106,6 +115,16 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await press();
     await new Promise((r) => setTimeout(r, 500));
     assert.equal((await assetWindows()).length, 1);
+  });
+
+  it("says a package whose export data is cut short is not fully read", async () => {
+    await openCommitAsset(revs[3], "Content/BP_Cut.uasset");
+    await until("!!document.querySelector('[data-testid=uasset-not-fully-read]')");
+    const banner = await page("return document.querySelector('[data-testid=uasset-not-fully-read]').textContent");
+    assert.match(banner, /Not fully read: \d+ exports could not be read/);
+    await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Changes')?.click(); return true;");
+    await until("/export data missing or outside the file/.test(document.querySelector('[data-testid=uasset-notes]')?.textContent ?? '')");
+    await shot("uasset-not-fully-read");
   });
 
   it("shows a new material's graph", async () => {
@@ -133,6 +152,7 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await dragAndZoom("[data-testid=bp-column-1]", -60, 30, -1);
     const transforms = await page("return [0,1,2].map(i => document.querySelector('[data-testid=bp-column-' + i + '] [data-camera-group]').getAttribute('transform'))");
     assert.equal(new Set(transforms).size, 1, transforms.join(" | "));
+    assert.equal(await page("return document.querySelectorAll('[data-active-pair]').length"), 2);
     await shot("uasset-window-three-revisions");
   });
 });

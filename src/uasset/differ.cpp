@@ -100,7 +100,8 @@ void property_rows(const ComparedRows& old_rows, const ComparedRows& new_rows, b
 std::map<std::string, const ExportRecord*> keyed_records(const ParsedPackage* side) {
     std::map<std::string, const ExportRecord*> keyed;
     if (side)
-        for (const auto& record : side->exportRecords) keyed[export_label(record.name, record.className)] = &record;
+        for (const auto& record : side->exportRecords)
+            keyed[record.label.empty() ? export_label(record.name, record.className) : record.label] = &record;
     return keyed;
 }
 
@@ -151,18 +152,29 @@ void bulk_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, RowMa
     }
 }
 
+// Exports whose data could not be read at all come first: they are what the view must not
+// pass off as a clean diff.
 void collect_notes(const ParsedPackage* side, const char* name, std::vector<std::string>& notes, bool& full) {
     if (!side) return;
-    for (const auto& r : side->exportRecords) {
+    auto add = [&](const ExportRecord& r, std::string_view note) {
         if (full) return;
-        if (r.parsed || r.payloadOnly || r.payloadSize == 0) continue;
         if (notes.size() == max_export_notes) {
             notes.push_back("... (more unparsed exports omitted)");
             full = true;
             return;
         }
-        notes.push_back(fmt::format("{}: {} ({}): {}", name, r.name, r.className, r.note));
-    }
+        notes.push_back(fmt::format("{}: {} ({}): {}", name, r.name, r.className, note));
+    };
+    for (const auto& r : side->exportRecords)
+        if (r.dataMissing) add(r, export_data_missing_note);
+    for (const auto& r : side->exportRecords)
+        if (!r.parsed && !r.payloadOnly && !r.dataMissing && r.payloadSize != 0) add(r, r.note);
+}
+
+std::uint64_t data_missing(const ParsedPackage* side) {
+    if (!side) return 0;
+    return static_cast<std::uint64_t>(std::count_if(side->exportRecords.begin(), side->exportRecords.end(),
+                                                    [](const ExportRecord& r) { return r.dataMissing; }));
 }
 
 std::uint64_t parsed_clean(const ParsedPackage* side) {
@@ -205,7 +217,7 @@ void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map) {
         const std::vector<std::string> names = disambiguated_pin_names(node);
         for (std::size_t i = 0; i < node.pins.size(); ++i) {
             const GraphPin& pin = node.pins[i];
-            std::string path = fmt::format("{}({})/Pins[{}]", node.name, node.className, names[i]);
+            std::string path = fmt::format("{}({})/Pins[{}]", node_path(node), node.className, names[i]);
             std::string category =
                 pin.subCategoryObject.empty() ? pin.category : fmt::format("{} {}", pin.category, pin.subCategoryObject);
             map.insert_or_assign(path, fmt::format("{} {}", category, pin.direction == PinDirection::Output ? "out" : "in"));
@@ -300,6 +312,8 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     s.newExportCount = newSide ? newSide->exports.size() : 0;
     s.oldParsedClean = parsed_clean(oldSide);
     s.newParsedClean = parsed_clean(newSide);
+    s.oldDataMissing = data_missing(oldSide);
+    s.newDataMissing = data_missing(newSide);
     return diff;
 }
 

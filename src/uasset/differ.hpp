@@ -30,6 +30,8 @@ struct ExportsSummary {
     std::uint64_t oldExportCount = 0, newExportCount = 0;
     std::uint64_t oldParsedClean = 0, newParsedClean = 0;
     std::uint64_t oldPropertyCount = 0, newPropertyCount = 0;
+    // Exports whose serial data lies outside the side's bytes; any makes the side not fully read.
+    std::uint64_t oldDataMissing = 0, newDataMissing = 0;
 };
 
 struct GraphEdge {
@@ -38,7 +40,7 @@ struct GraphEdge {
 };
 
 struct MergedNode {
-    std::string name, className;
+    std::string name, className, path;
     std::int32_t posX = 0, posY = 0;
     std::optional<std::string> title;
     GraphStatus status = GraphStatus::Unchanged;
@@ -56,7 +58,7 @@ struct SidePin {
 };
 
 struct SideNode {
-    std::string name, className;
+    std::string name, className, path;
     std::int32_t posX = 0, posY = 0;
     std::optional<std::string> title;
     GraphStatus status = GraphStatus::Unchanged;
@@ -64,6 +66,7 @@ struct SideNode {
     std::optional<std::int32_t> width, height;
     std::optional<std::string> commentColor, enabledState, comment;
     bool pure = false, commentBubbleVisible = false, advancedPinsExpanded = false;
+    bool pinsUnread = false;
 };
 
 struct MergedGraph {

@@ -39,6 +39,8 @@ enum class Feature {
     ExportSerial64Bit,               // SerialSize and SerialOffset of an export are 64-bit
     ExportLeadingByte,               // one byte before the tagged properties of an export
     TagCompleteTypeName,             // property tags carry a complete type name
+    ArrayInnerStructTag,             // an array of structs begins with a tag naming the struct;
+                                     // before, each element is a tagged property list
     TagStructGuid,                   // struct tags carry the struct's GUID
     TagPropertyGuid,                 // tags carry a has-GUID byte
     LargeWorldCoordinates,           // vectors, rotators, boxes ... are doubles
@@ -76,6 +78,7 @@ inline constexpr VersionCondition version_conditions[] = {
     {Feature::ExportSerial64Bit, VersionField::Ue4, Compare::AtLeast, 511},
     {Feature::ExportLeadingByte, VersionField::Ue5, Compare::AtLeast, 1011},
     {Feature::TagCompleteTypeName, VersionField::Ue5, Compare::AtLeast, 1012},
+    {Feature::ArrayInnerStructTag, VersionField::Ue4, Compare::AtLeast, 500},
     {Feature::TagStructGuid, VersionField::Ue4, Compare::AtLeast, 441},
     {Feature::TagPropertyGuid, VersionField::Ue4, Compare::AtLeast, 503},
     {Feature::LargeWorldCoordinates, VersionField::Ue5, Compare::AtLeast, 1004},

@@ -112,10 +112,11 @@ std::vector<MergedGraph> merged_graphs(const NodeMap& a, const NodeMap& b, const
         const GraphNode* node = in_b != b.end() ? in_b->second : in_a->second;
         GraphStatus status = in_a == a.end()   ? GraphStatus::Added
                              : in_b == b.end() ? GraphStatus::Removed
-                             : changed.count(node->name) ? GraphStatus::Modified
+                             : changed.count(node_path(*node)) ? GraphStatus::Modified
                                                          : GraphStatus::Unchanged;
         if (!cap.take_node(key, 0)) continue;
-        list.entry(key.first).nodes.push_back(MergedNode{node->name, node->className, node->posX, node->posY, node->title, status});
+        list.entry(key.first).nodes.push_back(
+            MergedNode{node->name, node->className, node_path(*node), node->posX, node->posY, node->title, status});
     }
     std::set<EdgeKey> edges(ea.begin(), ea.end());
     edges.insert(eb.begin(), eb.end());
@@ -144,11 +145,13 @@ std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& othe
         SideNode out;
         out.name = node->name;
         out.className = node->className;
+        out.path = node_path(*node);
+        out.pinsUnread = node->pinsUnread;
         out.posX = node->posX;
         out.posY = node->posY;
         out.title = node->title;
         out.status = counterpart == other.end() ? missing
-                     : changed.count(node->name) ? GraphStatus::Modified
+                     : changed.count(node_path(*node)) ? GraphStatus::Modified
                                                  : GraphStatus::Unchanged;
         std::vector<std::string> names = disambiguated_pin_names(*node);
         std::set<std::string> other_names;
@@ -165,7 +168,7 @@ std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& othe
             p.isConnected = !pin.linkedTo.empty();
             if (counterpart != other.end()) {
                 if (!other_names.count(p.name)) p.status = missing;
-                else if (changedPins.count({node->name, p.name})) p.status = GraphStatus::Modified;
+                else if (changedPins.count({node_path(*node), p.name})) p.status = GraphStatus::Modified;
             }
             p.defaultValue = pin.defaultValue;
             p.subObject = pin.subCategoryObject;

@@ -77,12 +77,16 @@ std::optional<std::string> class_title(const std::string& c, const NodeRows& n) 
 }
 
 constexpr PinLayout ue5_layouts[] = {{28, true, true}, {28, true, false}, {24, false, true}, {20, false, true}, {16, false, true}};
-constexpr PinLayout ue4_layouts[] = {{24, false, true}, {20, false, true}, {16, false, true}, {28, true, true}, {28, true, false}};
+constexpr PinLayout ue4_layouts[] = {{24, false, true},        {20, false, true},        {16, false, true},
+                                     {28, true, true},         {28, true, false},        {20, false, true, false},
+                                     {24, false, true, false}, {16, false, true, false}};
 
 void read_node_pins(const PackageReader& reader, const PackageContext& context, std::size_t exportIndex,
                     GraphNode& node, ExportRecord& record) {
     const auto node_ref = static_cast<std::int32_t>(exportIndex + 1);
-    const auto& layouts = context.has(Feature::Ue5PinLayoutsFirst) ? ue5_layouts : ue4_layouts;
+    const std::span<const PinLayout> layouts = context.has(Feature::Ue5PinLayoutsFirst)
+                                                   ? std::span<const PinLayout>(ue5_layouts)
+                                                   : std::span<const PinLayout>(ue4_layouts);
     for (const auto& layout : layouts) {
         try {
             PinReading reading = read_pin_list(reader, context, node_ref, layout);
@@ -100,6 +104,7 @@ void read_node_pins(const PackageReader& reader, const PackageContext& context, 
     } catch (const ParseError&) {
         node.pins.clear();
     }
+    node.pinsUnread = true;
 }
 
 std::int32_t saturate_i32(std::int64_t v) {
@@ -108,6 +113,7 @@ std::int32_t saturate_i32(std::int64_t v) {
 }
 
 void finish_blueprint_nodes(ParsedPackage& package) {
+    read_legacy_pin_objects(package);
     std::map<std::pair<std::string_view, std::string_view>, std::string_view> pin_names;
     for (const auto& node : package.nodes)
         for (const auto& pin : node.pins) pin_names.try_emplace({node.name, pin.pinId}, pin.name);
@@ -204,7 +210,8 @@ void build_material_graph(ParsedPackage& package) {
         node.className = e.className;
         node.graph = graph;
         node.exportIndex = i;
-        const std::string label = export_label(e.objectName, e.className);
+        const std::string& label = e.label;
+        node.path = label.substr(0, label.size() - e.className.size() - 2);
         const bool material = is_material_class(e.className);
         node.posX = find_node_row_int(props, label, material ? "EditorX" : "MaterialExpressionEditorX");
         node.posY = find_node_row_int(props, label, material ? "EditorY" : "MaterialExpressionEditorY");
@@ -222,7 +229,7 @@ void build_material_graph(ParsedPackage& package) {
         if (node.title && node.title->empty()) node.title.reset();
         material_input_links(props, label, node.name, expressions, links, node.pins);
         if (material && editor_data)
-            material_input_links(props, export_label(editor_data->objectName, editor_data->className), node.name,
+            material_input_links(props, editor_data->label, node.name,
                                  expressions, links, node.pins);
         package.nodes.push_back(std::move(node));
     }
@@ -286,10 +293,11 @@ std::optional<std::string> comment_color(std::string_view value) {
 
 GraphNode read_graph_node(PackageReader& reader, const PackageContext& context, const ExportEntry& entry,
                           std::size_t exportIndex, const RowList& rows, bool parsed, ExportRecord& record) {
-    const std::string label = export_label(entry.objectName, entry.className);
+    const std::string label = entry.label.empty() ? export_label(entry.objectName, entry.className) : entry.label;
     NodeRows n{label, rows};
     GraphNode node;
     node.name = entry.objectName;
+    node.path = label.substr(0, label.size() - entry.className.size() - 2);
     node.className = entry.className;
     node.exportIndex = exportIndex;
     if (auto state = n.text("EnabledState")) {

@@ -13,6 +13,8 @@ struct PinLayout {
     std::uint32_t tailSize = 0;
     bool hasSourceIndex = false;
     bool hasBitField = false;
+    // An empty pin text carries its culture-invariant flag (editors before 4.19 wrote none).
+    bool emptyTextFlag = true;
 };
 
 struct PinReading {
@@ -34,6 +36,9 @@ std::vector<PinRef> read_pin_ref_list(PackageReader& reader, const PackageContex
 // `reader` (standing after its tagged properties) when `parsed`.
 GraphNode read_graph_node(PackageReader& reader, const PackageContext& context, const ExportEntry& entry,
                           std::size_t exportIndex, const RowList& rows, bool parsed, ExportRecord& record);
+
+// Gives the pinless nodes of an older package the pins saved as EdGraphPin exports inside them.
+void read_legacy_pin_objects(ParsedPackage& package);
 
 // The package steps after the walk: Blueprint link resolution, or the material graph.
 void finish_graph_nodes(ParsedPackage& package, bool madeGraphNodes);

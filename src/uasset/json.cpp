@@ -43,6 +43,7 @@ template <class Node>
 Json node_head(const Node& node) {
     Json j = Json::object();
     j["name"] = node.name;
+    if (!node.path.empty() && node.path != node.name) j["path"] = node.path;
     j["class"] = node.className;
     j["posX"] = node.posX;
     j["posY"] = node.posY;
@@ -78,6 +79,7 @@ Json node_json(const SideNode& node) {
     put_flag(j, "pure", node.pure);
     put_optional(j, "comment", node.comment);
     put_flag(j, "commentBubbleVisible", node.commentBubbleVisible);
+    put_flag(j, "pinsUnread", node.pinsUnread);
     put_flag(j, "advancedPinsExpanded", node.advancedPinsExpanded);
     return j;
 }
@@ -135,7 +137,8 @@ void to_json(Json& json, const AssetDiff& diff) {
     json["exportsSummary"] = Json{{"oldPresent", s.oldPresent},         {"newPresent", s.newPresent},
                                   {"oldExportCount", s.oldExportCount}, {"newExportCount", s.newExportCount},
                                   {"oldParsedClean", s.oldParsedClean}, {"newParsedClean", s.newParsedClean},
-                                  {"oldPropertyCount", s.oldPropertyCount}, {"newPropertyCount", s.newPropertyCount}};
+                                  {"oldPropertyCount", s.oldPropertyCount}, {"newPropertyCount", s.newPropertyCount},
+                                  {"oldDataMissing", s.oldDataMissing}, {"newDataMissing", s.newDataMissing}};
     Json changes = Json::array();
     for (const auto& c : diff.changes) {
         Json j = Json::object();

@@ -24,6 +24,8 @@ struct ExportEntry {
     std::int64_t serialOffset = 0;
     std::int32_t classIndex = 0;
     std::int32_t outerIndex = 0;
+    // The export's label, "{outer path}({class})": what every row path of the export begins with.
+    std::string label;
 };
 
 // How the pin list of a graph-node export was read.
@@ -32,6 +34,7 @@ enum class NodeTail : std::uint8_t { NotClean = 0, Clean = 1, NotRead = 2 };
 struct ExportRecord {
     std::string name;
     std::string className;
+    std::string label;  // the export's label; empty in a record built without its entry
     std::string note;
     std::uint64_t propCount = 0;
     std::uint64_t payloadSize = 0;
@@ -40,6 +43,9 @@ struct ExportRecord {
     std::uint64_t nativeTailHash = 0;
     bool parsed = false;
     bool payloadOnly = false;
+    // The export has serial data, but it lies (in part) outside the package's bytes: a missing
+    // .uexp or a truncated file.
+    bool dataMissing = false;
     NodeTail nodeTail = NodeTail::NotRead;
 };
 
@@ -82,6 +88,7 @@ struct GraphNode {
     std::string name;
     std::string className;
     std::string graph;
+    std::string path;  // the export's outer path: its label without the class
     std::vector<GraphPin> pins;
     std::optional<std::string> title;
     std::optional<std::string> commentColor;
@@ -91,8 +98,12 @@ struct GraphNode {
     bool pure = false;
     bool commentBubbleVisible = false;
     bool advancedPinsExpanded = false;
+    bool pinsUnread = false;  // the node's pin list is in a layout that could not be read
     std::size_t exportIndex = 0;  // position of the node's export in the table
 };
+
+// The node's export path; a node built without one is named by its object name.
+inline const std::string& node_path(const GraphNode& node) { return node.path.empty() ? node.name : node.path; }
 
 using PropertyMap = std::map<std::string, std::string>;
 
@@ -162,7 +173,13 @@ inline std::string object_ref_name(const PackageContext& context, std::int32_t r
 // Appends a row, charging its text to the package's budget.
 void add_row(RowList& rows, const PackageContext& context, std::string path, std::string value);
 
-// "{}({})" of an export's object name and class name.
+// "{}({})" of an export's object name (or outer path) and class name.
 std::string export_label(std::string_view objectName, std::string_view className);
+
+// Gives every export its label. An export inside another is named by its outer chain below
+// the top-level object ("EventGraph.K2Node_Event_0"), so that same-named objects in different
+// outers stay apart while a renamed asset keeps the paths of its inner objects; labels that
+// would still be shared take the whole chain, and then a "#2", "#3" suffix.
+void label_exports(std::vector<ExportEntry>& exports, const std::vector<ImportRecord>& imports);
 
 }  // namespace quorvane::uasset

@@ -235,7 +235,8 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     ExportRecord record;
     record.name = e.objectName;
     record.className = e.className;
-    const std::string label = export_label(e.objectName, e.className);
+    record.label = e.label;
+    const std::string& label = e.label;
 
     const bool has_payload = e.serialSize >= 1 && e.serialOffset >= 0 &&
                              static_cast<std::uint64_t>(e.serialOffset) <= bytes.size() &&
@@ -249,6 +250,7 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         serialBudget -= static_cast<std::uint64_t>(e.serialSize);
         record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
     }
+    record.dataMissing = e.serialSize >= 1 && !has_payload;
     const bool script = is_script_data_class(e.className);
     if (script || is_native_serialization_class(e.className)) {
         if (record.payloadSize != 0) record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
@@ -260,7 +262,7 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     if (!has_payload || !within_budget) {
         record.note = e.serialSize < 1 ? "no serial data"
                       : has_payload    ? "serial ranges overlap beyond the file size"
-                                       : "serial range out of file";
+                                       : std::string(export_data_missing_note);
         package.exportRecords.push_back(std::move(record));
         return;
     }
@@ -354,6 +356,8 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
     package.exports = read_exports(bytes, summary, context.names);
     for (auto& e : package.exports)
         e.className = e.classIndex == 0 ? "UObject/Class" : object_ref_name(package.imports, package.exports, e.classIndex);
+    label_exports(package.exports, package.imports);
+    for (const auto& e : package.exports) budget.charge(e.label.size() + 32);
     context.imports = &package.imports;
     context.exports = &package.exports;
     context.versions = summary.versions;

@@ -20,6 +20,9 @@ public:
     UnversionedPackage();
 };
 
+// The note of an export whose serial data lies outside the package's bytes.
+inline constexpr std::string_view export_data_missing_note = "export data missing or outside the file";
+
 // `bytes` is the package buffer: the main file's bytes followed by the .uexp bytes.
 ParsedPackage parse_package(std::span<const std::uint8_t> bytes);
 // Appends `uexp` to `main` and parses the result as one buffer.

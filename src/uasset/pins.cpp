@@ -26,6 +26,17 @@ std::string read_pin_name(PackageReader& r, const PackageContext& context) {
     return context.has(Feature::PinNamesAsNames) ? r.read_fname(context.names) : r.read_fstring();
 }
 
+// A pin's display or default text; an empty text of an older layout has no flag after it.
+std::string read_pin_text(PackageReader& r, const PackageContext& context, const PinLayout& layout) {
+    if (!layout.emptyTextFlag) {
+        const std::uint64_t start = r.position();
+        r.read_i32();  // flags
+        if (r.read_u8() == 255) return "<empty text>";
+        r.seek(start);
+    }
+    return read_ftext(r, context, -1, 0);
+}
+
 GraphPin read_pin(PackageReader& r, const PackageContext& context, std::int32_t nodeRef, const PinLayout& layout) {
     GraphPin pin;
     std::int32_t owner = r.read_i32();
@@ -35,7 +46,7 @@ GraphPin read_pin(PackageReader& r, const PackageContext& context, std::int32_t 
     if (owner != nodeRef || owner_again != nodeRef || id != id_again) throw ParseError("pin header mismatch");
     pin.pinId = std::move(id);
     pin.name = read_pin_name(r, context);
-    pin.displayName = display_name_of(read_ftext(r, context, -1, 0));
+    pin.displayName = display_name_of(read_pin_text(r, context, layout));
     if (layout.hasSourceIndex) r.read_i32();
     r.read_fstring();  // tool tip
     std::uint8_t direction = r.read_u8();
@@ -55,7 +66,7 @@ GraphPin read_pin(PackageReader& r, const PackageContext& context, std::int32_t 
     r.read_fstring();  // generated default value
     std::int32_t default_object = r.read_i32();
     if (!context.object_index_inside(default_object)) throw ParseError("implausible DefaultObject index");
-    std::string default_text = read_ftext(r, context, -1, 0);
+    std::string default_text = read_pin_text(r, context, layout);
     if (!default_value.empty()) pin.defaultValue = std::move(default_value);
     else if (default_object != 0) pin.defaultValue = object_ref_name(context, default_object);
     else if (!default_text.empty() && default_text.front() == '"') pin.defaultValue = std::move(default_text);

@@ -122,7 +122,8 @@ const std::unordered_map<std::string_view, NativeReader>& native_structs() {
             t[n] = [](StructRead& s) { s.add(fmt::format("{}{}", s.name, s.lwc_list(4))); };
         t["Vector2D"] = [](StructRead& s) { s.add("Vector2D" + s.lwc_list(2)); };
         for (auto n : {"Vector3f", "Rotator3f"}) t[n] = [](StructRead& s) { s.add(fmt::format("{}{}", s.name, s.f32_list(3))); };
-        for (auto n : {"Vector2f", "DeprecatedSlateVector2D"})
+        // UE 5 names the slate vector it keeps in floats DeprecateSlateVector2D.
+        for (auto n : {"Vector2f", "DeprecatedSlateVector2D", "DeprecateSlateVector2D"})
             t[n] = [](StructRead& s) { s.add(fmt::format("{}{}", s.name, s.f32_list(2))); };
         for (auto n : {"Vector4f", "Quat4f"}) t[n] = [](StructRead& s) { s.add(fmt::format("{}{}", s.name, s.f32_list(4))); };
         t["LinearColor"] = [](StructRead& s) { s.add("LinearColor" + s.f32_list(4)); };

@@ -213,20 +213,40 @@ TEST(ExportWalk, NotesAndPayloads) {
     EXPECT_EQ(r[4].propCount, 3u);
     EXPECT_EQ(r[4].note, "negative property size -1 for Fails(MyClass)/Broken");
     EXPECT_EQ(testing::value_at(p, "Fails(MyClass)/P3"), "7");
-    EXPECT_EQ(r[5].note, "serial range out of file");
-    EXPECT_FALSE(r[5].parsed || r[5].payloadOnly);
+    EXPECT_EQ(r[5].note, "export data missing or outside the file");
+    EXPECT_TRUE(r[5].dataMissing);
+    EXPECT_FALSE(r[5].parsed || r[5].payloadOnly || r[3].dataMissing);
 }
 
-TEST(ExportWalk, LaterExportWithSameLabelWins) {
+// Same-named objects in different outers (every function graph has its own entry node)
+// keep rows of their own; only a true twin is told apart by a number, and an outer
+// chain that loops ends.
+TEST(ExportWalk, ExportsAreLabelledByTheirOuterPath) {
     auto w = make_writer();
-    for (int value : {1, 2}) {
+    auto with_value = [&](int value) {
         auto p = w.payload();
         Bytes v;
         v.i32(value);
         p.prop("A", Type{"IntProperty"}, v).none();
-        w.add_export("MyClass", "Twin", p);
-    }
-    EXPECT_EQ(parse_package(w.bytes()).properties, (PropertyMap{{"Twin(MyClass)/A", "2"}}));
+        return p;
+    };
+    auto empty = w.payload();
+    empty.none();
+    const std::int32_t bp = w.add_export("Blueprint", "BP", empty);
+    const std::int32_t aim = w.add_export("EdGraph", "Aim", empty, bp);
+    const std::int32_t move = w.add_export("EdGraph", "Move", empty, bp);
+    w.add_export("MyNode", "Entry", with_value(1), aim);
+    w.add_export("MyNode", "Entry", with_value(2), move);
+    w.add_export("MyClass", "Twin", with_value(3));
+    w.add_export("MyClass", "Twin", with_value(4));
+    const std::int32_t loop = w.add_export("MyClass", "Loop", with_value(5), 9);
+    w.add_export("MyClass", "Back", with_value(6), loop);
+    EXPECT_EQ(parse_package(w.bytes()).properties, (PropertyMap{{"Aim.Entry(MyNode)/A", "1"},
+                                                                 {"Back.Loop(MyClass)/A", "5"},
+                                                                 {"Loop.Back(MyClass)/A", "6"},
+                                                                 {"Move.Entry(MyNode)/A", "2"},
+                                                                 {"Twin#2(MyClass)/A", "4"},
+                                                                 {"Twin(MyClass)/A", "3"}}));
 }
 
 // Crafted tables may point every export at the same data; the walk reads at most

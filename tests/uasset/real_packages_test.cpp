@@ -119,13 +119,144 @@ TEST(RealPackages, Ue57ReadsAsBefore) {
     REQUIRE_UNREAL_FIXTURES();
     ParsedPackage p = parse_fixture("ue5.7/BP_FirstPersonCharacter.uasset");
     EXPECT_EQ(p.exports.size(), 69u);
-    EXPECT_EQ(p.properties.size(), 485u);
+    // Aim's and Move's K2Node_FunctionEntry_0 keep 7 rows each.
+    EXPECT_EQ(p.properties.size(), 492u);
     expect_every_export_decoded(p);
+    // Its editor saves the graph's view offset as a slate vector of two floats.
+    EXPECT_EQ(value_at(p, "BP_FirstPersonCharacter(Blueprint)/LastEditedDocuments[0]/SavedViewOffset").rfind(
+                  "DeprecateSlateVector2D(", 0),
+              0u);
+    EXPECT_FALSE(has_undecoded_value(p));
     EXPECT_EQ(graph_names(p), (std::set<std::string>{"EventGraph", "Aim", "Move", "UserConstructionScript"}));
     // Its soft object path list stores sub-paths without a terminator.
     EXPECT_EQ(value_at(p, "BP_FirstPersonCharacter(Blueprint)/LastEditedDocuments[0]/EditedObjectPath").rfind(
                   "/Game/FirstPerson/Blueprints/BP_FirstPersonCharacter.BP_FirstPersonCharacter:", 0),
               0u);
+}
+
+std::size_t pin_count(const std::vector<SideGraph>& graphs) {
+    std::size_t pins = 0;
+    for (const auto& g : graphs)
+        for (const auto& n : g.nodes) pins += n.pins.size();
+    return pins;
+}
+
+const SideNode* side_node(const std::vector<SideGraph>& graphs, const std::string& graph, const std::string& node) {
+    for (const auto& g : graphs)
+        if (g.name == graph)
+            for (const auto& n : g.nodes)
+                if (n.name == node) return &n;
+    return nullptr;
+}
+
+// Every function graph has its own K2Node_FunctionEntry_0: a change to Aim's shows as Aim's,
+// and Move's stays unchanged.
+TEST(RealPackages, Ue57ChangeToOneOfTwoSameNamedEntryNodesShows) {
+    REQUIRE_UNREAL_FIXTURES();
+    auto bytes = read_fixture("ue5.7/BP_FirstPersonCharacter.uasset");
+    const ParsedPackage before = parse_package(bytes);
+    const ExportEntry* aim = nullptr;
+    for (const auto& e : before.exports)
+        if (e.label == "Aim.K2Node_FunctionEntry_0(K2Node_FunctionEntry)") aim = &e;
+    ASSERT_NE(aim, nullptr);
+    // ExtraFlags 201457664, patched inside the Aim entry's serial range.
+    const std::uint8_t flags[4] = {0x00, 0x00, 0x02, 0x0C};
+    auto begin = bytes.begin() + aim->serialOffset;
+    auto at = std::search(begin, begin + aim->serialSize, std::begin(flags), std::end(flags));
+    ASSERT_NE(at, begin + aim->serialSize);
+    at[0] = 0x01;
+    const ParsedPackage after = parse_package(bytes);
+
+    AssetDiff diff = diff_packages(&before, &after, std::string("BP_FirstPersonCharacter"), false);
+    ASSERT_EQ(diff.changes.size(), 1u);
+    EXPECT_EQ(diff.changes[0].path, "Aim.K2Node_FunctionEntry_0(K2Node_FunctionEntry)/ExtraFlags");
+    EXPECT_EQ(diff.changes[0].oldValue, "201457664");
+    EXPECT_EQ(diff.changes[0].newValue, "201457665");
+    const SideNode* changed = side_node(diff.graphsNew, "Aim", "K2Node_FunctionEntry_0");
+    const SideNode* same = side_node(diff.graphsNew, "Move", "K2Node_FunctionEntry_0");
+    ASSERT_TRUE(changed && same);
+    EXPECT_EQ(changed->status, GraphStatus::Modified);
+    EXPECT_EQ(changed->path, "Aim.K2Node_FunctionEntry_0");
+    EXPECT_EQ(same->status, GraphStatus::Unchanged);
+}
+
+// A package whose export data is not there (its .uexp left behind, or the file cut short)
+// names every export it could not read and counts them, instead of showing their rows removed
+// as if that were the change.
+TEST(RealPackages, MissingExportDataIsNamedAndCounted) {
+    REQUIRE_UNREAL_FIXTURES();
+    const auto bytes = read_fixture("ue5.7/BP_FirstPersonCharacter.uasset");
+    const ParsedPackage whole = parse_package(bytes);
+    std::int64_t first_data = static_cast<std::int64_t>(bytes.size());
+    for (const auto& e : whole.exports) first_data = std::min(first_data, e.serialOffset);
+    const std::vector<std::uint8_t> header(bytes.begin(), bytes.begin() + first_data);
+    const std::vector<std::uint8_t> exports_part(bytes.begin() + first_data, bytes.end());
+    // The editor's split form: the export data in a .uexp appended to the header reads alike.
+    EXPECT_EQ(parse_package(header, &exports_part).properties, whole.properties);
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t missing;
+    } cases[] = {
+        {"without its .uexp", header, 69},
+        {"cut short", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + whole.exports[40].serialOffset + 10), 29},
+    };
+    for (const auto& c : cases) {
+        const ParsedPackage cut = parse_package(c.bytes);
+        AssetDiff diff = diff_packages(&whole, &cut, std::string("BP_FirstPersonCharacter"), false);
+        EXPECT_EQ(diff.exportsSummary.newDataMissing, c.missing) << c.name;
+        EXPECT_EQ(diff.exportsSummary.oldDataMissing, 0u) << c.name;
+        ASSERT_FALSE(diff.unparsedNotes.empty()) << c.name;
+        EXPECT_NE(diff.unparsedNotes[0].find("export data missing or outside the file"), std::string::npos)
+            << c.name << ": " << diff.unparsedNotes[0];
+        // A new asset that cannot be read says so too.
+        AssetDiff added = diff_packages(nullptr, &cut, std::string("BP_FirstPersonCharacter"), false);
+        EXPECT_EQ(added.exportsSummary.newDataMissing, c.missing) << c.name;
+    }
+}
+
+// Editors before 4.19 save a pin's empty texts without their flag, and before 4.14 every pin
+// as an object of its own; both read to the pins and wires later editors save.
+TEST(RealPackages, OlderBlueprintsReadTheirPins) {
+    REQUIRE_UNREAL_FIXTURES();
+    for (const char* file : {"../unreal-next/ue4.18/SimpleRefsRoot.uasset", "../unreal-next/ue4.10/SimpleRefsRoot.uasset"}) {
+        const ParsedPackage p = parse_fixture(file);
+        AssetDiff diff = diff_packages(nullptr, &p, std::string("SimpleRefsRoot"), false);
+        ASSERT_EQ(diff.graphsNew.size(), 1u) << file;
+        EXPECT_EQ(pin_count(diff.graphsNew), 17u) << file;
+        EXPECT_EQ(diff.graphsNew[0].edges.size(), 3u) << file;
+        for (const auto& n : diff.graphsNew[0].nodes) EXPECT_FALSE(n.pinsUnread) << file << " " << n.name;
+        const SideNode* branch = side_node(diff.graphsNew, "EventGraph", "K2Node_IfThenElse_3");
+        ASSERT_NE(branch, nullptr) << file;
+        std::vector<std::string> names;
+        for (const auto& pin : branch->pins) names.push_back(pin.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"execute", "Condition", "then", "else"})) << file;
+    }
+    // Saved again by the newer editor, the graph gains no pin and loses none.
+    const ParsedPackage old410 = parse_fixture("../unreal-next/ue4.10/SimpleRefsRoot.uasset");
+    const ParsedPackage new418 = parse_fixture("../unreal-next/ue4.18/SimpleRefsRoot.uasset");
+    AssetDiff upgrade = diff_packages(&old410, &new418, std::string("SimpleRefsRoot"), false);
+    for (const auto* sides : {&upgrade.graphsOld, &upgrade.graphsNew})
+        for (const auto& g : *sides)
+            for (const auto& n : g.nodes) {
+                EXPECT_NE(n.status, GraphStatus::Added) << n.name;
+                EXPECT_NE(n.status, GraphStatus::Removed) << n.name;
+                for (const auto& pin : n.pins)
+                    EXPECT_TRUE(!pin.status || pin.status == GraphStatus::Modified) << n.name << "." << pin.name;
+            }
+    for (const auto& e : upgrade.graphsNew[0].edges) EXPECT_EQ(e.status, GraphStatus::Unchanged);
+}
+
+// 4.10 saves each element of an array of structs as a tagged property list of its own.
+TEST(RealPackages, Ue410ArraysOfStructsRead) {
+    REQUIRE_UNREAL_FIXTURES();
+    const ParsedPackage p = parse_fixture("../unreal-next/ue4.10/SimpleRefsRoot.uasset");
+    EXPECT_FALSE(has_undecoded_value(p));
+    EXPECT_EQ(value_at(p, "SimpleRefsRoot(Blueprint)/NewVariables[1]/VarName"), "VarSoft");
+    EXPECT_EQ(value_at(p, "SimpleRefsRoot(Blueprint)/LastEditedDocuments[0]/SavedViewOffset"), "Vector2D(486, 53)");
+    EXPECT_EQ(value_at(p, "EventGraph.K2Node_GetClassDefaults_1(K2Node_GetClassDefaults)/ShowPinForProperties[0]/PropertyName"),
+              "Var");
 }
 
 }  // namespace

@@ -118,20 +118,20 @@ void check(const Digests& cases) {
     }
 }
 
-std::vector<std::string> fixture_files() {
+// The .uasset files under `folder` (relative to the fixtures folder), as paths relative to
+// the fixtures folder.
+std::vector<std::string> fixture_files(const std::filesystem::path& folder) {
+    const auto root = testing::unreal_fixtures_folder().lexically_normal();
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(testing::unreal_fixtures_folder()))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator((root / folder).lexically_normal()))
         if (entry.is_regular_file() && entry.path().extension() == ".uasset")
-            files.push_back(entry.path().lexically_relative(testing::unreal_fixtures_folder()).generic_string());
+            files.push_back(entry.path().lexically_relative(root).generic_string());
     std::sort(files.begin(), files.end());
     return files;
 }
 
 // Every ordered pair, each file with itself, and each file alone on either side.
-TEST(ReplyDigests, EveryPairOfEditorSavedPackages) {
-    REQUIRE_UNREAL_FIXTURES();
-    const auto files = fixture_files();
-    ASSERT_GE(files.size(), 7u);
+Digests pair_digests(const std::vector<std::string>& files) {
     std::map<std::string, std::vector<std::uint8_t>> bytes;
     for (const auto& f : files) bytes[f] = testing::read_fixture(f);
     auto stem = [](const std::string& f) { return std::filesystem::path(f).stem().string(); };
@@ -147,7 +147,25 @@ TEST(ReplyDigests, EveryPairOfEditorSavedPackages) {
     }
     for (const auto& f : files)
         cases[f + " compared rows"] = compared_rows_digest(bytes[f]);
-    check(cases);
+    return cases;
+}
+
+TEST(ReplyDigests, EveryPairOfEditorSavedPackages) {
+    REQUIRE_UNREAL_FIXTURES();
+    const auto files = fixture_files(".");
+    ASSERT_GE(files.size(), 7u);
+    check(pair_digests(files));
+}
+
+// The packages of older layouts kept beside the others (pins saved as objects or in the
+// layout before 4.19, arrays of structs without an inner tag), paired among themselves.
+TEST(ReplyDigests, EveryPairOfOlderLayoutPackages) {
+    REQUIRE_UNREAL_FIXTURES();
+    if (!std::filesystem::is_directory(testing::unreal_fixtures_folder() / "../unreal-next"))
+        GTEST_SKIP() << "no unreal-next folder beside the Unreal packages";
+    const auto files = fixture_files("../unreal-next");
+    ASSERT_GE(files.size(), 2u);
+    check(pair_digests(files));
 }
 
 TEST(ReplyDigests, BenchmarkPackages) {

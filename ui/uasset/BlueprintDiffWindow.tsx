@@ -303,8 +303,12 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
               const highlighted = columns > 2 && (i === activePair || i === activePair + 1);
               return (
                 <div key={i} className={`relative min-w-0 flex-1 ${i > 0 ? "border-l border-border" : ""}`}
-                  style={highlighted ? { boxShadow: "inset 0 2px 0 var(--color-accent)" } : undefined}
                   onPointerDown={() => setActivePair(Math.min(pairIndex, (pairs?.length ?? 1) - 1))}>
+                  {/* Over the canvas: an inset shadow would sit under its opaque background. */}
+                  {highlighted && (
+                    <div className="pointer-events-none absolute inset-x-0 top-0 z-10 h-[3px]" style={{ background: "var(--color-accent)" }}
+                      data-active-pair="" />
+                  )}
                   <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
                     badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"))}

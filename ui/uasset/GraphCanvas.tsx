@@ -7,6 +7,7 @@ import { type Bounds, type Camera, cameraTransform, centerCameraOn, fitCamera, p
 import { graphBounds, layoutGraph, type NodeLayout, pinAnchor } from "./graphLayout";
 import { GRAPH_COLORS, isChanged, pinColor, statusColor } from "./graphStyle";
 import { GraphNodeView } from "./GraphNodeView";
+import { nodeKey } from "./changeGroups";
 
 export interface GraphCanvasHandle {
   fit: () => void;
@@ -30,8 +31,27 @@ export interface GraphCanvasProps {
 }
 
 const DEFAULT_SIZE = { width: 1000, height: 700 };
+/** The least zoom a graph opens at on its changes: node titles and pin names stay legible. */
+export const READABLE_ZOOM = 0.6;
 const WHEEL_FACTOR = 1.15;
 const DRAG_THRESHOLD = 4;
+
+/** The nodes that are not unchanged. */
+function changedLayouts(layouts: readonly NodeLayout[]): NodeLayout[] {
+  return layouts.filter((l) => l.node.status !== "unchanged");
+}
+
+/**
+ * The camera a graph opens with when it has changes: every changed node when they fit at a
+ * readable zoom, else the readable zoom centred on the first changed node (top-most, then left-most).
+ */
+export function changesCamera(changed: readonly NodeLayout[], width: number, height: number): Camera {
+  const fitted = fitCamera(graphBounds(changed), width, height);
+  if (fitted.zoom >= READABLE_ZOOM) return fitted;
+  const first = changed.reduce((a, b) => (b.y < a.y || (b.y === a.y && b.x < a.x) ? b : a));
+  const point = { x: first.x + first.width / 2, y: first.y + first.height / 2 };
+  return centerCameraOn({ x: 0, y: 0, zoom: READABLE_ZOOM }, point, width || DEFAULT_SIZE.width, height || DEFAULT_SIZE.height);
+}
 
 interface Wire {
   edge: GraphEdge;
@@ -112,8 +132,9 @@ const GraphContent = memo(function GraphContent({ area, layouts, wires, selected
   const comments = inArea.filter((l) => l.style.shape === "comment");
   const others = inArea.filter((l) => l.style.shape !== "comment");
   const node = (l: NodeLayout) => (
-    <GraphNodeView key={l.node.name} layout={l} selected={l.node.name === selectedNode}
-      flashKey={l.node.name === flashNode ? flashCounter ?? 0 : undefined} badge={badges?.get(l.node.name) ?? 0}
+    <GraphNodeView key={l.node.name} layout={l} selected={nodeKey(l.node) === selectedNode}
+      flashKey={nodeKey(l.node) === flashNode || l.node.name === flashNode ? flashCounter ?? 0 : undefined}
+      badge={badges?.get(nodeKey(l.node)) ?? 0}
       onSelect={onSelect} onCenter={onCenter} />
   );
   return (
@@ -170,19 +191,29 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
 
   const fitArea = fitBounds ?? bounds;
   const fit = useCallback(() => onCameraChange(fitCamera(fitArea, size.width, size.height)), [fitArea, size, onCameraChange]);
+  const changed = useMemo(() => changedLayouts(layoutList), [layoutList]);
+  // A graph opens on its changes, at a zoom its text can be read at; the whole graph is one
+  // click (or F) away. Canvases that share one camera open on everything they show.
+  const open = useCallback(
+    () =>
+      onCameraChange(
+        changed.length > 0 && !fitBounds ? changesCamera(changed, size.width, size.height) : fitCamera(fitArea, size.width, size.height),
+      ),
+    [changed, fitBounds, fitArea, size, onCameraChange],
+  );
   useEffect(() => {
-    if (!camera && hasNodes && measured) fit();
-  }, [camera, hasNodes, measured, fit]);
+    if (!camera && hasNodes && measured) open();
+  }, [camera, hasNodes, measured, open]);
 
   const centerOn = useCallback(
     (name: string) => {
-      const layout = layouts.get(name);
+      const layout = layouts.get(name) ?? layoutList.find((l) => nodeKey(l.node) === name);
       if (!layout) return false;
       const current = cameraRef.current ?? fitCamera(bounds, size.width, size.height);
       onCameraChange(centerCameraOn(current, { x: layout.x + layout.width / 2, y: layout.y + layout.height / 2 }, size.width, size.height));
       return true;
     },
-    [layouts, bounds, size, onCameraChange],
+    [layouts, layoutList, bounds, size, onCameraChange],
   );
 
   useImperativeHandle(ref, () => ({
@@ -259,6 +290,13 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       onPointerMove={onPointerMove}
       onPointerUp={endDrag}
       onPointerLeave={() => drag.current && endDrag()}
+      tabIndex={-1}
+      onKeyDown={(event) => {
+        if ((event.key === "f" || event.key === "F") && !event.ctrlKey && !event.metaKey && !event.altKey) {
+          event.preventDefault();
+          fit();
+        }
+      }}
     >
       {hasNodes && camera && (
         <svg width="100%" height="100%" className="absolute inset-0">
@@ -283,8 +321,14 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
         <div className="absolute top-2 left-2 rounded bg-black/70 px-2 py-0.5 text-[11px] text-white">{sideLabel}</div>
       )}
       {hasNodes && camera && (
-        <div className="absolute right-2 bottom-2 rounded bg-black/60 px-1.5 py-0.5 text-[10px] text-white" data-zoom="">
-          {`${Math.round(camera.zoom * 100)}%`}
+        <div className="absolute right-2 bottom-2 flex items-center gap-1">
+          <button type="button" className="rounded bg-black/60 px-1.5 py-0.5 text-[10px] text-white hover:bg-black/80"
+            title={t("uassetGraph.wholeGraphTitle")} data-testid="graph-whole" onPointerDown={(e) => e.stopPropagation()} onClick={fit}>
+            {t("uassetGraph.wholeGraph")}
+          </button>
+          <div className="rounded bg-black/60 px-1.5 py-0.5 text-[10px] text-white" data-zoom="">
+            {`${Math.round(camera.zoom * 100)}%`}
+          </div>
         </div>
       )}
     </div>

@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import type { GraphPin } from "./assetApi";
 import type { NodeLayout, PinSlot } from "./graphLayout";
 import { LAYOUT } from "./graphLayout";
+import { nodeKey } from "./changeGroups";
 import { GRAPH_COLORS, nodeTitle, pinColor, pinDefaultLabel, pinLabel, statusColor, truncateLabel } from "./graphStyle";
 
 const REMOVED_DASH = "6 3";
@@ -125,7 +126,7 @@ export const GraphNodeView = memo(function GraphNodeView({ layout, selected, fla
   );
   const select = (event: React.MouseEvent) => {
     if ((event.currentTarget.closest("[data-dragged]") as HTMLElement | null)?.dataset.dragged === "1") return;
-    onSelect(node.name);
+    onSelect(nodeKey(node));
   };
   let body;
   if (style.shape === "comment") {
@@ -184,6 +185,11 @@ export const GraphNodeView = memo(function GraphNodeView({ layout, selected, fla
         )}
         {layout.inputs.map((slot) => <PinView key={`i${slot.pin.name}`} slot={slot} side="input" showLabel={style.shape !== "pill"} />)}
         {layout.outputs.map((slot) => <PinView key={`o${slot.pin.name}`} slot={slot} side="output" showLabel={style.shape !== "pill"} />)}
+        {node.pinsUnread && (
+          <text x={x + 2} y={y + height + 13} fontSize={10} fill={GRAPH_COLORS.pinLabel} data-pins-unread="">
+            {t("uassetGraph.pinsUnread")}
+          </text>
+        )}
         {layout.collapsedAdvanced && (
           <text x={x + width / 2} y={y + height - 3} fontSize={8} textAnchor="middle" fill={GRAPH_COLORS.pinLabel}>▼</text>
         )}
@@ -203,7 +209,7 @@ export const GraphNodeView = memo(function GraphNodeView({ layout, selected, fla
       onKeyDown={(event) => {
         if (event.key === "Enter" || event.key === " ") {
           event.preventDefault();
-          onSelect(node.name);
+          onSelect(nodeKey(node));
         }
       }}
       style={{ cursor: "pointer" }}

@@ -117,6 +117,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
   }
 
   const { stats, exportsSummary } = reply;
+  const missingData = (exportsSummary.oldDataMissing ?? 0) + (exportsSummary.newDataMissing ?? 0);
   const hasGraphs = graphs.length > 0;
   const graph = graphs[Math.min(graphIndex, graphs.length - 1)];
   const hasRows = reply.changes.length > 0;
@@ -177,6 +178,12 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
           {t("uassetDiff.showEditorInternal")}
         </label>
       </div>
+      {missingData > 0 && (
+        <div className="flex shrink-0 items-center gap-2 border-b border-border bg-warning/10 px-3 py-1 text-xs text-warning" data-testid="uasset-not-fully-read">
+          <AlertCircle size={12} className="shrink-0" />
+          {t("uassetDiff.notFullyRead", { count: missingData })}
+        </div>
+      )}
       {graphOpen && graph && (
         <div className="flex min-h-0 flex-col border-b border-border" style={{ height: hasRows ? "55%" : "100%" }}>
           {graphs.length > 1 && (

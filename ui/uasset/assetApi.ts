@@ -27,6 +27,8 @@ export interface GraphPin {
 
 export interface GraphNode {
   name: string;
+  /** The node's export path ("Aim.K2Node_FunctionEntry_0") when it differs from its name. */
+  path?: string;
   class: string;
   posX: number;
   posY: number;
@@ -41,6 +43,8 @@ export interface GraphNode {
   comment?: string;
   commentBubbleVisible?: boolean;
   advancedPinsExpanded?: boolean;
+  /** The node's pins are saved in a layout that could not be read. */
+  pinsUnread?: boolean;
 }
 
 export interface GraphEdge {
@@ -68,6 +72,9 @@ export interface AssetDiff {
     newParsedClean: number;
     oldPropertyCount: number;
     newPropertyCount: number;
+    /** Exports whose data lies outside the side's bytes (no .uexp, a truncated file). */
+    oldDataMissing?: number;
+    newDataMissing?: number;
   };
   changes: AssetChange[];
   stats: { added: number; removed: number; changed: number; payloadChanged: number; unchanged: number; ignored: number };

@@ -104,6 +104,12 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     expect(screen.queryByText("Add revision")).toBeNull();
     expect(screen.queryByText("Unified")).toBeNull();
     expect((screen.getByLabelText("Revision for pane 2") as HTMLSelectElement).value).toBe(history[0]!.hash);
+    // The active pair's accent is drawn over its two canvases, not under their background.
+    const accented = () => [0, 1, 2].filter((i) => screen.getByTestId(`bp-column-${i}`).parentElement!.querySelector(":scope > [data-active-pair]"));
+    expect(accented()).toEqual([1, 2]);
+    fireEvent.pointerDown(screen.getByTestId("bp-column-0"), { button: 0, clientX: 0, clientY: 0 });
+    fireEvent.pointerUp(screen.getByTestId("bp-column-0"));
+    expect(accented()).toEqual([0, 1]);
     const zoomOf = (i: number) => screen.getByTestId(`bp-column-${i}`).querySelector("[data-zoom]")?.textContent;
     await waitFor(() => expect(zoomOf(0)).toBeTruthy());
     const column0 = screen.getByTestId("bp-column-0");

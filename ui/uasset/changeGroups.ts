@@ -1,5 +1,10 @@
 // Change rows grouped by the export they belong to.
-import type { AssetChange } from "./assetApi";
+import type { AssetChange, GraphNode } from "./assetApi";
+
+/** What a node's change rows begin with: its export path, which tells apart same-named nodes of different graphs. */
+export function nodeKey(node: Pick<GraphNode, "name" | "path">): string {
+  return node.path ?? node.name;
+}
 
 export interface ChangeGroup {
   name: string;

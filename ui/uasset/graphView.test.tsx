@@ -1,10 +1,10 @@
-import { act, cleanup, fireEvent, render } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 import "../i18n";
 import type { AssetGraph, GraphNode, GraphPin } from "./assetApi";
-import { GraphCanvas } from "./GraphCanvas";
-import { type Camera, clampZoom, fitCamera, panCamera, zoomAt } from "./graphCamera";
+import { GraphCanvas, READABLE_ZOOM } from "./GraphCanvas";
+import { type Camera, clampZoom, fitCamera, panCamera, visibleWorld, zoomAt } from "./graphCamera";
 import { graphBounds, layoutGraph, layoutNode, pinAnchor } from "./graphLayout";
 import { mergeGraphSides, sideGraphs } from "./graphMerge";
 import { nodeTitle, operatorGlyph, visiblePins } from "./graphStyle";
@@ -92,14 +92,14 @@ describe("merging sides", () => {
 });
 
 describe("GraphCanvas", { timeout: HEAVY_TEST_TIMEOUT }, () => {
-  const grid = (count: number): AssetGraph => ({
+  const grid = (count: number, changed = 0): AssetGraph => ({
     name: "EventGraph",
-    nodes: Array.from({ length: count }, (_, i) => node(`N${i}`, { posX: (i % 100) * 300, posY: Math.floor(i / 100) * 200, status: i === 0 ? "removed" : "unchanged" })),
+    nodes: Array.from({ length: count }, (_, i) => node(`N${i}`, { posX: (i % 100) * 300, posY: Math.floor(i / 100) * 200, status: i === changed ? "removed" : "unchanged" })),
     edges: Array.from({ length: count - 1 }, (_, i) => ({ fromNode: `N${i}`, fromPin: "then", toNode: `N${i + 1}`, toPin: "execute", status: "unchanged" })),
   });
 
   it("fits a graph it opens without a camera to the canvas's own size, not the default one", async () => {
-    const graph = grid(12);
+    const graph = grid(12, -1);
     const measuredRect = { x: 0, y: 0, top: 0, left: 0, right: 885, bottom: 220, width: 885, height: 220, toJSON: () => ({}) };
     const original = HTMLElement.prototype.getBoundingClientRect;
     HTMLElement.prototype.getBoundingClientRect = () => measuredRect as DOMRect;
@@ -109,6 +109,34 @@ describe("GraphCanvas", { timeout: HEAVY_TEST_TIMEOUT }, () => {
       await act(async () => {});
       expect(cameras).toHaveLength(1);
       expect(cameras[0]).toEqual(fitCamera(graphBounds(layoutGraph(graph).values()), 885, 220));
+    } finally {
+      HTMLElement.prototype.getBoundingClientRect = original;
+    }
+  });
+
+  it("opens a graph on its changes at a readable zoom, and shows the whole graph on one click or F", async () => {
+    const graph = grid(400, 250);
+    const measuredRect = { x: 0, y: 0, top: 0, left: 0, right: 900, bottom: 500, width: 900, height: 500, toJSON: () => ({}) };
+    const original = HTMLElement.prototype.getBoundingClientRect;
+    HTMLElement.prototype.getBoundingClientRect = () => measuredRect as DOMRect;
+    try {
+      let camera: Camera | undefined;
+      const { rerender } = render(<GraphCanvas graph={graph} camera={camera} onCameraChange={(c) => (camera = c)} testId="g" />);
+      await act(async () => {});
+      const whole = fitCamera(graphBounds(layoutGraph(graph).values()), 900, 500);
+      expect(whole.zoom).toBeLessThan(READABLE_ZOOM);
+      expect(camera!.zoom).toBeGreaterThanOrEqual(READABLE_ZOOM);
+      const changed = layoutGraph(graph).get("N250")!;
+      const view = visibleWorld(camera!, 900, 500);
+      expect(changed.x).toBeGreaterThanOrEqual(view.x);
+      expect(changed.x + changed.width).toBeLessThanOrEqual(view.x + view.width);
+      rerender(<GraphCanvas graph={graph} camera={camera} onCameraChange={(c) => (camera = c)} testId="g" />);
+      fireEvent.click(screen.getByTestId("graph-whole"));
+      expect(camera).toEqual(whole);
+      camera = { x: 0, y: 0, zoom: 1 };
+      rerender(<GraphCanvas graph={graph} camera={camera} onCameraChange={(c) => (camera = c)} testId="g" />);
+      fireEvent.keyDown(screen.getByTestId("g"), { key: "f" });
+      expect(camera).toEqual(whole);
     } finally {
       HTMLElement.prototype.getBoundingClientRect = original;
     }

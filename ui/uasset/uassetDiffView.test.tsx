@@ -7,7 +7,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import type { AssetDiff } from "./assetApi";
-import { groupChangesByExport, splitExportKey } from "./changeGroups";
+import { changeCountsByNode, groupChangesByExport, nodeChanges, nodeKey, splitExportKey } from "./changeGroups";
 import { DIFF_CACHE, diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
 import blueprintDiff from "./testdata/blueprint-diff.json";
 import materialNew from "./testdata/material-new.json";
@@ -36,6 +36,19 @@ function noGraphs(overrides: Partial<AssetDiff> = {}): AssetDiff {
 }
 
 describe("change groups", () => {
+  it("counts and lists a node's changes under its own graph's path, not under a same-named node elsewhere", () => {
+    const groups = groupChangesByExport([
+      { path: "Aim.K2Node_FunctionEntry_0(K2Node_FunctionEntry)/ExtraFlags", kind: "changed", old: "1", new: "2" },
+    ]);
+    const aim = { name: "K2Node_FunctionEntry_0", path: "Aim.K2Node_FunctionEntry_0" };
+    const move = { name: "K2Node_FunctionEntry_0", path: "Move.K2Node_FunctionEntry_0" };
+    const badges = changeCountsByNode(groups);
+    expect([badges.get(nodeKey(aim)), badges.get(nodeKey(move))]).toEqual([1, undefined]);
+    expect(nodeChanges(groups, nodeKey(move))).toEqual([]);
+    expect(nodeKey({ name: "Plain" })).toBe("Plain");
+  });
+
+
   it("groups rows by export key in order of first row and splits the key", () => {
     const groups = groupChangesByExport([
       { path: "B(Cls)/x", kind: "added" }, { path: "A", kind: "payloadChanged" }, { path: "B(Cls)/y/z", kind: "removed" },
@@ -129,6 +142,14 @@ describe("UassetDiffView without graphs", () => {
     expect(screen.queryByText("Graph")).toBeNull();
     expect(screen.getByText("Parser notes")).toBeTruthy();
     expect(screen.getByText("export 3: serial range out of file")).toBeTruthy();
+  });
+
+  it("says a side is not fully read when exports' data is missing, new asset included", async () => {
+    answer(noGraphs({ changes: [], exportsSummary: { ...recordedMaterial.exportsSummary, oldPresent: false, newDataMissing: 3 },
+      unparsedNotes: ["new: Mesh (StaticMesh): export data missing or outside the file"] }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/Mesh.uasset" />);
+    expect((await screen.findByTestId("uasset-not-fully-read")).textContent).toContain("Not fully read: 3 exports could not be read");
+    expect(screen.getByText("new: Mesh (StaticMesh): export data missing or outside the file")).toBeTruthy();
   });
 
   it("shows a payload row on the export key itself as payload changed", async () => {

@@ -153,8 +153,18 @@ std::optional<AssetSide> load_asset_side(const std::string& root, const std::str
     return side;
 }
 
+bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::string_view header = "version https://git-lfs.github.com/spec/";
+    return bytes.size() < 1024 && bytes.size() >= header.size() && std::equal(header.begin(), header.end(), bytes.begin());
+}
+
 std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side) {
     if (!side) return std::nullopt;
+    if (is_lfs_pointer(side->mainBytes))
+        throw CommandFailure(fmt::format(
+            "The {} version of this asset is a Git LFS pointer: its object has not been pulled, so there is no "
+            "package to read. Pull the LFS objects (git lfs pull) and open it again.",
+            sideName));
     try {
         uasset::ParsedPackage package =
             uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr);

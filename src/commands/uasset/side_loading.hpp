@@ -34,6 +34,9 @@ std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& r
 std::optional<AssetSide> load_asset_side(const std::string& root, const std::string& path,
                                          const std::optional<std::string>& revision);
 
+// A Git LFS pointer file standing where the package should be (its object not pulled).
+bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes);
+
 std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side);
 
 }  // namespace quorvane::commands::uasset_side

@@ -148,7 +148,34 @@ TEST_F(UassetCommands, AddedDeletedAndMissingCompanions) {
     repo.remove("Content/BP_Hero.uexp");
     auto summary = call("uasset_summary", args());
     ASSERT_TRUE(summary.ok) << summary.value;
-    EXPECT_EQ(summary.value["exports"][0]["note"], "serial range out of file");
+    EXPECT_EQ(summary.value["exports"][0]["note"], "export data missing or outside the file");
+}
+
+// A commit that moved the asset compares it with its old path, not as a new asset.
+TEST_F(UassetCommands, MovedAssetIsComparedWithItsOldPath) {
+    repo.git({"checkout", "--", "."});
+    std::filesystem::create_directories(std::filesystem::path(repo.path()) / "Content/Heroes");
+    repo.git({"mv", "Content/BP_Hero.uasset", "Content/Heroes/BP_Hero.uasset"});
+    repo.git({"mv", "Content/BP_Hero.uexp", "Content/Heroes/BP_Hero.uexp"});
+    repo.git({"mv", "Content/BP_Hero.ubulk", "Content/Heroes/BP_Hero.ubulk"});
+    const std::string moved = repo.commit("Move hero");
+    auto diff = call("uasset_diff", args({{"filePath", "Content/Heroes/BP_Hero.uasset"},
+                                          {"oldRev", moved + "^"},
+                                          {"newRev", moved}}));
+    ASSERT_TRUE(diff.ok) << diff.value;
+    EXPECT_TRUE(diff.value["exportsSummary"]["oldPresent"]);
+    EXPECT_TRUE(diff.value["changes"].empty()) << diff.value["changes"];
+}
+
+// A pointer file that Git LFS left in place of the package says so.
+TEST_F(UassetCommands, LfsPointerIsNamed) {
+    repo.write("Content/BP_Hero.uasset",
+               "version https://git-lfs.github.com/spec/v1\noid sha256:"
+               "4d7a214614ab2935c943f9e0ff69d22eadbb8f32b1258daaa5e2ca24d17e2393\nsize 12345\n");
+    auto diff = call("uasset_diff", args());
+    ASSERT_FALSE(diff.ok);
+    EXPECT_NE(diff.value.get<std::string>().find("Git LFS pointer: its object has not been pulled"), std::string::npos)
+        << diff.value;
 }
 
 TEST_F(UassetCommands, Refusals) {

@@ -1,0 +1,26 @@
+#include "git/rename_source.hpp"
+
+#include "git/runner.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+
+Result<std::optional<std::string>> rename_source_between(const std::string& repo, const std::string& old_revision,
+                                                         const std::string& new_revision, const std::string& path) {
+    auto listing = run_git(repo, {"diff", "--no-ext-diff", "--no-color", "-M", "-z", "--name-status", old_revision,
+                                  new_revision, "--"});
+    if (!listing) return fail(listing.error());
+    // Records are "X\0path\0", or "R<score>\0old\0new\0" for a rename or copy.
+    const auto fields = split_nul_fields(listing.value());
+    for (std::size_t i = 0; i < fields.size();) {
+        const std::string_view status = fields[i];
+        const bool paired = !status.empty() && (status[0] == 'R' || status[0] == 'C');
+        const std::size_t width = paired ? 3 : 2;
+        if (i + width > fields.size()) break;
+        if (paired && fields[i + 2] == path) return std::optional<std::string>(std::string(fields[i + 1]));
+        i += width;
+    }
+    return std::optional<std::string>();
+}
+
+}  // namespace quorvane::git
