@@ -117,6 +117,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     process.stdin_data = options.stdin_data;
     process.on_stdout = options.on_stdout;
     process.on_stderr = options.on_stderr;
+    process.cancel = options.cancel;
     platform::ProcessResult result;
     try {
         result = run_git_process(process);
@@ -125,6 +126,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     }
     GitChild child;
     child.exit_code = result.exit_code;
+    child.cancelled = result.cancelled;
     const auto& accepted = options.accepted_exit_codes;
     child.accepted = std::find(accepted.begin(), accepted.end(), result.exit_code) != accepted.end();
     child.out = std::move(result.stdout_data);

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,12 +61,15 @@ struct GitRunOptions {
     // arrives instead of being kept in GitChild::out (err): for large reads.
     std::function<void(std::string_view)> on_stdout;
     std::function<void(std::string_view)> on_stderr;
+    // When set and raised, git and everything it started are ended (GitChild::cancelled).
+    std::shared_ptr<platform::CancelSignal> cancel;
 };
 
 // A finished git child.
 struct GitChild {
     std::int32_t exit_code = 0;
     bool accepted = false;  // the exit code is one the caller accepts
+    bool cancelled = false; // ended through GitRunOptions::cancel
     std::string out;        // raw standard output (empty when streamed)
     std::string err;        // raw standard error (empty when streamed)
 
