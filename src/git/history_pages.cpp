@@ -79,7 +79,14 @@ HistoryWalks& walks() {
 Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
     auto stamp = history_state_stamp(repo);
     if (!stamp) return graph_log(repo, limit, skip);
-    auto lines = walks().walk_for(repo, *stamp)->page_lines(skip, limit);
+    auto walk = walks().walk_for(repo, *stamp);
+    // A page far beyond what the walk has read (a jump, not the next page) is
+    // quicker from git's own skip; the walk reads on towards it meanwhile.
+    if (skip > walk->records_read() + HistoryWalk::read_ahead) {
+        walk->read_towards(std::uint64_t{skip} + limit);
+        return graph_log(repo, limit, skip);
+    }
+    auto lines = walk->page_lines(skip, limit);
     if (!lines) return graph_log(repo, limit, skip);
     return parse_graph_log(decode_utf8_lossy(*lines));
 }

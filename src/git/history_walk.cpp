@@ -1,5 +1,7 @@
 #include "git/history_walk.hpp"
 
+#include <algorithm>
+
 #include "git/log.hpp"
 #include "git/unreached_tags.hpp"
 #include "platform/cancel_signal.hpp"
@@ -68,16 +70,21 @@ void HistoryWalk::take(std::string_view chunk) {
     }
     changed_.notify_all();
     // Far enough ahead: git waits on its full pipe until a page further on is asked for.
-    changed_.wait(lock, [&] { return state_ != State::running || records_.size() < wanted_ + read_ahead; });
+    const std::uint64_t ahead = std::clamp<std::uint64_t>(wanted_, least_read_ahead, read_ahead);
+    changed_.wait(lock, [&] { return state_ != State::running || records_.size() < wanted_ + ahead; });
+}
+
+void HistoryWalk::read_towards(std::uint64_t end) {
+    std::lock_guard lock(mutex_);
+    if (end <= wanted_) return;
+    wanted_ = end;
+    changed_.notify_all();
 }
 
 std::optional<std::string> HistoryWalk::page_lines(std::uint32_t skip, std::uint32_t limit) {
     const std::uint64_t end = std::uint64_t{skip} + limit;
+    read_towards(end);
     std::unique_lock lock(mutex_);
-    if (end > wanted_) {
-        wanted_ = end;
-        changed_.notify_all();
-    }
     changed_.wait(lock, [&] { return state_ != State::running || records_.size() >= end; });
     if (records_.size() < end && state_ != State::complete) return std::nullopt;
     std::string lines;

@@ -27,7 +27,9 @@ namespace quorvane::git {
 
 class HistoryWalk {
 public:
-    // Commits read beyond the furthest one asked for before git is left waiting.
+    // Commits read beyond the furthest one asked for before git is left waiting:
+    // as many again as have been asked for, within these bounds.
+    static constexpr std::size_t least_read_ahead = 1000;
     static constexpr std::size_t read_ahead = 10000;
 
     // Starts the walk at once. `use_tag_reduction`: in place of `--tags`, name only
@@ -44,6 +46,9 @@ public:
     // cannot give them (git could not start, failed or was stopped): the page is
     // then to be read by a git run of its own, which reports what went wrong.
     std::optional<std::string> page_lines(std::uint32_t skip, std::uint32_t limit);
+
+    // Lets the walk read on towards record `end` without waiting for it.
+    void read_towards(std::uint64_t end);
 
     // Ends git; later pages get nullopt unless the walk had already ended.
     void stop();

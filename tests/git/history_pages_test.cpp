@@ -289,7 +289,7 @@ TEST(HistoryWalk, ReadsOnlyABoundedWayAheadAndOnlyTheLastRepositorysWalkRunsGit)
         ASSERT_TRUE(first);
         EXPECT_EQ(split_lines(*first).size(), 500u);
         EXPECT_TRUE(walk.running()) << "git waits for the rest to be asked for";
-        EXPECT_LT(walk.records_read(), 500 + HistoryWalk::read_ahead + 1000);
+        EXPECT_LT(walk.records_read(), 500 + HistoryWalk::least_read_ahead + 1000);
         auto last = walk.page_lines(commits - 1, 100);
         ASSERT_TRUE(last);
         EXPECT_TRUE(last->find(std::string("change 1\n")) != std::string::npos);
