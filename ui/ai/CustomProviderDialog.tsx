@@ -4,7 +4,7 @@
 import { Eye, EyeOff, Loader2, Plus, Server, Trash2, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import { SelectField } from "../settings/dialog/SettingsCard";
-import { useModalLayer } from "../shell/modalLayers";
+import { useModalLayer } from "../controls/modalLayers";
 import {
   CUSTOM_FORMATS,
   DEFAULT_CUSTOM_HEADER,

@@ -8,7 +8,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { customProviderKeyId, deleteApiKey, getApiKey } from "./apiKeys";
 import { CustomProviderDialog } from "./CustomProviderDialog";
 import { customHeadersKeyId, saveCustomProvider, type CustomFormat, type CustomProvider } from "./customProviders";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { ProviderIcon } from "./ProviderIcon";
 import { TunablesPanel } from "./TunablesPanel";
 

@@ -2,7 +2,7 @@
 // read-only tools, runs each call through the back-end and feeds the result
 // back until the model answers or the turn budget is spent.
 import { useSettingsStore } from "../settings/settingsStore";
-import type { ParsedReview, ReviewRequest, ReviewResult } from "../review/reviewTypes";
+import type { ParsedReview, ReviewRequest, ReviewResult } from "./reviewExchange";
 import { AGENT_TOOLS, describeToolActivity, executeAgentTool, parseToolArguments } from "./agentTools";
 import { agenticPromptOptions, buildAgenticReviewPrompt, getAgenticSystemPrompt } from "./prompts";
 import { providerRequest, replyJson, isSuccessStatus } from "./providerTransport";

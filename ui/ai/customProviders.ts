@@ -3,7 +3,7 @@
 // and a response path.
 import type { CustomProvider as SettingsCustomProvider } from "../settings/aiReviewDefaults";
 import { useSettingsStore } from "../settings/settingsStore";
-import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, ReviewResult } from "../review/reviewTypes";
+import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, ReviewResult } from "./reviewExchange";
 import { runAgenticApiReview } from "./agentLoop";
 import { customProviderKeyId, getApiKey, setApiKey } from "./apiKeys";
 import { isPlainHttpAllowed } from "./addressPolicy";

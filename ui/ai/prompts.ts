@@ -2,7 +2,7 @@
 // interface language; only the requested answer language changes.
 import { languages } from "../i18n/languages";
 import { QA_CONTEXT_PLACEHOLDER } from "../settings/aiReviewDefaults";
-import type { FollowUpContext, ReviewContext } from "../review/reviewTypes";
+import type { FollowUpContext, ReviewContext } from "./reviewExchange";
 
 export const TEST_CONNECTION_PROMPT = "Respond with exactly: OK";
 

@@ -1,6 +1,6 @@
 // Turns a model's reply back into findings: the QA report split, the brace
 // matcher that finds the JSON answer among prose, and the lenient field reader.
-import { SEVERITIES, type ParsedReview, type ReviewComment, type Severity } from "../review/reviewTypes";
+import { SEVERITIES, type ParsedReview, type ReviewComment, type Severity } from "./reviewExchange";
 
 export const LEFTOVER_PROSE_MIN = 40;
 

@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { QA_CONTEXT_PLACEHOLDER } from "../settings/aiReviewDefaults";
-import { BUILT_IN_PROFILES } from "../review/profiles";
+import { BUILT_IN_PROFILES, QA_CONTEXT_PLACEHOLDER } from "../settings/aiReviewDefaults";
 import {
   buildAgenticReviewPrompt,
   buildFollowUpPrompt,

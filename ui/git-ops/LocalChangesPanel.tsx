@@ -11,7 +11,7 @@ import type { LocalFileList } from "../git/repoTypes";
 import { openUrl } from "../lib/plugins";
 import { openInEditor, showInFileExplorer } from "../settings/desktopApi";
 import { useSettingsStore } from "../settings/settingsStore";
-import { ContextMenu } from "../shell/ContextMenu";
+import { ContextMenu } from "../controls/ContextMenu";
 import { ChangesList } from "./ChangesList";
 import { CommitBox } from "./CommitBox";
 import { DeleteUntrackedDialog, DiscardAllDialog, DiscardFileDialog, DiscardHunkDialog, type HunkTarget } from "./LocalChangesDialogs";

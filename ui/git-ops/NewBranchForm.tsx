@@ -3,9 +3,9 @@
 import { GitBranch, Loader2, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { useRepoStore } from "../git/repoStore";
-import { sanitizeRefName, validateRefName } from "./refNames";
+import { sanitizeRefName, validateRefName } from "../git/refNames";
 
 export interface NewBranchFormProps {
   startPoint: string | null;

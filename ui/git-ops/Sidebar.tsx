@@ -7,7 +7,7 @@ import {
 } from "lucide-react";
 import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import { useRepoFields } from "../git/useRepoFields";
@@ -15,7 +15,7 @@ import type { RepoEntry, StoreSubmodule } from "../git/repoTypes";
 import { messageDialog, openUrl } from "../lib/plugins";
 import { openInEditor, openTerminal } from "../settings/desktopApi";
 import { useSettingsStore } from "../settings/settingsStore";
-import { ContextMenu } from "../shell/ContextMenu";
+import { ContextMenu } from "../controls/ContextMenu";
 import type { BranchTreeNode } from "./branchTree";
 import { NewBranchForm } from "./NewBranchForm";
 import { openPullRequest, type PullRequestContext } from "./pullRequestOpener";

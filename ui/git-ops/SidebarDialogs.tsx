@@ -3,13 +3,13 @@
 import { Archive, GitBranch, GitMerge, GitPullRequestArrow, Lock, Tag, Trash2, Unlock, Upload } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
 import { openPullRequestPage, type PullRequestContext } from "./pullRequestOpener";
-import { sanitizeRefName, validateRefName } from "./refNames";
+import { sanitizeRefName, validateRefName } from "../git/refNames";
 import { resolveRemoteOf } from "./remoteResolver";
 
 export type SidebarDialog =

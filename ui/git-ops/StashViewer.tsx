@@ -3,7 +3,7 @@ import { Archive, Loader2, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { InlineDiffView } from "../git/diff/lazyDiffViews";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { apiGetStashDiff } from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { DiffResult } from "../git/types";

@@ -2,7 +2,7 @@
 // program, delete and ignore untracked files, stash one file, copy paths.
 import { Clipboard, Copy, EyeOff, ExternalLink, FileCode, FolderOpen, Minus, Package, Plus, Trash2, Undo2 } from "lucide-react";
 import type { TFunction } from "i18next";
-import type { ContextMenuItem } from "../shell/ContextMenu";
+import type { ContextMenuItem } from "../controls/ContextMenu";
 import type { LocalFileList } from "../git/repoTypes";
 
 export interface LocalFileMenuTarget {

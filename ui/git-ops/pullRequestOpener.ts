@@ -1,6 +1,6 @@
 // Opening the hosting service's new-pull-request page for a branch, or, for a
 // local branch that was never pushed, asking to publish it first.
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import * as git from "../git/gitApi";
 import type { BranchTracking } from "../git/types";
 import { openUrl } from "../lib/plugins";

@@ -4,7 +4,7 @@ import {
   ArrowDownToLine, ArrowUpFromLine, Archive, Copy, Eye, FileCode, FolderOpen, GitBranch, GitMerge,
   GitPullRequest, GitPullRequestArrow, Pencil, RefreshCw, Tag, Terminal, Trash2, Upload, X,
 } from "lucide-react";
-import type { ContextMenuItem } from "../shell/ContextMenu";
+import type { ContextMenuItem } from "../controls/ContextMenu";
 
 export type SidebarMenuTarget =
   | { type: "branch"; name: string; isCurrent: boolean }

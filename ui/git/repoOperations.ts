@@ -1,6 +1,6 @@
 // The repository store's actions that change the repository: each runs one
 // command and then refreshes, in a fixed order, what the command may have changed.
-import { errorText } from "./errorText";
+import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";

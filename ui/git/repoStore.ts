@@ -4,7 +4,7 @@ import { create } from "zustand";
 import { persist } from "zustand/middleware";
 import { afterNextPaint } from "../lib/afterPaint";
 import { createSettingsStorage, takeSkippedSave } from "../settings/storage";
-import { errorText } from "./errorText";
+import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { createRepoOperations } from "./repoOperations";
 import { type FirstHistoryPage, helpers, runtime, stillCurrent } from "./repoRuntime";
@@ -16,7 +16,7 @@ import {
   type RepoFields,
   type RepoStoreState,
 } from "./repoTypes";
-import { scanDiffForSecrets } from "./secretScan";
+import { scanDiffForSecrets } from "../secrets/secretScan";
 import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
 
 export type * from "./repoTypes";

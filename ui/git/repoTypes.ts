@@ -1,5 +1,5 @@
 // The repository store's own records and state.
-import type { SecretFinding } from "./secretScan";
+import type { SecretFinding } from "../secrets/secretScan";
 import type {
   AheadBehind,
   BranchHeads,

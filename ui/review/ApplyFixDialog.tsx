@@ -4,7 +4,7 @@
 import { Wrench, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { invoke } from "../lib/invoke";
 import { useRepoStore } from "../git/repoStore";
 import { countLines, extractSuggestionCode, getLineContext, isLineInFile, replaceLineRange, textDigest } from "./fixText";

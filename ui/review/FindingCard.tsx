@@ -3,7 +3,7 @@
 import { AlertCircle, AlertTriangle, ChevronDown, FileText, Info, Lightbulb, MessageCircle } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { MarkdownView } from "../shell/MarkdownView";
+import { MarkdownView } from "../controls/MarkdownView";
 import { locationOf } from "./reviewFormat";
 import type { StoredReviewComment } from "./reviewTypes";
 

@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { ReviewProfile } from "../settings/aiReviewDefaults";
 import { useSettingsStore } from "../settings/settingsStore";
-import { ConfirmDialog } from "../shell/ConfirmDialog";
+import { ConfirmDialog } from "../controls/ConfirmDialog";
 import { BUILT_IN_PROFILES } from "./profiles";
 
 type Draft = Pick<ReviewProfile, "name" | "description" | "aiInstructions" | "isEnabled">;

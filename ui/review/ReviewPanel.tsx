@@ -3,12 +3,12 @@
 import { Check, CheckCircle2, ClipboardCopy, Coins, Loader2, MessageSquare, Send, Sparkles } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { readRepoConfig, writeRepoConfig } from "../git/gitApi";
 import type { QuorvaneConfig } from "../git/types";
 import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
-import { MarkdownView } from "../shell/MarkdownView";
+import { MarkdownView } from "../controls/MarkdownView";
 import { isUassetPath } from "../uasset/blueprintWindow";
 import { useChatStore, type QuickAction } from "./chatStore";
 import { FindingCard } from "./FindingCard";

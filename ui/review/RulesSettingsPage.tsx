@@ -4,7 +4,7 @@
 import { Plus, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { readRepoConfig, writeRepoConfig } from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { QuorvaneConfig } from "../git/types";

@@ -10,7 +10,7 @@ import type { Channel } from "../lib/channel";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { useReviewStore } from "./reviewStore";
 import { reviewService } from "./reviewService";
-import type { ReviewRequest } from "./reviewTypes";
+import type { ReviewRequest } from "../ai/reviewExchange";
 
 const DIFF = "diff --git a/a.ts b/a.ts\n--- a/a.ts\n+++ b/a.ts\n@@ -1 +1 @@\n-x\n+y\n";
 const JSON_REPLY = '{"summary":"Fine.","comments":[{"filePath":"a.ts","lineStart":1,"severity":"warning","message":"m"}]}';

@@ -1,7 +1,7 @@
 // One review from the press of "Start Review" to the stored record: the diff
 // of the scope, the secret gate, the context, the provider call and the chat.
 import { create } from "zustand";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { readRepoConfig } from "../git/gitApi";
 import { isMeaningfulQaContext } from "../ai/prompts";
 import { TRANSPORT_CANCELLED } from "../ai/providerTransport";
@@ -12,7 +12,8 @@ import { useChatStore } from "./chatStore";
 import { redactReviewInput, scanReviewInput, type ReviewInput } from "./reviewGate";
 import { reviewService } from "./reviewService";
 import { useReviewStore } from "./reviewStore";
-import type { ReviewRecord, ReviewRequest, ReviewResult, ReviewScope, Severity } from "./reviewTypes";
+import type { ReviewRequest, ReviewResult, Severity } from "../ai/reviewExchange";
+import type { ReviewRecord, ReviewScope } from "./reviewTypes";
 import { extractDiffFilePaths, fetchScopeDiff, type SelectedCommit } from "./scopeDiff";
 
 export const NO_DIFF_CONTENT = "No diff content to review";

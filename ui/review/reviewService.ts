@@ -21,7 +21,7 @@ import { parseReviewText, splitQAReport } from "../ai/reviewParsing";
 import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/tunables";
 import { useSettingsStore } from "../settings/settingsStore";
 import { getProfileInstructions } from "./profiles";
-import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "./reviewTypes";
+import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../ai/reviewExchange";
 
 export const CLI_DEFAULT_MODEL = "claude-sonnet-4-6";
 export const CLI_AGENTIC_TIMEOUT_MS = 600_000;

@@ -2,7 +2,7 @@
 // stay hidden until asked for, and then only masked.
 import { AlertTriangle, ChevronDown, ChevronRight, Eye, EyeOff, X } from "lucide-react";
 import { useState } from "react";
-import type { SecretFinding } from "../git/secretScan";
+import type { SecretFinding } from "./secretScan";
 import { useSettingsStore } from "../settings/settingsStore";
 import { maskSecret, secretFingerprint } from "./secretScanner";
 

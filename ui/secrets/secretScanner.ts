@@ -1,7 +1,7 @@
 // Finds credentials that a change would add: a pure pass over the added lines
 // of a unified diff, with fingerprints for dismissed findings and redaction of
 // the values before anything leaves the machine.
-import type { SecretFinding, SecretScanResult } from "../git/secretScan";
+import type { SecretFinding, SecretScanResult } from "./secretScan";
 import { SECRET_RULES, type SecretRule } from "./secretRules";
 
 export type { SecretFinding, SecretScanResult };

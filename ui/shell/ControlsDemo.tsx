@@ -5,9 +5,9 @@ import { useState } from "react";
 import { languages } from "../i18n/languages";
 import { builtInThemes } from "../settings/themes";
 import { useSettingsStore } from "../settings/settingsStore";
-import { ConfirmDialog, type ConfirmVariant } from "./ConfirmDialog";
-import { ContextMenu, type ContextMenuItem } from "./ContextMenu";
-import { MarkdownView } from "./MarkdownView";
+import { ConfirmDialog, type ConfirmVariant } from "../controls/ConfirmDialog";
+import { ContextMenu, type ContextMenuItem } from "../controls/ContextMenu";
+import { MarkdownView } from "../controls/MarkdownView";
 
 const sample = [
   "## Review summary",

@@ -11,7 +11,7 @@ import { LfsLocksDialog } from "../git-ops/LfsLocksDialog";
 import { LocalChangesPanel } from "../git-ops/LocalChangesPanel";
 import { TabBar } from "../git-ops/TabBar";
 import { ToolbarButton } from "../git-ops/ToolbarButton";
-import { errorText } from "../git/errorText";
+import { errorText } from "../controls/errorText";
 import { openTerminal } from "../settings/desktopApi";
 import { SettingsModal } from "./lazyViews";
 import type { SettingsTabId } from "../settings/dialog/settingsTabs";

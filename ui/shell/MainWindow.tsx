@@ -10,7 +10,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { systemPrefersDark } from "../settings/themes";
 import { suppressPageContextMenu } from "./documentHandlers";
 import { MainPanel } from "./MainPanel";
-import { anyModalLayerOpen } from "./modalLayers";
+import { anyModalLayerOpen } from "../controls/modalLayers";
 import { StatusBar } from "./StatusBar";
 import { useFolderDrop } from "./useFolderDrop";
 import { useStartupEffects } from "./useStartupEffects";

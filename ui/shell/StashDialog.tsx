@@ -4,8 +4,8 @@
 import { Archive, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../git/errorText";
-import { useModalLayer } from "./modalLayers";
+import { errorText } from "../controls/errorText";
+import { useModalLayer } from "../controls/modalLayers";
 
 export interface StashDialogState {
   isOpen: boolean;

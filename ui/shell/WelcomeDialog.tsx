@@ -4,8 +4,8 @@ import { Bot, Folder, GitBranch, Globe, Settings } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useSettingsStore } from "../settings/settingsStore";
-import { openExternalLink } from "./externalLink";
-import { hasText, productLinks, type ProductLinks } from "./productLinks";
+import { openExternalLink } from "../controls/externalLink";
+import { hasText, productLinks, type ProductLinks } from "../controls/productLinks";
 import { whenLoaded } from "./storeLoaded";
 
 function useSettingsLoaded(): boolean {

@@ -1,7 +1,7 @@
 // What the five built-in providers share: the review (agent loop first, then
 // one request), the follow-up, the connection test, the model list and cost.
 import { useSettingsStore } from "../../settings/settingsStore";
-import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, ReviewResult } from "../../review/reviewTypes";
+import type { FollowUpContext, FollowUpResult, ParsedReview, ReviewRequest, ReviewResult } from "../reviewExchange";
 import { runAgenticApiReview, type AgentAdapter } from "../agentLoop";
 import { costOf, getSelectedModel, modelPricing, PROVIDER_INFO, type ModelInfo } from "../modelCatalogue";
 import { buildFollowUpPrompt, buildRequestReviewPrompt, getFollowUpSystemPrompt, getSystemPrompt } from "../prompts";

@@ -1,4 +1,4 @@
-import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../../review/reviewTypes";
+import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../reviewExchange";
 import type { ModelInfo } from "../modelCatalogue";
 
 /** One provider: the same operations for the built-in and the custom ones. */

@@ -3,7 +3,7 @@ import { Binary, ChevronDown, ChevronRight, Copy, ExternalLink, Folder, FolderOp
 import { memo, useMemo, useState } from "react";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
-import { ContextMenu, type ContextMenuItem } from "../../shell/ContextMenu";
+import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
 import { FileTypeIcon } from "../fileIcons/fileIconFor";
 import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";

@@ -3,8 +3,8 @@
 import { AlertTriangle, Loader2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { sanitizeRefName, validateRefName } from "../../git-ops/refNames";
-import { errorText } from "../errorText";
+import { sanitizeRefName, validateRefName } from "../refNames";
+import { errorText } from "../../controls/errorText";
 import { useRepoStore } from "../repoStore";
 import type { HistoryCommit } from "../repoTypes";
 

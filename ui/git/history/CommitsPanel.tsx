@@ -5,7 +5,7 @@ import { useVirtualizer } from "@tanstack/react-virtual";
 import { AlertCircle, GitCommitHorizontal, Loader2, Search, X } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { ContextMenu } from "../../shell/ContextMenu";
+import { ContextMenu } from "../../controls/ContextMenu";
 import { GRAPH_ROW_HEIGHT, graphCellWidth } from "../graph/graphConstants";
 import { useGraphLayout } from "../graph/useGraphLayout";
 import { useRepoStore } from "../repoStore";

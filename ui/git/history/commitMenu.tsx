@@ -1,7 +1,7 @@
 // The entries of a history row's context menu.
 import { Bot, Copy, GitBranch, GitCommitHorizontal, Hash, MessageSquare, RotateCcw, Tag, Undo2, Cherry } from "lucide-react";
 import type { TFunction } from "i18next";
-import type { ContextMenuItem } from "../../shell/ContextMenu";
+import type { ContextMenuItem } from "../../controls/ContextMenu";
 import type { HistoryCommit } from "../repoTypes";
 import type { CommitDialog, ResetMode } from "./CommitDialogs";
 

@@ -8,7 +8,7 @@ import { LfsSettingsPage } from "../../git-ops/LfsSettingsPage";
 import { ProfilesPage } from "../../review/ProfilesPage";
 import { RulesSettingsPage } from "../../review/RulesSettingsPage";
 import { AboutPage } from "../../shell/about/AboutPage";
-import { useModalLayer } from "../../shell/modalLayers";
+import { useModalLayer } from "../../controls/modalLayers";
 import { AppearanceSettings } from "./AppearanceSettings";
 import { GeneralSettings } from "./GeneralSettings";
 import { SETTINGS_TAB_IDS, type SettingsTabId } from "./settingsTabs";

@@ -2,7 +2,7 @@
 import { Check, Copy, Share2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { hasText, productLinks, type ProductLinks } from "../../shell/productLinks";
+import { hasText, productLinks, type ProductLinks } from "../../controls/productLinks";
 import { PageTitle, SettingsCard } from "./SettingsCard";
 
 export function shareLink(links: ProductLinks): string {

@@ -3,9 +3,9 @@
 import { Code, ExternalLink, LoaderCircle, RefreshCw, ScrollText, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../../git/errorText";
-import { openExternalLink } from "../externalLink";
-import { hasText, productLinks, type ProductLinks } from "../productLinks";
+import { errorText } from "../../controls/errorText";
+import { openExternalLink } from "../../controls/externalLink";
+import { hasText, productLinks, type ProductLinks } from "../../controls/productLinks";
 import { openSourceNotices } from "./openSourceNotices";
 import { checkForUpdate, getAppVersion, installUpdateAndRelaunch, type DownloadProgress, type UpdateInfo } from "./updater";
 
