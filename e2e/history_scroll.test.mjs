@@ -81,9 +81,9 @@ describe("scrolling a long history", () => {
        const step = () => {
          frames += 1;
          const atEnd = list.scrollTop + list.clientHeight >= list.scrollHeight - 1;
-         const finished = document.body.innerText.includes('End of commit history');
+         const finished = list.textContent.includes('End of commit history');
          if (atEnd && !finished) waited += 1;
-         rowsSeen = Math.max(rowsSeen, document.querySelectorAll('[data-commit-hash]').length);
+         rowsSeen = Math.max(rowsSeen, list.querySelectorAll('[data-commit-hash]').length);
          if (document.querySelector('[data-commit-hash="' + root + '"]') && finished) {
            window.__historyScroll = { ms: performance.now() - start, frames, waited, rowsSeen };
            return;
