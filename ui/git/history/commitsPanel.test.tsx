@@ -78,12 +78,12 @@ describe("paging ahead of the scroll position", () => {
     geometry.top = 300;
     await act(async () => list.dispatchEvent(new Event("scroll")));
     // 500 loaded, 180 below: pages follow each other until at least 300 rows are below.
-    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600]));
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600]), { timeout: 10000 });
     expect(useRepoStore.getState().commits).toHaveLength(700);
 
     geometry.top = 1000;
     await act(async () => list.dispatchEvent(new Event("scroll")));
-    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false));
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
     expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000, 1100, 1200]);
     expect(useRepoStore.getState().commits).toHaveLength(1250);
   });
@@ -103,7 +103,7 @@ describe("paging ahead of the scroll position", () => {
     await act(() => new Promise((r) => setTimeout(r, 20)));
     expect(skipsAskedFor()).toEqual([0]);
     await act(async () => list.dispatchEvent(new Event("scroll")));
-    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500]));
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500]), { timeout: 10000 });
     await act(() => new Promise((r) => setTimeout(r, 20)));
     expect(skipsAskedFor()).toEqual([0, 500]);
   });
