@@ -69,9 +69,9 @@ struct GitRunOptions {
 struct GitChild {
     std::int32_t exit_code = 0;
     bool accepted = false;  // the exit code is one the caller accepts
-    bool cancelled = false; // ended through GitRunOptions::cancel
     std::string out;        // raw standard output (empty when streamed)
     std::string err;        // raw standard error (empty when streamed)
+    bool cancelled = false; // ended through GitRunOptions::cancel
 
     // Standard output decoded as UTF-8 (invalid bytes -> U+FFFD), not trimmed.
     std::string text() const;
