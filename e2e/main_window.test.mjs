@@ -103,8 +103,9 @@ describe("main window frame", () => {
 
       await click(program, "[data-settings-tab=about]");
       await click(program, "[data-testid=check-updates]");
-      await waitFor(program.session, "return !!document.querySelector('[data-testid=update-error]')");
-      assert.match(await text(program, "[data-testid=update-error]"), /Couldn't check for updates.*could not be reached/);
+      // This build carries no signing key: it says so instead of offering what it could never install.
+      await waitFor(program.session, "return !!document.querySelector('[data-testid=update-unsupported]')");
+      assert.match(await text(program, "[data-testid=update-unsupported]"), /does not update itself/);
       await program.screenshot("frame-settings-about-check");
       await click(program, "[data-testid=open-notices]");
       await waitFor(program.session, "return !!document.querySelector('[data-testid=notices-text]')");

@@ -119,16 +119,16 @@ test("the About page checks, downloads with its progress shown, installs and res
   const next = nextVersionBuild();
   const site = await slowSite();
   const siteBase = `https://127.0.0.1:${site.address().port}`;
-  const file = `quorvane-${next.version}`;
-  copyFileSync(next.file, join(work, "site", file));
-  sh(`minisign -S -s release.key -m site/${file} -x site/${file}.minisig -t 'version:${next.version} file:${file}'`);
-  writeFileSync(join(work, "site", "next.json"), JSON.stringify({
-    version: next.version,
-    platforms: { "linux-x86_64": { url: `${siteBase}/${file}`, signature: readFileSync(join(work, "site", `${file}.minisig`)).toString("base64") } },
-  }));
+  // The release is made as a release is: the release script signs the package and writes the manifest.
+  execFileSync(join(root, "scripts/release"), [
+    "--secret-key", join(work, "release.key"), "--base-url", siteBase, "--out", join(work, "site"),
+    "--program", next.file, "--version", next.version,
+  ], { stdio: ["ignore", "pipe", "pipe"] });
+  const manifest = JSON.parse(readFileSync(join(work, "site", "latest.json"), "utf8"));
+  assert.equal(manifest.platforms["linux-x86_64"].url, `${siteBase}/quorvane-${next.version}`);
   const program = await launch({ env: {
     QUORVANE_CA_BUNDLE: join(work, "ca.pem"),
-    QUORVANE_TEST_UPDATE_ENDPOINT: `${siteBase}/next.json`,
+    QUORVANE_TEST_UPDATE_ENDPOINT: `${siteBase}/latest.json`,
     QUORVANE_TEST_UPDATE_PUBKEY: pubkey,
   } });
   let attached;

@@ -1,6 +1,5 @@
 #include "app/app_context.hpp"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "app/embedded_assets.hpp"
@@ -32,26 +31,11 @@ framework::ContentSecurityPolicy page_policy() {
     };
 }
 
-// A 32 x 32 window icon: the accent colour in a rounded square with a light ring.
+// The window icon: the 32 x 32 image of the program's icon set, as RGBA pixels.
 std::vector<unsigned char> window_icon() {
-    constexpr int size = 32;
-    std::vector<unsigned char> rgba(size * size * 4, 0);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double cx = x + 0.5 - size / 2.0, cy = y + 0.5 - size / 2.0;
-            const double corner = std::max(std::abs(cx) - 11.0, 0.0) * std::max(std::abs(cy) - 11.0, 0.0);
-            const bool inside = std::abs(cx) < 15.5 && std::abs(cy) < 15.5 && corner < 12.0;
-            const double radius = std::sqrt(cx * cx + cy * cy);
-            const bool ring = (radius > 6.5 && radius < 10.0) || (cx > 3 && cy > 3 && std::abs(cx - cy) < 2.0 && cx < 12);
-            unsigned char* pixel = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
-            if (!inside) continue;
-            pixel[0] = ring ? 238 : 0;
-            pixel[1] = ring ? 238 : 122;
-            pixel[2] = ring ? 238 : 204;
-            pixel[3] = 255;
-        }
-    }
-    return rgba;
+    return {
+#include "window_icon_rgba.inc"
+    };
 }
 
 void check_version(const std::string& version) {

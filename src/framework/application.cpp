@@ -177,10 +177,14 @@ std::unique_ptr<Application> Builder::build(AppConfig config, LaunchOptions opti
 Application::~Application() = default;
 
 bool Application::start(std::string& error) {
+    // The desktop groups the windows under the entry named by this id (its StartupWMClass):
+    // both halves of the window class carry it, the class only once GTK has set its own.
+    if (!config_.package.identifier.empty()) g_set_prgname(config_.package.identifier.c_str());
     if (!gtk_init_check(nullptr, nullptr)) {
         error = "cannot open a display for the window";
         return false;
     }
+    if (!config_.package.identifier.empty()) gdk_set_program_class(config_.package.identifier.c_str());
     assets_.table = config_.assets;
     assets_.filters = config_.asset_filters;
     assets_.policy = config_.csp;

@@ -75,7 +75,11 @@ TEST(AppContext, TheMainWindowAndIdentity) {
     EXPECT_TRUE(main.center);
     EXPECT_EQ(config.package.version, "0.1.0");
     EXPECT_EQ(config.package.identifier, "com.quorvane.app");
-    EXPECT_EQ(config.window_icon_rgba.size(), 4096u);
+    ASSERT_EQ(config.window_icon_rgba.size(), 4096u);
+    // The icon set's 32 x 32 image: transparent outside its rounded corners, opaque inside.
+    auto alpha = [&](int x, int y) { return config.window_icon_rgba[static_cast<std::size_t>((y * 32 + x) * 4 + 3)]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(16, 16), 255);
     ASSERT_NE(config.assets, nullptr);
     EXPECT_NE(config.assets->find("index.html"), nullptr);
 }

@@ -118,7 +118,6 @@ TEST_F(UpdaterAgainstLocalServer, RefusesBadReleasesAndReplacesNothing) {
         const char* name;
         std::function<void()> prepare;
         const char* message;
-        bool keyless = false;
     };
     const Case cases[] = {
         {"tampered package",
@@ -134,12 +133,10 @@ TEST_F(UpdaterAgainstLocalServer, RefusesBadReleasesAndReplacesNothing) {
         {"signature of another file",
          [&] { publish("0.2.0", new_program, "0.2.0", false, nullptr, "quorvane-0.1.9"); },
          "The update's signature was made for another release"},
-        {"a build without a signing key", [&] { publish("0.2.0", new_program, "0.2.0"); },
-         "No update signing key is configured", true},
     };
     for (const auto& c : cases) {
         c.prepare();
-        Updater u = updater({}, c.keyless ? std::optional<std::string>("") : std::nullopt);
+        Updater u = updater();
         auto found = u.check();
         ASSERT_TRUE(found.ok && found.update.is_object()) << c.name << ": " << found.error;
         auto done = u.download_and_install(found.update["rid"].get<std::uint64_t>(), {});
@@ -149,6 +146,15 @@ TEST_F(UpdaterAgainstLocalServer, RefusesBadReleasesAndReplacesNothing) {
         // Nothing downloaded and verified, so nothing can be installed either.
         EXPECT_FALSE(u.install(found.update["rid"].get<std::uint64_t>()).ok) << c.name;
     }
+}
+
+TEST_F(UpdaterAgainstLocalServer, ABuildWithoutASigningKeyOffersNothing) {
+    // It could never install a release, so it does not offer one it finds.
+    publish("0.2.0", new_program, "0.2.0");
+    auto found = updater({}, std::optional<std::string>("")).check();
+    EXPECT_FALSE(found.ok);
+    EXPECT_EQ(found.error, "No update signing key is configured");
+    EXPECT_EQ(read_text_file(program), installed_program);
 }
 
 TEST_F(UpdaterAgainstLocalServer, ReachesTheEndpointOnlyOverVerifiedHttps) {

@@ -3,6 +3,7 @@
 import { Check, Copy } from "lucide-react";
 import { Highlight, Prism, themes } from "prism-react-renderer";
 import { useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
 
 export interface CodeBlockProps {
   language: string;
@@ -16,6 +17,7 @@ export function isKnownLanguage(language: string): boolean {
 }
 
 export function CodeBlock({ language, code }: CodeBlockProps) {
+  const { t } = useTranslation();
   const [copied, setCopied] = useState(false);
   const timer = useRef<number | null>(null);
   useEffect(
@@ -50,19 +52,19 @@ export function CodeBlock({ language, code }: CodeBlockProps) {
         <span className="font-mono text-text-muted">{label}</span>
         <button
           type="button"
-          title="Copy code"
+          title={t("dialogs.copyCode")}
           className="flex items-center gap-1 text-xs text-text-muted hover:text-text"
           onClick={copy}
         >
           {copied ? (
             <>
               <Check size={12} className="text-success" />
-              <span className="text-success">Copied!</span>
+              <span className="text-success">{t("export.copied")}</span>
             </>
           ) : (
             <>
               <Copy size={12} />
-              <span>Copy</span>
+              <span>{t("dialogs.copy")}</span>
             </>
           )}
         </button>

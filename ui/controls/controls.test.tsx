@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn(async () => null));
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
+import "../i18n";
 import { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
 import { ContextMenu, type ContextMenuItem } from "./ContextMenu";
 import { MarkdownView } from "./MarkdownView";

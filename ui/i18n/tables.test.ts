@@ -120,3 +120,39 @@ describe.skipIf(pluralBases.length === 0)("texts with plural forms", () => {
     for (const count of other) expect(i18n.t(base, { count }), `${count}`).toBe(pluralForm(code, base, "other", count));
   });
 });
+
+// The product's list of key paths (sections and keys in table order), kept as data beside the
+// tests: every table holds all of them; a key beyond the list is there only because a view uses it.
+import productKeys from "../../tests/data/text_table_keys.json";
+
+const viewSources = Object.values(
+  import.meta.glob<string>(["../**/*.ts", "../**/*.tsx", "!../**/*.test.ts", "!../**/*.test.tsx"], {
+    query: "?raw",
+    import: "default",
+    eager: true,
+  }),
+).join("\n");
+
+describe("the tables against the product's key list", () => {
+  const listed = Object.entries(productKeys as Record<string, string[]>).flatMap(([section, keys]) =>
+    keys.map((key) => `${section}.${key}`),
+  );
+
+  it("lists 37 sections and 779 key paths", () => {
+    expect([Object.keys(productKeys).length, listed.length]).toEqual([37, 779]);
+  });
+
+  it.each(languages.map((l) => l.code))("table %s holds every listed key path", (code) => {
+    const table = flatten(textTables[code]);
+    const required = code === "en" ? listed : listed.filter((path) => requiredPaths(code).has(path));
+    expect(required.filter((path) => !table.has(path))).toEqual([]);
+  });
+
+  it("holds a key beyond the list only where a view looks it up", () => {
+    const known = new Set(listed);
+    const unused = [...english.keys()]
+      .filter((path) => !known.has(path))
+      .filter((path) => !viewSources.includes(path.replace(PLURAL, "")) && !viewSources.includes(path.split(".").pop()!));
+    expect(unused).toEqual([]);
+  });
+});

@@ -16,10 +16,14 @@ import { useFolderDrop } from "./useFolderDrop";
 import { useStartupEffects } from "./useStartupEffects";
 import { WelcomeDialog } from "./WelcomeDialog";
 
-/** Adds a splitter drag to the current sidebar width; the store keeps it within 180..400 px. */
-export function resizeSidebar(delta: number): void {
+/**
+ * Adds a splitter drag (the pointer's horizontal movement) to the current sidebar width; the
+ * store keeps it within 180..400 px. Right to left the sidebar is the right-hand column, so a
+ * drag to the left widens it: the splitter follows the pointer in both directions.
+ */
+export function resizeSidebar(delta: number, rightToLeft = document.documentElement.dir === "rtl"): void {
   const { sidebarWidth, setSidebarWidth } = useSettingsStore.getState();
-  setSidebarWidth(sidebarWidth + delta);
+  setSidebarWidth(sidebarWidth + (rightToLeft ? -delta : delta));
 }
 
 export function dimmingOpacity(curtainOpen: boolean, colorMode: string, systemDark: boolean): number {

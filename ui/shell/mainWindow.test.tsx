@@ -50,6 +50,14 @@ describe("sidebar splitter", () => {
     resizeSidebar(-20);
     expect(useSettingsStore.getState().sidebarWidth).toBe(380);
   });
+
+  it("follows the pointer right to left, where the sidebar is the right-hand column", () => {
+    useSettingsStore.setState({ sidebarWidth: 240 });
+    resizeSidebar(-60, true);
+    expect(useSettingsStore.getState().sidebarWidth).toBe(300);
+    resizeSidebar(25, true);
+    expect(useSettingsStore.getState().sidebarWidth).toBe(275);
+  });
 });
 
 describe("dimming layer", () => {

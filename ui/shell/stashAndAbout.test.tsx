@@ -87,9 +87,48 @@ describe("about page updates", () => {
     expect(screen.getByTestId("app-version").textContent).toBe("0.1.0");
     fireEvent.click(screen.getByTestId("check-updates"));
     await settle();
-    expect(screen.getByTestId("update-error").textContent).toContain("Couldn't check for updates. Try again later.");
-    expect(screen.getByTestId("update-error").textContent).toContain("Updates are not available in this build");
+    expect(screen.getByTestId("update-error").textContent).toBe("Couldn't check for updates. Try again later.");
+    expect(screen.getByTestId("update-error").getAttribute("title")).toBe("Updates are not available in this build");
     expect((screen.getByTestId("check-updates") as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it("a build without a signing key says it does not update itself and offers no install", async () => {
+    backend({
+      "plugin:app|version": () => "0.1.0",
+      "plugin:updater|check": () => {
+        throw "No update signing key is configured";
+      },
+    });
+    render(<AboutPage />);
+    await settle();
+    fireEvent.click(screen.getByTestId("check-updates"));
+    await settle();
+    expect(screen.getByTestId("update-unsupported").textContent).toContain("This build does not update itself.");
+    expect(screen.queryByText("Install & restart")).toBeNull();
+    expect(screen.queryByTestId("check-updates")).toBeNull();
+  });
+
+  it.each([
+    ["download", "The update could not be reached: timed out", "The update could not be downloaded. Try again later."],
+    ["download", "The update was signed with another key", "The update's signature did not check out, so nothing was installed."],
+    ["install", "The installed program could not be replaced", "The update was downloaded but could not be installed."],
+  ])("a failed %s says which step failed (%s)", async (step, message, shown) => {
+    backend({
+      "plugin:app|version": () => "0.1.0",
+      "plugin:updater|check": () => ({ rid: 3, currentVersion: "0.1.0", version: "0.1.1" }),
+      [`plugin:updater|${step}`]: () => {
+        throw message;
+      },
+    });
+    render(<AboutPage />);
+    await settle();
+    fireEvent.click(screen.getByTestId("check-updates"));
+    await settle();
+    fireEvent.click(screen.getByText("Install & restart"));
+    await settle();
+    await settle();
+    expect(screen.getByTestId("update-error").textContent).toBe(shown);
+    expect(screen.getByTestId("update-error").getAttribute("title")).toBe(message);
   });
 
   it("an offered release downloads, waits for settings writes, installs, restarts", async () => {

@@ -19,6 +19,8 @@ Updater::CheckResult Updater::check() {
     auto current = parse_semver(settings_.current_version);
     if (!current) return {false, {}, "The running version is not a semantic version"};
     if (settings_.endpoint.empty()) return {false, {}, "No update endpoint is configured"};
+    // A build without a key could never install what it finds, so it offers nothing.
+    if (settings_.pubkey.empty()) return {false, {}, "No update signing key is configured"};
     auto fetched = fetch_https(settings_.endpoint, manifest_limit);
     if (!fetched.ok) return {false, {}, fetched.error};
     std::string error;

@@ -2,6 +2,7 @@
 import type { DiffHunk } from "../types";
 import { formatHunkHeader } from "./hunkHeader";
 import type { StagingActions } from "./stagingActions";
+import { useTranslation } from "react-i18next";
 
 export interface HunkActionsProps {
   stagingActions: StagingActions;
@@ -12,6 +13,7 @@ export interface HunkActionsProps {
 const button = "rounded px-2 py-0.5 text-[11px] font-medium hover:bg-panel-hover";
 
 export function HunkActions({ stagingActions, hunkIndex, header }: HunkActionsProps) {
+  const { t } = useTranslation();
   const run = (action?: (index: number, header: string) => void) => (e: React.MouseEvent) => {
     e.stopPropagation();
     action?.(hunkIndex, header);
@@ -21,20 +23,20 @@ export function HunkActions({ stagingActions, hunkIndex, header }: HunkActionsPr
       {stagingActions.mode === "unstaged" ? (
         <>
           {stagingActions.onStage && (
-            <button type="button" className={`${button} text-success`} title="Stage this hunk" onClick={run(stagingActions.onStage)}>
-              Stage hunk
+            <button type="button" className={`${button} text-success`} title={t("diff.stageHunkTitle")} onClick={run(stagingActions.onStage)}>
+              {t("diff.stageHunk")}
             </button>
           )}
           {stagingActions.onDiscard && (
-            <button type="button" className={`${button} text-error`} title="Discard this hunk (cannot be undone)" onClick={run(stagingActions.onDiscard)}>
-              Discard
+            <button type="button" className={`${button} text-error`} title={t("diff.discardHunkTitle")} onClick={run(stagingActions.onDiscard)}>
+              {t("diff.discardHunk")}
             </button>
           )}
         </>
       ) : (
         stagingActions.onUnstage && (
-          <button type="button" className={`${button} text-text`} title="Unstage this hunk" onClick={run(stagingActions.onUnstage)}>
-            Unstage hunk
+          <button type="button" className={`${button} text-text`} title={t("diff.unstageHunkTitle")} onClick={run(stagingActions.onUnstage)}>
+            {t("diff.unstageHunk")}
           </button>
         )
       )}

@@ -41,7 +41,7 @@ export function CommitDetail() {
     return (
       <div className="flex h-8 shrink-0 items-center gap-2 border-t border-border bg-toolbar px-3 text-xs text-text-muted" data-detail-collapsed>
         <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(commitFiles.length, additions, deletions) : t("commits.selectCommit")}</span>
-        <button type="button" title="Expand detail panel" className="ms-auto rounded p-0.5 hover:text-text" onClick={() => settings.setDetailPanelCollapsed(false)}>
+        <button type="button" title={t("commits.expandDetail")} className="ms-auto rounded p-0.5 hover:text-text" onClick={() => settings.setDetailPanelCollapsed(false)}>
           <PanelBottomOpen size={14} />
         </button>
       </div>
@@ -126,7 +126,7 @@ export function CommitDetail() {
               <span className="font-mono text-diff-added">+{currentDiff!.stats.insertions}</span>
               <span className="font-mono text-diff-removed">-{currentDiff!.stats.deletions}</span>
               <DiffModeSwitch mode={viewMode} onChange={chooseMode} inlineTitle="Inline view" className="ms-auto" />
-              <button type="button" title="Collapse detail panel" className="rounded p-0.5 text-text-muted hover:text-text" onClick={() => settings.setDetailPanelCollapsed(true)}>
+              <button type="button" title={t("commits.collapseDetail")} className="rounded p-0.5 text-text-muted hover:text-text" onClick={() => settings.setDetailPanelCollapsed(true)}>
                 <PanelBottomClose size={14} />
               </button>
             </div>

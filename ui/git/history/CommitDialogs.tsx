@@ -114,7 +114,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
           <Subject commit={commit} />
           {mergeNote}
           <ErrorBox text={error} />
-          <Buttons busy={busy} onCancel={cancel} label="Revert" onConfirm={() => run(() => store.getState().revertCommit(commit.hash, mainline), true)} />
+          <Buttons busy={busy} onCancel={cancel} label={t("dialogs.revert")} onConfirm={() => run(() => store.getState().revertCommit(commit.hash, mainline), true)} />
         </Frame>
       );
     case "checkout":
@@ -201,7 +201,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
             />
           )}
           <ErrorBox text={error} />
-          <Buttons busy={busy} disabled={!canCreate} onCancel={cancel} label={isTag ? "Create Tag" : t("dialogs.create")} onConfirm={create} />
+          <Buttons busy={busy} disabled={!canCreate} onCancel={cancel} label={isTag ? t("dialogs.createTag") : t("dialogs.create")} onConfirm={create} />
         </Frame>
       );
     }

@@ -6,6 +6,7 @@ import { HexColorPicker, setNonce } from "react-colorful";
 import { isValidHexColor } from "../colors";
 import { normaliseColorInput } from "./colorText";
 import { pageStyleNonce } from "./pageStyleNonce";
+import { useTranslation } from "react-i18next";
 
 let nonceGiven = false;
 function giveNonce(): void {
@@ -43,6 +44,7 @@ function HexInput({ value, onChange, className }: ColorFieldProps & { className?
 }
 
 export function ColorField({ label, value, onChange }: ColorFieldProps) {
+  const { t } = useTranslation();
   const [open, setOpen] = useState(false);
   const [place, setPlace] = useState({ left: 0, top: 0 });
   const swatch = useRef<HTMLButtonElement>(null);
@@ -71,7 +73,7 @@ export function ColorField({ label, value, onChange }: ColorFieldProps) {
       <button
         ref={swatch}
         type="button"
-        title="Click to edit color"
+        title={t("settingsAppearance.editColor")}
         aria-label={label}
         onClick={toggle}
         className="h-7 w-7 shrink-0 rounded border border-border-strong"

@@ -34,6 +34,9 @@ export function GeneralSettings() {
   const s = useSettingsStore();
   const { editors, detecting } = useDetectedEditors();
   const chosenEditor = editors.find((e) => e.id === s.externalEditor);
+  const installedEditors = editors.filter((e) => e.installed);
+  // Only editors found on this machine are offered; one chosen earlier stays selectable, marked as not found.
+  const offeredEditors = editors.filter((e) => e.installed || e.id === s.externalEditor);
 
   return (
     <div data-testid="general-settings">
@@ -68,7 +71,7 @@ export function GeneralSettings() {
           onChange={(event) => s.setExternalEditor(event.target.value)}
         >
           <option value="auto">{t("settingsGeneral.autoDetect")}</option>
-          {editors.map((editor) => (
+          {offeredEditors.map((editor) => (
             <option key={editor.id} value={editor.id}>
               {editor.installed ? editor.name : `${editor.name} (${t("settingsGeneral.editorNotFound")})`}
             </option>
@@ -105,18 +108,19 @@ export function GeneralSettings() {
             {t("settingsGeneral.detectedEditors")}
             {detecting && <LoaderCircle size={12} className="animate-spin" />}
           </p>
-          <div className="flex flex-wrap gap-1.5">
-            {editors.map((editor) => (
+          <div className="flex flex-wrap gap-1.5" data-testid="detected-editors">
+            {installedEditors.map((editor) => (
               <span
                 key={editor.id}
-                className={`flex items-center gap-1 rounded-full px-2 py-0.5 text-xs ${
-                  editor.installed ? "bg-diff-added/10 text-diff-added" : "bg-panel-hover text-text-subtle"
-                }`}
+                className="flex items-center gap-1 rounded-full bg-diff-added/10 px-2 py-0.5 text-xs text-diff-added"
               >
-                {editor.installed ? <Check size={11} /> : <X size={11} />}
+                <Check size={11} />
                 {editor.name}
               </span>
             ))}
+            {!detecting && installedEditors.length === 0 && (
+              <span className="text-xs text-text-subtle">{t("settingsGeneral.noEditorsDetected")}</span>
+            )}
           </div>
         </div>
       </SettingsCard>

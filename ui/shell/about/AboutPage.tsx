@@ -7,9 +7,26 @@ import { errorText } from "../../controls/errorText";
 import { openExternalLink } from "../../controls/externalLink";
 import { hasText, productLinks, type ProductLinks } from "../../controls/productLinks";
 import { openSourceNotices } from "./openSourceNotices";
-import { checkForUpdate, getAppVersion, installUpdateAndRelaunch, type DownloadProgress, type UpdateInfo } from "./updater";
+import {
+  checkForUpdate,
+  getAppVersion,
+  installUpdateAndRelaunch,
+  NO_SIGNING_KEY,
+  UpdateStepFailure,
+  type DownloadProgress,
+  type UpdateInfo,
+  type UpdateStep,
+} from "./updater";
 
-export type UpdateStatus = "idle" | "checking" | "available" | "uptodate" | "installing" | "error";
+/** "unsupported": this build carries no key to verify releases with, so it does not update itself. */
+export type UpdateStatus = "idle" | "checking" | "available" | "uptodate" | "installing" | "error" | "unsupported";
+
+const FAILED_STEP_TEXT: Record<UpdateStep, string> = {
+  download: "settingsAbout.downloadFailed",
+  signature: "settingsAbout.signatureFailed",
+  install: "settingsAbout.installFailed",
+  restart: "settingsAbout.restartFailed",
+};
 
 const BUILT_WITH = "C++20, GTK 3 and WebKitGTK, React, TypeScript, Tailwind CSS";
 
@@ -49,6 +66,7 @@ export function AboutPage({ links = productLinks }: { links?: ProductLinks }) {
   const [update, setUpdate] = useState<UpdateInfo | null>(null);
   const [status, setStatus] = useState<UpdateStatus>("idle");
   const [failure, setFailure] = useState<string | null>(null);
+  const [failedStep, setFailedStep] = useState<UpdateStep | null>(null);
   const [progress, setProgress] = useState<DownloadProgress | null>(null);
   const [noticesOpen, setNoticesOpen] = useState(false);
   const live = useRef(true);
@@ -65,13 +83,16 @@ export function AboutPage({ links = productLinks }: { links?: ProductLinks }) {
 
   const fail = (reason: unknown) => {
     if (!live.current) return;
-    setFailure(errorText(reason, ""));
-    setStatus("error");
+    const detail = reason instanceof UpdateStepFailure ? reason.detail : errorText(reason, "");
+    setFailure(detail);
+    setFailedStep(reason instanceof UpdateStepFailure ? reason.step : null);
+    setStatus(detail === NO_SIGNING_KEY ? "unsupported" : "error");
   };
 
   const check = async () => {
     setStatus("checking");
     setFailure(null);
+    setFailedStep(null);
     try {
       const found = await checkForUpdate();
       if (!live.current) return;
@@ -112,12 +133,20 @@ export function AboutPage({ links = productLinks }: { links?: ProductLinks }) {
   let right: React.ReactNode = checkButton;
   if (status === "uptodate") left = <p className="text-sm text-text-muted">{t("settingsAbout.upToDate")}</p>;
   if (status === "error") {
+    // The sentence is the user's language; the back-end's own words stay reachable as the tooltip.
     left = (
-      <div className="min-w-0" data-testid="update-error">
-        <p className="text-sm text-text-muted">{t("settingsAbout.updateError")}</p>
-        {failure && <p className="mt-0.5 whitespace-pre-wrap text-xs text-error">{failure}</p>}
+      <div className="min-w-0" data-testid="update-error" title={failure ?? undefined}>
+        <p className="text-sm text-text-muted">{t(failedStep ? FAILED_STEP_TEXT[failedStep] : "settingsAbout.updateError")}</p>
       </div>
     );
+  }
+  if (status === "unsupported") {
+    left = (
+      <p className="text-sm text-text-muted" data-testid="update-unsupported">
+        {t("settingsAbout.noSelfUpdate")}
+      </p>
+    );
+    right = null;
   }
   if (status === "available" || status === "installing") {
     left = (

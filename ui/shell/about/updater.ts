@@ -46,8 +46,36 @@ export async function installUpdateAndRelaunch(
     else if (message.event === "Progress") progress.received += message.data.chunkLength;
     onProgress({ ...progress });
   });
-  await invoke("plugin:updater|download", { rid: update.rid, onEvent });
+  await step("download", () => invoke("plugin:updater|download", { rid: update.rid, onEvent }));
   await flushSettingsWrites();
-  await invoke("plugin:updater|install", { rid: update.rid });
-  await invoke("plugin:process|restart", {});
+  await step("install", () => invoke("plugin:updater|install", { rid: update.rid }));
+  await step("restart", () => invoke("plugin:process|restart", {}));
 }
+
+/** The step of an install that failed: the download, its signature check, the install or the restart. */
+export type UpdateStep = "download" | "signature" | "install" | "restart";
+
+/** A failed install, naming its step; `detail` keeps the back-end's own message. */
+export class UpdateStepFailure extends Error {
+  constructor(
+    readonly step: UpdateStep,
+    readonly detail: string,
+  ) {
+    super(detail);
+  }
+}
+
+/** The download command also checks the signature; its refusals of the signature name it. */
+const SIGNATURE_REFUSAL = /signature|signed with|signing key|public key/i;
+
+async function step(name: Exclude<UpdateStep, "signature">, run: () => Promise<unknown>): Promise<void> {
+  try {
+    await run();
+  } catch (reason) {
+    const detail = typeof reason === "string" ? reason : reason instanceof Error ? reason.message : String(reason);
+    throw new UpdateStepFailure(name === "download" && SIGNATURE_REFUSAL.test(detail) ? "signature" : name, detail);
+  }
+}
+
+/** The check's refusal when this build carries no key to verify releases with. */
+export const NO_SIGNING_KEY = "No update signing key is configured";
