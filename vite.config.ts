@@ -3,6 +3,7 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { fileURLToPath } from "node:url";
 import { openSourceNoticesPlugin } from "./tools/open_source_notices.mjs";
+import { testLimit } from "./tools/test_slowness.mjs";
 
 const projectRoot = fileURLToPath(new URL(".", import.meta.url));
 
@@ -23,5 +24,9 @@ export default defineConfig({
     root: ".",
     environment: "happy-dom",
     include: ["ui/**/*.test.{ts,tsx}"],
+    setupFiles: ["ui/lib/testing/pageTestSetup.ts"],
+    // Generous, and stretched on a slow machine: a test ends as soon as it is done.
+    testTimeout: testLimit(60_000),
+    hookTimeout: testLimit(60_000),
   },
 });

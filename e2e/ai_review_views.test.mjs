@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { readdirSync, readFileSync, statSync, writeFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
 const KEY = "sk-ant-api03-e2e-only-0123456789abcdef";
 const CUSTOM_KEY = "sk-custom-e2e-only-9876543210fedcba";
@@ -69,7 +69,6 @@ const openCurtain = async () => {
 };
 const text = (selector) => page(`return document.querySelector(arguments[0])?.textContent ?? ''`, selector);
 const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 600));
   await program.screenshot(name);
 };
 
@@ -220,7 +219,7 @@ describe("AI review views", () => {
   it("writes the HTML and then the Markdown report where the save dialog pointed", async () => {
     mkdirSync(join(home, "exports"), { recursive: true });
     const waitFile = async (file) => {
-      for (let i = 0; i < 100 && !statSync(file, { throwIfNoEntry: false }); i++) await new Promise((r) => setTimeout(r, 100));
+      await waitUntil(`${file} to be written`, () => statSync(file, { throwIfNoEntry: false }));
       return readFileSync(file, "utf8");
     };
     const htmlFile = join(home, "exports", "Review-demo.html");

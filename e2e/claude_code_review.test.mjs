@@ -141,10 +141,9 @@ describe("Claude Code review in the main window", () => {
     await click("[data-testid=start-review]");
 
     await until("return document.querySelector('[data-testid=review-activity]')?.innerText.includes('Searching for \"check\\\\(\"')");
-    assert.equal(
-      await page("return document.querySelector('[data-testid=review-activity]').innerText"),
-      'Reading src/auth.ts\nSearching for "check\\("',
-    );
+    // What the user reads, line by line: the text's layout may end it with a line break.
+    const progress = await page("return document.querySelector('[data-testid=review-activity]').innerText");
+    assert.deepEqual(progress.split("\n").map((line) => line.trim()).filter(Boolean), ["Reading src/auth.ts", 'Searching for "check\\("']);
     await program.screenshot("claude-code-review-progress");
 
     await until("return !!document.querySelector('[data-testid=review-results]')");

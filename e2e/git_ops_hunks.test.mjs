@@ -21,7 +21,6 @@ const page = (script, arg) => program.session.execute(script, [arg]);
 const until = (script, arg) =>
   waitFor(program.session, `return (function(){ ${script} }).apply(null, [${JSON.stringify(arg ?? null)}])`);
 const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 500));
   await program.screenshot(name);
 };
 /** The added lines of the file's staged (index) or unstaged (working tree) diff. */

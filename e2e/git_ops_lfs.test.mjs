@@ -29,7 +29,6 @@ const typeInto = (selector, value) =>
         el.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true;`, { selector, value });
 const until = (script) => waitFor(program.session, script);
 const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 500));
   await program.screenshot(name);
 };
 const lockPaths = () => JSON.parse(git(work, "lfs", "locks", "--json")).map((l) => l.path).sort();

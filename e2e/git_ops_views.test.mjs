@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome } from "./lib/program.mjs";
+import { launch, temporaryHome, waitUntil } from "./lib/program.mjs";
 import { openThroughDialog, reloadWindow } from "./support/mainWindowRepo.mjs";
 import { windowActions } from "./support/windowActions.mjs";
 
@@ -201,7 +201,7 @@ describe("sidebar", () => {
     await until("return !!document.querySelector('[data-tag=\"v1.0\"]')");
     await contextMenu('[data-tag="v1.0"]');
     await clickText("Push Tag to Remote");
-    for (let i = 0; i < 50 && git(bare, "tag", "--list") === ""; i++) await new Promise((r) => setTimeout(r, 100));
+    await waitUntil("the tag on the remote", () => git(bare, "tag", "--list") !== "");
     assert.equal(git(bare, "tag", "--list"), "v1.0");
     await rowButton('[data-tag="v1.0"]', "Delete Tag...");
     await click("[role=dialog] input[type=checkbox]");

@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
 const git = (cwd, ...args) =>
   execFileSync("git", args, {
@@ -97,7 +97,6 @@ describe("main window frame", () => {
         await click(program, `[data-settings-tab=${tab}]`);
         await waitFor(program.session, `return !!document.querySelector('[data-testid=settings-page-${tab}]')`);
         if (tab === "about") await waitFor(program.session, "return document.querySelector('[data-testid=app-version]').textContent !== '—'");
-        await new Promise((r) => setTimeout(r, 400)); // let the page paint before the picture
         await program.screenshot(`frame-settings-${tab}`);
       }
 
@@ -125,11 +124,10 @@ describe("main window frame", () => {
       await waitFor(program.session, "return document.documentElement.dir === 'rtl'");
       await program.screenshot("frame-settings-arabic");
       await waitFor(program.session, "return true");
-      for (let i = 0; i < 50; i++) {
+      await waitUntil("the settings file to hold the choices", async () => {
         const saved = await settingsDocument(program);
-        if (saved?.language === "ar" && saved?.colorMode === "light" && saved?.hasSeenWelcome) break;
-        await new Promise((r) => setTimeout(r, 100));
-      }
+        return saved?.language === "ar" && saved?.colorMode === "light" && saved?.hasSeenWelcome;
+      });
       assert.deepEqual(
         (({ language, colorMode, hasSeenWelcome }) => ({ language, colorMode, hasSeenWelcome }))(await settingsDocument(program)),
         { language: "ar", colorMode: "light", hasSeenWelcome: true },

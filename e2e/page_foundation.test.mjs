@@ -5,16 +5,9 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
-/** Polls `check` (sync or async) until it gives a truthy value; fails after `timeout` ms. */
-async function until(what, check, timeout = 20000) {
-  for (const end = Date.now() + timeout; ; await new Promise((r) => setTimeout(r, 100))) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-  }
-}
+const until = (what, check, timeout = 20000) => waitUntil(what, check, { timeout });
 
 /**
  * Whether the web view's local storage on disk (WebKit writes it a little

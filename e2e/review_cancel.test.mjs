@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
 const KEY = "sk-ant-api03-e2e-cancel-0123456789abcdef";
 const REVIEW = JSON.stringify({
@@ -43,10 +43,7 @@ const until = async (script, timeout = 20000) => {
   }
 };
 const text = (selector) => page(`return document.querySelector(arguments[0])?.textContent ?? null`, selector);
-const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 1500));
-  await program.screenshot(name);
-};
+const shot = (name) => program.screenshot(name);
 
 before(async () => {
   server = createServer((req, res) => {
@@ -88,11 +85,11 @@ before(async () => {
   await click("[data-testid=provider-row-claude-api]");
   await until("return !!document.querySelector('[data-testid=api-key-input]')");
   // The card may still be reading the credential store and redraw the field: type until the key is taken.
-  for (let i = 0; i < 20 && !(await page("return !!document.querySelector('[data-testid=api-key-save]')")); i++) {
+  await waitUntil("the key field to take the key", async () => {
+    if (await page("return !!document.querySelector('[data-testid=api-key-save]')")) return true;
     await typeInto("[data-testid=api-key-input]", KEY);
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  await until("return !!document.querySelector('[data-testid=api-key-save]')");
+    return false;
+  });
   await click("[data-testid=api-key-save]");
   await until("return (document.querySelector('[data-testid=provider-status]')?.textContent ?? '').includes('Key saved')");
   await click("[data-testid=settings-close]");
@@ -111,7 +108,7 @@ describe("Cancelling a review", () => {
     assert.equal(await text("[data-testid=cancel-review]"), null);
     await click("[data-testid=start-review]");
     await until("return !!document.querySelector('[data-testid=cancel-review]')");
-    for (let i = 0; i < 100 && requests.length === 0; i++) await new Promise((r) => setTimeout(r, 100));
+    await waitUntil("the review's request", () => requests.length > 0);
     assert.equal(requests.length, 1, "the review reached the provider");
     assert.equal(await page("return document.querySelector('[data-testid=start-review]').disabled"), true);
     assert.equal(await page("return document.querySelector('[data-testid=scope-select]').disabled"), true);
@@ -124,7 +121,7 @@ describe("Cancelling a review", () => {
     assert.equal(await text("[data-testid=cancel-review]"), null);
     assert.equal(await text("[data-testid=review-results]"), null);
     assert.equal(await page("return document.querySelector('[data-testid=review-export]').disabled"), true);
-    for (let i = 0; i < 50 && !requests[0].aborted; i++) await new Promise((r) => setTimeout(r, 100));
+    await waitUntil("the request's connection to drop", () => requests[0].aborted);
     assert.equal(requests[0].aborted, true, "the hanging request's connection was dropped");
     await shot("review-cancelled");
 

@@ -20,7 +20,6 @@ const page = (script, arg) => program.session.execute(script, [arg]);
 const until = (script) => waitFor(program.session, script);
 /** A screenshot once the window has painted what the page now holds. */
 const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 500));
   await program.screenshot(name);
 };
 const stashRows = () => page("return [...document.querySelectorAll('[data-stash]')].map((r) => r.textContent)");

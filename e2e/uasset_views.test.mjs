@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -25,7 +25,6 @@ let repo;
 const revs = [];
 
 const shot = async (name) => {
-  await new Promise((r) => setTimeout(r, 600));
   await program.screenshot(name);
 };
 const page = (script, arg) => program.session.execute(script, [arg]);
@@ -102,7 +101,7 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await press();
     await until("true");
     const assetWindows = async () => (await program.call("plugin:window|get_all_windows")).value.filter((l) => l.startsWith("blueprint-diff-"));
-    for (let i = 0; i < 50 && (await assetWindows()).length === 0; i++) await new Promise((r) => setTimeout(r, 100));
+    await waitUntil("the asset window", async () => (await assetWindows()).length > 0);
     assert.equal((await assetWindows()).length, 1);
     await press();
     await new Promise((r) => setTimeout(r, 500));

@@ -18,7 +18,7 @@ execFileSync("mkdir", ["-p", join(work, "install"), join(work, "site")]);
 copyFileSync(join(root, "build/quorvane"), installed);
 execFileSync("chmod", ["755", installed]);
 process.env.QUORVANE_BINARY = installed;
-const { launch, PAGE_READY, waitFor } = await import("./lib/program.mjs");
+const { launch, PAGE_READY, testLimit, waitFor, waitUntil } = await import("./lib/program.mjs");
 const { newSession, startDriver } = await import("./lib/webdriver.mjs");
 const { passWelcome } = await import("./support/mainWindow.mjs");
 
@@ -32,12 +32,10 @@ const pubkey = readFileSync(join(work, "release.pub")).toString("base64");
 
 const log = join(work, "server.log");
 const server = spawn("sh", ["-c", `cd site && exec openssl s_server -accept 127.0.0.1:0 -cert ../srv.pem -key ../srv.key -WWW > ${log} 2>&1`], { cwd: work });
-let port = 0;
-for (let i = 0; i < 200 && !port; i++) {
+const port = await waitUntil("the update server's port", () => {
   const m = /ACCEPT 127\.0\.0\.1:(\d+)\n/.exec((() => { try { return readFileSync(log, "utf8"); } catch { return ""; } })());
-  if (m) port = Number(m[1]);
-  else await new Promise((r) => setTimeout(r, 25));
-}
+  return m ? Number(m[1]) : 0;
+}).catch(() => 0);
 const base = `https://127.0.0.1:${port}`;
 const newProgram = "#!/bin/sh\necho new\n";
 
@@ -161,7 +159,7 @@ test("the About page checks, downloads with its progress shown, installs and res
 
     // The restart replaces the process image in place: same process, the installed new file.
     const landed = async () => {
-      for (const end = Date.now() + 60000; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
+      for (const end = Date.now() + testLimit(60000); Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
         try {
           const running = statSync(`/proc/${pid}/exe`).ino;
           if (running !== runningBefore && running === statSync(installed).ino) return true;
@@ -178,7 +176,7 @@ test("the About page checks, downloads with its progress shown, installs and res
     const inspector = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0").find((e) => e.startsWith("WEBKIT_INSPECTOR_SERVER="));
     const driver = await startDriver(process.env, [`--target=${inspector.split("=")[1]}`]);
     let page;
-    for (const end = Date.now() + 30000; !page; await new Promise((r) => setTimeout(r, 200))) {
+    for (const end = Date.now() + testLimit(30000); !page; await new Promise((r) => setTimeout(r, 200))) {
       try {
         page = await newSession(driver.base, installed, ["--automation"]);
       } catch (error) {

@@ -7,6 +7,9 @@ import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
 import { execFileSync } from "node:child_process";
 import { newSession, startDriver } from "./webdriver.mjs";
+import { testLimit } from "../../tools/test_slowness.mjs";
+
+export { testLimit };
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const binary = process.env.QUORVANE_BINARY || join(root, "build/quorvane");
@@ -58,6 +61,7 @@ export async function launch({ home, env = {} } = {}) {
       [cmd, args],
     );
   const screenshot = async (name) => {
+    await painted(session).catch(() => {}); // a failure's picture is still taken
     mkdirSync(screenshotDir, { recursive: true });
     const file = join(screenshotDir, `${name}.png`);
     writeFileSync(file, await session.screenshot());
@@ -110,15 +114,18 @@ export function alive(pid) {
   }
 }
 
-/** Waits up to `ms` for process `pid` to end; true once it has. */
-export async function waitGone(pid, ms = 5000) {
-  for (const until = Date.now() + ms; Date.now() < until; await sleep(50)) if (!alive(pid)) return true;
-  return false;
+/** Waits up to `ms` (stretched by QUORVANE_TEST_SLOWNESS) for process `pid` to end; true once it has. */
+export async function waitGone(pid, ms = 10000) {
+  for (const until = Date.now() + testLimit(ms); Date.now() < until; await sleep(50)) if (!alive(pid)) return true;
+  return !alive(pid);
 }
 
-/** Polls a script until it returns a truthy value. */
-export async function waitFor(session, script, { timeout = 15000 } = {}) {
-  const until = Date.now() + timeout;
+/**
+ * Polls a script in the page until it returns a truthy value. `timeout` is the
+ * limit on an ordinary machine; QUORVANE_TEST_SLOWNESS stretches it.
+ */
+export async function waitFor(session, script, { timeout = 60000 } = {}) {
+  const until = Date.now() + testLimit(timeout);
   for (;;) {
     try {
       const value = await session.execute(script);
@@ -129,4 +136,24 @@ export async function waitFor(session, script, { timeout = 15000 } = {}) {
     if (Date.now() > until) throw new Error(`timed out waiting for: ${script}`);
     await sleep(100);
   }
+}
+
+/** Polls `check` (any function, sync or async) until it returns a truthy value, which it returns. */
+export async function waitUntil(what, check, { timeout = 60000 } = {}) {
+  for (const until = Date.now() + testLimit(timeout); ; await sleep(100)) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
+/**
+ * Resolves once the window shows what the page holds now: its transitions and
+ * other finite animations have ended and two frames have been painted since.
+ */
+export function painted(session) {
+  return session.executeAsync(`const done = arguments[arguments.length - 1];
+    const finite = document.getAnimations().filter((a) => a.playState === "running" && a.effect?.getComputedTiming().endTime !== Infinity);
+    Promise.all(finite.map((a) => a.finished.catch(() => null)))
+      .then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));`);
 }

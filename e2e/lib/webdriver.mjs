@@ -2,6 +2,7 @@
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { setTimeout as sleep } from "node:timers/promises";
+import { testLimit } from "../../tools/test_slowness.mjs";
 
 export async function freePort() {
   return new Promise((resolve, reject) => {
@@ -92,7 +93,7 @@ export async function startDriver(env, extraArgs = []) {
   let log = "";
   driver.stderr.on("data", (chunk) => (log += chunk));
   const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 100; i++) {
+  for (const until = Date.now() + testLimit(20000); Date.now() < until && driver.exitCode === null; ) {
     try {
       await request(base, "GET", "/status");
       return { base, process: driver, log: () => log };

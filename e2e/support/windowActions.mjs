@@ -11,7 +11,6 @@ export function windowActions(current) {
     page,
     /** A screenshot once the window has painted what the page now holds. */
     shot: async (name) => {
-      await new Promise((r) => setTimeout(r, 500));
       await current().screenshot(name);
     },
     click: (selector) =>

@@ -48,7 +48,8 @@ ChildSlots& child_slots() {
 std::string GitChild::text() const { return decode_utf8_lossy(out); }
 
 std::string GitChild::message(const std::string& fallback) const {
-    std::string err_text = decode_utf8_lossy(err);
+    // Progress that git rewrote in place shows as its last state, not every step.
+    std::string err_text = last_progress_lines(decode_utf8_lossy(err));
     if (auto t = trim(err_text); !t.empty()) return std::string(t);
     std::string out_text = decode_utf8_lossy(out);
     if (auto t = trim(out_text); !t.empty()) return std::string(t);
@@ -118,6 +119,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     process.on_stdout = options.on_stdout;
     process.on_stderr = options.on_stderr;
     process.cancel = options.cancel;
+    process.silence_limit = options.silence_limit;
     platform::ProcessResult result;
     try {
         result = run_git_process(process);
@@ -126,11 +128,12 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     }
     GitChild child;
     child.exit_code = result.exit_code;
-    child.cancelled = result.cancelled;
     const auto& accepted = options.accepted_exit_codes;
     child.accepted = std::find(accepted.begin(), accepted.end(), result.exit_code) != accepted.end();
     child.out = std::move(result.stdout_data);
     child.err = std::move(result.stderr_data);
+    child.cancelled = result.cancelled;
+    child.silenced = result.silenced;
     return child;
 }
 

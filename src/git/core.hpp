@@ -19,9 +19,10 @@
 // GIT_SEQUENCE_EDITOR=true and GIT_MERGE_AUTOEDIT=no (git takes the prepared message).
 // At most max_git_children run at once across the program (run_git_process).
 #include <array>
+#include <chrono>
+#include <memory>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,10 @@ struct GitRunOptions {
     // arrives instead of being kept in GitChild::out (err): for large reads.
     std::function<void(std::string_view)> on_stdout;
     std::function<void(std::string_view)> on_stderr;
-    // When set and raised, git and everything it started are ended (GitChild::cancelled).
+    // When raised, git and everything it started (ssh, remote helpers) are ended.
     std::shared_ptr<platform::CancelSignal> cancel;
+    // git and its children are ended once git has printed nothing for this long.
+    std::optional<std::chrono::milliseconds> silence_limit;
 };
 
 // A finished git child.
@@ -71,7 +74,8 @@ struct GitChild {
     bool accepted = false;  // the exit code is one the caller accepts
     std::string out;        // raw standard output (empty when streamed)
     std::string err;        // raw standard error (empty when streamed)
-    bool cancelled = false; // ended through GitRunOptions::cancel
+    bool cancelled = false; // ended by GitRunOptions::cancel
+    bool silenced = false;  // ended by GitRunOptions::silence_limit
 
     // Standard output decoded as UTF-8 (invalid bytes -> U+FFFD), not trimmed.
     std::string text() const;

@@ -16,6 +16,8 @@ constexpr std::string_view authentication[] = {
     "Permission denied (publickey",
 };
 constexpr std::string_view not_a_repository[] = {"not a git repository"};
+constexpr std::string_view untracked_not_restored[] = {"could not restore untracked files from stash"};
+constexpr std::string_view diverged[] = {"reconcile divergent branches", "You have divergent branches"};
 
 std::span<const std::string_view> conflict_texts(ConflictTexts which) {
     switch (which) {
@@ -36,6 +38,8 @@ bool holds_any(std::string_view text, std::span<const std::string_view> phrases)
 
 FailureKind classify_failure(std::string_view text, ConflictTexts conflicts) {
     if (holds_any(text, conflict_texts(conflicts))) return FailureKind::conflict;
+    if (holds_any(text, untracked_not_restored)) return FailureKind::untracked_not_restored;
+    if (holds_any(text, diverged)) return FailureKind::diverged;
     if (text.find(NOTHING_TO_STASH) != std::string_view::npos) return FailureKind::nothing_to_stash;
     if (holds_any(text, no_upstream)) return FailureKind::no_upstream;
     if (holds_any(text, authentication)) return FailureKind::authentication;

@@ -19,6 +19,8 @@ enum class FailureKind {
     path_not_in_revision,  // the path does not exist at the revision read
     unknown_revision,      // the revision names no object
     filter_failed,         // a smudge filter (Git LFS) could not produce the content
+    untracked_not_restored,  // a stash was applied but its untracked files were in the way
+    diverged,                // a pull without a merge or rebase setting met diverged branches
 };
 
 // Which texts count as a conflict: merge and rebase know only their own.
@@ -39,6 +41,14 @@ inline constexpr std::string_view NOTHING_TO_STASH = "No local changes to save";
 
 // The page knows a stop on conflicts by this prefix of the reply.
 inline constexpr std::string_view CONFLICT_PREFIX = "CONFLICT: ";
+
+// A stash pop or apply that restored the tracked changes, kept the entry and
+// could not restore its untracked files replies this prefix + git's text.
+inline constexpr std::string_view STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_APPLIED: ";
+
+// A pull that stopped because the branches have diverged and nothing says
+// whether to merge or rebase replies this prefix + git's text.
+inline constexpr std::string_view DIVERGED_PREFIX = "DIVERGED: ";
 
 // The reply of an operation that may stop on conflicts: `message` (the failure
 // as the runner words it) unchanged, or "CONFLICT: " + message when it shows a

@@ -9,6 +9,7 @@
 #include "git/checks.hpp"
 #include "git/gitignore.hpp"
 #include "git/lfs_json.hpp"
+#include "git/network.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -20,10 +21,17 @@ GitRunOptions lfs_options() {
     return options;
 }
 
-GitChild run_lfs(const std::string& repo, const GitArgs& args) { return run_checked(repo, args, lfs_options()); }
 
 std::string run_lfs_ok(const std::string& repo, const GitArgs& args) {
     return run_ok(repo, args, lfs_options(), Fallback::plain);
+}
+
+// A Git LFS call that talks to the server: ended by the silence limit (and
+// the control's cancel), so a server that never answers cannot hold it.
+std::string run_lfs_network_ok(const std::string& repo, const GitArgs& args, const NetworkControl& control = {}) {
+    GitChild child = run_network(repo, args, lfs_options(), control);
+    if (!child.accepted) throw GitError(failure_message(child, args, Fallback::plain));
+    return child.text();
 }
 
 void check_lock_path(const std::string& file_path) {
@@ -78,7 +86,7 @@ LfsStatus lfs_status(const std::string& repo) {
 
 Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
     return checked([&]() -> std::vector<LfsLock> {
-        std::string listing = run_lfs_ok(repo, {"lfs", "locks", "--json"});
+        std::string listing = run_lfs_network_ok(repo, {"lfs", "locks", "--json"});
         if (trim(listing).empty()) return {};
         GitChild name = run_checked(repo, {"config", "user.name"});
         std::string user = name.accepted ? std::string(trim(name.text())) : std::string();
@@ -94,7 +102,7 @@ Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
         // (it compares the account that signed in). Its verified answer decides
         // when it covers every listed lock. A server without the verify call makes
         // Git LFS print empty lists, so then the names are compared as before.
-        GitChild verified = run_lfs(repo, {"lfs", "locks", "--verify", "--json"});
+        GitChild verified = run_network(repo, {"lfs", "locks", "--verify", "--json"}, lfs_options(), {});
         if (!verified.accepted) return locks;
         std::map<std::string, bool> mine_by_id;
         try {
@@ -112,7 +120,7 @@ Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
 Status lfs_lock(const std::string& repo, const std::string& file_path) {
     return checked([&] {
         check_lock_path(file_path);
-        run_lfs_ok(repo, {"lfs", "lock", "--", file_path});
+        run_lfs_network_ok(repo, {"lfs", "lock", "--", file_path});
     });
 }
 
@@ -123,7 +131,7 @@ Status lfs_unlock(const std::string& repo, const std::string& file_path, bool fo
         if (force) args.push_back("--force");
         args.push_back("--");
         args.push_back(file_path);
-        run_lfs_ok(repo, args);
+        run_lfs_network_ok(repo, args);
     });
 }
 
@@ -139,8 +147,8 @@ Status lfs_untrack(const std::string& repo, const std::string& pattern) {
     return checked([&] { run_lfs_ok(repo, {"lfs", "untrack", checked_pattern(pattern)}); });
 }
 
-Status lfs_pull(const std::string& repo) {
-    return checked([&] { run_lfs_ok(repo, {"lfs", "pull"}); });
+Status lfs_pull(const std::string& repo, const NetworkControl& control) {
+    return checked([&] { run_lfs_network_ok(repo, {"lfs", "pull"}, control); });
 }
 
 }  // namespace quorvane::git

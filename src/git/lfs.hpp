@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "git/records.hpp"
+#include "git/network.hpp"
 #include "git/result.hpp"
 
 namespace quorvane::git {
@@ -40,6 +41,6 @@ Result<std::vector<std::string>> lfs_track_patterns(const std::string& repo);
 // a line break is refused ("Invalid track pattern").
 Status lfs_track(const std::string& repo, const std::string& pattern);
 Status lfs_untrack(const std::string& repo, const std::string& pattern);
-Status lfs_pull(const std::string& repo);
+Status lfs_pull(const std::string& repo, const NetworkControl& control = {});
 
 }  // namespace quorvane::git

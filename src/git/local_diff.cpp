@@ -20,7 +20,11 @@ Result<std::string> raw_diff(const std::string& repo, const GitArgs& args) {
 Result<SingleFileDiff> local_file_diff(const std::string& repo, const std::string& file_path, bool staged) {
     if (auto guarded = guard_repo_relative_path(file_path); !guarded) return fail(guarded.error());
     GitArgs command = staged ? GitArgs{"diff", "--cached"} : GitArgs{"diff"};
-    return single_file_diff(repo, command, {}, file_path);
+    auto diff = single_file_diff(repo, command, {}, file_path);
+    // An unmerged file gives a combined diff of its stages; the user wants the
+    // working file, conflict markers and all, against the commit being worked on.
+    if (!staged && diff && diff->text.starts_with("diff --cc ")) return single_file_diff(repo, {"diff"}, {"HEAD"}, file_path);
+    return diff;
 }
 
 Result<std::string> staged_diff_text(const std::string& repo) { return raw_diff(repo, {"diff", "--cached"}); }

@@ -85,6 +85,7 @@ void to_json(Json& j, const FileStatus& v) {
     j["path"] = v.path;
     j["status"] = v.status;
     j["staged"] = v.staged;
+    j["conflicted"] = v.conflicted;
 }
 
 void to_json(Json& j, const WorkingDirStatus& v) {
@@ -92,6 +93,7 @@ void to_json(Json& j, const WorkingDirStatus& v) {
     serialize_file_status(j, "staged", v.staged);
     serialize_file_status(j, "unstaged", v.unstaged);
     j["untracked"] = v.untracked;
+    serialize_file_status(j, "conflicted", v.conflicted);
 }
 
 void to_json(Json& j, const RepoInfo& v) {

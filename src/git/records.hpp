@@ -89,11 +89,14 @@ struct FileStatus {
     std::string_view path;
     std::string_view status;  // "added", "copied", "deleted", "renamed" or "modified"
     bool staged = false;
+    // Unmerged (UU, AA, DD, AU, UA, DU, UD): listed in `conflicted` only, never as staged or unstaged.
+    bool conflicted = false;
 };
 
 struct WorkingDirStatus {
     std::vector<FileStatus> staged;
     std::vector<FileStatus> unstaged;
+    std::vector<FileStatus> conflicted;
     std::vector<std::string_view> untracked;
     // The status text the paths point into (empty for a status built by hand
     // from texts that outlive it).

@@ -29,13 +29,20 @@ AheadBehind parse_left_right_count(std::string_view output) {
     return {parse_u32(text.substr(0, tab)).value_or(0), parse_u32(text.substr(tab + 1)).value_or(0)};
 }
 
-Status fetch(const std::string& repo, const std::optional<std::string>& remote) {
-    return checked([&] { run_ok(repo, {"fetch", checked_remote(remote)}); });
+Status fetch(const std::string& repo, const std::optional<std::string>& remote, const NetworkControl& control) {
+    return checked([&] {
+        GitArgs args{"fetch", "--progress", checked_remote(remote)};
+        GitChild fetched = run_network(repo, args, {}, control);
+        if (!fetched.accepted) throw GitError(failure_message(fetched, args));
+    });
 }
 
-Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch) {
+Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch,
+            const NetworkControl& control, PullMode mode) {
     return checked([&] {
-        GitArgs args{"pull"};
+        GitArgs args{"pull", "--progress"};
+        if (mode == PullMode::merge) args.push_back("--no-rebase");
+        if (mode == PullMode::rebase) args.push_back("--rebase");
         if (remote) {
             args.push_back(checked_remote(remote));
             if (branch) {
@@ -45,31 +52,37 @@ Status pull(const std::string& repo, const std::optional<std::string>& remote, c
         }
         GitRunOptions options;
         options.no_editor = true;  // a merging pull takes git's prepared message
-        GitChild pulled = run_checked(repo, args, options);
-        if (!pulled.accepted) throw GitError(conflict_reply(failure_message(pulled, args), pulled.other_stream()));
+        GitChild pulled = run_network(repo, args, options, control);
+        if (pulled.accepted) return;
+        std::string failure = failure_message(pulled, args);
+        if (classify_failure(pulled) == FailureKind::diverged) throw GitError(std::string(DIVERGED_PREFIX) + failure);
+        throw GitError(conflict_reply(std::move(failure), pulled.other_stream()));
     });
 }
 
-Status push(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch) {
+Status push(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch,
+            const NetworkControl& control) {
     return checked([&] {
-        GitArgs args{"push"};
+        GitArgs args{"push", "--progress"};
         if (remote) {
             std::string name = checked_remote(remote);
             if (branch) {
                 check(check_plain_ref(*branch));
-                args = {"push", "-u", name, *branch};
+                args = {"push", "--progress", "-u", name, *branch};
             } else {
                 args.push_back(name);
             }
         }
-        GitChild pushed = run_checked(repo, args);
+        GitChild pushed = run_network(repo, args, {}, control);
         if (pushed.accepted) return;
         std::string failure = failure_message(pushed, args);
         if (classify_failure(failure) != FailureKind::no_upstream) throw GitError(failure);
         std::string branch_now(trim(run_ok(repo, {"branch", "--show-current"})));
         if (branch_now.empty()) throw GitError(failure);
         // The full ref name: a branch name is pushed as itself, never read as a refspec.
-        run_ok(repo, {"push", "--set-upstream", remote.value_or("origin"), "refs/heads/" + branch_now});
+        GitArgs retry{"push", "--progress", "--set-upstream", remote.value_or("origin"), "refs/heads/" + branch_now};
+        GitChild retried = run_network(repo, retry, {}, control);
+        if (!retried.accepted) throw GitError(failure_message(retried, retry));
     });
 }
 

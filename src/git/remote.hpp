@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "git/network.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -17,14 +18,22 @@ struct AheadBehind {
 };
 void to_json(Json& out, const AheadBehind& counts);
 
-// The remote defaults to "origin" wherever it is optional.
-Status fetch(const std::string& repo, const std::optional<std::string>& remote);
+// How a pull joins diverged branches when the user chose for this pull;
+// git's own configuration decides when there is no choice.
+enum class PullMode { configured, merge, rebase };
+
+// The remote defaults to "origin" wherever it is optional. fetch, pull and push
+// run under the network control (progress, cancel, silence limit; git/network.hpp).
+Status fetch(const std::string& repo, const std::optional<std::string>& remote, const NetworkControl& control = {});
 // Without a remote, the branch's own upstream; a branch needs a remote. Stops on
-// conflicts with the "CONFLICT: " reply.
-Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch);
+// conflicts with the "CONFLICT: " reply, on diverged branches that nothing says
+// how to join with the "DIVERGED: " reply.
+Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch,
+            const NetworkControl& control = {}, PullMode mode = PullMode::configured);
 // With a branch, `push -u remote branch`. A branch without upstream is pushed
 // again as refs/heads/<current> with --set-upstream.
-Status push(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch);
+Status push(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch,
+            const NetworkControl& control = {});
 Result<std::string> remote_url(const std::string& repo, const std::optional<std::string>& remote);
 // The branch the remote's HEAD names; nullopt when git does not know it.
 Result<std::optional<std::string>> default_branch(const std::string& repo, const std::optional<std::string>& remote);

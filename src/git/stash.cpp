@@ -62,8 +62,13 @@ Status restore(const std::string& repo, const char* verb, std::uint32_t index,
     return checked([&] {
         GitArgs args{"stash", verb, checked_selector(repo, index, expected_hash)};
         GitChild restored = run_checked(repo, args);
-        if (!restored.accepted)
-            throw GitError(conflict_reply(failure_message(restored, args), restored.other_stream()));
+        if (restored.accepted) return;
+        std::string failure = failure_message(restored, args);
+        // git applied the tracked changes but found files in the way of the
+        // untracked ones, and kept the entry: the page says so, not only git's refusal.
+        if (classify_failure(failure) == FailureKind::untracked_not_restored)
+            throw GitError(std::string(STASH_PARTLY_APPLIED_PREFIX) + failure);
+        throw GitError(conflict_reply(std::move(failure), restored.other_stream()));
     });
 }
 

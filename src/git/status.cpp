@@ -6,6 +6,23 @@
 #include "git/text.hpp"
 
 namespace quorvane::git {
+namespace {
+
+// git's unmerged pairs: both modified, both added, both deleted, and one side
+// adding or deleting what the other changed.
+bool is_unmerged(char x, char y) {
+    return x == 'U' || y == 'U' || (x == 'A' && y == 'A') || (x == 'D' && y == 'D');
+}
+
+// What the conflict is about: "added" when one side added the file, "deleted"
+// when one side deleted it, else "modified".
+const char* unmerged_status(char x, char y) {
+    if (x == 'D' || y == 'D') return "deleted";
+    if (x == 'A' || y == 'A') return "added";
+    return "modified";
+}
+
+}  // namespace
 
 WorkingDirStatus parse_status_z(std::string_view output) { return parse_status_z(std::string(output)); }
 
@@ -34,6 +51,10 @@ WorkingDirStatus parse_status_z(std::string&& text) {
         if ((x == 'R' || x == 'C' || y == 'R' || y == 'C') && at < output.size()) next_field();
         if (x == '?' && y == '?') {
             status.untracked.emplace_back(path);
+            continue;
+        }
+        if (is_unmerged(x, y)) {
+            status.conflicted.push_back(FileStatus{path, unmerged_status(x, y), false, true});
             continue;
         }
         if (x != ' ' && x != '?') {

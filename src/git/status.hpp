@@ -15,6 +15,8 @@ Result<WorkingDirStatus> working_dir_status(const std::string& repo);
 // "XY new\0old\0" (only the new path is kept). X gives the staged entry (A added,
 // C copied, D deleted, R renamed, anything else modified), Y the unstaged one
 // (D deleted, anything else modified); a space or "?" gives none; "??" is untracked.
+// An unmerged entry (UU, AA, DD, AU, UA, DU, UD) goes to `conflicted` alone, with
+// "deleted" when a side deleted it, "added" when a side added it, else "modified".
 // The entries' paths point into the status's own copy of the output (the rvalue
 // overload takes the output over).
 WorkingDirStatus parse_status_z(std::string_view output);

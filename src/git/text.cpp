@@ -238,4 +238,21 @@ std::string_view trim_end(std::string_view text) {
     return text.substr(0, end);
 }
 
+std::string last_progress_lines(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) return std::string(text);
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view shown;
+        for (std::string_view version : split_nul_fields(line, '\r'))
+            if (!version.empty()) shown = version;
+        kept.append(shown);
+        if (end == std::string_view::npos) return kept;
+        kept.push_back('\n');
+        start = end + 1;
+    }
+}
+
 }  // namespace quorvane::git

@@ -34,6 +34,11 @@ bool starts_with_white_space(std::string_view text, std::size_t& length);
 // not start an empty last line; the empty text gives no lines.
 std::vector<std::string_view> split_lines(std::string_view text);
 
+// The text as a terminal would leave it: of a line that git rewrote in place
+// with carriage returns ("Rebasing (1/3)\rRebasing (2/3)"), only the last
+// non-empty version is kept. Lines stay separated by LF.
+std::string last_progress_lines(std::string_view text);
+
 // Splits at every `separator`; the empty text gives no pieces, a trailing
 // separator no empty last piece (the form of git's -z output).
 std::vector<std::string_view> split_nul_fields(std::string_view text, char separator = '\0');

@@ -28,21 +28,37 @@ Status run_whole(const std::string& repo, const GitArgs& args) {
     return checked([&] { run_ok(repo, args); });
 }
 
+// Before the first commit there is no HEAD to restore the index from: taking the
+// entries out of the index (the files stay on disk) is what unstaging means there.
+bool has_no_commit(const std::string& repo) {
+    return !run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD"}).accepted;
+}
+
 }  // namespace
 
-Status stage_path(const std::string& repo, const std::string& file_path) { return run_on_path(repo, {"add"}, file_path); }
-
 Status unstage_path(const std::string& repo, const std::string& file_path) {
-    return run_on_path(repo, {"restore", "--staged"}, file_path);
+    return checked([&] {
+        check(guard_repo_relative_path(file_path));
+        if (has_no_commit(repo)) run_ok(repo, {"rm", "--cached", "-r", "-q", "--", file_path});
+        else run_ok(repo, {"restore", "--staged", "--", file_path});
+    });
 }
+
+Status unstage_everything(const std::string& repo) {
+    return checked([&] {
+        if (!has_no_commit(repo)) return void(run_ok(repo, {"restore", "--staged", "."}));
+        // --ignore-unmatch: an empty index is already unstaged.
+        run_ok(repo, {"rm", "--cached", "-r", "-q", "--ignore-unmatch", "--", "."});
+    });
+}
+
+Status stage_path(const std::string& repo, const std::string& file_path) { return run_on_path(repo, {"add"}, file_path); }
 
 Status discard_path(const std::string& repo, const std::string& file_path) {
     return run_on_path(repo, {"restore"}, file_path);
 }
 
 Status stage_everything(const std::string& repo) { return run_whole(repo, {"add", "-A"}); }
-
-Status unstage_everything(const std::string& repo) { return run_whole(repo, {"restore", "--staged", "."}); }
 
 Status discard_everything(const std::string& repo) { return run_whole(repo, {"restore", "--", "."}); }
 
@@ -61,6 +77,11 @@ Status add_ignore_pattern(const std::string& repo, const std::string& pattern) {
     std::filesystem::path target = std::filesystem::path(repo) / ".gitignore";
     std::string old_text;
     std::error_code ec;
+    // git does not read a .gitignore that is a symbolic link, and one that came
+    // with a cloned repository may point anywhere: it is never written through.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec)))
+        return fail("The repository's .gitignore is a symbolic link, which git does not read; it was left unchanged. "
+                    "Replace it with a plain file to add ignore rules.");
     if (std::filesystem::exists(target, ec)) {
         if (std::filesystem::is_directory(target, ec))
             return fail(fmt::format("Failed to read .gitignore: {}",

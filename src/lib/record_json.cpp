@@ -93,14 +93,15 @@ void write_json(JsonWriter& out, const git::FileStatus& v) {
     // The bulk of a status reply: its keys are written as one literal each.
     out.begin_object().raw(R"("path":)").string(v.path);
     out.raw(R"(,"status":)").string(v.status);
-    out.raw(v.staged ? R"(,"staged":true})" : R"(,"staged":false})");
+    out.raw(v.staged ? R"(,"staged":true)" : R"(,"staged":false)");
+    out.raw(v.conflicted ? R"(,"conflicted":true})" : R"(,"conflicted":false})");
 }
 
 void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
-    // About 50 bytes of keys and marks per entry, besides its path.
+    // About 70 bytes of keys and marks per entry, besides its path.
     std::size_t expected = 64;
-    for (const auto* list : {&v.staged, &v.unstaged})
-        for (const auto& entry : *list) expected += entry.path.size() + 50;
+    for (const auto* list : {&v.staged, &v.unstaged, &v.conflicted})
+        for (const auto& entry : *list) expected += entry.path.size() + 70;
     for (const auto& path : v.untracked) expected += path.size() + 3;
     out.reserve_more(expected);
     out.begin_object();
@@ -111,6 +112,8 @@ void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
     out.key("untracked").begin_array();
     for (const auto& path : v.untracked) out.string(path);
     out.end_array();
+    out.key("conflicted");
+    write_json(out, v.conflicted);
     out.end_object();
 }
 

@@ -219,6 +219,7 @@ ProcessResult run_process(const ProcessOptions& options) {
     char buffer[65536];
     std::optional<int> exit_status;  // the child's, once reaped while its output was still open
     std::optional<std::chrono::steady_clock::time_point> leftover_deadline;
+    auto last_output = std::chrono::steady_clock::now();
     while (out.read.valid() || err.read.valid()) {
         pollfd fds[4];
         int count = 0;
@@ -229,10 +230,13 @@ ProcessResult run_process(const ProcessOptions& options) {
         if (in.write.valid()) { in_index = count; fds[count++] = {in.write.get(), POLLOUT, 0}; }
 
         int wait_ms = -1;
-        if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-            wait_ms = left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30));
-        }
+        auto wait_until = [&](std::chrono::steady_clock::time_point until) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            int ms = left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30));
+            if (wait_ms < 0 || ms < wait_ms) wait_ms = ms;
+        };
+        if (deadline) wait_until(*deadline);
+        if (options.silence_limit) wait_until(last_output + *options.silence_limit);
         if (options.end_when_child_exits && (wait_ms < 0 || wait_ms > child_exit_poll_ms)) wait_ms = child_exit_poll_ms;
         int ready = ::poll(fds, count, wait_ms);
         if (ready < 0 && errno == EINTR) continue;
@@ -247,12 +251,18 @@ ProcessResult run_process(const ProcessOptions& options) {
             result.timed_out = true;
             break;
         }
+        if (options.silence_limit && ready == 0 && std::chrono::steady_clock::now() >= last_output + *options.silence_limit) {
+            ::kill(-child.pid, SIGKILL);
+            result.silenced = true;
+            break;
+        }
 
         auto drain = [&](int index, Fd& fd, std::string& sink, const std::function<void(std::string_view)>& callback) {
             if (index < 0 || !(fds[index].revents & (POLLIN | POLLHUP | POLLERR))) return;
             for (;;) {
                 ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
                 if (n > 0) {
+                    last_output = std::chrono::steady_clock::now();
                     if (callback) callback(std::string_view(buffer, static_cast<std::size_t>(n)));
                     else sink.append(buffer, static_cast<std::size_t>(n));
                     continue;

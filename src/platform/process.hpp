@@ -60,6 +60,9 @@ struct ProcessOptions {
     // thread) instead of being collected into the result.
     std::function<void(std::string_view)> on_stdout;
     std::function<void(std::string_view)> on_stderr;
+    // When set, the whole process group is killed once the child has written
+    // nothing to either output for this long (a remote that never answers).
+    std::optional<std::chrono::milliseconds> silence_limit;
     // When set and raised (from any thread), the whole process group is killed.
     std::shared_ptr<CancelSignal> cancel;
     // When set, the run ends once the child itself has exited and what it wrote
@@ -78,6 +81,8 @@ struct ProcessResult {
     bool timed_out = false;
     // The cancel signal was raised and the process group was killed.
     bool cancelled = false;
+    // The child was silent for the silence limit and the process group was killed.
+    bool silenced = false;
     std::string stdout_data;
     std::string stderr_data;
 };

@@ -91,5 +91,23 @@ TEST(GitCore, InputExitCodesStreamingAndStartFailures) {
     EXPECT_FALSE(broken.error().empty());
 }
 
+TEST(GitCore, AFailureShowsOnlyTheLastStateOfALineGitRewroteInPlace) {
+    struct Case {
+        std::string err;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Rebasing (1/3)\rRebasing (2/3)\rerror: could not apply abc... two\n", "error: could not apply abc... two"},
+        {"Counting: 50%\rCounting: 100%, done.\r\nfatal: refused\n", "Counting: 100%, done.\nfatal: refused"},
+        {"first\r\nsecond\r\n", "first\nsecond"},
+        {"no carriage return\n", "no carriage return"},
+    };
+    for (const auto& c : cases) {
+        GitChild child;
+        child.err = c.err;
+        EXPECT_EQ(child.message("fallback"), c.message) << c.err;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::git

@@ -26,7 +26,8 @@ TEST(Records, JsonKeysInOrderWithNullsAndEscapes) {
     WorkingDirStatus status;
     status.staged.push_back({"a", "added", true});
     EXPECT_EQ(Json(status).dump(),
-              "{\"staged\":[{\"path\":\"a\",\"status\":\"added\",\"staged\":true}],\"unstaged\":[],\"untracked\":[]}");
+              "{\"staged\":[{\"path\":\"a\",\"status\":\"added\",\"staged\":true,\"conflicted\":false}],\"unstaged\":[],"
+              "\"untracked\":[],\"conflicted\":[]}");
     EXPECT_EQ(serialize_repo_info({"p", "n", "main", true}).dump(),
               "{\"path\":\"p\",\"name\":\"n\",\"current_branch\":\"main\",\"is_dirty\":true}");
     EXPECT_EQ(Json(std::string("\x01\b\x7f")).dump(), "\"\\u0001\\b\x7f\"");

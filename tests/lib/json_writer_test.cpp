@@ -96,6 +96,7 @@ TEST(JsonWriter, RecordsAreWrittenExactlyAsTheirValues) {
         status.staged.push_back({text, "added", true});
         status.unstaged.push_back({text, "deleted", false});
         status.untracked.push_back(text);
+        status.conflicted.push_back({text, "modified", false, true});
     }
     EXPECT_EQ(written(status), dumped(Json(status)));
     EXPECT_EQ(written(git::WorkingDirStatus{}), dumped(Json(git::WorkingDirStatus{})));

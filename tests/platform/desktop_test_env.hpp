@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_limits.hpp"
+
 namespace quorvane::testing {
 
 inline std::string read_text(const std::filesystem::path& path) {
@@ -128,8 +130,7 @@ protected:
     // Waits (up to 10 s) for the detached fake to record its call.
     std::optional<RecordedCall> wait_for_call(const std::string& name) const {
         auto record = calls_file(name);
-        for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testing::wait_until([&] { return std::filesystem::exists(record); });
         if (!std::filesystem::exists(record)) return std::nullopt;
         std::istringstream lines(read_text(record));
         RecordedCall call;

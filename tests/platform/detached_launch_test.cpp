@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/desktop_test_env.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::platform {
 namespace {
@@ -39,9 +40,7 @@ TEST_F(DetachedLaunch, ReturnsWhileTheProgramRunsInASessionOfItsOwn) {
     std::filesystem::permissions(bin / "lingers", std::filesystem::perms::owner_all);
 
     ASSERT_TRUE(launch_detached({"lingers", {}, std::nullopt}).started());
-    for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(std::filesystem::exists(record));
+    ASSERT_TRUE(testing::wait_until([&] { return std::filesystem::exists(record); }));
     // The call has returned although the program is still running.
     std::istringstream ids(testing::read_text(record));
     pid_t pid = 0, group = 0, session = 0;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/desktop_test_env.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::platform {
 namespace {
@@ -29,8 +30,7 @@ public:
             ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", listen.c_str(), nullptr);
             ::_exit(127);
         }
-        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "bus"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testing::wait_until([&] { return std::filesystem::exists(folder / "bus"); });
         ready_ = std::filesystem::exists(folder / "bus");
         if (ready_) {
             std::promise<bool> owned;

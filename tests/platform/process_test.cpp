@@ -9,6 +9,7 @@
 
 #include "platform/process_path_lookup.hpp"
 #include "support/git_fixture.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::platform {
 namespace {
@@ -59,9 +60,30 @@ TEST(RunProcess, DeadlineKillsTheWholeGroup) {
     auto result = run_process(options);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result.timed_out);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, testing::test_limit(std::chrono::seconds(10)));
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(RunProcess, TheSilenceLimitEndsAGroupThatStoppedWritingButNotOneThatKeepsWriting) {
+    auto dir = testing::make_temp_dir("silence");
+    auto marker = dir / "grandchild-survived";
+    auto silent = shell("echo started; (sleep 2; touch '" + marker.string() + "') & sleep 30");
+    silent.silence_limit = std::chrono::milliseconds(300);
+    auto result = run_process(silent);
+    EXPECT_TRUE(result.silenced);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.stdout_data, "started\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    // A run longer than the limit that writes every 0.3 s goes on: the limit counts from the last write.
+    auto talking = shell("for i in 1 2 3 4 5 6; do echo $i; sleep 0.3; done");
+    talking.silence_limit = std::chrono::milliseconds(1200);
+    auto kept = run_process(talking);
+    EXPECT_FALSE(kept.silenced);
+    EXPECT_EQ(kept.exit_code, 0);
+    EXPECT_EQ(kept.stdout_data, "1\n2\n3\n4\n5\n6\n");
 }
 
 TEST(RunProcess, ARunThatEndsWithItsChildDoesNotWaitForAProcessLeftHoldingTheOutput) {

@@ -71,7 +71,7 @@ const firstShownEditDialog = () =>
   });
 /** Everything saved once the settings document holds `name`: the settings file writes and web storage. */
 const savedEverywhere = async (name: string) => {
-  await waitFor(() => expect(settingsWrites.join("\n")).toContain(name), { timeout: 5000 });
+  await waitFor(() => expect(settingsWrites.join("\n")).toContain(name));
   return [...settingsWrites, ...Object.keys(window.localStorage).map((k) => window.localStorage.getItem(k) ?? "")].join("\n");
 };
 

@@ -165,9 +165,20 @@ describe("MarkdownView", () => {
     expect(good.getAttribute("target")).toBe("_blank");
     expect(good.getAttribute("rel")).toBe("noopener noreferrer");
     // The shell plug-in's page script takes outside links; the view leaves them alone.
-    expect(fireEvent.click(good)).toBe(true);
-    expect(fireEvent.click(screen.getByText("rel"))).toBe(false);
-    expect(fireEvent.click(screen.getByText("bad"))).toBe(false);
+    // Like that script, a listener on the document sees each click after the view and
+    // keeps the test's DOM from opening the address.
+    const leftAlone: boolean[] = [];
+    const takeLink = (event: Event) => {
+      leftAlone.push(!event.defaultPrevented);
+      event.preventDefault();
+    };
+    document.addEventListener("click", takeLink);
+    try {
+      for (const label of ["good", "rel", "bad"]) fireEvent.click(screen.getByText(label));
+    } finally {
+      document.removeEventListener("click", takeLink);
+    }
+    expect(leftAlone).toEqual([true, false, false]);
   });
 
   it.each([

@@ -8,10 +8,12 @@ export interface ChangesGroupProps {
   count: number;
   defaultOpen?: boolean;
   actions?: ReactNode;
+  /** Drawn before the title (the conflict group's warning sign). */
+  icon?: ReactNode;
   children: ReactNode;
 }
 
-export function ChangesGroup({ title, count, defaultOpen = true, actions, children }: ChangesGroupProps) {
+export function ChangesGroup({ title, count, defaultOpen = true, actions, icon, children }: ChangesGroupProps) {
   const [open, setOpen] = useState(defaultOpen);
   return (
     <section data-group={title}>
@@ -23,6 +25,7 @@ export function ChangesGroup({ title, count, defaultOpen = true, actions, childr
         onKeyDown={(e) => (e.key === "Enter" || e.key === " ") && setOpen(!open)}
       >
         {open ? <ChevronDown size={14} /> : <ChevronRight size={14} className="rtl-mirror" />}
+        {icon}
         <span>{title}</span>
         <span className="rounded-full bg-panel px-1.5 text-[10px] font-medium normal-case">{count}</span>
         {actions && (

@@ -1,11 +1,14 @@
-// The three working-tree lists: staged, unstaged and untracked.
-import { Minus, Plus, Undo2 } from "lucide-react";
-import type { MouseEvent, ReactNode } from "react";
+// The working-tree lists: conflicts (while git could not merge some files),
+// staged, unstaged and untracked. They scroll as one; a long list draws only
+// the rows in view.
+import { Minus, Plus, TriangleAlert, Undo2 } from "lucide-react";
+import { useMemo, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { LocalFileList } from "../git/repoTypes";
 import type { LfsLock, WorkingDirStatus } from "../git/types";
 import { ChangesGroup } from "./ChangesGroup";
 import { FileTreeList } from "./FileTreeList";
+import { ScrollParentContext } from "./scrollParent";
 
 export interface ChangesListProps {
   status: WorkingDirStatus;
@@ -22,6 +25,8 @@ export interface ChangesListProps {
   locks: LfsLock[] | null;
   onLock: (path: string) => void;
   onUnlock: (path: string) => void;
+  /** Marks a conflicted file resolved: stages it as it is now. */
+  onResolve: (path: string) => void;
 }
 
 function HeaderButton({ label, title, onClick, danger, children }: { label: string; title?: string; onClick: () => void; danger?: boolean; children: ReactNode }) {
@@ -41,10 +46,32 @@ function HeaderButton({ label, title, onClick, danger, children }: { label: stri
 export function ChangesList(p: ChangesListProps) {
   const { t } = useTranslation();
   const { staged, unstaged, untracked } = p.status;
+  const conflicted = p.status.conflicted ?? [];
+  const [scrollParent, setScrollParent] = useState<HTMLDivElement | null>(null);
+  const untrackedEntries = useMemo(() => untracked.map((path) => ({ path, status: "untracked" })), [untracked]);
+  const conflictEntries = useMemo(() => conflicted.map((f) => ({ path: f.path, status: "conflicted" })), [conflicted]);
   const selectedIn = (list: LocalFileList) => (p.selectedList === list ? p.selectedFile : null);
   const shared = { locks: p.locks, onLock: p.onLock, onUnlock: p.onUnlock };
   return (
-    <div className="flex flex-col overflow-y-auto py-1" data-testid="changes-list">
+    <ScrollParentContext.Provider value={scrollParent}>
+    <div className="flex h-full flex-col overflow-y-auto py-1" data-testid="changes-list" ref={setScrollParent}>
+      {conflicted.length > 0 && (
+        <ChangesGroup
+          title={t("localChanges.conflicts")}
+          count={conflicted.length}
+          icon={<TriangleAlert size={12} className="text-error" />}
+        >
+          <FileTreeList
+            entries={conflictEntries}
+            staged={false}
+            selectedFile={selectedIn("conflicted")}
+            onSelect={(path) => p.onSelect(path, "conflicted")}
+            onResolve={p.onResolve}
+            onFileMenu={(path, status, e) => p.onFileMenu(path, "conflicted", status, e)}
+            {...shared}
+          />
+        </ChangesGroup>
+      )}
       <ChangesGroup
         title={t("localChanges.staged")}
         count={staged.length}
@@ -95,7 +122,7 @@ export function ChangesList(p: ChangesListProps) {
       </ChangesGroup>
       <ChangesGroup title={t("localChanges.untracked")} count={untracked.length}>
         <FileTreeList
-          entries={untracked.map((path) => ({ path, status: "untracked" }))}
+          entries={untrackedEntries}
           staged={false}
           selectedFile={selectedIn("untracked")}
           onSelect={(path) => p.onSelect(path, "untracked")}
@@ -105,5 +132,6 @@ export function ChangesList(p: ChangesListProps) {
         />
       </ChangesGroup>
     </div>
+    </ScrollParentContext.Provider>
   );
 }

@@ -14,6 +14,8 @@ export interface CommitBoxProps {
   onAmend: (message: string) => Promise<boolean | void> | void;
   loadHeadMessage: () => Promise<string>;
   isLoading: boolean;
+  /** Why nothing can be committed now (conflicts left): shown, and the button disabled. */
+  blockedReason?: string | null;
 }
 
 /** The message the box hands over: the summary, and the description after a blank line when there is one. */
@@ -28,12 +30,12 @@ export function splitCommitMessage(message: string): { summary: string; descript
   return { summary: first.slice(0, SUMMARY_LIMIT), description: rest.join("\n").replace(/^\n+/, "") };
 }
 
-export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isLoading }: CommitBoxProps) {
+export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isLoading, blockedReason = null }: CommitBoxProps) {
   const { t } = useTranslation();
   const [summary, setSummary] = useState("");
   const [description, setDescription] = useState("");
   const [amend, setAmend] = useState(false);
-  const canCommit = summary.trim() !== "" && (amend || stagedCount > 0);
+  const canCommit = summary.trim() !== "" && (amend || stagedCount > 0) && !blockedReason;
 
   const toggleAmend = async () => {
     const on = !amend;
@@ -94,6 +96,11 @@ export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isL
         onKeyDown={onKey}
         data-testid="commit-description"
       />
+      {blockedReason && (
+        <p className="text-xs text-error" role="status" data-testid="commit-blocked">
+          {blockedReason}
+        </p>
+      )}
       <div className="flex items-center gap-3 text-xs">
         <span className={`h-2 w-2 rounded-full ${stagedCount > 0 ? "bg-success" : "bg-text-muted/40"}`} />
         <span className="text-text-muted">
@@ -107,6 +114,7 @@ export function CommitBox({ stagedCount, onCommit, onAmend, loadHeadMessage, isL
           type="button"
           className={`btn btn-sm ms-auto disabled:opacity-50 ${amend ? "bg-warning text-black hover:bg-warning/80" : "btn-primary"}`}
           disabled={!canCommit || isLoading}
+          title={blockedReason ?? undefined}
           onClick={() => void submit()}
           data-testid="commit-button"
         >

@@ -1,11 +1,14 @@
 // One working-tree list as a folder tree: folder rows collapse, file rows
 // select, and each row offers its stage, unstage, discard and lock buttons.
-import { ChevronDown, ChevronRight, FileText, Folder, FolderOpen, Lock, Minus, Plus, Undo2, Unlock } from "lucide-react";
-import { useMemo, useState, type MouseEvent, type ReactNode } from "react";
+// A long list draws only the rows in view (thousands of new files stay quick).
+import { Check, ChevronDown, ChevronRight, FileText, Folder, FolderOpen, Lock, Minus, Plus, Undo2, Unlock } from "lucide-react";
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { LfsLock } from "../git/types";
-import { buildFileTree, type FileTreeNode } from "./fileTree";
+import { buildFileTree, type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
+import { ScrollParentContext } from "./scrollParent";
 
 export interface FileTreeListProps {
   entries: { path: string; status: string }[];
@@ -20,6 +23,27 @@ export interface FileTreeListProps {
   locks: LfsLock[] | null;
   onLock?: (path: string) => void;
   onUnlock?: (path: string) => void;
+  /** A button that marks a conflicted file resolved (stages it). */
+  onResolve?: (path: string) => void;
+}
+
+const ROW_HEIGHT = 22;
+/** From this many rows on, only the rows in view are drawn. */
+export const VIRTUAL_ROWS_FROM = 200;
+
+type Row = { node: FileTreeNode; depth: number };
+
+/** The tree's visible rows in order: folders before their contents, collapsed folders without them. */
+export function visibleRows(tree: FileTreeNode[], collapsed: Set<string>): Row[] {
+  const rows: Row[] = [];
+  const walk = (nodes: FileTreeNode[], depth: number) => {
+    for (const node of nodes) {
+      rows.push({ node, depth });
+      if (node.type === "folder" && !collapsed.has(node.path)) walk(node.children, depth + 1);
+    }
+  };
+  walk(tree, 0);
+  return rows;
 }
 
 function RowButton({ title, onClick, children, danger }: { title: string; onClick: () => void; children: ReactNode; danger?: boolean }) {
@@ -40,10 +64,10 @@ function RowButton({ title, onClick, children, danger }: { title: string; onClic
 }
 
 export function FileTreeList(props: FileTreeListProps) {
-  const { t } = useTranslation();
   const tree = useMemo(() => buildFileTree(props.entries), [props.entries]);
   const [collapsed, setCollapsed] = useState<Set<string>>(new Set());
-  const lockOf = (path: string) => props.locks?.find((l) => l.path === path) ?? null;
+  const rows = useMemo(() => visibleRows(tree, collapsed), [tree, collapsed]);
+  const locks = useMemo(() => (props.locks ? new Map(props.locks.map((l) => [l.path, l])) : null), [props.locks]);
 
   const toggle = (path: string) =>
     setCollapsed((c) => {
@@ -53,104 +77,162 @@ export function FileTreeList(props: FileTreeListProps) {
       return next;
     });
 
-  const rows: ReactNode[] = [];
-  const walk = (nodes: FileTreeNode[], depth: number) => {
-    for (const node of nodes) {
-      const indent = 8 + 12 * depth;
-      if (node.type === "folder") {
-        const isCollapsed = collapsed.has(node.path);
-        rows.push(
-          <div
-            key={`d:${node.path}`}
-            className="group flex h-[22px] cursor-pointer items-center gap-1 pe-2 text-[13px] text-text-muted hover:bg-panel-hover"
-            style={{ paddingInlineStart: indent }}
-            onClick={() => toggle(node.path)}
-            data-folder={node.path}
-          >
-            {isCollapsed ? <ChevronRight size={12} className="rtl-mirror" /> : <ChevronDown size={12} />}
-            {isCollapsed ? <Folder size={14} /> : <FolderOpen size={14} />}
-            <span className="truncate">{node.name}</span>
-            {isCollapsed && <span className="text-[11px] text-text-subtle">{node.fileCount}</span>}
-            <span className="ms-auto hidden group-hover:flex">
-              {props.staged
-                ? props.onUnstage && (
-                    <RowButton title={t("localChanges.unstageFolder")} onClick={() => props.onUnstage!(node.path)}>
-                      <Minus size={13} />
-                    </RowButton>
-                  )
-                : props.onStage && (
-                    <RowButton title={t("localChanges.stageFolder")} onClick={() => props.onStage!(node.path)}>
-                      <Plus size={13} />
-                    </RowButton>
-                  )}
-            </span>
-          </div>,
-        );
-        if (!isCollapsed) walk(node.children, depth + 1);
-        continue;
-      }
-      const lock = lockOf(node.path);
-      const selected = props.selectedFile === node.path;
-      rows.push(
-        <div
-          key={`f:${node.path}`}
-          title={node.path}
-          className={`group flex h-[22px] cursor-pointer items-center gap-1.5 pe-2 text-[13px] ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
-          style={{ paddingInlineStart: indent + 14 }}
-          onClick={() => props.onSelect(node.path)}
-          onContextMenu={(e) => {
-            e.preventDefault();
-            props.onFileMenu(node.path, node.status, e);
-          }}
-          data-file={node.path}
-          aria-selected={selected}
+  const draw = (row: Row, style?: React.CSSProperties) =>
+    row.node.type === "folder" ? (
+      <FolderRow key={`d:${row.node.path}`} props={props} node={row.node} depth={row.depth} collapsed={collapsed.has(row.node.path)} onToggle={toggle} style={style} />
+    ) : (
+      <FileRow key={`f:${row.node.path}`} props={props} node={row.node} depth={row.depth} lock={locks?.get(row.node.path) ?? null} style={style} />
+    );
+
+  if (rows.length < VIRTUAL_ROWS_FROM) return <div role="tree">{rows.map((row) => draw(row))}</div>;
+  return <VirtualRows rows={rows} draw={draw} />;
+}
+
+/** Only the rows in the scrolling parent's view, placed where the whole list would put them. */
+function VirtualRows({ rows, draw }: { rows: Row[]; draw: (row: Row, style: React.CSSProperties) => ReactNode }) {
+  const scrollParent = useContext(ScrollParentContext);
+  const listRef = useRef<HTMLDivElement>(null);
+  const [offset, setOffset] = useState(0);
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    if (!list || !scrollParent) return;
+    const top = list.getBoundingClientRect().top - scrollParent.getBoundingClientRect().top + scrollParent.scrollTop;
+    if (Math.abs(top - offset) >= 1) setOffset(top);
+  });
+  const virtualizer = useVirtualizer({
+    count: rows.length,
+    getScrollElement: () => scrollParent,
+    estimateSize: () => ROW_HEIGHT,
+    overscan: 20,
+    scrollMargin: offset,
+  });
+  return (
+    <div role="tree" ref={listRef} style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
+      {virtualizer.getVirtualItems().map((item) =>
+        draw(rows[item.index], {
+          position: "absolute",
+          top: 0,
+          left: 0,
+          right: 0,
+          transform: `translateY(${item.start - offset}px)`,
+        }),
+      )}
+    </div>
+  );
+}
+
+interface RowProps {
+  props: FileTreeListProps;
+  depth: number;
+  style?: React.CSSProperties;
+}
+
+function FolderRow({ props, node, depth, collapsed: isCollapsed, onToggle, style }: RowProps & { node: FileTreeFolder; collapsed: boolean; onToggle: (path: string) => void }) {
+  const { t } = useTranslation();
+  const indent = 8 + 12 * depth;
+  return (
+    <div
+      className="group flex h-[22px] cursor-pointer items-center gap-1 pe-2 text-[13px] text-text-muted hover:bg-panel-hover"
+      style={{ ...style, paddingInlineStart: indent }}
+      onClick={() => onToggle(node.path)}
+      data-folder={node.path}
+    >
+      {isCollapsed ? <ChevronRight size={12} className="rtl-mirror" /> : <ChevronDown size={12} />}
+      {isCollapsed ? <Folder size={14} /> : <FolderOpen size={14} />}
+      <span className="truncate">{node.name}</span>
+      {isCollapsed && <span className="text-[11px] text-text-subtle">{node.fileCount}</span>}
+      <span className="ms-auto hidden group-hover:flex">
+        {props.staged
+          ? props.onUnstage && (
+              <RowButton title={t("localChanges.unstageFolder")} onClick={() => props.onUnstage!(node.path)}>
+                <Minus size={13} />
+              </RowButton>
+            )
+          : props.onStage && (
+              <RowButton title={t("localChanges.stageFolder")} onClick={() => props.onStage!(node.path)}>
+                <Plus size={13} />
+              </RowButton>
+            )}
+      </span>
+    </div>
+  );
+}
+
+function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTreeFile; lock: LfsLock | null }) {
+  const { t } = useTranslation();
+  const indent = 8 + 12 * depth;
+  const selected = props.selectedFile === node.path;
+  return (
+    <div
+      title={node.path}
+      className={`group flex h-[22px] cursor-pointer items-center gap-1.5 pe-2 text-[13px] ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
+      style={{ ...style, paddingInlineStart: indent + 14 }}
+      onClick={() => props.onSelect(node.path)}
+      onContextMenu={(e) => {
+        e.preventDefault();
+        props.onFileMenu(node.path, node.status, e);
+      }}
+      data-file={node.path}
+      aria-selected={selected}
+    >
+      <span className={`w-3 shrink-0 text-center font-mono text-[11px] font-semibold ${statusColorClass(node.status)}`}>
+        {statusLetter(node.status)}
+      </span>
+      <FileText size={14} className="shrink-0 text-text-muted" />
+      <span className="truncate">{node.name}</span>
+      {props.locks && lock && (
+        <span
+          className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}
+          title={lock.is_mine ? t("localChanges.lockedByYou") : t("localChanges.lockedBy", { owner: lock.owner ?? "?" })}
+          data-lock={lock.is_mine ? "mine" : "theirs"}
         >
-          <span className={`w-3 shrink-0 text-center font-mono text-[11px] font-semibold ${statusColorClass(node.status)}`}>
-            {statusLetter(node.status)}
-          </span>
-          <FileText size={14} className="shrink-0 text-text-muted" />
-          <span className="truncate">{node.name}</span>
-          {props.locks && lock && (
-            <span
-              className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}
-              title={lock.is_mine ? t("localChanges.lockedByYou") : t("localChanges.lockedBy", { owner: lock.owner ?? "?" })}
-              data-lock={lock.is_mine ? "mine" : "theirs"}
-            >
-              <Lock size={12} />
-            </span>
-          )}
-          <span className="ms-auto hidden items-center gap-0.5 group-hover:flex">
-            {props.locks && !lock && props.onLock && (
-              <RowButton title={t("localChanges.lockFile")} onClick={() => props.onLock!(node.path)}>
-                <Lock size={13} />
-              </RowButton>
-            )}
-            {props.locks && lock?.is_mine && props.onUnlock && (
-              <RowButton title={t("localChanges.unlockFile")} onClick={() => props.onUnlock!(node.path)}>
-                <Unlock size={13} />
-              </RowButton>
-            )}
-            {!props.staged && props.onDiscard && node.status !== "untracked" && (
-              <RowButton title={t("localChanges.discardChanges")} onClick={() => props.onDiscard!(node.path)} danger>
-                <Undo2 size={13} />
-              </RowButton>
-            )}
-            {props.staged
-              ? props.onUnstage && (
-                  <RowButton title={t("localChanges.unstage")} onClick={() => props.onUnstage!(node.path)}>
-                    <Minus size={13} />
-                  </RowButton>
-                )
-              : props.onStage && (
-                  <RowButton title={t("localChanges.stage")} onClick={() => props.onStage!(node.path)}>
-                    <Plus size={13} />
-                  </RowButton>
-                )}
-          </span>
-        </div>,
-      );
-    }
-  };
-  walk(tree, 0);
-  return <div role="tree">{rows}</div>;
+          <Lock size={12} />
+        </span>
+      )}
+      {props.onResolve && (
+        <button
+          type="button"
+          data-testid="mark-resolved"
+          className="ms-auto flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text"
+          onClick={(e) => {
+            e.stopPropagation();
+            props.onResolve!(node.path);
+          }}
+        >
+          <Check size={12} />
+          {t("localChanges.markResolved")}
+        </button>
+      )}
+      <span className="ms-auto hidden items-center gap-0.5 group-hover:flex">
+        {props.locks && !lock && props.onLock && (
+          <RowButton title={t("localChanges.lockFile")} onClick={() => props.onLock!(node.path)}>
+            <Lock size={13} />
+          </RowButton>
+        )}
+        {props.locks && lock?.is_mine && props.onUnlock && (
+          <RowButton title={t("localChanges.unlockFile")} onClick={() => props.onUnlock!(node.path)}>
+            <Unlock size={13} />
+          </RowButton>
+        )}
+        {!props.staged && props.onDiscard && node.status !== "untracked" && (
+          <RowButton title={t("localChanges.discardChanges")} onClick={() => props.onDiscard!(node.path)} danger>
+            <Undo2 size={13} />
+          </RowButton>
+        )}
+        {props.staged ? (
+          props.onUnstage && (
+            <RowButton title={t("localChanges.unstage")} onClick={() => props.onUnstage!(node.path)}>
+              <Minus size={13} />
+            </RowButton>
+          )
+        ) : (
+          props.onStage && (
+            <RowButton title={t("localChanges.stage")} onClick={() => props.onStage!(node.path)}>
+              <Plus size={13} />
+            </RowButton>
+          )
+        )}
+      </span>
+    </div>
+  );
 }

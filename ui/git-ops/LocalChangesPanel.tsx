@@ -40,7 +40,7 @@ function Placeholder({ second }: { second: string }) {
 const LOCAL_CHANGES_FIELDS = [
   "abortCherryPick", "abortMerge", "abortRebase", "abortRevert", "addToGitignore", "amendCommit",
   "continueCherryPick", "continueRebase", "createCommit", "currentRepo", "deleteUntrackedFiles",
-  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fullFileContent", "isLoading",
+  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fullFileContent", "isLoading", "isLoadingLocalDiff",
   "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
   "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
   "stashSingleFile", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
@@ -51,7 +51,7 @@ export function hunkActionsFor(
   list: LocalFileList | null,
   handlers: { unstage(i: number, h: string): void; stage(i: number, h: string): void; discard(i: number, h: string): void },
 ): StagingActions | undefined {
-  if (!file || !list || list === "untracked") return undefined;
+  if (!file || !list || list === "untracked" || list === "conflicted") return undefined;
   if (list === "staged") return { mode: "staged", onUnstage: handlers.unstage };
   return { mode: "unstaged", onStage: handlers.stage, onDiscard: handlers.discard };
 }
@@ -84,7 +84,8 @@ export function LocalChangesPanel() {
 
   const status = s.workingDirStatus;
   if (!status) return <Placeholder second={t("localChanges.makeChanges")} />;
-  if (status.staged.length + status.unstaged.length + status.untracked.length === 0) {
+  const conflictCount = status.conflicted?.length ?? 0;
+  if (status.staged.length + status.unstaged.length + status.untracked.length + conflictCount === 0) {
     return <Placeholder second={t("localChanges.workingDirectoryClean")} />;
   }
 
@@ -164,13 +165,14 @@ export function LocalChangesPanel() {
             locks={usesLfs ? s.lfsLocks : null}
             onLock={(p) => void s.lockLfsFile(p).catch(() => {})}
             onUnlock={(p) => void s.unlockLfsFile(p, false).catch(() => {})}
+            onResolve={(p) => void s.stageFile(p)}
           />
         </div>
         <div className="min-w-0 flex-1 overflow-auto" data-testid="local-diff-pane">
           <LocalDiffPane
             diff={s.localFileDiff}
             selectedFile={file}
-            isLoading={s.isLoading}
+            isLoading={s.isLoadingLocalDiff}
             fullFileContent={s.fullFileContent}
             stagingActions={stagingActions}
             repoPath={repoPath}
@@ -183,6 +185,7 @@ export function LocalChangesPanel() {
         onAmend={s.amendCommit}
         loadHeadMessage={() => (repoPath ? apiGetHeadCommitMessage(repoPath) : Promise.resolve(""))}
         isLoading={s.isLoading}
+        blockedReason={conflictCount > 0 ? t("localChanges.commitBlockedByConflicts", { count: conflictCount }) : null}
       />
       {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
       {discardFile !== null && (

@@ -36,7 +36,7 @@ export interface SidebarProps {
 /** The store fields this view draws from. */
 const SIDEBAR_FIELDS = [
   "applyStash", "branchTracking", "branches", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
-  "error", "fetch", "focusCommitByRef", "isLoading", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
+  "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
   "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
   "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags",
   "toggleBranchFolder",
@@ -240,10 +240,10 @@ export function Sidebar({ width }: SidebarProps) {
             title={t("sidebar.addRepository")}
             aria-label={t("sidebar.addRepository")}
             className="ms-auto rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text disabled:opacity-50"
-            disabled={s.isLoading}
+            disabled={s.isOpeningRepository}
             onClick={() => void s.openFolder()}
           >
-            {s.isLoading ? <Loader2 size={14} className="animate-spin" /> : <Plus size={14} />}
+            {s.isOpeningRepository ? <Loader2 size={14} className="animate-spin" /> : <Plus size={14} />}
           </button>
         </div>
         <div className="mt-0.5 flex items-center gap-1.5 text-xs text-text-muted">

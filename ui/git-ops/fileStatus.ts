@@ -7,6 +7,7 @@ export const STATUS_LETTERS: Readonly<Record<string, string>> = {
   renamed: "R",
   copied: "C",
   untracked: "U",
+  conflicted: "!",
 };
 
 export const STATUS_COLOR_CLASSES: Readonly<Record<string, string>> = {
@@ -16,6 +17,7 @@ export const STATUS_COLOR_CLASSES: Readonly<Record<string, string>> = {
   renamed: "text-[#3794FF]",
   copied: "text-[#3794FF]",
   untracked: "text-[#848484]",
+  conflicted: "text-[#F14C4C]",
 };
 
 export const statusLetter = (status: string) => STATUS_LETTERS[status] ?? "?";

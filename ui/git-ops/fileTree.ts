@@ -23,7 +23,9 @@ interface Draft {
   files: FileTreeFile[];
 }
 
-const compare = (a: { name: string }, b: { name: string }) => a.name.localeCompare(b.name);
+// One collator for every comparison: the same order as localeCompare, without its per-call set-up.
+const collator = new Intl.Collator();
+const compare = (a: { name: string }, b: { name: string }) => collator.compare(a.name, b.name);
 
 export function buildFileTree(entries: { path: string; status: string }[]): FileTreeNode[] {
   const root: Draft = { folders: new Map(), files: [] };

@@ -1,6 +1,6 @@
 // The working-tree file menu: stage or unstage, discard, open outside the
 // program, delete and ignore untracked files, stash one file, copy paths.
-import { Clipboard, Copy, EyeOff, ExternalLink, FileCode, FolderOpen, Minus, Package, Plus, Trash2, Undo2 } from "lucide-react";
+import { Check, Clipboard, Copy, EyeOff, ExternalLink, FileCode, FolderOpen, Minus, Package, Plus, Trash2, Undo2 } from "lucide-react";
 import type { TFunction } from "i18next";
 import type { ContextMenuItem } from "../controls/ContextMenu";
 import type { LocalFileList } from "../git/repoTypes";
@@ -59,7 +59,9 @@ export function localFileMenuItems(
   const full = `${repoPath ?? ""}/${path}`;
   const tracked = list === "unstaged";
   const items: ContextMenuItem[] =
-    list === "staged"
+    list === "conflicted"
+      ? [{ label: t("localChanges.markResolved"), icon: <Check size={14} />, onClick: () => actions.stage(path) }]
+      : list === "staged"
       ? [
           { label: t("contextMenu.unstage"), shortcut: "Enter", icon: <Minus size={14} />, onClick: () => actions.unstage(path) },
           { label: t("contextMenu.unstageAll"), onClick: () => actions.unstageAll() },

@@ -2,6 +2,7 @@
 // wrapper per command. Each fixes the command name and its argument keys,
 // leaves out arguments given as undefined (so the command's default applies)
 // and returns the reply unchanged; a failure rejects with the command's message.
+import type { Channel } from "../lib/channel";
 import { invoke } from "../lib/invoke";
 import { openDialog } from "../lib/plugins";
 import type {
@@ -106,11 +107,47 @@ export const apiAmendCommit = (path: string, message: string) => call<Commit>("a
 export const apiGetHeadCommitMessage = (path: string) => call<string>("get_head_commit_message", { path });
 
 // Remotes.
-export const apiGitFetch = (path: string, remote?: string) => call<null>("git_fetch", { path, remote });
-export const apiGitPull = (path: string, remote?: string, branch?: string) =>
-  call<null>("git_pull", { path, remote, branch });
-export const apiGitPush = (path: string, remote?: string, branch?: string) =>
-  call<null>("git_push", { path, remote, branch });
+/**
+ * How a network command reports and ends: `onProgress` receives git's latest
+ * progress line, `operationId` is what apiCancelGitOperation names, and git is
+ * ended after `silenceSeconds` without output (the back-end's default is 60).
+ */
+export interface NetworkOptions {
+  onProgress?: Channel<{ event: "progress"; data: string }>;
+  operationId?: string;
+  silenceSeconds?: number;
+}
+/** "merge" or "rebase" decides how this pull joins diverged branches. */
+export type PullMode = "merge" | "rebase";
+export const apiGitFetch = (path: string, remote?: string, network: NetworkOptions = {}) =>
+  call<null>("git_fetch", {
+    path,
+    remote,
+    onProgress: network.onProgress,
+    operationId: network.operationId,
+    silenceSeconds: network.silenceSeconds,
+  });
+export const apiGitPull = (path: string, remote?: string, branch?: string, network: NetworkOptions = {}, mode?: PullMode) =>
+  call<null>("git_pull", {
+    path,
+    remote,
+    branch,
+    onProgress: network.onProgress,
+    operationId: network.operationId,
+    silenceSeconds: network.silenceSeconds,
+    mode,
+  });
+export const apiGitPush = (path: string, remote?: string, branch?: string, network: NetworkOptions = {}) =>
+  call<null>("git_push", {
+    path,
+    remote,
+    branch,
+    onProgress: network.onProgress,
+    operationId: network.operationId,
+    silenceSeconds: network.silenceSeconds,
+  });
+/** Ends the network command started with that id, git and everything it started. */
+export const apiCancelGitOperation = (operationId: string) => call<null>("cancel_git_operation", { operationId });
 export const apiGetRemoteUrl = (path: string, remote?: string) => call<string>("get_remote_url", { path, remote });
 export const apiGetDefaultBranch = (path: string, remote?: string) =>
   call<string | null>("get_default_branch", { path, remote });
@@ -172,7 +209,13 @@ export const apiLfsUnlock = (path: string, filePath: string, force = false) =>
 export const apiLfsTrackPatterns = (path: string) => call<string[]>("lfs_track_patterns", { path });
 export const apiLfsTrack = (path: string, pattern: string) => call<null>("lfs_track", { path, pattern });
 export const apiLfsUntrack = (path: string, pattern: string) => call<null>("lfs_untrack", { path, pattern });
-export const apiLfsPull = (path: string) => call<null>("lfs_pull", { path });
+export const apiLfsPull = (path: string, network: NetworkOptions = {}) =>
+  call<null>("lfs_pull", {
+    path,
+    onProgress: network.onProgress,
+    operationId: network.operationId,
+    silenceSeconds: network.silenceSeconds,
+  });
 
 // Ignore rules, single-file stash, untracked files.
 export const apiAddToGitignore = (path: string, pattern: string) =>

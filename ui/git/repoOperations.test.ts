@@ -31,7 +31,8 @@ describe("failures", () => {
     await expect(store().mergeBranch("feature")).rejects.toThrow(conflict);
     expect(store()).toMatchObject({ error: conflict, isLoading: false });
     expect(store().repoOperationState!.merge_in_progress).toBe(true);
-    expect(sinceMark(mark)).toEqual(["merge_branch", "get_working_dir_status", "get_repo_state"]);
+    // The sidebar's branch and the current branch follow too (a stopped rebase leaves HEAD detached).
+    expect(sinceMark(mark)).toEqual(["merge_branch", "get_working_dir_status", "get_repo_state", "get_branches", "get_repo_info"]);
   });
 
   it("a vanished hunk reports the command's message and reloads the status and the file", async () => {
@@ -107,9 +108,11 @@ describe("branches and remotes", () => {
     ["fetch", () => store().fetch(), "git_fetch"],
     ["pull", () => store().pull(), "git_pull"],
     ["push", () => store().push(), "git_push"],
-  ])("%s sends neither a remote nor a branch", async (_, run, cmd) => {
+  ])("%s sends neither a remote nor a branch, with its progress channel, id and silence limit", async (_, run, cmd) => {
     await run();
-    expect(backend.calls.find((c) => c.cmd === cmd)!.args).toEqual({ path: "/projects/a" });
+    const args = backend.calls.find((c) => c.cmd === cmd)!.args;
+    expect(Object.keys(args).sort()).toEqual(["onProgress", "operationId", "path", "silenceSeconds"]);
+    expect(args).toMatchObject({ path: "/projects/a", silenceSeconds: 60 });
   });
 
   it("does nothing without a current repository", async () => {
@@ -118,5 +121,75 @@ describe("branches and remotes", () => {
     await store().checkoutBranch("main");
     await store().stageAllFiles();
     expect(sinceMark(mark)).toEqual([]);
+  });
+});
+
+describe("network operations", () => {
+  it.each([
+    ["the user's cancel", "CANCELLED: The operation was cancelled.", "The pull was cancelled."],
+    [
+      "the silence limit",
+      "NO_ANSWER: 45: git printed nothing for 45 seconds, so it was stopped.",
+      "The pull was stopped: the remote sent nothing for 45 seconds. Check the connection and the remote's address, or raise the limit in Settings.",
+    ],
+    ["git's own refusal", "fatal: couldn't find remote ref main", "fatal: couldn't find remote ref main"],
+  ])("a pull ended by %s says so and reads the counts and lists again", async (_, reply, shown) => {
+    backend.on("git_pull", () => {
+      throw reply;
+    });
+    const mark = backend.calls.length;
+    await store().pull();
+    expect(store().error).toBe(shown);
+    expect(sinceMark(mark)).toEqual([
+      "git_pull", "get_branches", "get_commits_for_graph", "get_branch_heads", "get_working_dir_status",
+      "get_repo_state", "get_ahead_behind", "get_branch_tracking",
+    ]);
+  });
+
+  it("shows git's latest progress line while it runs, and starts no second operation in the same repository", async () => {
+    const slow = backend.holdNext("git_push");
+    const pushing = store().push();
+    const channel = backend.calls.find((c) => c.cmd === "git_push")!.args.onProgress as { onmessage(m: unknown): void };
+    channel.onmessage({ event: "progress", data: "Writing objects:  50% (1/2)" });
+    const [running] = Object.values(store().networkOperations);
+    expect(running).toMatchObject({ kind: "push", progress: "Writing objects:  50% (1/2)" });
+    const mark = backend.calls.length;
+    await store().fetch();
+    expect(sinceMark(mark)).toEqual([]);
+    slow.resolve(null);
+    await pushing;
+    expect(store().networkOperations).toEqual({});
+  });
+
+  it("a pull that met diverged branches offers the choice, and the choice is sent for that pull only", async () => {
+    const diverged = "hint: You have divergent branches and need to specify how to reconcile them.\nfatal: Need to specify how to reconcile divergent branches.";
+    backend.on("git_pull", (a) => {
+      if (a.mode === undefined) throw `DIVERGED: ${diverged}`;
+      return null;
+    });
+    await store().pull();
+    expect(store()).toMatchObject({ divergedPull: diverged, error: null });
+    await store().pull("rebase");
+    expect(backend.calls.filter((c) => c.cmd === "git_pull").map((c) => c.args.mode)).toEqual([undefined, "rebase"]);
+    expect(store().divergedPull).toBeNull();
+  });
+});
+
+describe("after operations", () => {
+  it("committing a merge resolution reads the operation state again, so the banner goes", async () => {
+    const mark = backend.calls.length;
+    await store().createCommit("Merge branch 'feature'");
+    expect(sinceMark(mark)).toContain("get_repo_state");
+  });
+
+  it("a stash that git applied in part says the tracked changes were applied and the entry kept", async () => {
+    backend.on("pop_stash", () => {
+      throw "STASH_PARTLY_APPLIED: u.txt already exists, no checkout\nerror: could not restore untracked files from stash";
+    });
+    await store().popStash(0);
+    expect(store().error).toBe(
+      "The stash's changes to tracked files were applied, but its untracked files could not be restored because files of the same name are in the way. The stash entry was kept.\n" +
+        "u.txt already exists, no checkout\nerror: could not restore untracked files from stash",
+    );
   });
 });

@@ -1,6 +1,7 @@
 // The repository store's actions that change the repository: each runs one
 // command and then refreshes, in a fixed order, what the command may have changed.
 import { errorText } from "../controls/errorText";
+import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
@@ -33,12 +34,14 @@ interface OperationRules {
   beforeReport?: Refresher[];
   /** Refreshes that run after a failure, once its text is stored. */
   afterReport?: () => Promise<void>;
+  /** Words a failure the back-end marks (a stash applied in part) for the user. */
+  describe?: (text: string) => string;
 }
 
 function listHolds(status: WorkingDirStatus | null, list: LocalFileList, path: string): boolean {
   if (!status) return false;
   if (list === "untracked") return status.untracked.includes(path);
-  return status[list].some((f) => f.path === path);
+  return (status[list] ?? []).some((f) => f.path === path);
 }
 
 /**
@@ -50,7 +53,7 @@ export function localListOf(
   status: WorkingDirStatus | null,
   preferred: (LocalFileList | null | undefined)[],
 ): LocalFileList {
-  const order: LocalFileList[] = ["staged", "unstaged", "untracked"];
+  const order: LocalFileList[] = ["staged", "unstaged", "untracked", "conflicted"];
   for (const list of [...preferred, ...order]) {
     if (list && listHolds(status, list, path)) return list;
   }
@@ -84,7 +87,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       await after(path);
       return true;
     } catch (failure) {
-      const text = errorText(failure, rules.failure);
+      const given = errorText(failure, rules.failure);
+      const text = rules.describe ? rules.describe(given) : given;
       if (rules.beforeReport) await refresh(...rules.beforeReport)();
       report(live, text);
       if (rules.afterReport) await rules.afterReport();
@@ -111,6 +115,21 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     set({ currentRepo: { ...current, ...pick(info) }, ...extra(info) });
   };
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
+  /**
+   * The branch list and the current branch as git has them now: a rebase that
+   * stopped leaves HEAD detached, and the sidebar says so instead of naming the
+   * branch it started from.
+   */
+  const headState = async () => {
+    const path = currentPath();
+    if (path === null) return;
+    await get().fetchBranches();
+    try {
+      await updateCurrentRepo(path, (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }));
+    } catch (failure) {
+      console.error("Failed to read the current branch:", failure);
+    }
+  };
 
   /**
    * After the panel shows what a hunk action left, reads the status and the
@@ -170,8 +189,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
   const listedStashHash = (index: number) => get().stashes.find((s) => s.index === index)?.hash || undefined;
 
+  // Committing a merge or revert resolution ends that operation: the banner follows git's state.
   const afterCommit = async (path: string) => {
-    await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking")();
+    await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchBranchTracking")();
     await dirtyFlag(path);
   };
 
@@ -187,8 +207,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const untracked = list === "untracked";
       const live = stillCurrent();
       const stillSelected = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
-      const end = beginBusy(false);
-      set({ selectedLocalFile: filePath, selectedLocalList: list });
+      set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: true });
+      const end = () => {
+        if (stillSelected()) set({ isLoadingLocalDiff: false });
+      };
       try {
         // A file with a diff shows the diff alone; its whole content is read only without one.
         let diff: DiffResult | null = null;
@@ -213,6 +235,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       }
     },
 
+    refreshHead: headState,
     stageFile: (filePath) =>
       operate({ failure: "Failed to stage file" }, (p) => git.apiStageFile(p, filePath), refresh("fetchWorkingDirStatus")),
     unstageFile: (filePath) =>
@@ -308,6 +331,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         {
           failure: "Failed to merge branch",
           busy: true,
+          afterReport: headState,
           rethrow: true,
           beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
         },
@@ -315,76 +339,119 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         async (p) => {
           await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
           await dirtyFlag(p);
+          await headState();
         },
       ),
     abortMerge: () =>
       operate(
         { failure: "Failed to abort merge", busy: true },
         git.apiAbortMerge,
-        refresh("fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     rebaseBranch: (onto) =>
       operate(
         {
           failure: "Failed to rebase branch",
           busy: true,
+          afterReport: headState,
           rethrow: true,
           beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
         },
         (p) => git.apiRebaseBranch(p, onto),
-        refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     abortRebase: () =>
       operate(
         { failure: "Failed to abort rebase", busy: true },
         git.apiAbortRebase,
-        refresh("fetchWorkingDirStatus", "fetchRepoState", "fetchCommits"),
+        async () => {
+          await refresh("fetchWorkingDirStatus", "fetchRepoState", "fetchCommits")();
+          await headState();
+        },
       ),
     continueRebase: () =>
       operate(
-        { failure: "Failed to continue rebase", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
+        {
+          failure: "Failed to continue rebase",
+          busy: true,
+          afterReport: headState,
+          rethrow: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
+        },
         git.apiContinueRebase,
-        refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     cherryPick: (hash, mainline) =>
       operate(
         {
           failure: "Failed to cherry-pick commit",
           busy: true,
+          afterReport: headState,
           rethrow: true,
           beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
         },
         (p) => git.apiCherryPick(p, hash, mainline),
-        refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     abortCherryPick: () =>
       operate(
         { failure: "Failed to abort cherry-pick", busy: true },
         git.apiAbortCherryPick,
-        refresh("fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     continueCherryPick: () =>
       operate(
-        { failure: "Failed to continue cherry-pick", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
+        {
+          failure: "Failed to continue cherry-pick",
+          busy: true,
+          afterReport: headState,
+          rethrow: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
+        },
         git.apiContinueCherryPick,
-        refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     revertCommit: (hash, mainline) =>
       operate(
         {
           failure: "Failed to revert commit",
           busy: true,
+          afterReport: headState,
           rethrow: true,
           beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
         },
         (p) => git.apiRevertCommit(p, hash, mainline),
-        refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     abortRevert: () =>
       operate(
         { failure: "Failed to abort revert", busy: true },
         git.apiAbortRevert,
-        refresh("fetchWorkingDirStatus", "fetchRepoState"),
+        async () => {
+          await refresh("fetchWorkingDirStatus", "fetchRepoState")();
+          await headState();
+        },
       ),
     resetToCommit: (hash, mode) =>
       operate(
@@ -408,24 +475,6 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
           );
         },
       ),
-    fetch: () =>
-      operate(
-        { failure: "Failed to fetch", busy: true },
-        (p) => git.apiGitFetch(p),
-        refresh("fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking", "fetchTags"),
-      ),
-    pull: () =>
-      operate(
-        { failure: "Failed to pull", busy: true, beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"] },
-        (p) => git.apiGitPull(p),
-        refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking"),
-      ),
-    push: () =>
-      operate(
-        { failure: "Failed to push", busy: true },
-        (p) => git.apiGitPush(p),
-        refresh("fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking"),
-      ),
     stash: (message, includeUntracked) =>
       operate(
         { failure: "Failed to stash changes", busy: true, rethrow: true },
@@ -434,13 +483,18 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     popStash: (index) =>
       operate(
-        { failure: "Failed to pop stash", busy: true, beforeReport: ["fetchWorkingDirStatus", "fetchStashes"] },
+        {
+          failure: "Failed to pop stash",
+          busy: true,
+          beforeReport: ["fetchWorkingDirStatus", "fetchStashes"],
+          describe: stashFailureText,
+        },
         (p) => git.apiPopStash(p, index, listedStashHash(index)),
         refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
     applyStash: (index) =>
       operate(
-        { failure: "Failed to apply stash", busy: true, beforeReport: ["fetchWorkingDirStatus"] },
+        { failure: "Failed to apply stash", busy: true, beforeReport: ["fetchWorkingDirStatus"], describe: stashFailureText },
         (p) => git.apiApplyStash(p, index, listedStashHash(index)),
         refresh("fetchWorkingDirStatus"),
       ),

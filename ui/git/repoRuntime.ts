@@ -1,8 +1,9 @@
 // Bookkeeping that lives beside the repository store, outside its state:
 // request counters, the repository generation that marks replies as stale,
-// and the count of running busy actions behind the one `isLoading` flag.
+// and the count of running busy actions of each repository behind `isLoading`.
 import type { apiGetBranchHeads, apiGetCommitsForGraph } from "./gitApi";
 import type { RepoStoreState } from "./repoTypes";
+import { repositoryKey } from "./repositoryKey";
 
 export type StoreSet = (
   partial: Partial<RepoStoreState> | ((s: RepoStoreState) => Partial<RepoStoreState>),
@@ -15,7 +16,10 @@ export interface RepoRuntime {
   openCounter: number;
   fileDiffCounter: number;
   firstPageCounter: number;
-  busyActions: number;
+  /** Running busy actions by repository key; `isLoading` tells the current repository's. */
+  busyActions: Map<string, number>;
+  /** Repositories being opened; `isOpeningRepository` is true while any is. */
+  openingRepositories: number;
   /** The first history page asked for while a repository opens, taken by the history's first fetch. */
   openingFirstPage: { path: string; page: Promise<FirstHistoryPage> } | null;
 }
@@ -24,7 +28,15 @@ export interface RepoRuntime {
 export type FirstHistoryPage = [Awaited<ReturnType<typeof apiGetCommitsForGraph>>, Awaited<ReturnType<typeof apiGetBranchHeads>>];
 
 function startRuntime(): RepoRuntime {
-  return { generation: 0, openCounter: 0, fileDiffCounter: 0, firstPageCounter: 0, busyActions: 0, openingFirstPage: null };
+  return {
+    generation: 0,
+    openCounter: 0,
+    fileDiffCounter: 0,
+    firstPageCounter: 0,
+    busyActions: new Map(),
+    openingRepositories: 0,
+    openingFirstPage: null,
+  };
 }
 
 export const runtime: RepoRuntime = startRuntime();
@@ -39,21 +51,45 @@ export function stillCurrent(): () => boolean {
   return () => runtime.generation === generation;
 }
 
+/** Whether the current repository has a busy action running. */
+export function isCurrentBusy(get: StoreGet): boolean {
+  const path = get().currentRepo?.path;
+  return path !== undefined && (runtime.busyActions.get(repositoryKey(path)) ?? 0) > 0;
+}
+
 export function helpers(set: StoreSet, get: StoreGet) {
   /**
-   * Marks one busy action as running; `isLoading` stays true until every
-   * running busy action has ended, so one ending early does not hide another.
-   * Returns the function that ends it (calling it twice counts once).
+   * Marks one busy action of the current repository as running; `isLoading`
+   * stays true while the current repository has any running, so one ending
+   * early does not hide another, and an action of another repository never
+   * disables this one's controls. Returns the function that ends it (calling
+   * it twice counts once).
    */
   const beginBusy = (clearError: boolean): (() => void) => {
-    runtime.busyActions += 1;
+    const key = repositoryKey(get().currentRepo?.path ?? "");
+    runtime.busyActions.set(key, (runtime.busyActions.get(key) ?? 0) + 1);
     set(clearError ? { isLoading: true, error: null } : { isLoading: true });
     let ended = false;
     return () => {
       if (ended) return;
       ended = true;
-      runtime.busyActions -= 1;
-      set({ isLoading: runtime.busyActions > 0 });
+      const left = (runtime.busyActions.get(key) ?? 1) - 1;
+      if (left > 0) runtime.busyActions.set(key, left);
+      else runtime.busyActions.delete(key);
+      set({ isLoading: isCurrentBusy(get) });
+    };
+  };
+
+  /** Marks a repository as being opened, for Add Repository; returns the function that ends it. */
+  const beginOpening = (clearError: boolean): (() => void) => {
+    runtime.openingRepositories += 1;
+    set(clearError ? { isOpeningRepository: true, error: null } : { isOpeningRepository: true });
+    let ended = false;
+    return () => {
+      if (ended) return;
+      ended = true;
+      runtime.openingRepositories -= 1;
+      set({ isOpeningRepository: runtime.openingRepositories > 0 });
     };
   };
 
@@ -65,5 +101,5 @@ export function helpers(set: StoreSet, get: StoreGet) {
   /** The current repository's path, or null when none is open. */
   const currentPath = (): string | null => get().currentRepo?.path ?? null;
 
-  return { beginBusy, report, currentPath };
+  return { beginBusy, beginOpening, report, currentPath };
 }

@@ -114,16 +114,47 @@ describe("opening repositories", () => {
 });
 
 describe("busy flag", () => {
-  it("stays set while any busy action runs", async () => {
+  it("stays set while any busy action of the repository runs", async () => {
     await store().openRepoByPath("/projects/a");
-    const slowPush = backend.holdNext("git_push");
-    const pushing = store().push();
-    const fetching = store().fetch();
-    await fetching;
+    const slowCommit = backend.holdNext("create_commit");
+    const committing = store().createCommit("one");
+    const stashing = store().stash("two");
+    await stashing;
     expect(store().isLoading).toBe(true);
-    slowPush.resolve();
-    await pushing;
+    slowCommit.resolve({});
+    await committing;
     expect(store().isLoading).toBe(false);
+  });
+
+  it("belongs to its repository: opening another one leaves its controls free, and coming back shows it again", async () => {
+    await store().openRepoByPath("/projects/a");
+    const slowCommit = backend.holdNext("create_commit");
+    const committing = store().createCommit("one");
+    expect(store().isLoading).toBe(true);
+    await store().openRepoByPath("/projects/b");
+    expect(store()).toMatchObject({ isLoading: false, isOpeningRepository: false });
+    await store().openRepoByPath("/projects/a");
+    expect(store().isLoading).toBe(true);
+    slowCommit.resolve({});
+    await committing;
+    expect(store().isLoading).toBe(false);
+  });
+
+  it("is not set by reading the history, a file's diff or a network operation", async () => {
+    await store().openRepoByPath("/projects/a");
+    const slowPage = backend.holdNext("get_commits_for_graph");
+    const slowDiff = backend.holdNext("get_local_file_diff");
+    const slowFetch = backend.holdNext("git_fetch");
+    const reading = store().fetchCommits();
+    const selecting = store().selectLocalFile("a.txt");
+    const fetching = store().fetch();
+    expect(store()).toMatchObject({ isLoading: false, isLoadingCommits: true, isLoadingLocalDiff: true });
+    expect(Object.values(store().networkOperations).map((o) => o.kind)).toEqual(["fetch"]);
+    slowPage.resolve([graphCommits(3), []]);
+    slowDiff.resolve({ files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } });
+    slowFetch.resolve(null);
+    await Promise.all([reading, selecting, fetching]);
+    expect(store()).toMatchObject({ isLoadingCommits: false, isLoadingLocalDiff: false, networkOperations: {} });
   });
 });
 
@@ -289,5 +320,22 @@ describe("persisted document", () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     await useRepoStore.persist.rehydrate();
     expect(store().repositories).toEqual([]);
+  });
+});
+
+describe("the window gaining focus", () => {
+  it("reads the status, the operation state and the current branch again, once at a time", async () => {
+    const { installFocusRefresh } = await import("./focusRefresh");
+    await store().openRepoByPath("/projects/a");
+    const stop = installFocusRefresh(window);
+    backend.on("get_working_dir_status", () => ({ staged: [], unstaged: [], untracked: ["made elsewhere.txt"], conflicted: [] }));
+    const mark = backend.calls.length;
+    window.dispatchEvent(new Event("focus"));
+    window.dispatchEvent(new Event("focus"));
+    await vi.waitFor(() => expect(store().workingDirStatus?.untracked).toEqual(["made elsewhere.txt"]));
+    await vi.waitFor(() => expect(backend.commandsCalled(mark)).toContain("get_repo_info"));
+    expect(backend.commandsCalled(mark).filter((c) => c === "get_working_dir_status")).toHaveLength(1);
+    expect(backend.commandsCalled(mark)).toContain("get_repo_state");
+    stop();
   });
 });

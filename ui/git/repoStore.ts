@@ -6,8 +6,9 @@ import { afterNextPaint } from "../lib/afterPaint";
 import { createSettingsStorage, takeSkippedSave } from "../settings/storage";
 import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
+import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
-import { type FirstHistoryPage, helpers, runtime, stillCurrent } from "./repoRuntime";
+import { type FirstHistoryPage, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
 import {
   perRepositoryStart,
   repoStartState,
@@ -16,26 +17,17 @@ import {
   type RepoFields,
   type RepoStoreState,
 } from "./repoTypes";
+import { repositoryKey } from "./repositoryKey";
 import { scanDiffForSecrets } from "../secrets/secretScan";
 import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
 
 export type * from "./repoTypes";
+export { repositoryKey };
 
 export const REPO_STORE_NAME = "quorvane-repos";
 export const FIRST_PAGE_SIZE = 500;
 export const NEXT_PAGE_SIZE = 100;
 export const FILE_DIFF_CACHE_LIMIT = 50;
-
-/**
- * The form in which two path texts are compared to find an opened repository:
- * "/" separators and no trailing separator, so "C:\repo", "C:/repo" and
- * "C:/repo/" name one entry.
- */
-export function repositoryKey(path: string): string {
-  const slashed = path.replace(/\\/g, "/");
-  const trimmed = slashed.replace(/\/+$/, "");
-  return trimmed === "" ? slashed.slice(0, 1) : trimmed;
-}
 
 export function toHistoryCommit(record: GraphCommit): HistoryCommit {
   return {
@@ -54,7 +46,7 @@ function singleFileDiff(diff: FileDiff): DiffResult {
 }
 
 function statusEntry(f: FileStatus): FileStatus {
-  return { path: f.path, status: f.status, staged: f.staged };
+  return { path: f.path, status: f.status, staged: f.staged, conflicted: f.conflicted === true };
 }
 
 function entryFrom(id: string, info: RepoInfo, parentRepoId: string | null, submodulePath: string | null): RepoEntry {
@@ -95,12 +87,13 @@ function askFirstHistoryPage(path: string): Promise<FirstHistoryPage> {
 export const useRepoStore = create<RepoStoreState>()(
   persist(
     (set, get) => {
-      const { beginBusy, report, currentPath } = helpers(set, get);
+      const { beginOpening, report, currentPath } = helpers(set, get);
 
       /** Makes `entry` current and empties everything that belonged to the previous repository. */
       const switchTo = (entry: RepoEntry, extra: Partial<RepoFields> = {}) => {
         runtime.generation += 1;
         set({ ...perRepositoryStart(), currentRepo: entry, selectedBranch: entry.currentBranch, ...extra });
+        set({ isLoading: isCurrentBusy(get) });
       };
 
       const refreshAll = async () => {
@@ -156,7 +149,7 @@ export const useRepoStore = create<RepoStoreState>()(
         ...repoStartState(),
 
         async openFolder() {
-          const end = beginBusy(true);
+          const end = beginOpening(true);
           try {
             const chosen = await git.pickRepositoryFolder();
             end();
@@ -170,7 +163,7 @@ export const useRepoStore = create<RepoStoreState>()(
 
         async openRepoByPath(path) {
           const ticket = ++runtime.openCounter;
-          const end = beginBusy(true);
+          const end = beginOpening(true);
           // The history's first page is asked for while the repository opens, so it is not kept waiting behind the open.
           const firstPage = askFirstHistoryPage(path);
           let info: RepoInfo;
@@ -247,7 +240,10 @@ export const useRepoStore = create<RepoStoreState>()(
           if (path === null) return;
           const live = stillCurrent();
           const ticket = ++runtime.firstPageCounter;
-          const end = beginBusy(false);
+          set({ isLoadingCommits: true });
+          const end = () => {
+            if (ticket === runtime.firstPageCounter) set({ isLoadingCommits: false });
+          };
           const opening = runtime.openingFirstPage;
           runtime.openingFirstPage = null;
           try {
@@ -327,6 +323,7 @@ export const useRepoStore = create<RepoStoreState>()(
               staged: status.staged.map(statusEntry),
               unstaged: status.unstaged.map(statusEntry),
               untracked: status.untracked,
+              conflicted: (status.conflicted ?? []).map(statusEntry),
             },
           }),
           "Failed to fetch working directory status",
@@ -511,6 +508,7 @@ export const useRepoStore = create<RepoStoreState>()(
         setError: (error) => set({ error }),
 
         ...createRepoOperations(set, get),
+        ...createNetworkActions(set, get),
       };
     },
     {

@@ -61,9 +61,16 @@ export interface StoreStash {
 }
 
 /** The working-tree list a file was selected from, which decides the diff it shows. */
-export type LocalFileList = "staged" | "unstaged" | "untracked";
+export type LocalFileList = "staged" | "unstaged" | "untracked" | "conflicted";
 
 export type MainPanelTab = "local" | "commits";
+
+/** A fetch, pull or push running in one repository, with git's latest progress line. */
+export interface NetworkOperation {
+  id: string;
+  kind: "fetch" | "pull" | "push";
+  progress: string | null;
+}
 
 export interface RepoFields {
   repositories: RepoEntry[];
@@ -100,7 +107,18 @@ export interface RepoFields {
   fullFileContent: FileWithChanges | null;
   collapsedBranchFolders: Set<string>;
   mainPanelTab: MainPanelTab;
+  /** The running network operation of each repository, by its repository key. */
+  networkOperations: Record<string, NetworkOperation>;
+  /** git's text when the last pull stopped on diverged branches, until the user chooses. */
+  divergedPull: string | null;
+  /** True while a repository-changing action of the current repository runs. */
   isLoading: boolean;
+  /** True while a repository is being opened (Add Repository waits for it). */
+  isOpeningRepository: boolean;
+  /** True while the current repository's first history page is read. */
+  isLoadingCommits: boolean;
+  /** True while the selected local file's diff is read. */
+  isLoadingLocalDiff: boolean;
   isLoadingMore: boolean;
   isLoadingFiles: boolean;
   isLoadingFileDiff: boolean;
@@ -147,6 +165,8 @@ export interface RepoActions {
 export interface RepoOperations {
   /** `list`: the list the user picked the file from; left out, the file's earlier list while it still holds the file. */
   selectLocalFile(path: string, list?: LocalFileList): Promise<void>;
+  /** Reads the branch list and the current branch again (HEAD may have moved outside the program). */
+  refreshHead(): Promise<void>;
   stageFile(path: string): Promise<void>;
   unstageFile(path: string): Promise<void>;
   stageAllFiles(): Promise<void>;
@@ -179,9 +199,6 @@ export interface RepoOperations {
   abortRevert(): Promise<void>;
   resetToCommit(hash: string, mode: string): Promise<void>;
   checkoutCommit(hash: string): Promise<void>;
-  fetch(): Promise<void>;
-  pull(): Promise<void>;
-  push(): Promise<void>;
   stash(message?: string, includeUntracked?: boolean): Promise<void>;
   popStash(index: number): Promise<void>;
   applyStash(index: number): Promise<void>;
@@ -194,7 +211,17 @@ export interface RepoOperations {
   updateSubmodule(submodulePath: string): Promise<void>;
 }
 
-export type RepoStoreState = RepoFields & RepoActions & RepoOperations;
+export interface NetworkActions {
+  fetch(): Promise<void>;
+  /** `mode` joins diverged branches for this pull only; left out, git's configuration decides. */
+  pull(mode?: "merge" | "rebase"): Promise<void>;
+  push(): Promise<void>;
+  /** Ends the current repository's running network operation. */
+  cancelNetworkOperation(): Promise<void>;
+  dismissDivergedPull(): void;
+}
+
+export type RepoStoreState = RepoFields & RepoActions & RepoOperations & NetworkActions;
 
 /** The fields that switching the current repository sets back to their start values. */
 export function perRepositoryStart() {
@@ -225,6 +252,8 @@ export function perRepositoryStart() {
     fullFileContent: null as FileWithChanges | null,
     isLoadingFiles: false,
     isLoadingFileDiff: false,
+    divergedPull: null as string | null,
+    isLoadingLocalDiff: false,
   };
 }
 
@@ -241,7 +270,10 @@ export function repoStartState(): RepoFields {
     focusCommitHash: null,
     collapsedBranchFolders: new Set<string>(),
     mainPanelTab: "local",
+    networkOperations: {},
     isLoading: false,
+    isOpeningRepository: false,
+    isLoadingCommits: false,
     isLoadingMore: false,
     isSubmodulesLoading: false,
     error: null,

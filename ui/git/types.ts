@@ -53,12 +53,16 @@ export interface FileStatus {
   path: string;
   status: string;
   staged: boolean;
+  /** Unmerged: listed in `conflicted` only (the back-end always says; records built in the page may leave it out). */
+  conflicted?: boolean;
 }
 
 export interface WorkingDirStatus {
   staged: FileStatus[];
   unstaged: FileStatus[];
   untracked: string[];
+  /** Files git could not merge, in neither other list until they are marked resolved (left out: none). */
+  conflicted?: FileStatus[];
 }
 
 export interface CommitFile {

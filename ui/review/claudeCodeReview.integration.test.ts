@@ -9,6 +9,7 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { testLimit } from "../../tools/test_slowness.mjs";
 
 const invokeMock = vi.hoisted(() => vi.fn(async (..._args: any[]) => null as unknown));
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -167,8 +168,8 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     rmSync(join(bin, "pids"), { force: true });
     const running = reviewCommit();
     // The review is running: the program has started (and, exploring, reported its first tool uses).
-    await vi.waitFor(() => expect(existsSync(join(bin, "pids"))).toBe(true), { timeout: 10000 });
-    if (agentic) await vi.waitFor(() => expect(useReviewStore.getState().reviewActivity).toHaveLength(2), { timeout: 10000 });
+    await vi.waitFor(() => expect(existsSync(join(bin, "pids"))).toBe(true), { timeout: testLimit(10_000) });
+    if (agentic) await vi.waitFor(() => expect(useReviewStore.getState().reviewActivity).toHaveLength(2), { timeout: testLimit(10_000) });
     const [program, grandchild] = readFileSync(join(bin, "pids"), "utf8").trim().split(" ").map(Number);
     expect(alive(program)).toBe(true);
 
@@ -176,7 +177,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     await running;
     expect(useReviewGateStore.getState().error).toBe("CLI review failed: Request cancelled");
     expect(useReviewStore.getState()).toMatchObject({ isReviewing: false, currentReview: null });
-    await vi.waitFor(() => expect([alive(program), alive(grandchild)]).toEqual([false, false]), { timeout: 5000 });
+    await vi.waitFor(() => expect([alive(program), alive(grandchild)]).toEqual([false, false]), { timeout: testLimit(5_000) });
     expect(backend.commands()).toContain("cancel_claude_request");
   });
 });

@@ -44,7 +44,7 @@ describe("defaults", () => {
       "secretsMigrationFailed", "agenticReviewEnabled", "globalIgnoreRules", "includeQAReport",
       "defaultQATemplate", "customReviewProfiles", "hasSeenWelcome", "enableSecretDetection",
       "dismissedSecretFindings", "language", "detailPanelCollapsed", "sidebarWidth", "reviewPanelWidth",
-      "fileTreeWidth", "commitListHeight", "externalEditor", "customEditorCommand",
+      "fileTreeWidth", "commitListHeight", "externalEditor", "customEditorCommand", "networkSilenceSeconds",
     ]);
     expect(doc.state).toMatchObject({
       colorMode: "dark", activeThemeId: "quorvane-dark", fontSize: "large", sidebarWidth: 240,

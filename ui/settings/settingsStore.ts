@@ -68,7 +68,13 @@ export interface SettingsFields {
   commitListHeight: number;
   externalEditor: string;
   customEditorCommand: string;
+  /** A fetch, pull, push or LFS transfer that prints nothing for this long is ended. */
+  networkSilenceSeconds: number;
 }
+
+export const DEFAULT_NETWORK_SILENCE_SECONDS = 60;
+export const MIN_NETWORK_SILENCE_SECONDS = 5;
+export const MAX_NETWORK_SILENCE_SECONDS = 3600;
 
 export interface SettingsActions {
   setColorMode(mode: ColorMode): void;
@@ -89,6 +95,7 @@ export interface SettingsActions {
   setHasSeenWelcome(value: boolean): void;
   setExternalEditor(value: string): void;
   setCustomEditorCommand(value: string): void;
+  setNetworkSilenceSeconds(seconds: number): void;
   setSidebarWidth(px: number): void;
   setFileTreeWidth(px: number): void;
   setCommitListHeight(px: number): void;
@@ -172,6 +179,7 @@ export function defaultSettings(): SettingsFields {
     commitListHeight: 300,
     externalEditor: "auto",
     customEditorCommand: "",
+    networkSilenceSeconds: DEFAULT_NETWORK_SILENCE_SECONDS,
   };
 }
 
@@ -259,6 +267,12 @@ export const useSettingsStore = create<SettingsState>()(
         setHasSeenWelcome: setField("hasSeenWelcome"),
         setExternalEditor: setField("externalEditor"),
         setCustomEditorCommand: setField("customEditorCommand"),
+        setNetworkSilenceSeconds: (seconds) =>
+          set({
+            networkSilenceSeconds: Number.isFinite(seconds)
+              ? clamp(Math.round(seconds), MIN_NETWORK_SILENCE_SECONDS, MAX_NETWORK_SILENCE_SECONDS)
+              : DEFAULT_NETWORK_SILENCE_SECONDS,
+          }),
         setSidebarWidth: (px) => set({ sidebarWidth: clamp(px, 180, 400) }),
         setFileTreeWidth: (px) => set({ fileTreeWidth: clamp(px, 150, 400) }),
         setCommitListHeight: (px) => set({ commitListHeight: clamp(px, 150, 600) }),

@@ -6,7 +6,9 @@ import { Archive, ArrowDown, ArrowUp, Bot, FilePen, GitCommitHorizontal, Lock, R
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CommitsPanel } from "../git/history/CommitsPanel";
-import { useRepoStore } from "../git/repoStore";
+import { repositoryKey, useRepoStore } from "../git/repoStore";
+import { DivergedPullDialog } from "../git-ops/DivergedPullDialog";
+import { NetworkProgress } from "../git-ops/NetworkProgress";
 import { LfsLocksDialog } from "../git-ops/LfsLocksDialog";
 import { LocalChangesPanel } from "../git-ops/LocalChangesPanel";
 import { TabBar } from "../git-ops/TabBar";
@@ -39,6 +41,10 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
   const currentRepo = useRepoStore((s) => s.currentRepo);
   const workingDirStatus = useRepoStore((s) => s.workingDirStatus);
   const isLoading = useRepoStore((s) => s.isLoading);
+  const network = useRepoStore((s) => (s.currentRepo ? s.networkOperations[repositoryKey(s.currentRepo.path)] : undefined));
+  const divergedPull = useRepoStore((s) => s.divergedPull);
+  const cancelNetworkOperation = useRepoStore((s) => s.cancelNetworkOperation);
+  const dismissDivergedPull = useRepoStore((s) => s.dismissDivergedPull);
   const mainPanelTab = useRepoStore((s) => s.mainPanelTab);
   const setMainPanelTab = useRepoStore((s) => s.setMainPanelTab);
   const fetch = useRepoStore((s) => s.fetch);
@@ -75,9 +81,10 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
         data-testid="toolbar"
       >
         <div className="flex min-w-0 items-center gap-0.5">
-          <ToolbarButton icon={<ArrowDown size={14} />} label={t("toolbar.fetch")} onClick={() => void fetch()} disabled={noRepo} loading={isLoading} />
-          <ToolbarButton icon={<RefreshCw size={14} />} label={t("toolbar.pull")} onClick={() => void pull()} disabled={noRepo} loading={isLoading} />
-          <ToolbarButton icon={<ArrowUp size={14} />} label={t("toolbar.push")} onClick={() => void push()} disabled={noRepo} loading={isLoading} />
+          {/* A network operation blocks only the other network buttons of its own repository. */}
+          <ToolbarButton icon={<ArrowDown size={14} />} label={t("toolbar.fetch")} onClick={() => void fetch()} disabled={noRepo || !!network} loading={network?.kind === "fetch"} />
+          <ToolbarButton icon={<RefreshCw size={14} />} label={t("toolbar.pull")} onClick={() => void pull()} disabled={noRepo || !!network || isLoading} loading={network?.kind === "pull"} />
+          <ToolbarButton icon={<ArrowUp size={14} />} label={t("toolbar.push")} onClick={() => void push()} disabled={noRepo || !!network} loading={network?.kind === "push"} />
           <Separator />
           <ToolbarButton
             icon={<Archive size={14} />}
@@ -126,6 +133,15 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
           </button>
         </div>
       </div>
+      {network && <NetworkProgress operation={network} onCancel={() => void cancelNetworkOperation()} />}
+      {divergedPull !== null && (
+        <DivergedPullDialog
+          gitText={divergedPull}
+          onMerge={() => void pull("merge")}
+          onRebase={() => void pull("rebase")}
+          onCancel={dismissDivergedPull}
+        />
+      )}
       {terminalError && (
         <div
           role="alert"

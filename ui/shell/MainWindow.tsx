@@ -3,6 +3,7 @@
 // and the start-up work of the page.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Splitter } from "../git/diff/Splitter";
+import { installFocusRefresh } from "../git/focusRefresh";
 import { fetchLazyViewsAfterFirstPaint } from "../lib/lazyView";
 import { Sidebar } from "../git-ops/Sidebar";
 import { ReviewCurtain, SettingsModal } from "./lazyViews";
@@ -47,6 +48,7 @@ export function MainWindow() {
   useStartupEffects();
   useFolderDrop();
   useEffect(() => void fetchLazyViewsAfterFirstPaint(), []);
+  useEffect(() => installFocusRefresh(), []);
 
   const escapeState = useRef({ curtainOpen, settingsOpen });
   escapeState.current = { curtainOpen, settingsOpen };

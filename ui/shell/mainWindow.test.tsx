@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -99,13 +100,33 @@ describe("toolbar and tabs", () => {
     expect(screen.getByTestId("tab-count-local").textContent).toBe("2");
   });
 
-  it("while the store is busy fetch, pull, push and stash all spin and cannot be clicked", async () => {
+  it("while a fetch runs only it spins, the other network buttons wait, and Cancel names the running operation", async () => {
+    render(<MainWindow />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    const slowFetch = backend.holdNext("git_fetch");
+    act(() => void useRepoStore.getState().fetch());
+    expect(screen.getAllByTestId("toolbar-spinner")).toHaveLength(1);
+    expect(screen.getByTestId("network-progress").dataset.kind).toBe("fetch");
+    const before = backend.calls.length;
+    fireEvent.click(toolbarButton("Pull"));
+    expect(backend.commandsCalled(before)).toEqual([]);
+    // Typing a commit message is not blocked by a network operation.
+    expect((screen.queryByTestId("commit-summary") as HTMLInputElement | null)?.disabled ?? false).toBe(false);
+    fireEvent.click(screen.getByTestId("network-cancel"));
+    await act(async () => {});
+    const fetchId = backend.calls.find((c) => c.cmd === "git_fetch")!.args.operationId;
+    expect(backend.calls.find((c) => c.cmd === "cancel_git_operation")!.args).toEqual({ operationId: fetchId });
+    await act(async () => slowFetch.reject("CANCELLED: The operation was cancelled."));
+    expect(screen.queryByTestId("network-progress")).toBeNull();
+    expect(useRepoStore.getState().error).toBe("The fetch was cancelled.");
+  });
+
+  it("while a repository-changing action runs, pull and stash wait and the stash button spins", async () => {
     render(<MainWindow />);
     await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
     act(() => {
       useRepoStore.setState({ isLoading: true });
     });
-    expect(screen.getAllByTestId("toolbar-spinner")).toHaveLength(4);
     const before = backend.calls.length;
     fireEvent.click(toolbarButton("Pull"));
     expect(backend.commandsCalled(before)).toEqual([]);
@@ -145,7 +166,7 @@ describe("toolbar and tabs", () => {
   });
 });
 
-describe("Escape and the context menu", () => {
+describe("Escape and the context menu", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it("with the curtain and the settings dialog open, Escape closes only the dialog; a second one the curtain", async () => {
     render(<MainWindow />);
     fireEvent.click(screen.getByTestId("toolbar-ai-review"));

@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -84,7 +85,7 @@ function reply(nodes: GraphNode[], changes: AssetDiff["changes"] = []): AssetDif
   };
 }
 
-describe("BlueprintDiffWindow", () => {
+describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it("compares three revisions with cameras that move together until unlinked", async () => {
     const diffs: Array<[unknown, unknown]> = [];
     invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {

@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 import "../i18n";
 import type { AssetGraph, GraphNode, GraphPin } from "./assetApi";
 import { GraphCanvas } from "./GraphCanvas";
@@ -90,7 +91,7 @@ describe("merging sides", () => {
   });
 });
 
-describe("GraphCanvas", () => {
+describe("GraphCanvas", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   const grid = (count: number): AssetGraph => ({
     name: "EventGraph",
     nodes: Array.from({ length: count }, (_, i) => node(`N${i}`, { posX: (i % 100) * 300, posY: Math.floor(i / 100) * 200, status: i === 0 ? "removed" : "unchanged" })),

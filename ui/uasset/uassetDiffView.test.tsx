@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -55,7 +56,7 @@ describe("change groups", () => {
   });
 });
 
-describe("UassetDiffView over a recorded Blueprint diff", () => {
+describe("UassetDiffView over a recorded Blueprint diff", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it("shows the counts, opens the most changed graph and lists the changes grouped by export", async () => {
     answer(recordedBlueprint);
     render(<UassetDiffView repoPath="/repo" filePath="Content/BP_Hero.uasset" oldRev="HEAD~1" newRev="HEAD" />);

@@ -1,5 +1,6 @@
 import { cleanup, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
@@ -17,4 +18,4 @@ it("draws a recorded Blueprint diff side by side", async () => {
   await waitFor(() => expect(screen.getByTestId("bp-column-1").querySelectorAll("[data-node]").length).toBeGreaterThan(0));
   expect(screen.getByTestId("bp-column-0").querySelector("[data-status=removed]")).not.toBeNull();
   expect(screen.getByTestId("bp-column-1").querySelector("[data-status=added]")).not.toBeNull();
-});
+}, HEAVY_TEST_TIMEOUT);

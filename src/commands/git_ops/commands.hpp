@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/event_channel.hpp"
 #include "git/branch.hpp"
 #include "git/lfs.hpp"
 #include "git/records.hpp"
@@ -82,9 +83,20 @@ void delete_branch(std::string path, std::string branch_name, bool force);
 void delete_remote_branch(std::string path, std::string remote, std::string branch);
 
 // Remotes.
-void git_fetch(std::string path, std::optional<std::string> remote);
-void git_pull(std::string path, std::optional<std::string> remote, std::optional<std::string> branch);
-void git_push(std::string path, std::optional<std::string> remote, std::optional<std::string> branch);
+// The network commands take an optional progress channel, the id a later
+// cancel_git_operation names, and the silence limit in seconds (default 60).
+void git_fetch(std::string path, std::optional<std::string> remote, std::optional<EventChannel> on_progress,
+               std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+// `mode`: "merge" or "rebase" for this pull only; absent, git's configuration decides.
+void git_pull(std::string path, std::optional<std::string> remote, std::optional<std::string> branch,
+              std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds, std::optional<std::string> mode);
+void git_push(std::string path, std::optional<std::string> remote, std::optional<std::string> branch,
+              std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds);
+// Ends the running network command with that id (git and its children); an id
+// nothing runs yet is remembered for a command that starts with it shortly after.
+void cancel_git_operation(std::string operation_id);
 std::string get_remote_url(std::string path, std::optional<std::string> remote);
 std::optional<std::string> get_default_branch(std::string path, std::optional<std::string> remote);
 std::vector<BranchTracking> get_branch_tracking(std::string path);
@@ -105,7 +117,8 @@ void lfs_unlock(std::string path, std::string file_path, bool force);
 std::vector<std::string> lfs_track_patterns(std::string path);
 void lfs_track(std::string path, std::string pattern);
 void lfs_untrack(std::string path, std::string pattern);
-void lfs_pull(std::string path);
+void lfs_pull(std::string path, std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds);
 
 // Submodules.
 std::vector<Submodule> get_submodules(std::string path);

@@ -1,6 +1,7 @@
 // Git LFS: status, locks, tracking patterns and pull.
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
+#include "commands/git_ops/network_operation.hpp"
 #include "git/lfs.hpp"
 
 namespace quorvane::commands {
@@ -40,9 +41,11 @@ void lfs_untrack(std::string path, std::string pattern) {
     require(git::lfs_untrack(path, pattern));
 }
 
-void lfs_pull(std::string path) {
+void lfs_pull(std::string path, std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::lfs_pull(path));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::lfs_pull(path, operation.control()));
 }
 
 }  // namespace quorvane::commands

@@ -2,25 +2,40 @@
 // ahead/behind counts.
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
+#include "commands/git_ops/network_operation.hpp"
 #include "git/branch.hpp"
 #include "git/remote.hpp"
 
 namespace quorvane::commands {
 
-void git_fetch(std::string path, std::optional<std::string> remote) {
+void git_fetch(std::string path, std::optional<std::string> remote, std::optional<EventChannel> on_progress,
+               std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::fetch(path, remote));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::fetch(path, remote, operation.control()));
 }
 
-void git_pull(std::string path, std::optional<std::string> remote, std::optional<std::string> branch) {
+void git_pull(std::string path, std::optional<std::string> remote, std::optional<std::string> branch,
+              std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds, std::optional<std::string> mode) {
     require_repository(path);
-    require(git::pull(path, remote, branch));
+    git::PullMode pull_mode = git::PullMode::configured;
+    if (mode == "merge") pull_mode = git::PullMode::merge;
+    else if (mode == "rebase") pull_mode = git::PullMode::rebase;
+    else if (mode) throw CommandFailure("Invalid pull mode: " + *mode + ". Use merge or rebase.");
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::pull(path, remote, branch, operation.control(), pull_mode));
 }
 
-void git_push(std::string path, std::optional<std::string> remote, std::optional<std::string> branch) {
+void git_push(std::string path, std::optional<std::string> remote, std::optional<std::string> branch,
+              std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::push(path, remote, branch));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::push(path, remote, branch, operation.control()));
 }
+
+void cancel_git_operation(std::string operation_id) { network_operations().cancel(operation_id); }
 
 std::string get_remote_url(std::string path, std::optional<std::string> remote) {
     require_repository(path);

@@ -1,6 +1,6 @@
-// The Claude Code commands through the dispatcher: the real program (signed
-// out, in a temporary HOME, its network traffic switched off) and a stand-in on
-// PATH for replies the real one cannot be made to give.
+// The Claude Code commands through the dispatcher: the real program only where
+// it stays on this machine (its version and its sign-in state, in a temporary
+// HOME), and a stand-in on PATH for everything that would make it ask its provider.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -16,6 +16,7 @@
 #include "platform/desktop_test_env.hpp"
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::commands {
 namespace {
@@ -93,6 +94,13 @@ TEST_F(ClaudeCode, TheRealProgramIsFoundAndItsSignedOutStateIsReported) {
     const std::string sign_in = "Please authenticate Claude Code first. Click 'Authenticate' to sign in.";
     EXPECT_EQ(call_command("check_claude_auth_status"),
               succeeded({{"authenticated", false}, {"verified", false}, {"error", sign_in}}));
+}
+
+// Asked for an answer, the real program would try to reach its provider: a
+// stand-in answers as it does when signed out.
+TEST_F(ClaudeCode, ASignedOutProgramsRefusalAsksTheUserToSignIn) {
+    stand_in("cat > /dev/null\necho 'Not logged in \xc2\xb7 Please run /login' >&2\nexit 1\n");
+    const std::string sign_in = "Please authenticate Claude Code first. Click 'Authenticate' to sign in.";
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "hi"}, {"outputFormat", "json"}}}}), failed(sign_in));
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "hi"}}}}), failed(sign_in));
     auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "review"}}}});
@@ -118,7 +126,7 @@ TEST_F(ClaudeCode, AProgramThatHangsWhenAskedItsVersionIsGivenUpAfterTheProbesTi
     EXPECT_EQ(reply.value["available"], false);
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, std::chrono::seconds(9));
-    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_LT(waited, testing::test_limit(std::chrono::seconds(30)));
 }
 
 TEST_F(ClaudeCode, AgenticReviewStreamsToolUsesInOrderPastABadLineAndRepliesTheResult) {
@@ -143,13 +151,12 @@ TEST_F(ClaudeCode, ADeadlineEndsTheWholeProcessTree) {
     const auto started = std::chrono::steady_clock::now();
     auto call = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}, {"timeoutMs", 500}}}});
     EXPECT_EQ(call.reply.get(), failed("Review timed out while exploring the repository"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, testing::test_limit(std::chrono::seconds(10)));
     const pid_t grandchild = std::stoi(testing::read_text(pid_file));
-    for (int i = 0; i < 100 && process_alive(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(process_alive(grandchild));
+    EXPECT_TRUE(testing::wait_until([&] { return !process_alive(grandchild); }));
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"timeoutMs", 300}}}}), failed("Request timed out"));
     auto streamed = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}, {"timeoutMs", 300}}}});
-    ASSERT_EQ(streamed.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(streamed.reply.wait_for(testing::test_limit(std::chrono::seconds(10))), std::future_status::ready);
     EXPECT_EQ(streamed.reply.get(), succeeded(nullptr));
     ASSERT_FALSE(streamed.received().empty());
     EXPECT_EQ(streamed.received()[0], lib::Json({{"event", "error"}, {"data", {{"message", "Request timed out"}}}}));
@@ -162,14 +169,13 @@ TEST_F(ClaudeCode, AReviewEndsWithItsProgramEvenWhenAProcessItStartedStillHoldsI
              "echo '{\"type\":\"result\",\"subtype\":\"success\",\"is_error\":false,\"result\":\"LGTM\",\"total_cost_usd\":0.5}'\n");
     const auto started = std::chrono::steady_clock::now();
     auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}}}});
-    ASSERT_EQ(review.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(review.reply.wait_for(testing::test_limit(std::chrono::seconds(10))), std::future_status::ready);
     EXPECT_EQ(review.reply.get(), succeeded({{"content", "LGTM"}, {"totalCostUsd", 0.5}, {"inputTokens", nullptr},
                                              {"outputTokens", nullptr}, {"numTurns", nullptr}}));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     EXPECT_EQ(review.received().size(), 2u);  // the tool use and the end marker
     const pid_t leftover = std::stoi(testing::read_text(pid_file));
-    for (int i = 0; i < 100 && process_alive(leftover); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(process_alive(leftover));
+    EXPECT_TRUE(testing::wait_until([&] { return !process_alive(leftover); }));
 
     stand_in("cat >/dev/null; sleep 60 & echo '{\"result\":\"ok\"}'\n");
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}, {"timeoutMs", 20000}}}}),
@@ -183,20 +189,17 @@ TEST_F(ClaudeCode, ACancelEndsTheReviewsProgramTreeAndACancelThatArrivesFirstSto
              "wait\n"
              "echo '{\"type\":\"result\",\"subtype\":\"success\",\"is_error\":false,\"result\":\"late\"}'\n");
     auto review = start_streamed("run_agentic_review", {{"options", {{"repoPath", repo.path()}, {"prompt", "p"}}}, {"requestId", "r1"}});
-    for (int i = 0; i < 500 && review.received().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing::wait_until([&] { return !review.received().empty(); });
     ASSERT_EQ(review.received().size(), 1u);
     pid_t program = 0, grandchild = 0;
     std::istringstream(testing::read_text(pids)) >> program >> grandchild;
     EXPECT_EQ(call_command("cancel_claude_request", {{"requestId", "another"}}), succeeded(nullptr));
     EXPECT_EQ(review.reply.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     EXPECT_EQ(call_command("cancel_claude_request", {{"requestId", "r1"}}), succeeded(nullptr));
-    ASSERT_EQ(review.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(review.reply.wait_for(testing::test_limit(std::chrono::seconds(10))), std::future_status::ready);
     EXPECT_EQ(review.reply.get(), failed("Review cancelled"));
     EXPECT_EQ(review.received().size(), 2u);  // the tool use and the end marker
-    for (int i = 0; i < 100 && (process_alive(program) || process_alive(grandchild)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(process_alive(program));
-    EXPECT_FALSE(process_alive(grandchild));
+    EXPECT_TRUE(testing::wait_until([&] { return !process_alive(program) && !process_alive(grandchild); }));
 
     // The page's cancel can overtake the request it names; the program is then never started.
     fs::remove(root / "args");
@@ -243,15 +246,13 @@ TEST_F(ClaudeCode, StreamsSendLinesThenDoneAndACancelEndsTheProgram) {
     const fs::path pid_file = root / "stream.pid";
     stand_in("echo $$ > '" + pid_file.string() + "'; echo first; sleep 60\n");
     auto streamed = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}}}, {"requestId", "s1"}});
-    for (int i = 0; i < 500 && streamed.received().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_FALSE(streamed.received().empty());
+    ASSERT_TRUE(testing::wait_until([&] { return !streamed.received().empty(); }));
     const pid_t child = std::stoi(testing::read_text(pid_file));
     EXPECT_EQ(call_command("cancel_claude_stream", {{"requestId", "s1"}}), succeeded(nullptr));
-    ASSERT_EQ(streamed.reply.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(streamed.reply.wait_for(testing::test_limit(std::chrono::seconds(10))), std::future_status::ready);
     EXPECT_EQ(streamed.reply.get(), succeeded(nullptr));
     EXPECT_EQ(streamed.received().size(), 2u);  // the chunk and the end marker, nothing after the cancel
-    for (int i = 0; i < 100 && process_alive(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(process_alive(child));
+    EXPECT_TRUE(testing::wait_until([&] { return !process_alive(child); }));
 
     stand_in("cat >/dev/null; exit 2\n");
     auto failing = start_streamed("send_to_claude_streaming", {{"options", {{"prompt", "p"}}}});

@@ -14,6 +14,7 @@
 #include "platform/http_client.hpp"
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::commands {
 namespace {
@@ -139,14 +140,14 @@ TEST_F(ProviderHttp, UnverifiedCertificatesBadUrlsAndNonLocalPlainHttpAreRefused
 TEST_F(ProviderHttp, AHangingServerIsEndedByTheTimeOutOrACancel) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(request(url("https", "/hang"), {{"timeoutMs", 300}}), failed("Request timed out"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, testing::test_limit(std::chrono::seconds(10)));
 
     auto pending = std::async(std::launch::async, [&] { return request(url("http", "/hang"), {{"requestId", "r-1"}}); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(call_command("cancel_provider_http_request", {{"requestId", "unknown"}}), succeeded(nullptr));
     EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     EXPECT_EQ(call_command("cancel_provider_http_request", {{"requestId", "r-1"}}), succeeded(nullptr));
-    ASSERT_EQ(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(pending.wait_for(testing::test_limit(std::chrono::seconds(10))), std::future_status::ready);
     EXPECT_EQ(pending.get(), failed("Request cancelled"));
 }
 

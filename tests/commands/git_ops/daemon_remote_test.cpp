@@ -15,6 +15,7 @@
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
 #include "support/lfs_lock_server.hpp"
+#include "support/test_limits.hpp"
 
 extern char** environ;
 
@@ -55,8 +56,7 @@ public:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (::posix_spawnp(&pid_, "git", nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        for (int i = 0; i < 100 && pid_ > 0 && !accepts(port_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (pid_ > 0) testing::wait_until([&] { return accepts(port_); });
     }
     ~GitDaemon() {
         if (pid_ > 0) {

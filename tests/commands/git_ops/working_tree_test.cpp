@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
@@ -118,6 +120,48 @@ TEST(GitOpsWorkingTree, AddsOnePatternLineToGitignore) {
     fs::remove(repo.file(".gitignore"));
     fs::create_directory(repo.file(".gitignore"));
     EXPECT_EQ(add("x").error(), "Failed to read .gitignore: Is a directory");
+}
+
+TEST(GitOpsWorkingTree, NeverWritesThroughASymlinkedGitignore) {
+    TempRepo repo;
+    auto outside = make_temp_dir("outside") / "target";
+    {
+        std::ofstream(outside) << "kept\n";
+    }
+    fs::create_symlink(outside, repo.file(".gitignore"));
+    auto reply = call("add_to_gitignore", Json{{"path", repo.path()}, {"pattern", "secret.txt"}});
+    EXPECT_EQ(reply.error(),
+              "The repository's .gitignore is a symbolic link, which git does not read; it was left unchanged. "
+              "Replace it with a plain file to add ignore rules.");
+    EXPECT_TRUE(fs::is_symlink(repo.file(".gitignore")));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+}
+
+TEST(GitOpsWorkingTree, UnstagesInARepositoryWithoutACommitAndKeepsTheFiles) {
+    TempRepo repo;
+    repo.write("a.txt", "a\n");
+    repo.write("dir/b.txt", "b\n");
+    repo.write("dir/c.txt", "c\n");
+    repo.write("d.txt", "d\n");
+    repo.git({"add", "-A"});
+    auto run = [&](const char* command, Json extra) {
+        Json args{{"path", repo.path()}};
+        args.update(extra);
+        return call(command, args);
+    };
+    EXPECT_TRUE(run("unstage_file", {{"filePath", "a.txt"}}).ok);
+    EXPECT_TRUE(run("unstage_file", {{"filePath", "dir"}}).ok);  // "Unstage folder"
+    EXPECT_EQ(status(repo), "A  d.txt\n?? a.txt\n?? dir/b.txt\n?? dir/c.txt\n");
+    EXPECT_TRUE(run("unstage_all", Json::object()).ok);
+    EXPECT_EQ(status(repo), "?? a.txt\n?? d.txt\n?? dir/b.txt\n?? dir/c.txt\n");
+    EXPECT_TRUE(run("unstage_all", Json::object()).ok);  // nothing left to unstage
+    EXPECT_EQ(repo.read("dir/b.txt"), "b\n");
+    // A name that looks like an option is still a path.
+    repo.write("-rf", "x\n");
+    repo.git({"add", "--", "-rf"});
+    EXPECT_TRUE(run("unstage_file", {{"filePath", "-rf"}}).ok);
+    EXPECT_EQ(repo.read("-rf"), "x\n");
 }
 
 }  // namespace

@@ -9,14 +9,15 @@ namespace {
 
 using lib::Json;
 
-Json entry(const std::string& path, const std::string& status, bool staged) {
-    return Json{{"path", path}, {"status", status}, {"staged", staged}};
+Json entry(const std::string& path, const std::string& status, bool staged, bool conflicted = false) {
+    return Json{{"path", path}, {"status", status}, {"staged", staged}, {"conflicted", conflicted}};
 }
 
 TEST(GetWorkingDirStatus, StagedUnstagedAndUntrackedLists) {
     TempRepo repo;
     EXPECT_EQ(call_ok("get_working_dir_status", {{"path", repo.path()}}),
-              (Json{{"staged", Json::array()}, {"unstaged", Json::array()}, {"untracked", Json::array()}}));
+              (Json{{"staged", Json::array()}, {"unstaged", Json::array()}, {"untracked", Json::array()},
+                    {"conflicted", Json::array()}}));
     repo.write("old name.txt", "x\n");
     repo.write("gone.txt", "g\n");
     repo.write("keep.txt", "k\n");
@@ -50,16 +51,41 @@ TEST(GetWorkingDirStatus, ConflictsAndTypeChanges) {
     repo.commit_file("c.txt", "theirs\n", "theirs");
     repo.checkout("main");
     EXPECT_NE(repo.try_git({"merge", "-q", "other"}).exit_code, 0);
+    repo.write("side.txt", "s\n");
+    repo.git({"add", "side.txt"});
+    // The conflicted file is in its own list only: never "staged", so it cannot look committable.
     auto status = call_ok("get_working_dir_status", {{"path", repo.path()}});
-    EXPECT_EQ(status["staged"], (Json{entry("c.txt", "modified", true)}));
-    EXPECT_EQ(status["unstaged"], (Json{entry("c.txt", "modified", false)}));
+    EXPECT_EQ(status["staged"], (Json{entry("side.txt", "added", true)}));
+    EXPECT_EQ(status["unstaged"], Json::array());
+    EXPECT_EQ(status["conflicted"], (Json{entry("c.txt", "modified", false, true)}));
 
-    auto parsed = git::parse_status_z(std::string("DD both.txt\0T  link\0R  new\0old\0?? u\0x\0", 37));
-    ASSERT_EQ(parsed.staged.size(), 3u);
-    EXPECT_EQ(parsed.staged[0].status, "deleted");
-    EXPECT_EQ(parsed.unstaged.at(0).status, "deleted");
-    EXPECT_EQ(parsed.staged[1].status, "modified");
-    EXPECT_EQ(parsed.staged[2].path, "new");
+    // Its diff is the working file against HEAD, conflict markers and all.
+    auto diff = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "c.txt"}, {"staged", false}});
+    ASSERT_EQ(diff["files"].size(), 1u);
+    std::string lines;
+    for (const auto& hunk : diff["files"][0]["hunks"])
+        for (const auto& line : hunk["lines"]) lines += line["content"].get<std::string>() + "\n";
+    EXPECT_NE(lines.find("<<<<<<< HEAD"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(">>>>>>> other"), std::string::npos) << lines;
+
+    struct Case {
+        const char* code;
+        const char* status;
+    };
+    const Case unmerged[] = {{"UU", "modified"}, {"AA", "added"}, {"DD", "deleted"}, {"AU", "added"},
+                             {"UA", "added"},    {"DU", "deleted"}, {"UD", "deleted"}};
+    for (const auto& c : unmerged) {
+        auto parsed = git::parse_status_z(std::string(c.code) + " f.txt" + std::string(1, '\0'));
+        EXPECT_TRUE(parsed.staged.empty() && parsed.unstaged.empty()) << c.code;
+        ASSERT_EQ(parsed.conflicted.size(), 1u) << c.code;
+        EXPECT_EQ(parsed.conflicted[0].status, c.status) << c.code;
+        EXPECT_TRUE(parsed.conflicted[0].conflicted);
+    }
+
+    auto parsed = git::parse_status_z(std::string("T  link\0R  new\0old\0?? u\0x\0", 26));
+    ASSERT_EQ(parsed.staged.size(), 2u);
+    EXPECT_EQ(parsed.staged[0].status, "modified");
+    EXPECT_EQ(parsed.staged[1].path, "new");
     EXPECT_EQ(parsed.untracked, (std::vector<std::string_view>{"u"}));
 }
 

@@ -2,6 +2,8 @@
 // fake programs on PATH standing in for the real ones.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/dispatch_call.hpp"
 #include "commands/shell/editors.hpp"
 #include "platform/desktop_test_env.hpp"
@@ -13,7 +15,10 @@ using testing::call_command;
 using testing::failed;
 using testing::succeeded;
 
-const std::string refused_chars = "Path contains characters that can't be used to launch an external program";
+// The path reaches the program as one argument that no shell reads: on Linux
+// these are ordinary folder names, refused only by the Windows rules.
+const std::string special_name = "R&D (old) it's 100%; done! ^_^";
+const std::string relative = "Only absolute paths are allowed here";
 
 class DesktopCommands : public testing::DesktopTest {
 protected:
@@ -35,11 +40,19 @@ TEST_F(DesktopCommands, ExplorerFallsBackToTheDefaultHandlerOnTheFolderWithoutAB
 
 TEST_F(DesktopCommands, ExplorerRefusalsAndStartFailuresAreReplied) {
     add_fake_program("xdg-open");
-    EXPECT_EQ(call_command("show_in_file_explorer", {{"path", repo + " (x86)/a"}}), failed(refused_chars));
     EXPECT_EQ(call_command("show_in_file_explorer", {{"path", ""}}), failed("Empty path"));
-    EXPECT_EQ(call_command("show_in_file_explorer", {{"path", "https://example.com/x"}}),
-              failed("URLs are not allowed here"));
+    EXPECT_EQ(call_command("show_in_file_explorer", {{"path", "https://example.com/x"}}), failed(relative));
     EXPECT_FALSE(was_called("xdg-open"));
+    const std::string special = repo + "/" + special_name;
+    std::filesystem::create_directories(special);
+    {
+        std::ofstream(special + "/f.txt") << "f\n";
+    }
+    // Without a file manager on the session bus, the file's folder is opened.
+    EXPECT_EQ(call_command("show_in_file_explorer", {{"path", special + "/f.txt"}}), succeeded(nullptr));
+    auto opened = wait_for_call("xdg-open");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->args.back(), special);
 
     std::filesystem::remove(bin / "xdg-open");
     EXPECT_EQ(call_command("show_in_file_explorer", {{"path", repo + "/src"}}),
@@ -121,11 +134,12 @@ TEST_F(DesktopCommands, TerminalFailsWhenNoTerminalStarts) {
     add_fake_program("xterm");
     EXPECT_EQ(call_command("open_terminal", {{"path", repo + "/missing folder"}}),
               failed("Failed to open terminal: No such file or directory"));
-    EXPECT_EQ(call_command("open_terminal", {{"path", "C:/Program Files (x86)/repo"}}), failed(refused_chars));
-    EXPECT_EQ(call_command("open_terminal", {{"path", "\\\\server\\repo"}}),
-              failed("Network (UNC) paths are not allowed"));
+    EXPECT_EQ(call_command("open_terminal", {{"path", "C:/Program Files (x86)/repo"}}), failed(relative));
+    EXPECT_EQ(call_command("open_terminal", {{"path", "\\\\server\\repo"}}), failed(relative));
     EXPECT_FALSE(was_called("xterm"));
-    EXPECT_EQ(call_command("open_terminal", {{"path", repo}}), succeeded(nullptr));
+    const std::string special = repo + "/" + special_name;
+    std::filesystem::create_directories(special);
+    EXPECT_EQ(call_command("open_terminal", {{"path", special}}), succeeded(nullptr));
     EXPECT_TRUE(wait_for_call("xterm"));
 }
 
@@ -200,7 +214,7 @@ TEST_F(DesktopCommands, EditorRefusalsAndStartFailuresAreReplied) {
         {"/opt/$EDITOR", file, disallowed},
         {"/opt/ed\n", file, disallowed},
         {"/opt/ed;rm", file, disallowed},
-        {"code", repo + "/a&b.txt", refused_chars},
+        {"code", "a&b.txt", relative},
         {"code", "", "Empty path"},
         {"/opt/no-such-editor/bin/ed", file, "Failed to open editor '/opt/no-such-editor/bin/ed': No such file or directory"},
         // A known editor that is not installed is a failure, not a silent success.
@@ -208,6 +222,12 @@ TEST_F(DesktopCommands, EditorRefusalsAndStartFailuresAreReplied) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(call_command("open_in_editor", {{"editor", c.editor}, {"path", c.path}}), failed(c.message)) << c.editor;
+    add_fake_program("code");
+    const std::string special = repo + "/" + special_name + ".txt";
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", "code"}, {"path", special}}), succeeded(nullptr));
+    auto edited = wait_for_call("code");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->args, (std::vector<std::string>{special}));
     const std::string longest = "/opt/" + std::string(100, 'e') + "/" + std::string(154, 'e');  // 260 bytes
     EXPECT_EQ(call_command("open_in_editor", {{"editor", longest}, {"path", file}}),
               failed("Failed to open editor '" + longest + "': No such file or directory"));

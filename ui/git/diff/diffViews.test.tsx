@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn(async () => null));
 vi.mock("../../lib/invoke", () => ({ invoke: invokeMock }));
@@ -30,7 +31,7 @@ function file(path: string, lines: DiffLine[], hunks = 1): FileDiff {
 const added = (n: number, content = "const x = 1;"): DiffLine[] =>
   Array.from({ length: n }, (_, i) => ({ line_type: "add", content, old_line_no: null, new_line_no: i + 1 }));
 
-describe("diff views", () => {
+describe("diff views", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it.each([
     ["inline", InlineDiffView],
     ["side by side", SplitDiffView],

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../../lib/testing/limits";
 import { GraphLayoutBuilder, computeGraphLayout, type GraphInputCommit } from "./graphLayout";
 import { graphCellWidth } from "./graphConstants";
 import type { BranchHeads } from "../types";
@@ -55,7 +56,7 @@ function randomHistory(seed: number, size: number): { commits: GraphInputCommit[
   return { commits, labels };
 }
 
-describe("computeGraphLayout", () => {
+describe("computeGraphLayout", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it("lays out a merge of two lines", () => {
     const labels = { M: ["HEAD", "main", "remote:origin/main"], B: ["feature"] };
     const { rowData, maxColumns } = computeGraphLayout([c("M", "A", "B"), c("A", "C"), c("B", "C"), c("C")], labels);

@@ -47,7 +47,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
   const selectedCommit = useRepoStore((s) => s.selectedCommit);
   const selectedCommits = useRepoStore((s) => s.selectedCommits);
   const branchHeads = useRepoStore((s) => s.branchHeads);
-  const isLoading = useRepoStore((s) => s.isLoading);
+  const isLoading = useRepoStore((s) => s.isLoadingCommits);
   const isLoadingMore = useRepoStore((s) => s.isLoadingMore);
   const hasMoreCommits = useRepoStore((s) => s.hasMoreCommits);
   const error = useRepoStore((s) => s.error);

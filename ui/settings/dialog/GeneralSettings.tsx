@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { languages } from "../../i18n/languages";
 import { detectEditors, type Editor } from "../desktopApi";
-import { useSettingsStore } from "../settingsStore";
+import { MAX_NETWORK_SILENCE_SECONDS, MIN_NETWORK_SILENCE_SECONDS, useSettingsStore } from "../settingsStore";
 import { contextLinesFromText } from "./contextLines";
 import { PageTitle, SelectField, SettingsCard } from "./SettingsCard";
 
@@ -168,6 +168,26 @@ export function GeneralSettings() {
           }}
         />
         <p className="mt-1.5 text-xs text-text-subtle">{t("settingsGeneral.contextLinesDesc")}</p>
+        <label className="mb-1.5 mt-3 block text-xs text-text-muted" htmlFor="settings-network-silence">
+          {t("settingsGeneral.networkSilence")}
+        </label>
+        <input
+          id="settings-network-silence"
+          data-testid="network-silence"
+          type="number"
+          min={MIN_NETWORK_SILENCE_SECONDS}
+          max={MAX_NETWORK_SILENCE_SECONDS}
+          step={1}
+          className="input w-24"
+          defaultValue={s.networkSilenceSeconds}
+          onBlur={(event) => {
+            s.setNetworkSilenceSeconds(Number(event.target.value));
+            event.target.value = String(useSettingsStore.getState().networkSilenceSeconds);
+          }}
+        />
+        <p className="mt-1.5 text-xs text-text-subtle">
+          {t("settingsGeneral.networkSilenceDesc", { min: MIN_NETWORK_SILENCE_SECONDS, max: MAX_NETWORK_SILENCE_SECONDS })}
+        </p>
       </SettingsCard>
 
       <SettingsCard icon={<SquareTerminal size={16} />} title={t("settingsGeneral.terminalInfo")}>

@@ -1,0 +1,150 @@
+// Fetch, pull and push against a remote that accepts and never answers: the
+// silence limit and Cancel end git; and a pull on diverged branches.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "git/network.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+// A TCP server on 127.0.0.1 that accepts every connection and never sends a byte.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t length = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length);
+        port_ = ntohs(addr.sin_port);
+        ::listen(listener_, 8);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd fd{listener_, POLLIN, 0};
+                if (::poll(&fd, 1, 50) <= 0) continue;
+                int client = ::accept(listener_, nullptr, nullptr);
+                if (client < 0) continue;
+                std::lock_guard lock(mutex_);
+                clients_.push_back(client);
+                accepted_.notify_all();
+            }
+        });
+    }
+    ~SilentServer() {
+        stop_ = true;
+        thread_.join();
+        for (int c : clients_) ::close(c);
+        ::close(listener_);
+    }
+    std::string url() const { return "git://127.0.0.1:" + std::to_string(port_) + "/repo.git"; }
+    void wait_for_connection() {
+        std::unique_lock lock(mutex_);
+        accepted_.wait(lock, [&] { return !clients_.empty(); });
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable accepted_;
+    std::vector<int> clients_;
+};
+
+struct SilentRemote {
+    SilentServer server;
+    TempRepo repo;
+    SilentRemote() {
+        repo.commit_file("a.txt", "a\n", "base");
+        repo.git({"remote", "add", "origin", server.url()});
+        repo.git({"config", "branch.main.remote", "origin"});
+        repo.git({"config", "branch.main.merge", "refs/heads/main"});
+    }
+    Json with(Json extra) const {
+        Json args{{"path", repo.path()}};
+        args.update(extra);
+        return args;
+    }
+};
+
+TEST(GitOpsNetwork, TheSilenceLimitEndsEveryNetworkCommandWithItsOwnMessage) {
+    SilentRemote remote;
+    for (const char* command : {"git_fetch", "git_pull", "git_push"}) {
+        std::string error = call_error(command, remote.with({{"silenceSeconds", 1}}));
+        EXPECT_EQ(error, "NO_ANSWER: 1: git printed nothing for 1 seconds, so it was stopped.") << command;
+    }
+}
+
+TEST(GitOpsNetwork, CancelEndsTheRunningCommandItNames) {
+    SilentRemote remote;
+    CommandReply reply;
+    std::thread running([&] {
+        reply = call_command("git_fetch", remote.with({{"operationId", "fetch-1"}, {"silenceSeconds", 600}}));
+    });
+    remote.server.wait_for_connection();
+    EXPECT_TRUE(call_command("cancel_git_operation", Json{{"operationId", "fetch-2"}}).ok);  // another id: no effect
+    EXPECT_TRUE(call_command("cancel_git_operation", Json{{"operationId", "fetch-1"}}).ok);
+    running.join();
+    EXPECT_EQ(reply, failed("CANCELLED: The operation was cancelled."));
+}
+
+TEST(GitOpsNetwork, ADivergedPullAsksAndTheChosenModeJoinsTheBranches) {
+    TempRepo upstream;
+    upstream.commit_file("a.txt", "a\n", "base");
+    std::string bare = upstream.make_bare_remote("origin");
+    auto clone_of = [&](const char* name) {
+        TempRepo clone = TempRepo::at(make_temp_dir(name) / "work");
+        run_program({"git", "clone", "-q", bare, clone.path()}, make_temp_dir("cwd"));
+        clone.commit_file(std::string(name) + ".txt", "mine\n", std::string("mine in ") + name);
+        return clone;
+    };
+    TempRepo merging = clone_of("merging");
+    TempRepo rebasing = clone_of("rebasing");
+    upstream.commit_file("up.txt", "u\n", "upstream");
+    upstream.git({"push", "-q", "origin", "main"});
+
+    std::string diverged = call_error("git_pull", Json{{"path", merging.path()}});
+    EXPECT_TRUE(diverged.starts_with("DIVERGED: ")) << diverged;
+    EXPECT_NE(diverged.find("divergent branches"), std::string::npos) << diverged;
+
+    call_ok("git_pull", Json{{"path", merging.path()}, {"mode", "merge"}});
+    EXPECT_EQ(merging.git({"rev-list", "--count", "--merges", "HEAD"}), "1\n");
+    call_ok("git_pull", Json{{"path", rebasing.path()}, {"mode", "rebase"}});
+    EXPECT_EQ(rebasing.git({"rev-list", "--count", "--merges", "HEAD"}), "0\n");
+    EXPECT_EQ(rebasing.git({"log", "-1", "--format=%s", "HEAD~1"}), "upstream\n");
+    // The choice was for that pull only: nothing was written to the configuration.
+    EXPECT_NE(merging.try_git({"config", "pull.rebase"}).exit_code, 0);
+
+    EXPECT_EQ(call_error("git_pull", Json{{"path", merging.path()}, {"mode", "squash"}}),
+              "Invalid pull mode: squash. Use merge or rebase.");
+}
+
+TEST(GitNetwork, ProgressLinesAreTheLinesATerminalWouldShow) {
+    std::vector<std::string> lines;
+    git::ProgressLines progress([&](std::string_view line) { lines.emplace_back(line); });
+    progress.add("Counting objects:  50% (1/2)\rCounting obj");
+    progress.add("ects: 100% (2/2), done.\n\r\n  \nremote: Total 2\n");
+    progress.add("Writing objects:  10%");  // unfinished: not shown until it ends
+    EXPECT_EQ(lines, (std::vector<std::string>{"Counting objects:  50% (1/2)", "Counting objects: 100% (2/2), done.",
+                                               "remote: Total 2"}));
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,37 @@
+// The failures the back-end marks with a prefix, worded in the user's language.
+// Every other failure text is git's own and is shown unchanged.
+import i18n from "../i18n";
+
+export const CANCELLED_PREFIX = "CANCELLED: ";
+export const NO_ANSWER_PREFIX = "NO_ANSWER: ";
+export const DIVERGED_PREFIX = "DIVERGED: ";
+export const STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_APPLIED: ";
+
+export type NetworkKind = "fetch" | "pull" | "push";
+
+const CANCELLED_KEY: Record<NetworkKind, string> = {
+  fetch: "toolbar.cancelledFetch",
+  pull: "toolbar.cancelledPull",
+  push: "toolbar.cancelledPush",
+};
+const NO_ANSWER_KEY: Record<NetworkKind, string> = {
+  fetch: "toolbar.noAnswerFetch",
+  pull: "toolbar.noAnswerPull",
+  push: "toolbar.noAnswerPush",
+};
+
+/** A network command's failure: cancelled, silent past the limit, or git's text. */
+export function networkFailureText(kind: NetworkKind, text: string): string {
+  if (text.startsWith(CANCELLED_PREFIX)) return i18n.t(CANCELLED_KEY[kind]);
+  if (text.startsWith(NO_ANSWER_PREFIX)) {
+    const seconds = Number.parseInt(text.slice(NO_ANSWER_PREFIX.length), 10);
+    return i18n.t(NO_ANSWER_KEY[kind], { seconds: Number.isFinite(seconds) ? seconds : 60 });
+  }
+  return text;
+}
+
+/** A stash pop or apply that restored the tracked changes only, with git's reason below. */
+export function stashFailureText(text: string): string {
+  if (!text.startsWith(STASH_PARTLY_APPLIED_PREFIX)) return text;
+  return `${i18n.t("sidebar.stashPartlyApplied")}\n${text.slice(STASH_PARTLY_APPLIED_PREFIX.length)}`;
+}
