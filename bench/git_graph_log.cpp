@@ -1,9 +1,12 @@
 // get_commits_for_graph against the bare `git log` it runs, on a synthetic
 // history of 100,000 commits with branches, merges and tags.
 #include <cstdio>
+#include <filesystem>
 
 #include "commands/git_read/git_read.hpp"
+#include "git/history_pages.hpp"
 #include "git/log.hpp"
+#include "git/text.hpp"
 #include "git_bench_data.hpp"
 #include "lib/record_json.hpp"
 
@@ -45,6 +48,43 @@ std::string history_stream() {
     return out;
 }
 
+namespace fs = std::filesystem;
+
+// Every page of the history in order, as the window pages it in (100 at a time),
+// against one git log of the whole history in the same order and format.
+void every_page_in_order(const fs::path& repo, const std::string& label) {
+    constexpr std::uint32_t page_size = 100;
+    std::size_t total = 0;
+    std::string whole;
+    auto pages = [&] {
+        git::stop_history_walks();  // every round walks afresh
+        total = 0;
+        for (std::uint32_t skip = 0;; skip += page_size) {
+            auto page = commands::get_commits_for_graph(repo.string(), page_size, skip);
+            lib::JsonWriter out;
+            lib::write_json(out, page);
+            total += page.commits.size();
+            if (page.commits.size() < page_size) break;
+        }
+    };
+    const auto whole_args = git::graph_walk_args({});
+    auto timing = bench::compare(7, pages, [&] { whole = bench::git(repo, whole_args).stdout_data; });
+    bench::report("every page of " + std::to_string(total) + " commits in order, " + std::to_string(page_size) +
+                      " at a time" + label + ", over one git log of the whole history",
+                  timing, 1.5);
+
+    // The pages together are the whole log's records, byte for byte in the reply's form.
+    git::stop_history_walks();
+    lib::JsonWriter paged, logged;
+    paged.begin_array();
+    for (std::uint32_t skip = 0; skip < total; skip += page_size)
+        for (const auto& commit : commands::get_commits_for_graph(repo.string(), page_size, skip).commits)
+            lib::write_json(paged, commit);
+    paged.end_array();
+    lib::write_json(logged, git::parse_graph_log(git::decode_utf8_lossy(whole)));
+    std::printf("the pages together are the whole log's commits: %s\n", paged.text() == logged.text() ? "yes" : "NO");
+}
+
 }  // namespace
 
 int main() {
@@ -57,7 +97,8 @@ int main() {
         auto timing = bench::compare(
             15,
             [&] {
-                // The command and its reply text, as the dispatcher writes it.
+                // The command and its reply text, as the dispatcher writes it, from a walk started afresh.
+                git::stop_history_walks();
                 auto page = commands::get_commits_for_graph(repo.string(), 500, skip);
                 lib::JsonWriter out;
                 lib::write_json(out, page);
@@ -72,5 +113,14 @@ int main() {
                                               .dump(-1, ' ', false, git::Json::error_handler_t::replace);
         std::printf("page reply byte-identical to the JSON tree's text: %s\n", same ? "yes" : "NO");
     }
+    every_page_in_order(repo, "");
+    // With the commit-graph file git gc writes, git walks much faster: the goal must hold there too.
+    fs::path graph_repo = bench::data_dir() / "history-100k-commit-graph";
+    if (!fs::exists(graph_repo / ".complete")) {
+        fs::remove_all(graph_repo);
+        fs::copy(repo, graph_repo, fs::copy_options::recursive);
+        bench::git(graph_repo, {"commit-graph", "write", "--reachable"});
+    }
+    every_page_in_order(graph_repo, " with its commit-graph file");
     return 0;
 }

@@ -105,6 +105,19 @@ std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip,
     return args;
 }
 
+std::vector<std::string> graph_walk_args(const HistoryTips& tips) {
+    std::vector<std::string> args = {"log"};
+    if (tips.include_head) args.push_back("HEAD");
+    args.emplace_back("--branches");
+    args.emplace_back("--remotes");
+    if (tips.tags) args.insert(args.end(), tips.tags->begin(), tips.tags->end());
+    else args.emplace_back("--tags");
+    args.push_back(graph_log_table.format_argument());
+    args.emplace_back("--topo-order");
+    args.emplace_back("--");
+    return args;
+}
+
 std::optional<GraphCommit> parse_graph_line(std::string_view line) { return graph_log_table.parse_record(line); }
 
 std::vector<GraphCommit> parse_graph_log(std::string_view output) { return graph_log_table.parse(output); }
@@ -112,22 +125,25 @@ std::vector<GraphCommit> parse_graph_log(std::string_view output) { return graph
 namespace {
 
 Result<GitChild> run_graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip, bool include_head) {
-    GitRunOptions options;
-    options.config_args = false;
-    options.untranslated = false;
-    options.pathspecs = Pathspecs::glob;
-    auto child = run_git_child(repo, graph_log_args(limit, skip, include_head), options);
+    auto child = run_git_child(repo, graph_log_args(limit, skip, include_head), graph_log_options());
     if (!child) return fail(fmt::format("Failed to run git log: {}", child.error()));
     return child;
 }
 
-// HEAD names a branch that has no commit yet.
+}  // namespace
+
+GitRunOptions graph_log_options() {
+    GitRunOptions options;
+    options.config_args = false;
+    options.untranslated = false;
+    options.pathspecs = Pathspecs::glob;
+    return options;
+}
+
 bool head_is_unborn(const std::string& repo) {
     return run_git(repo, {"symbolic-ref", "-q", "HEAD"}).ok() &&
            !run_git(repo, {"rev-parse", "--verify", "-q", "HEAD"}).ok();
 }
-
-}  // namespace
 
 Result<std::vector<GraphCommit>> graph_log(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
     auto run = run_graph_log(repo, limit, skip, true);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "git/core.hpp"
 #include "git/field_table.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
@@ -50,6 +51,25 @@ extern const FieldTable<GraphCommit> graph_log_table;
 // The arguments after `git` of one history page: from HEAD, every branch,
 // remote-tracking branch and tag, in topological order, revisions ended by "--".
 std::vector<std::string> graph_log_args(std::uint32_t limit, std::uint32_t skip, bool include_head = true);
+
+// Where a history starts: HEAD (unless it has no commit yet), every branch and
+// remote-tracking branch, and every tag or, in place of `--tags`, only these
+// tag objects (git/unreached_tags.hpp).
+struct HistoryTips {
+    bool include_head = true;
+    std::optional<std::vector<std::string>> tags;
+};
+
+// The arguments after `git` of the whole history from those tips in the order
+// and format of the pages above.
+std::vector<std::string> graph_walk_args(const HistoryTips& tips);
+
+// How the history's git runs: no -c options, messages in the user's language,
+// the repository's own programs kept from running.
+GitRunOptions graph_log_options();
+
+// HEAD names a branch that has no commit yet.
+bool head_is_unborn(const std::string& repo);
 
 // Runs git log for one page (no -c options, messages in the user's language).
 // Failures: "Failed to run git log: <system text>", "Git log failed: <stderr>".

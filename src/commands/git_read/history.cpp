@@ -1,5 +1,6 @@
 #include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
+#include "git/history_pages.hpp"
 #include "git/log.hpp"
 
 namespace quorvane::commands {
@@ -12,7 +13,7 @@ std::vector<git::Commit> get_commits(std::string path, std::optional<std::string
 
 GraphPage get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip) {
     require_repository(path);
-    return {take(git::graph_log(path, limit.value_or(500), skip.value_or(0)))};
+    return {take(git::history_page(path, limit.value_or(500), skip.value_or(0)))};
 }
 
 Json get_branch_heads(std::string path) {

@@ -25,8 +25,12 @@ export interface CommitsPanelProps {
 
 /** Rows kept beyond each end of the visible range. */
 const ROW_OVERSCAN = 20;
-/** Distance from the bottom, in pixels, below which the next page is asked for. */
-const PAGE_IN_DISTANCE = 200;
+/**
+ * Rows kept loaded below the visible ones: the next page is asked for once fewer
+ * remain, and again after each page until there are as many, so rows are there
+ * before a steady scroll reaches them.
+ */
+export const PAGE_AHEAD_ROWS = 300;
 const NO_LABELS: string[] = [];
 /** The list lays out and paints on its own: rows coming in never make the rest of the window lay out again. */
 const LIST_CONTAINMENT = { contain: "strict" } as const;
@@ -94,10 +98,17 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
     const el = scroller.current;
     if (!el) return;
     const s = useRepoStore.getState();
-    if (el.scrollHeight - el.scrollTop - el.clientHeight < PAGE_IN_DISTANCE && s.hasMoreCommits && !s.isLoadingMore) {
+    const rowsBelow = (el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT;
+    if (rowsBelow < PAGE_AHEAD_ROWS && s.hasMoreCommits && !s.isLoadingMore) {
       void s.loadMoreCommits();
     }
   }, []);
+  // A page that arrived may still leave too few rows ahead. Not before the first
+  // page is in, and while searching only scrolling pages in, so a search does not
+  // read the whole history by itself.
+  useEffect(() => {
+    if (commits.length > 0 && !isLoading && !isLoadingMore && !searching) pageIn();
+  }, [commits.length, isLoading, isLoadingMore, hasMoreCommits, searching, pageIn]);
 
   // The first loaded commit is selected when nothing is (on opening and when the history fills),
   // once the rows have been painted: its files are asked for after the history is on screen.

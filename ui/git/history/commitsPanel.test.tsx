@@ -6,7 +6,7 @@ vi.mock("../../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../../i18n";
 import { useRepoStore } from "../repoStore";
-import { freshRepoStore, type GitBackend } from "../testGitBackend";
+import { freshRepoStore, graphCommits, type GitBackend } from "../testGitBackend";
 import { CommitsPanel } from "./CommitsPanel";
 
 let backend: GitBackend;
@@ -37,5 +37,74 @@ describe("the history's first selection", () => {
     await act(() => new Promise((r) => setTimeout(r, 50)));
     expect(useRepoStore.getState().selectedCommit?.hash).toBe(picked.hash);
     expect(filesAskedFor()).toEqual([picked.hash]);
+  });
+});
+
+describe("paging ahead of the scroll position", () => {
+  /** A history of `total` commits served in the pages the store asks for. */
+  const serveHistory = (total: number) =>
+    backend.on("get_commits_for_graph", (a) => {
+      const skip = Number(a.skip ?? 0);
+      return [graphCommits(Math.max(0, Math.min(Number(a.limit), total - skip)), skip), []];
+    });
+  const skipsAskedFor = () => backend.calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => c.args.skip);
+  /** The list's geometry: a window showing `visible` rows, scrolled to row `top`. */
+  const geometry = { top: 0, visible: 20 };
+  const listOnly = (element: Element, list: number, other: number) => (element.hasAttribute("data-commit-list") ? list : other);
+  beforeEach(() => {
+    geometry.top = 0;
+    const proto = HTMLElement.prototype;
+    vi.spyOn(proto, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return listOnly(this, geometry.visible * 28, 0);
+    });
+    vi.spyOn(proto, "scrollHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return listOnly(this, useRepoStore.getState().commits.length * 28, 0);
+    });
+    vi.spyOn(proto, "scrollTop", "get").mockImplementation(function (this: HTMLElement) {
+      return listOnly(this, geometry.top * 28, 0);
+    });
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  it("asks for pages until the rows below the visible ones reach the page-ahead, one at a time, and none past the end", async () => {
+    serveHistory(1250);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
+    const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    const list = view.container.querySelector("[data-commit-list]") as HTMLElement;
+    geometry.top = 0;
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    expect(skipsAskedFor()).toEqual([0]); // 480 rows below the visible ones: enough
+
+    geometry.top = 300;
+    await act(async () => list.dispatchEvent(new Event("scroll")));
+    // 500 loaded, 180 below: pages follow each other until at least 300 rows are below.
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600]), { timeout: 10000 });
+    expect(useRepoStore.getState().commits).toHaveLength(700);
+
+    geometry.top = 1000;
+    await act(async () => list.dispatchEvent(new Event("scroll")));
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000, 1100, 1200]);
+    expect(useRepoStore.getState().commits).toHaveLength(1250);
+  });
+
+  it("pages in while searching only when the list is scrolled", async () => {
+    serveHistory(2000);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
+    const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    const list = view.container.querySelector("[data-commit-list]") as HTMLElement;
+    geometry.top = 490;
+    const search = view.container.querySelector("input") as HTMLInputElement;
+    await act(async () => {
+      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+      setValue.call(search, "c1");
+      search.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    expect(skipsAskedFor()).toEqual([0]);
+    await act(async () => list.dispatchEvent(new Event("scroll")));
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500]), { timeout: 10000 });
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    expect(skipsAskedFor()).toEqual([0, 500]);
   });
 });

@@ -1,0 +1,82 @@
+#include "git/history_state.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "git/text.hpp"
+#include "platform/file_status.hpp"
+#include "platform/folder_stamps.hpp"
+#include "platform/whole_file.hpp"
+
+namespace quorvane::git {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path a one-line pointer file holds ("gitdir: <path>" or a bare path), relative to `base`.
+std::optional<std::string> pointed_folder(const fs::path& file, const fs::path& base, std::string_view prefix) {
+    auto read = platform::read_whole_file(file);
+    if (!read.ok()) return std::nullopt;
+    std::string_view text = trim(read.bytes);
+    if (!text.starts_with(prefix)) return std::nullopt;
+    text = trim(text.substr(prefix.size()));
+    if (text.empty()) return std::nullopt;
+    fs::path target(std::string{text});
+    if (target.is_relative()) target = base / target;
+    return target.lexically_normal().string();
+}
+
+void append_global_configuration(std::string& out) {
+    const char* global = std::getenv("GIT_CONFIG_GLOBAL");
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (global) platform::append_path_stamp(global, out);
+    else if (home) platform::append_path_stamp(std::string(home) + "/.gitconfig", out);
+    if (xdg && *xdg) platform::append_path_stamp(std::string(xdg) + "/git/config", out);
+    else if (home) platform::append_path_stamp(std::string(home) + "/.config/git/config", out);
+}
+
+}  // namespace
+
+std::optional<GitFolders> git_folders(const std::string& repo) {
+    const fs::path top(repo);
+    const fs::path dot_git = top / ".git";
+    GitFolders folders;
+    if (platform::is_directory(dot_git.string())) {
+        folders.git_dir = dot_git.string();
+    } else if (auto pointed = pointed_folder(dot_git, top, "gitdir:")) {
+        folders.git_dir = *pointed;
+    } else {
+        return std::nullopt;
+    }
+    folders.common_dir = folders.git_dir;
+    const fs::path commondir = fs::path(folders.git_dir) / "commondir";
+    if (platform::path_exists(commondir.string())) {
+        auto common = pointed_folder(commondir, folders.git_dir, "");
+        if (!common) return std::nullopt;
+        folders.common_dir = *common;
+    }
+    return folders;
+}
+
+std::optional<std::string> history_state_stamp(const std::string& repo) {
+    auto folders = git_folders(repo);
+    if (!folders) return std::nullopt;
+    const std::string& git = folders->git_dir;
+    const std::string& common = folders->common_dir;
+    std::string stamp;
+    stamp.reserve(4096);
+    platform::append_path_stamp(git + "/HEAD", stamp);
+    platform::append_path_stamp(common + "/packed-refs", stamp);
+    platform::append_tree_stamps(common + "/refs", stamp);
+    if (git != common) platform::append_tree_stamps(git + "/refs", stamp);
+    platform::append_tree_stamps(common + "/reftable", stamp);
+    platform::append_path_stamp(common + "/shallow", stamp);
+    platform::append_path_stamp(common + "/info/grafts", stamp);
+    platform::append_path_stamp(common + "/config", stamp);
+    platform::append_path_stamp(git + "/config.worktree", stamp);
+    append_global_configuration(stamp);
+    return stamp;
+}
+
+}  // namespace quorvane::git
