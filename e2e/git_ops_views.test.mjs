@@ -24,6 +24,13 @@ let bare;
 
 const { page, shot, click, clickText, rowButton, contextMenu, typeInto, until, openSection } = windowActions(() => program);
 const group = (title) => `[data-group="${title}"]`;
+/** A conflicted file sits in the Conflicts group until "Mark resolved" stages it. */
+const markResolved = async (file) => {
+  const row = `${group("Conflicts")} [data-file="${file}"]`;
+  await until(`return !!document.querySelector('${row} [data-testid=mark-resolved]')`);
+  await program.session.execute(`document.querySelector('${row} [data-testid=mark-resolved]').click(); return true;`);
+  await until(`return !document.querySelector('${row}')`);
+};
 
 /**
  * Reloads the main window, which reopens the repository and reads it afresh; the
@@ -285,9 +292,7 @@ describe("operation banner", () => {
     assert.ok(rebaseDir());
     await shot("gitops-rebase-conflict");
     writeFileSync(join(work, "r.txt"), "resolved\n");
-    await until("return !!document.querySelector('[data-group=Unstaged] [data-file=\"r.txt\"]')");
-    await rowButton(`${group("Unstaged")} [data-file="r.txt"]`, "Stage");
-    await until("return !document.querySelector('[data-group=Unstaged] [data-file=\"r.txt\"]')");
+    await markResolved("r.txt");
     await clickText("Continue", "document.querySelector('[data-strip=rebase]')");
     await until("return !document.querySelector('[data-strip=rebase]')");
     assert.ok(!rebaseDir());
@@ -318,8 +323,7 @@ describe("operation banner", () => {
     await openRepo();
     await until("return !!document.querySelector('[data-strip=cherry-pick]')");
     writeFileSync(join(work, "r.txt"), "main two, resolved\n");
-    await rowButton(`${group("Unstaged")} [data-file="r.txt"]`, "Stage");
-    await until("return !document.querySelector('[data-group=Unstaged] [data-file=\"r.txt\"]')");
+    await markResolved("r.txt");
     await clickText("Continue", "document.querySelector('[data-strip=cherry-pick]')");
     await until("return !document.querySelector('[data-strip=cherry-pick]')");
     assert.ok(!pickHead());

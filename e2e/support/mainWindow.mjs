@@ -6,9 +6,12 @@ import { waitFor } from "../lib/program.mjs";
 
 /** Dismisses the welcome dialog if the window shows it. */
 export async function passWelcome(session) {
-  await waitFor(session, "return !!document.querySelector('[data-testid=welcome-dialog], [aria-label=\"Add Repository\"]')");
-  await session.execute("document.querySelector('[data-testid=welcome-get-started]')?.click(); return true");
-  await waitFor(session, "return !document.querySelector('[data-testid=welcome-dialog]')");
+  // The dialog shows only once the settings have loaded, which may be after the main window
+  // is drawn: press "Get Started" whenever it is there, until the settings say it was passed.
+  await waitFor(
+    session,
+    "const start = document.querySelector('[data-testid=welcome-get-started]'); if (start) { start.click(); return false; } return !!document.querySelector('[data-testid=welcome-passed]');",
+  );
 }
 
 /**

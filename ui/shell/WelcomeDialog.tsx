@@ -19,7 +19,9 @@ export function WelcomeDialog({ links = productLinks }: { links?: ProductLinks }
   const loaded = useSettingsLoaded();
   const hasSeenWelcome = useSettingsStore((s) => s.hasSeenWelcome);
   const setHasSeenWelcome = useSettingsStore((s) => s.setHasSeenWelcome);
-  if (!loaded || hasSeenWelcome) return null;
+  if (!loaded) return null;
+  // Once the settings say the welcome was passed, a hidden mark tells the window's own tests so.
+  if (hasSeenWelcome) return <span hidden data-testid="welcome-passed" />;
 
   const terms = hasText(links.terms);
   const privacy = hasText(links.privacy);
