@@ -33,7 +33,10 @@ function expectations(code) {
   const own = flatten(table(code));
   const literal = (text) => !text.includes("{{");
   const ownTexts = new Set(Object.values(own).filter(literal));
+  // Built-in profile names are profile data the user may edit, shown as stored; the
+  // table's copies of them are looked up by no view.
   const englishOnly = Object.entries(english)
+    .filter(([path]) => !path.startsWith("reviewProfiles."))
     .filter(([path, text]) => literal(text) && own[path] !== text && !ownTexts.has(text))
     .map(([path, text]) => [text, path]);
   return { englishOnly, ownTexts: [...ownTexts] };

@@ -340,7 +340,7 @@ export function ModelSelector({ activeId }: { activeId: string }) {
   return (
     <div className="space-y-1.5" data-testid="model-selector">
       <div className="flex items-center text-xs font-medium">
-        <span className="flex-1">Model</span>
+        <span className="flex-1">{t("settingsAI.model")}</span>
         <button type="button" className="btn btn-xs btn-ghost" title="Fetch latest models from provider" onClick={() => void refresh()} data-testid="fetch-models">
           {done ? <Check size={12} /> : <RefreshCw size={12} className={fetching ? "animate-spin" : ""} />} Fetch latest
         </button>
