@@ -200,13 +200,13 @@ std::unique_ptr<Application> Builder::build(AppConfig config, LaunchOptions opti
 Application::~Application() = default;
 
 bool Application::start(std::string& error) {
-    // The desktop groups the windows under the entry named by this id (its StartupWMClass):
-    // both halves of the window class carry it, the class only once GTK has set its own.
-    if (!config_.package.identifier.empty()) g_set_prgname(config_.package.identifier.c_str());
     if (!gtk_init_check(nullptr, nullptr)) {
         error = "cannot open a display for the window";
         return false;
     }
+    // The desktop groups the windows under the entry whose StartupWMClass is this id. Only the
+    // window class changes: the program's name also names the web view's data folder, where
+    // the page's stored copies live, so it stays as it was.
     if (!config_.package.identifier.empty()) gdk_set_program_class(config_.package.identifier.c_str());
     assets_.table = config_.assets;
     assets_.filters = config_.asset_filters;
