@@ -1,5 +1,7 @@
 #include "platform/folder_beneath.hpp"
 
+#include "platform/descriptor_write.hpp"
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -10,18 +12,6 @@
 
 namespace quorvane::platform {
 namespace {
-
-std::error_code last_error() { return {errno, std::system_category()}; }
-
-bool write_all(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 std::string random_characters() {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -1,5 +1,7 @@
 #include "platform/replace_file.hpp"
 
+#include "platform/descriptor_write.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,20 +12,6 @@
 namespace quorvane::platform {
 
 namespace {
-
-std::error_code last_error() { return {errno, std::system_category()}; }
-
-bool write_all(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // Makes the rename itself durable; the new contents are already on disk, so a
 // failure here is not the caller's failure.

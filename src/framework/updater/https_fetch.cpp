@@ -1,10 +1,9 @@
 #include "framework/updater/https_fetch.hpp"
 
+#include "platform/descriptor_write.hpp"
+
 #include <curl/curl.h>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 namespace quorvane::framework::updater {
@@ -22,17 +21,6 @@ struct Transfer {
     bool unwritable = false;
 };
 
-bool write_all(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = ::write(fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t length = size * count;
@@ -48,7 +36,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         return 0;  // ends the transfer
     }
     if (transfer->into >= 0) {
-        if (!write_all(transfer->into, data, length)) {
+        if (!platform::write_all(transfer->into, std::string_view(data, length))) {
             transfer->unwritable = true;
             return 0;
         }
