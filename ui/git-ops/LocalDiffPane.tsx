@@ -26,7 +26,7 @@ export const isAssetPath = (path: string) => /\.(uasset|umap)$/i.test(path);
 export function LocalDiffPane({ diff, selectedFile, selectedFileArgument, isLoading, fullFileContent, stagingActions, repoPath }: LocalDiffPaneProps) {
   const { t } = useTranslation();
   if (selectedFile && repoPath && isAssetPath(selectedFile)) {
-    return <UassetDiffView repoPath={repoPath} filePath={selectedFile} />;
+    return <UassetDiffView repoPath={repoPath} filePath={selectedFile} fileArgument={selectedFileArgument} />;
   }
   if (selectedFile && repoPath && isImageFile(selectedFile)) {
     return <ImageDiffView repoPath={repoPath} filePath={selectedFile} fileArgument={selectedFileArgument} oldRev="HEAD" />;

@@ -80,7 +80,7 @@ export function CommitDetail() {
 
   const body = () => {
     if (isAsset && currentRepo) {
-      return <UassetDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} oldRev={hasParents ? `${hash}^` : EMPTY_TREE_HASH} newRev={hash} />;
+      return <UassetDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} fileArgument={commitPathArgument(commitFiles, selectedDiffFile!)} oldRev={hasParents ? `${hash}^` : EMPTY_TREE_HASH} newRev={hash} />;
     }
     if (isImage && currentRepo) {
       return <ImageDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} fileArgument={commitPathArgument(commitFiles, selectedDiffFile!)} rev={hash} oldRev={hasParents ? `${hash}^` : undefined} />;
