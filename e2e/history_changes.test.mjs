@@ -1,14 +1,15 @@
 // Every kind of change shows in the real window, in a dark and a light theme:
 // a 630 KB one-line file (shortened, the whole line reachable), a mode change
 // alone, line endings alone, a link replaced by a file, a file replaced by a
-// folder, a nested repository.
+// folder, a file whose name is not UTF-8 (in a commit and in the working tree),
+// a nested repository.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
 import { LONG_LINE_BYTES, makeChangeCasesRepo } from "./support/changeCasesRepo.mjs";
-import { openRepositoryInWindow } from "./support/mainWindow.mjs";
+import { openRepositoryInWindow, selectTab } from "./support/mainWindow.mjs";
 
 function settingsHome(state) {
   const home = temporaryHome();
@@ -97,6 +98,34 @@ for (const look of LOOKS.filter((l) => !process.env.E2E_LOOK || l.name === proce
       await session.execute("document.querySelector('[data-commit-file-tree] [data-file-path=\"thing/b.txt\"]').click(); return true");
       await waitFor(session, "return document.querySelector('[data-commit-detail]').textContent.includes('second file in the folder')");
       await shot("file-to-folder");
+    });
+
+    it("opens a file whose name is not UTF-8, in its commit and in the working tree", async () => {
+      const shown = JSON.stringify(fixture.latin1Shown);
+      await showCommit(fixture.commits.latin1Name);
+      await waitFor(session, `return !!document.querySelector(${JSON.stringify(`[data-commit-file-tree] [data-file-path=${shown}]`)})`);
+      await waitFor(session, "return document.querySelector('[data-commit-detail]').textContent.includes('bonjour from a Latin-1 name')");
+      assert.ok((await detailText()).includes(fixture.latin1Shown));
+      await shot("latin1-commit");
+
+      await selectTab(session, "local");
+      const row = (list) => `[data-group=${list}] [data-file=${shown}]`;
+      await waitFor(session, `return !!document.querySelector(${JSON.stringify(row("Unstaged"))})`);
+      await session.execute(`document.querySelector(${JSON.stringify(row("Unstaged"))}).click(); return true`);
+      const paneShows = (text) => `return document.querySelector('[data-testid=local-diff-pane]').textContent.includes(${JSON.stringify(text)})`;
+      await waitFor(session, paneShows("au revoir from the working tree"));
+      await shot("latin1-working-tree");
+      await session.execute(
+        `document.querySelector(${JSON.stringify(row("Unstaged"))}).querySelector('button[title="Stage"]').click(); return true`,
+      );
+      await waitFor(session, `return !!document.querySelector(${JSON.stringify(row("Staged"))}) && !document.querySelector(${JSON.stringify(row("Unstaged"))})`);
+      await session.execute(`document.querySelector(${JSON.stringify(row("Staged"))}).click(); return true`);
+      await waitFor(session, paneShows("au revoir from the working tree"));
+      await session.execute(
+        `document.querySelector(${JSON.stringify(row("Staged"))}).querySelector('button[title="Unstage"]').click(); return true`,
+      );
+      await waitFor(session, `return !!document.querySelector(${JSON.stringify(row("Unstaged"))})`);
+      await selectTab(session, "commits");
     });
 
     it("says an untracked nested repository is one", async () => {

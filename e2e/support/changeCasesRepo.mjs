@@ -1,7 +1,8 @@
 // A small repository with one commit per kind of change that a diff view must
 // not hide: a 630 KB one-line file, a mode change alone, line endings alone, a
-// symbolic link replaced by a file, a file replaced by a folder; and an
-// untracked nested repository in its working tree.
+// symbolic link replaced by a file, a file replaced by a folder, a file whose
+// name is Latin-1 rather than UTF-8 ("caf\xe9.txt", also changed in the working
+// tree); and an untracked nested repository in its working tree.
 import { chmodSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, unlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -58,13 +59,21 @@ export function makeChangeCasesRepo() {
   write("src/app.ts", "/* The app.\n * return values are checked twice\n */\nexport function run(): number {\n  return 2;\n}\n");
   const code = commit("Return two");
 
+  // The name's bytes as an old Latin-1 tool wrote them: not valid UTF-8.
+  const latin1Path = Buffer.concat([Buffer.from(`${repo}/caf`), Buffer.from([0xe9]), Buffer.from(".txt")]);
+  writeFileSync(latin1Path, "bonjour from a Latin-1 name\n");
+  const latin1Name = commit("Add a file named in Latin-1");
+  writeFileSync(latin1Path, "bonjour from a Latin-1 name\nau revoir from the working tree\n");
+
   mkdirSync(join(repo, "inner"));
   git(join(repo, "inner"), "init", "-q", "-b", "main");
   write("inner/readme.txt", "a repository of its own\n");
 
   return {
     repo,
-    commits: { base, longLine, chmod, crlf, linkToFile, fileToFolder, code },
+    commits: { base, longLine, chmod, crlf, linkToFile, fileToFolder, code, latin1Name },
+    /** The Latin-1 name as every list shows it. */
+    latin1Shown: "caf\ufffd.txt",
     cleanup: () => rmSync(repo, { recursive: true, force: true }),
   };
 }

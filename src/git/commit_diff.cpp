@@ -4,6 +4,7 @@
 
 #include "git/diff_options.hpp"
 #include "git/diff_parser.hpp"
+#include "git/path_bytes.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -53,6 +54,7 @@ void to_json(Json& j, const CommitFile& v) {
     j["additions"] = v.additions;
     j["deletions"] = v.deletions;
     j["is_binary"] = v.is_binary;
+    if (auto bytes = path_byte_form(v.path)) j["raw_path"] = *bytes;
 }
 
 Result<std::uint32_t> parent_count(const std::string& repo, const std::string& commit) {
@@ -124,7 +126,7 @@ Result<std::vector<CommitFile>> commit_files(const std::string& repo, const std:
         if (count >= 2) args.push_back(commit + "^1");
         args.push_back(commit);
         args.push_back("--");
-        return run_git(repo, args);
+        return run_git_bytes(repo, args);
     };
     auto names = listing("--name-status");
     if (!names) return fail(names.error());

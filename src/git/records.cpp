@@ -1,5 +1,6 @@
 #include "git/records.hpp"
 
+#include "git/path_bytes.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -93,6 +94,7 @@ void to_json(Json& j, const FileStatus& v) {
     j["status"] = v.status;
     j["staged"] = v.staged;
     j["conflicted"] = v.conflicted;
+    if (auto bytes = path_byte_form(v.path)) j["raw_path"] = *bytes;
 }
 
 void to_json(Json& j, const WorkingDirStatus& v) {
@@ -101,6 +103,8 @@ void to_json(Json& j, const WorkingDirStatus& v) {
     serialize_file_status(j, "unstaged", v.unstaged);
     j["untracked"] = v.untracked;
     serialize_file_status(j, "conflicted", v.conflicted);
+    for (std::size_t i = 0; i < v.untracked.size(); ++i)
+        if (auto bytes = path_byte_form(v.untracked[i])) j["untracked_raw_paths"][std::to_string(i)] = *bytes;
 }
 
 void to_json(Json& j, const RepoInfo& v) {

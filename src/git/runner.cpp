@@ -8,18 +8,22 @@
 namespace quorvane::git {
 namespace {
 
-Result<std::string> run_configured(const std::string& repo, const GitArgs& args, bool alt) {
+Result<std::string> run_configured(const std::string& repo, const GitArgs& args, bool alt, bool bytes = false) {
     GitRunOptions options;
     if (alt) options.pathspecs = Pathspecs::glob;
     auto child = run_git_child(repo, args, options);
     if (!child) return fail(fmt::format("Failed to execute git: {}", child.error()));
-    if (child->accepted) return child->text();
+    if (child->accepted) return bytes ? std::move(child->out) : child->text();
     return fail(failure_message(child.value(), args, alt ? Fallback::plain : Fallback::with_exit_code));
 }
 
 }  // namespace
 
 Result<std::string> run_git(const std::string& repo, const GitArgs& args) { return run_configured(repo, args, false); }
+
+Result<std::string> run_git_bytes(const std::string& repo, const GitArgs& args) {
+    return run_configured(repo, args, false, true);
+}
 
 Result<std::string> run_git_alt(const std::string& repo, const GitArgs& args) {
     return run_configured(repo, args, true);

@@ -10,6 +10,8 @@
 //                              U+FFFD), not trimmed. Failure: trimmed stderr, else trimmed
 //                              stdout, else "git <args> failed with exit code <n>";
 //                              start failure: "Failed to execute git: <system text>".
+// run_git_bytes(repo, args)    run_git with its standard output as git wrote it: for the
+//                              -z listings whose paths must keep their exact bytes.
 // run_git_alt(repo, args)      the same for the Git LFS commands, except that pathspecs keep
 //                              their glob meaning (LFS track patterns) and the last-resort
 //                              message is "git <args> failed".
@@ -29,6 +31,7 @@
 namespace quorvane::git {
 
 Result<std::string> run_git(const std::string& repo, const GitArgs& args);
+Result<std::string> run_git_bytes(const std::string& repo, const GitArgs& args);
 Result<std::string> run_git_alt(const std::string& repo, const GitArgs& args);
 Result<GitChild> run_git_capture(const std::string& root, const GitArgs& args);
 

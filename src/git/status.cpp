@@ -68,7 +68,8 @@ WorkingDirStatus parse_status_z(std::string&& text) {
 }
 
 Result<WorkingDirStatus> working_dir_status(const std::string& repo) {
-    auto output = run_git(repo, {"status", "--porcelain", "-z", "-uall"});
+    // The paths keep their bytes: a name that is not UTF-8 must still name its file.
+    auto output = run_git_bytes(repo, {"status", "--porcelain", "-z", "-uall"});
     if (!output) return fail(output.error());
     return parse_status_z(std::move(output).value());
 }

@@ -1,6 +1,9 @@
 #include "lib/command_binding.hpp"
 
+#include <algorithm>
 #include <charconv>
+
+#include "git/path_bytes.hpp"
 
 namespace quorvane::lib::binding_detail {
 
@@ -26,6 +29,22 @@ void refuse_nul_in_path(const Json& value) {
     if (value.is_array())
         for (const auto& item : value) refused = refused || holds_nul(item);
     if (refused) throw ArgumentRejection(std::string(NUL_IN_PATH));
+}
+
+std::optional<Json> paths_from_byte_forms(const Json& value) {
+    auto is_form = [](const Json& item) {
+        return item.is_string() && git::is_path_byte_form(item.get_ref<const std::string&>());
+    };
+    auto decoded = [](const Json& item) -> Json {
+        auto bytes = git::path_from_byte_form(item.get_ref<const std::string&>());
+        if (!bytes) throw ArgumentRejection(std::string(MALFORMED_PATH_BYTES));
+        return Json(std::move(*bytes));
+    };
+    if (is_form(value)) return decoded(value);
+    if (!value.is_array() || std::none_of(value.begin(), value.end(), is_form)) return std::nullopt;
+    Json list = Json::array();
+    for (const auto& item : value) list.push_back(is_form(item) ? decoded(item) : item);
+    return list;
 }
 
 void reject_invalid(std::string_view command, std::string_view key, const std::string& reason) {

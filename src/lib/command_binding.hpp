@@ -35,6 +35,8 @@ public:
 // The refusal of a path argument that holds a NUL: the system would cut the path
 // there and act on another file than the one the text names.
 inline constexpr std::string_view NUL_IN_PATH = "Paths cannot contain NUL characters";
+// The refusal of a path's byte form that does not decode to a path.
+inline constexpr std::string_view MALFORMED_PATH_BYTES = "The path's byte form is malformed";
 
 // Whether an argument key names a path (or a list of paths): "path", or a key
 // ending in "Path" or "Paths" ("repoPath", "filePath", "filePaths", ...).
@@ -65,6 +67,10 @@ std::string json_kind(const Json& value);
 // Throws ArgumentRejection(NUL_IN_PATH) when a path argument's text (or any text of
 // a list) holds a NUL; every command's paths are checked here, before its body runs.
 void refuse_nul_in_path(const Json& value);
+// A path argument (or list of them) with each byte form (git/path_bytes.hpp) turned
+// back into the path's exact bytes; nullopt when the value holds none. Throws
+// ArgumentRejection when a byte form is malformed.
+std::optional<Json> paths_from_byte_forms(const Json& value);
 [[noreturn]] void reject_invalid(std::string_view command, std::string_view key, const std::string& reason);
 commands::EventChannel decode_channel(const Json& value, std::string_view key, CallContext& context);
 
@@ -106,15 +112,19 @@ T decode_value(const Json& value, std::string_view key, CallContext& context) {
 template <class T>
 T decode_arg(const Json& args, std::string_view key, CallContext& context) {
     auto found = args.is_object() ? args.find(key) : args.end();
-    if (found != args.end() && is_path_key(key)) refuse_nul_in_path(*found);
+    std::optional<Json> from_bytes;
+    if (found != args.end() && is_path_key(key)) {
+        from_bytes = paths_from_byte_forms(*found);
+        refuse_nul_in_path(from_bytes ? *from_bytes : *found);
+    }
     if constexpr (is_optional<T>::value) {
         if (found == args.end() || found->is_null()) return std::nullopt;
-        return decode_value<typename T::value_type>(*found, key, context);
+        return decode_value<typename T::value_type>(from_bytes ? *from_bytes : *found, key, context);
     } else {
         if (found == args.end())
             throw ArgumentRejection("command " + std::string(context.command) + " missing required key " +
                                     std::string(key));
-        return decode_value<T>(*found, key, context);
+        return decode_value<T>(from_bytes ? *from_bytes : *found, key, context);
     }
 }
 

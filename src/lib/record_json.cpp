@@ -1,5 +1,7 @@
 #include "lib/record_json.hpp"
 
+#include "git/path_bytes.hpp"
+
 namespace quorvane::lib {
 
 void reserve_for(JsonWriter& out, const std::vector<git::FileDiff>& files) {
@@ -104,7 +106,10 @@ void write_json(JsonWriter& out, const git::FileStatus& v) {
     out.begin_object().raw(R"("path":)").string(v.path);
     out.raw(R"(,"status":)").string(v.status);
     out.raw(v.staged ? R"(,"staged":true)" : R"(,"staged":false)");
-    out.raw(v.conflicted ? R"(,"conflicted":true})" : R"(,"conflicted":false})");
+    out.raw(v.conflicted ? R"(,"conflicted":true)" : R"(,"conflicted":false)");
+    // A name that is not UTF-8 also carries its bytes, for the commands that read the file.
+    if (auto bytes = git::path_byte_form(v.path)) out.raw(R"(,"raw_path":)").string(*bytes);
+    out.end_object();
 }
 
 void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
@@ -124,6 +129,16 @@ void write_json(JsonWriter& out, const git::WorkingDirStatus& v) {
     out.end_array();
     out.key("conflicted");
     write_json(out, v.conflicted);
+    // The byte forms of the untracked names that are not UTF-8, by their place in the list.
+    bool any_raw = false;
+    for (std::size_t i = 0; i < v.untracked.size(); ++i) {
+        auto bytes = git::path_byte_form(v.untracked[i]);
+        if (!bytes) continue;
+        if (!any_raw) out.key("untracked_raw_paths").begin_object();
+        any_raw = true;
+        out.key(std::to_string(i)).string(*bytes);
+    }
+    if (any_raw) out.end_object();
     out.end_object();
 }
 

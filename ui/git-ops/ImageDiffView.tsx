@@ -9,6 +9,8 @@ import { imageMimeType } from "./imageFiles";
 export interface ImageDiffViewProps {
   repoPath: string;
   filePath: string;
+  /** What the read command gets when it differs from `filePath` (a name that is not UTF-8, see pathArgument). */
+  fileArgument?: string;
   rev?: string;
   oldRev?: string;
 }
@@ -40,27 +42,28 @@ async function loadSide(repoPath: string, filePath: string, mime: string, rev: s
 const imageOf = (side: Side) => (side && "image" in side ? side.image : null);
 const imageClass = "max-h-full max-w-full object-contain rounded border border-border shadow-md";
 
-export function ImageDiffView({ repoPath, filePath, rev, oldRev }: ImageDiffViewProps) {
+export function ImageDiffView({ repoPath, filePath, fileArgument, rev, oldRev }: ImageDiffViewProps) {
+  const readPath = fileArgument ?? filePath;
   const mime = imageMimeType(filePath);
   const [sides, setSides] = useState<{ key: string; next: Side; old: Side }>({ key: "", next: null, old: null });
-  const key = JSON.stringify([repoPath, filePath, rev ?? null, oldRev ?? null]);
+  const key = JSON.stringify([repoPath, readPath, rev ?? null, oldRev ?? null]);
 
   useEffect(() => {
     if (!mime) return;
     let live = true;
     setSides({ key, next: null, old: null });
-    void loadSide(repoPath, filePath, mime, rev).then((next) => {
+    void loadSide(repoPath, readPath, mime, rev).then((next) => {
       if (live) setSides((s) => (s.key === key ? { ...s, next } : s));
     });
     if (oldRev !== undefined) {
-      void loadSide(repoPath, filePath, mime, oldRev).then((old) => {
+      void loadSide(repoPath, readPath, mime, oldRev).then((old) => {
         if (live) setSides((s) => (s.key === key ? { ...s, old } : s));
       });
     }
     return () => {
       live = false;
     };
-  }, [key, mime, repoPath, filePath, rev, oldRev]);
+  }, [key, mime, repoPath, readPath, rev, oldRev]);
 
   if (!mime) return <ImageMessage message="Unsupported image format" />;
   const current = sides.key === key ? sides : { next: null, old: null };

@@ -6,6 +6,7 @@ import { useTranslation } from "react-i18next";
 import { apiGetHeadCommitMessage } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
 import { useRepoStore } from "../git/repoStore";
+import { localPathArgument } from "../git/pathArgument";
 import { useRepoFields } from "../git/useRepoFields";
 import type { LocalFileList } from "../git/repoTypes";
 import { openUrl } from "../lib/plugins";
@@ -161,7 +162,7 @@ export function LocalChangesPanel() {
             onUnstageAll={() => void s.unstageAllFiles()}
             onDiscard={(p) => setDiscardFile(p)}
             onDiscardAll={() => setDiscardAllOpen(true)}
-            onFileMenu={(path, list, fileStatus, e: MouseEvent) => setMenu({ path, list, status: fileStatus, position: { x: e.clientX, y: e.clientY } })}
+            onFileMenu={(path, list, fileStatus, e: MouseEvent) => setMenu({ path, list, status: fileStatus, argument: localPathArgument(status, path), position: { x: e.clientX, y: e.clientY } })}
             locks={usesLfs ? s.lfsLocks : null}
             onLock={(p) => void s.lockLfsFile(p).catch(() => {})}
             onUnlock={(p) => void s.unlockLfsFile(p, false).catch(() => {})}
@@ -172,6 +173,7 @@ export function LocalChangesPanel() {
           <LocalDiffPane
             diff={s.localFileDiff}
             selectedFile={file}
+            selectedFileArgument={file ? localPathArgument(status, file) : undefined}
             isLoading={s.isLoadingLocalDiff}
             fullFileContent={s.fullFileContent}
             stagingActions={stagingActions}

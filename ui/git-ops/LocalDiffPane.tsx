@@ -13,6 +13,8 @@ import { isImageFile } from "./imageFiles";
 export interface LocalDiffPaneProps {
   diff: DiffResult | null;
   selectedFile: string | null;
+  /** What commands get for the selected file when it differs from its name (a name that is not UTF-8, see pathArgument). */
+  selectedFileArgument?: string;
   isLoading: boolean;
   fullFileContent: FileWithChanges | null;
   stagingActions?: StagingActions;
@@ -21,13 +23,13 @@ export interface LocalDiffPaneProps {
 
 export const isAssetPath = (path: string) => /\.(uasset|umap)$/i.test(path);
 
-export function LocalDiffPane({ diff, selectedFile, isLoading, fullFileContent, stagingActions, repoPath }: LocalDiffPaneProps) {
+export function LocalDiffPane({ diff, selectedFile, selectedFileArgument, isLoading, fullFileContent, stagingActions, repoPath }: LocalDiffPaneProps) {
   const { t } = useTranslation();
   if (selectedFile && repoPath && isAssetPath(selectedFile)) {
-    return <UassetDiffView repoPath={repoPath} filePath={selectedFile} />;
+    return <UassetDiffView repoPath={repoPath} filePath={selectedFile} fileArgument={selectedFileArgument} />;
   }
   if (selectedFile && repoPath && isImageFile(selectedFile)) {
-    return <ImageDiffView repoPath={repoPath} filePath={selectedFile} oldRev="HEAD" />;
+    return <ImageDiffView repoPath={repoPath} filePath={selectedFile} fileArgument={selectedFileArgument} oldRev="HEAD" />;
   }
   if (!selectedFile) {
     return (

@@ -3,11 +3,14 @@
 import { Check, Clipboard, Copy, EyeOff, ExternalLink, FileCode, FolderOpen, Minus, Package, Plus, Trash2, Undo2 } from "lucide-react";
 import type { TFunction } from "i18next";
 import type { ContextMenuItem } from "../controls/ContextMenu";
+import { joinedPathArgument } from "../git/pathArgument";
 import type { LocalFileList } from "../git/repoTypes";
 
 export interface LocalFileMenuTarget {
   path: string;
   list: LocalFileList;
+  /** What commands get for the file when it differs from `path` (a name that is not UTF-8, see pathArgument). */
+  argument?: string;
 }
 
 export interface LocalFileMenuActions {
@@ -56,7 +59,7 @@ export function localFileMenuItems(
   t: TFunction,
 ): ContextMenuItem[] {
   const { path, list } = target;
-  const full = `${repoPath ?? ""}/${path}`;
+  const full = joinedPathArgument(repoPath ?? "", target.argument ?? path);
   const tracked = list === "unstaged";
   const items: ContextMenuItem[] =
     list === "conflicted"

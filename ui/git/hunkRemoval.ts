@@ -76,7 +76,7 @@ export function statusAfterHunk(status: WorkingDirStatus | null, path: string, c
   if (command === "stage" && entry.status !== "modified") return null;
   const to = command === "stage" ? status.staged : status.unstaged;
   if (to.some((f) => f.path === path)) return status;
-  const added: FileStatus = { path, status: "modified", staged: command === "stage" };
+  const added: FileStatus = { path, status: "modified", staged: command === "stage", ...(entry.raw_path ? { raw_path: entry.raw_path } : {}) };
   const at = to.findIndex((f) => f.path > path);
   const list = at < 0 ? [...to, added] : [...to.slice(0, at), added, ...to.slice(at)];
   return command === "stage" ? { ...status, staged: list } : { ...status, unstaged: list };

@@ -92,6 +92,37 @@ describe("working-tree file selection", () => {
   });
 });
 
+describe("files whose names are not UTF-8", () => {
+  // The lists show "caf\ufffd.txt"; only the byte form beside it names the file.
+  const shown = "caf\ufffd.txt";
+  const bytes = "\u0000caf%E9.txt";
+
+  it("reach every command that reads or changes the file by their byte form", async () => {
+    const status = {
+      staged: [],
+      unstaged: [{ path: shown, status: "modified", staged: false, raw_path: bytes }],
+      untracked: ["plain.txt", "na\ufffdve.txt"],
+      untracked_raw_paths: { "1": "\u0000na%EFve.txt" },
+    };
+    backend.on("get_working_dir_status", () => status);
+    useRepoStore.setState({ workingDirStatus: status });
+    const mark = backend.calls.length;
+    await store().selectLocalFile(shown);
+    await store().stageFile(shown);
+    await store().discardFileChanges(shown);
+    await store().deleteUntrackedFiles(["plain.txt", "na\ufffdve.txt"]);
+    const sent = backend.calls.slice(mark).filter((c) => "filePath" in c.args || "filePaths" in c.args);
+    expect(sent.map((c) => [c.cmd, c.args.filePath ?? c.args.filePaths])).toEqual([
+      ["get_local_file_diff", bytes],
+      ["get_file_with_changes", bytes],
+      ["stage_file", bytes],
+      ["discard_file_changes", bytes],
+      ["delete_untracked_files", ["plain.txt", "\u0000na%EFve.txt"]],
+    ]);
+    expect(store().selectedLocalFile).toBe(shown);
+  });
+});
+
 describe("after a commit", () => {
   const diffOf = (path: string) => ({
     files: [{ path, status: "modified", additions: 1, deletions: 0, hunks: [], old_path: null, is_binary: false }],

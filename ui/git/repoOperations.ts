@@ -6,6 +6,7 @@ import * as git from "./gitApi";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { formatHunkHeader } from "./diff/hunkHeader";
+import { localPathArgument } from "./pathArgument";
 import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
 import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
 
@@ -114,6 +115,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     if (!live() || !current) return;
     set({ currentRepo: { ...current, ...pick(info) }, ...extra(info) });
   };
+  /** What a command gets for a working-tree file the lists show as `shown` (a name that is not UTF-8 goes as its bytes). */
+  const argument = (shown: string) => localPathArgument(get().workingDirStatus, shown);
+
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
   /**
    * The branch list and the current branch as git has them now: a rebase that
@@ -144,7 +148,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     if (!listHolds(workingDirStatus, selectedLocalList, filePath)) return void (await get().selectLocalFile(filePath));
     let patch: string | null;
     try {
-      patch = await git.apiGetFilePatch(path, filePath, selectedLocalList === "staged");
+      patch = await git.apiGetFilePatch(path, argument(filePath), selectedLocalList === "staged");
     } catch {
       return;
     }
@@ -183,7 +187,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         await get().fetchWorkingDirStatus({ scanSecrets: scanSecrets() });
         await get().selectLocalFile(filePath);
       };
-      return operate({ failure, afterReport: reload }, (path) => command(path, filePath, hunkIndex, header), update);
+      return operate({ failure, afterReport: reload }, (path) => command(path, argument(filePath), hunkIndex, header), update);
     };
 
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
@@ -228,7 +232,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         let diff: DiffResult | null = null;
         if (!untracked) {
           try {
-            diff = await git.apiGetLocalFileDiff(currentRepo.path, filePath, staged);
+            diff = await git.apiGetLocalFileDiff(currentRepo.path, argument(filePath), staged);
           } catch {
             diff = null;
           }
@@ -238,7 +242,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
             return;
           }
         }
-        const content = await git.apiGetFileWithChanges(currentRepo.path, filePath, staged);
+        const content = await git.apiGetFileWithChanges(currentRepo.path, argument(filePath), staged);
         if (stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
       } catch (failure) {
         if (stillSelected()) set({ error: errorText(failure, "Failed to get file diff") });
@@ -249,9 +253,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
 
     refreshHead: headState,
     stageFile: (filePath) =>
-      operate({ failure: "Failed to stage file" }, (p) => git.apiStageFile(p, filePath), refresh("fetchWorkingDirStatus")),
+      operate({ failure: "Failed to stage file" }, (p) => git.apiStageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
     unstageFile: (filePath) =>
-      operate({ failure: "Failed to unstage file" }, (p) => git.apiUnstageFile(p, filePath), refresh("fetchWorkingDirStatus")),
+      operate({ failure: "Failed to unstage file" }, (p) => git.apiUnstageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
     stageAllFiles: () =>
       operate({ failure: "Failed to stage all files" }, git.apiStageAll, refresh("fetchWorkingDirStatus")),
     unstageAllFiles: () =>
@@ -259,7 +263,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     discardFileChanges: (filePath) =>
       operate(
         { failure: "Failed to discard changes" },
-        (p) => git.apiDiscardFileChanges(p, filePath),
+        (p) => git.apiDiscardFileChanges(p, argument(filePath)),
         refresh("fetchWorkingDirStatus"),
       ),
     discardAllUnstaged: () =>
@@ -274,7 +278,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     deleteUntrackedFiles: (paths) =>
       operate(
         { failure: "Failed to delete untracked files" },
-        (p) => git.apiDeleteUntrackedFiles(p, paths),
+        (p) => git.apiDeleteUntrackedFiles(p, paths.map(argument)),
         async (p) => {
           await get().fetchWorkingDirStatus();
           await dirtyFlag(p);
@@ -293,7 +297,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     stashSingleFile: (filePath) =>
       operate(
         { failure: "Failed to stash file", busy: true },
-        (p) => git.apiStashFile(p, filePath),
+        (p) => git.apiStashFile(p, argument(filePath)),
         refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
 

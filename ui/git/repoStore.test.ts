@@ -280,6 +280,17 @@ describe("commit selection and the file-diff cache", () => {
     expect(store()).toMatchObject({ currentDiff: null, selectedDiffFile: null, isLoadingFiles: false });
   });
 
+  it("asks for a file whose name is not UTF-8 by its byte form, and shows and keys it by its name", async () => {
+    const shown = "caf\ufffd.txt";
+    backend.on("get_commit_files", () => [
+      { path: shown, status: "M", additions: 1, deletions: 0, is_binary: false, raw_path: "\u0000caf%E9.txt" },
+    ]);
+    await store().selectCommit(commit("c3"));
+    expect(backend.calls.filter((c) => c.cmd === "get_file_diff").map((c) => c.args.filePath)).toEqual(["\u0000caf%E9.txt"]);
+    expect(store().selectedDiffFile).toBe(shown);
+    expect(store().commitFiles[0].raw_path).toBe("\u0000caf%E9.txt");
+  });
+
   it("evicts the oldest of 51 entries, even one read a moment ago", async () => {
     for (let i = 0; i < 50; i++) await store().fetchFileDiff("h", `f${i}`, false);
     await store().fetchFileDiff("h", "f0", false);

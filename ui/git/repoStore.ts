@@ -20,6 +20,7 @@ import {
 } from "./repoTypes";
 import { repositoryKey } from "./repositoryKey";
 import { scanDiffForSecrets } from "../secrets/secretScan";
+import { commitPathArgument } from "./pathArgument";
 import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
 
 export type * from "./repoTypes";
@@ -49,7 +50,8 @@ function singleFileDiff(diff: FileDiff): DiffResult {
 }
 
 function statusEntry(f: FileStatus): FileStatus {
-  return { path: f.path, status: f.status, staged: f.staged, conflicted: f.conflicted === true };
+  const entry: FileStatus = { path: f.path, status: f.status, staged: f.staged, conflicted: f.conflicted === true };
+  return f.raw_path ? { ...entry, raw_path: f.raw_path } : entry;
 }
 
 function entryFrom(id: string, info: RepoInfo, parentRepoId: string | null, submodulePath: string | null): RepoEntry {
@@ -341,6 +343,7 @@ export const useRepoStore = create<RepoStoreState>()(
               unstaged: status.unstaged.map(statusEntry),
               untracked: status.untracked,
               conflicted: (status.conflicted ?? []).map(statusEntry),
+              ...(status.untracked_raw_paths ? { untracked_raw_paths: status.untracked_raw_paths } : {}),
             },
           }),
           "Failed to fetch working directory status",
@@ -463,6 +466,7 @@ export const useRepoStore = create<RepoStoreState>()(
               additions: f.additions,
               deletions: f.deletions,
               is_binary: f.is_binary,
+              ...(f.raw_path ? { raw_path: f.raw_path } : {}),
             })),
             isLoadingFiles: false,
           });
@@ -483,7 +487,7 @@ export const useRepoStore = create<RepoStoreState>()(
           const live = stillCurrent();
           set({ selectedDiffFile: filePath, isLoadingFileDiff: true });
           try {
-            const diff = await git.apiGetFileDiff(path, hash, filePath, isMerge);
+            const diff = await git.apiGetFileDiff(path, hash, commitPathArgument(get().commitFiles, filePath), isMerge);
             if (!live()) return;
             // Built from the cache as it is now, so replies that overlapped keep their entries.
             const cache = new Map(get().fileDiffCache);

@@ -55,6 +55,8 @@ export interface FileStatus {
   staged: boolean;
   /** Unmerged: listed in `conflicted` only (the back-end always says; records built in the page may leave it out). */
   conflicted?: boolean;
+  /** The byte form of a name that is not UTF-8 (`path` shows it with U+FFFD): what commands get (see pathArgument). */
+  raw_path?: string;
 }
 
 export interface WorkingDirStatus {
@@ -63,6 +65,8 @@ export interface WorkingDirStatus {
   untracked: string[];
   /** Files git could not merge, in neither other list until they are marked resolved (left out: none). */
   conflicted?: FileStatus[];
+  /** The byte forms of untracked names that are not UTF-8, by their index in `untracked` (left out: none). */
+  untracked_raw_paths?: Record<string, string>;
 }
 
 export interface CommitFile {
@@ -71,6 +75,8 @@ export interface CommitFile {
   additions: number;
   deletions: number;
   is_binary: boolean;
+  /** The byte form of a name that is not UTF-8 (see pathArgument). */
+  raw_path?: string;
 }
 
 export interface DiffLine {

@@ -15,6 +15,8 @@ import { GRAPH_COLORS } from "./graphStyle";
 export interface UassetDiffViewProps {
   repoPath: string;
   filePath: string;
+  /** What the diff command gets when it differs from `filePath` (a name that is not UTF-8, see pathArgument). */
+  fileArgument?: string;
   oldRev?: string;
   newRev?: string;
 }
@@ -41,10 +43,11 @@ export function GraphLegend() {
   );
 }
 
-export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDiffViewProps) {
+export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRev }: UassetDiffViewProps) {
   const { t } = useTranslation();
   const [includeEditorInternal, setIncludeEditorInternal] = useState(false);
-  const key = diffCacheKey(repoPath, filePath, oldRev, newRev, includeEditorInternal);
+  const readPath = fileArgument ?? filePath;
+  const key = diffCacheKey(repoPath, readPath, oldRev, newRev, includeEditorInternal);
   const [reply, setReply] = useState<AssetDiff | undefined>(() => diffCacheGet(key));
   const [loading, setLoading] = useState(reply === undefined);
   const [error, setError] = useState<string>();
@@ -65,7 +68,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
     let current = true;
     setLoading(true);
     setError(undefined);
-    fetchUassetDiff(repoPath, filePath, oldRev, newRev, includeEditorInternal).then(
+    fetchUassetDiff(repoPath, readPath, oldRev, newRev, includeEditorInternal).then(
       (result) => {
         if (!current) return;
         diffCachePut(key, result);
@@ -82,7 +85,7 @@ export function UassetDiffView({ repoPath, filePath, oldRev, newRev }: UassetDif
     return () => {
       current = false;
     };
-  }, [key, repoPath, filePath, oldRev, newRev, includeEditorInternal]);
+  }, [key, repoPath, readPath, oldRev, newRev, includeEditorInternal]);
 
   const groups = useMemo(() => groupChangesByExport(reply?.changes ?? []), [reply]);
   const graphs = useMemo(() => (reply ? pairGraphs(reply).merged : []), [reply]);

@@ -6,6 +6,7 @@ import { useSettingsStore } from "../../settings/settingsStore";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
 import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
 import { FileTypeIcon } from "../fileIcons/fileIconFor";
+import { commitPathArgument, joinedPathArgument } from "../pathArgument";
 import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";
 import { buildDiffFileTree, visibleTreeRows, type DiffFileTreeNode } from "./diffFileTree";
@@ -127,7 +128,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
   const additions = files.reduce((s, f) => s + f.additions, 0);
   const deletions = files.reduce((s, f) => s + f.deletions, 0);
   const items = (path: string): ContextMenuItem[] => {
-    const full = repoPath ? `${repoPath}/${path}` : null;
+    const full = repoPath ? joinedPathArgument(repoPath, commitPathArgument(files, path)) : null;
     const list: ContextMenuItem[] = [
       {
         label: "Open in Editor",

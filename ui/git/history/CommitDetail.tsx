@@ -12,6 +12,7 @@ import { isUassetPath } from "../../uasset/blueprintWindow";
 import { CommitFileTree } from "../diff/CommitFileTree";
 import { InlineDiffView, SplitDiffView } from "../diff/lazyDiffViews";
 import { Splitter } from "../diff/Splitter";
+import { commitPathArgument } from "../pathArgument";
 import { useRepoStore } from "../repoStore";
 
 /** git's name for the empty tree, the old side of a root commit. */
@@ -79,10 +80,10 @@ export function CommitDetail() {
 
   const body = () => {
     if (isAsset && currentRepo) {
-      return <UassetDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} oldRev={hasParents ? `${hash}^` : EMPTY_TREE_HASH} newRev={hash} />;
+      return <UassetDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} fileArgument={commitPathArgument(commitFiles, selectedDiffFile!)} oldRev={hasParents ? `${hash}^` : EMPTY_TREE_HASH} newRev={hash} />;
     }
     if (isImage && currentRepo) {
-      return <ImageDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} rev={hash} oldRev={hasParents ? `${hash}^` : undefined} />;
+      return <ImageDiffView repoPath={currentRepo.path} filePath={selectedDiffFile!} fileArgument={commitPathArgument(commitFiles, selectedDiffFile!)} rev={hash} oldRev={hasParents ? `${hash}^` : undefined} />;
     }
     if (isLoadingFileDiff) {
       return (
