@@ -7,8 +7,9 @@ import type { BlueprintWindowParams } from "./blueprintWindow";
 import { KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
+import { GroupedChangeRows } from "./GroupedChangeRows";
 import type { Camera } from "./graphCamera";
-import { sharedGraphBounds } from "./graphLayout";
+import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
 
@@ -98,15 +99,14 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const columnGraph = (i: number) =>
     i === 0 ? byName(pairs?.[0]?.oldGraphs ?? [], selectedGraph) : byName(pairs?.[i - 1]?.newGraphs ?? [], selectedGraph);
 
-  // Synchronised columns share one camera, so its fit takes in every revision's nodes.
-  const sharedFit = useMemo(
-    () =>
-      sync && effectiveMode === "sideBySide"
-        ? sharedGraphBounds(Array.from({ length: columns }, (_, i) => columnGraph(i)))
-        : undefined,
+  // Synchronised columns share one camera: it opens on the changes of every revision, and
+  // its fit takes in every revision's nodes.
+  const shared = useMemo(() => {
+    if (!sync || effectiveMode !== "sideBySide") return undefined;
+    const graphs = Array.from({ length: columns }, (_, i) => columnGraph(i));
+    return { fit: sharedGraphBounds(graphs), changes: sharedChangedLayouts(graphs) };
     // columnGraph reads only the pairs and the selected graph.
-    [sync, effectiveMode, columns, pairs, selectedGraph],
-  );
+  }, [sync, effectiveMode, columns, pairs, selectedGraph]);
 
   const setColumnCamera = useCallback(
     (index: number, camera: Camera) =>
@@ -312,7 +312,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                   <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
                     badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"))}
-                    testId={`bp-column-${i}`} fitBounds={sharedFit} />
+                    testId={`bp-column-${i}`} fitBounds={shared?.fit} sharedChanges={shared?.changes} />
                 </div>
               );
             })
@@ -331,32 +331,28 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                 </button>
               )}
             </div>
-            <div className="min-h-0 flex-1 overflow-y-auto">
-              {shownGroups.length === 0 ? (
-                <div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>
-              ) : (
-                shownGroups.map((group) => {
-                  const { base, cls } = splitExportKey(group.name);
-                  return (
-                    <div key={group.name}>
-                      <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
-                        <span className="truncate font-bold" title={group.name}>{base}</span>
-                        {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
-                        <span className="ml-auto text-text-muted">{group.rows.length}</span>
-                      </div>
-                      {group.rows.map((row, i) => (
-                        <button key={i} type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
-                          title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(base)}>
-                          <KindGlyph kind={row.kind} />
-                          <span className="min-w-0 truncate">{pathAfterGroup(row.path, group.name)}</span>
-                          <span className="ml-auto max-w-[90px] shrink-0 truncate font-mono text-[11px]">{row.new ?? row.old}</span>
-                        </button>
-                      ))}
-                    </div>
-                  );
-                })
+            <GroupedChangeRows
+              groups={shownGroups}
+              empty={<div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>}
+              header={(group) => {
+                const { base, cls } = splitExportKey(group.name);
+                return (
+                  <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
+                    <span className="truncate font-bold" title={group.name}>{base}</span>
+                    {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+                    <span className="ml-auto text-text-muted">{group.rows.length}</span>
+                  </div>
+                );
+              }}
+              row={(row, group) => (
+                <button type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
+                  title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(splitExportKey(group.name).base)}>
+                  <KindGlyph kind={row.kind} />
+                  <span className="min-w-0 truncate">{pathAfterGroup(row.path, group.name)}</span>
+                  <span className="ml-auto max-w-[90px] shrink-0 truncate font-mono text-[11px]">{row.new ?? row.old}</span>
+                </button>
               )}
-            </div>
+            />
           </div>
         )}
       </div>

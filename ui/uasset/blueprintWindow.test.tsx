@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
@@ -11,6 +11,11 @@ import { BlueprintDiffWindow } from "./BlueprintDiffWindow";
 import { blueprintWindowLabel, buildBlueprintWindowQuery, openBlueprintDiffWindow, parseBlueprintWindowParams } from "./blueprintWindow";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, removeRevision } from "./revisionColumns";
 
+beforeAll(() => {
+  // The viewport the virtual change rows are measured against: 600 pixels high.
+  Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 600 });
+  Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 1000 });
+});
 afterEach(cleanup);
 beforeEach(() => invokeMock.mockReset());
 
@@ -130,13 +135,13 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     expect(screen.getByText("Unified")).toBeTruthy();
   });
 
-  it("fits the shared camera to every revision, so a revision whose nodes lie elsewhere is not drawn empty", async () => {
+  it("opens the shared camera on the changes at a readable zoom, and fits every revision on one key", async () => {
     const near = [n("Tick", "modified", 0)];
     const far = [n("Tick", "modified", 6000), n("Aim", "added", 6400)];
     const side = (old: GraphNode[], next: GraphNode[]) => ({
       ...reply([]),
-      graphsOld: [{ name: "EventGraph", nodes: old, edges: [] }],
-      graphsNew: [{ name: "EventGraph", nodes: next, edges: [] }],
+      graphsOld: [{ name: "EventGraph", nodes: [...old, n("Idle", "unchanged", 9000)], edges: [] }],
+      graphsNew: [{ name: "EventGraph", nodes: [...next, n("Idle", "unchanged", 9000)], edges: [] }],
     });
     invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
       if (cmd === "get_uasset_file_history") return history;
@@ -147,12 +152,34 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     await screen.findByText("Add revision");
     await act(async () => fireEvent.click(screen.getByText("Add revision")));
     const drawn = (i: number) => [...screen.getByTestId(`bp-column-${i}`).querySelectorAll("[data-node]")].map((e) => e.getAttribute("data-node"));
+    const zoom = () => parseInt(screen.getByTestId("zoom-readout").textContent!, 10);
+    // The changes lie too far apart to be read together: the cameras open on the first one.
+    await waitFor(() => expect(drawn(0)).toEqual(["Tick"]));
+    expect(zoom()).toBeGreaterThanOrEqual(60);
+    expect(drawn(2)).toEqual(["Tick"]);
+    await act(async () => fireEvent.keyDown(screen.getByTestId("bp-column-1"), { key: "f" }));
+    await waitFor(() => expect(drawn(1)).toEqual(["Tick", "Aim", "Idle"]));
+    expect(drawn(0)).toEqual(["Tick", "Idle"]);
+    expect(zoom()).toBeLessThan(60);
+  });
+
+  it("opens the shared camera framed on every revision's changes when they can be read together", async () => {
+    const side = (old: GraphNode[], next: GraphNode[]) => ({
+      ...reply([]),
+      graphsOld: [{ name: "EventGraph", nodes: old, edges: [] }],
+      graphsNew: [{ name: "EventGraph", nodes: next, edges: [] }],
+    });
+    const far = n("Idle", "unchanged", 8000);
+    invokeMock.mockImplementation(async (cmd: string) => {
+      if (cmd === "get_uasset_file_history") return history;
+      if (cmd !== "uasset_diff") return null;
+      return side([n("Tick", "modified", 0), far], [n("Tick", "modified", 0), n("Aim", "added", 300), far]);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev="HEAD" newRev={history[0]!.hash} />);
+    const drawn = (i: number) => [...screen.getByTestId(`bp-column-${i}`).querySelectorAll("[data-node]")].map((e) => e.getAttribute("data-node"));
     await waitFor(() => expect(drawn(1)).toEqual(["Tick", "Aim"]));
     expect(drawn(0)).toEqual(["Tick"]);
-    expect(drawn(2)).toEqual(["Tick"]);
-    await act(async () => fireEvent.click(screen.getByLabelText("Fit to view")));
-    expect(drawn(1)).toEqual(["Tick", "Aim"]);
-    expect(drawn(0)).toEqual(["Tick"]);
+    expect(parseInt(screen.getByTestId("zoom-readout").textContent!, 10)).toBeGreaterThanOrEqual(60);
   });
 
   it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {
