@@ -8,6 +8,7 @@ import { KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
+import { findParentCommit, parentOf, shortParentRevision } from "./parentCommit";
 import type { Camera } from "./graphCamera";
 import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
@@ -29,6 +30,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const { t, i18n } = useTranslation();
   const [revisions, setRevisions] = useState<Revision[]>([oldRev ?? "HEAD", newRev]);
   const [history, setHistory] = useState<UassetCommit[]>([]);
+  const [parents, setParents] = useState<Record<string, UassetCommit>>({});
   const [pairs, setPairs] = useState<Pair[]>();
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string>();
@@ -53,6 +55,23 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   useEffect(() => {
     getUassetFileHistory(repoPath, filePath).then(setHistory, () => setHistory([]));
   }, [repoPath, filePath]);
+
+  // A commit's "<hash>^" side is labelled with its parent's short hash and subject.
+  useEffect(() => {
+    let current = true;
+    for (const revision of revisions) {
+      if (revision === undefined || parents[revision] || !parentOf(revision)) continue;
+      findParentCommit(repoPath, revision).then(
+        (parent) => current && parent && setParents((all) => ({ ...all, [revision]: parent })),
+        () => {},
+      );
+    }
+    return () => {
+      current = false;
+    };
+    // Known parents are looked up once; only new revisions start a lookup.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [repoPath, revisions]);
 
   useEffect(() => {
     let current = true;
@@ -167,7 +186,8 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const revisionBar = (
     <div className="flex h-8 shrink-0 items-center gap-2 overflow-x-auto border-b border-border px-3 text-xs" data-testid="revision-bar">
       {revisions.map((revision, i) => {
-        const entry = findHistoryEntry(history, revision);
+        const parent = revision === undefined ? undefined : parents[revision];
+        const entry = findHistoryEntry(history, parent?.hash ?? revision);
         const value = revision === undefined ? "" : entry ? entry.hash : revision;
         return (
           <span key={i} className="flex shrink-0 items-center gap-1">
@@ -179,7 +199,9 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
               onChange={(e) => setRevisions((all) => all.map((r, j) => (j === i ? e.target.value || undefined : r)))}
             >
               {i === columns - 1 && <option value="">{t("blueprintDiff.workingTree")}</option>}
-              {revision !== undefined && !entry && <option value={revision}>{revision}</option>}
+              {revision !== undefined && !entry && (
+                <option value={revision}>{parent ? historyEntryLabel(parent, i18n.language) : shortParentRevision(revision)}</option>
+              )}
               {history.map((h) => (
                 <option key={h.hash} value={h.hash}>{historyEntryLabel(h, i18n.language)}</option>
               ))}
@@ -311,7 +333,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                   )}
                   <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
-                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"))}
+                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"), revision === undefined ? undefined : parents[revision])}
                     testId={`bp-column-${i}`} fitBounds={shared?.fit} sharedChanges={shared?.changes} />
                 </div>
               );

@@ -182,6 +182,37 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     expect(parseInt(screen.getByTestId("zoom-readout").textContent!, 10)).toBeGreaterThanOrEqual(60);
   });
 
+  it("labels a commit's parent side with the parent's short hash and subject, found in the commit log", async () => {
+    const commit = (hash: string, message: string, parents: string[]) =>
+      ({ hash, short_hash: hash.slice(0, 7), message, author: "A", author_email: "a@x", date: "2026-03-01T10:00:00+00:00", parents });
+    const child = "1114878aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    const parent = "d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4";
+    // The child on the first page of the log, its parent on the second.
+    const pages = [
+      [commit(child, "Tune the jump", [parent, history[1]!.hash]), ...Array.from({ length: 499 }, (_, i) => commit(`e${String(i).padStart(39, "0")}`, "Other", []))],
+      [commit(parent, "Rename the hero's camera boom", [])],
+    ];
+    invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
+      if (cmd === "get_uasset_file_history") return history;
+      if (cmd === "get_commits") return pages[(args.skip as number) / 500] ?? [];
+      if (cmd !== "uasset_diff") return null;
+      return reply([n("Tick", "modified")]);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev={`${child}^`} newRev={child} />);
+    const label = async (text: string) => waitFor(() => expect(screen.getByTestId("bp-column-0").textContent).toContain(text));
+    await label("Rename the hero's camera boom · d4d4d4d");
+    expect(screen.getByLabelText("Revision for pane 1").textContent).toMatch(/^d4d4d4d · .* · Rename the hero's camera boom/);
+    expect(invokeMock.mock.calls.filter((c) => c[0] === "get_commits").map((c) => c[1])).toEqual([
+      { path: "/r", limit: 500, skip: 0 },
+      { path: "/r", limit: 500, skip: 500 },
+    ]);
+    // A parent the log does not hold keeps a short form of the revision.
+    cleanup();
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev={`${"f".repeat(40)}^`} newRev={"f".repeat(40)} />);
+    await label("fffffff^");
+    expect(columnLabel([], "main~2", "Working tree")).toBe("main~2");
+  });
+
   it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {
     invokeMock.mockImplementation(async (cmd: string) => {
       if (cmd === "get_uasset_file_history") throw "no history";
