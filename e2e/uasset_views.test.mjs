@@ -127,6 +127,23 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await shot("uasset-not-fully-read");
   });
 
+  it("draws only the change rows near the view of a long list, and the rest as it scrolls", async () => {
+    await openCommitAsset(revs[3], "Content/BP_Cut.uasset");
+    await until("!!document.querySelector('[data-testid=uasset-header]')");
+    await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Changes')?.click(); return true;");
+    await page("[...document.querySelectorAll('[data-testid=uasset-header] label')].find(l => /editor-internal/.test(l.textContent)).querySelector('input').click(); return true;");
+    await until("Number(document.querySelector('[data-testid=uasset-changes] [data-change-lines]')?.dataset.changeLines ?? 0) > 300");
+    const lines = await page("return Number(document.querySelector('[data-testid=uasset-changes] [data-change-lines]').dataset.changeLines)");
+    const drawn = () => page("return document.querySelectorAll('[data-testid=uasset-changes] [data-change-row], [data-testid=uasset-changes] [data-change-group]').length");
+    assert.ok((await drawn()) < 120, `${await drawn()} of ${lines} lines drawn`);
+    const last = () => page("const rows = [...document.querySelectorAll('[data-testid=uasset-changes] [data-change-row]')]; return rows.at(-1)?.dataset.changeRow ?? ''");
+    const before = await last();
+    await page("const list = document.querySelector('[data-testid=uasset-changes]'); list.scrollTop = list.scrollHeight / 2; return true;");
+    await until(`(() => { const rows = [...document.querySelectorAll('[data-testid=uasset-changes] [data-change-row]')]; return (rows.at(-1)?.dataset.changeRow ?? '') !== ${JSON.stringify(before)}; })()`);
+    assert.ok((await drawn()) < 120);
+    await shot("uasset-change-list-scrolled");
+  });
+
   it("shows a new material's graph", async () => {
     await openCommitAsset(revs[1], "Content/M_Base.uasset");
     await until("/new asset/.test(document.querySelector('[data-testid=uasset-header]')?.textContent ?? '')");
@@ -145,6 +162,11 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Add revision').click(); return true;");
     await until("!!document.querySelector('[data-testid=bp-column-2] [data-camera-group]')");
     assert.equal(await page("return document.title"), "Blueprint Diff: BP_Hero.uasset");
+    // The linked cameras open on the changes, at a zoom that can be read.
+    await until("/%$/.test(document.querySelector('[data-testid=zoom-readout]').textContent)");
+    const zoom = await page("return parseInt(document.querySelector('[data-testid=zoom-readout]').textContent, 10)");
+    assert.ok(zoom >= 60, `opened at ${zoom}%`);
+    await shot("uasset-window-three-revisions-opened");
     await page("document.querySelector('button[aria-label=\"Fit to view\"]').click(); return true;");
     await new Promise((r) => setTimeout(r, 300));
     // The shared camera takes in every revision: the middle one's nodes lie elsewhere than the others'.
@@ -154,5 +176,14 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     assert.equal(new Set(transforms).size, 1, transforms.join(" | "));
     assert.equal(await page("return document.querySelectorAll('[data-active-pair]').length"), 2);
     await shot("uasset-window-three-revisions");
+  });
+
+  it("labels a commit's parent side with the parent's short hash and subject", async () => {
+    await open({ window: "blueprint-diff", repo, file: "Content/BP_Hero.uasset", oldRev: `${revs[2]}^`, newRev: revs[2] });
+    const short = git(repo, "rev-parse", "--short", revs[1]);
+    await until(`(document.querySelector('[data-testid=bp-column-0]')?.textContent ?? '').includes(${JSON.stringify(`Add base material · ${short}`)})`);
+    const picker = await page("return document.querySelector('select[aria-label=\"Revision for pane 1\"]').selectedOptions[0].textContent");
+    assert.match(picker, new RegExp(`^${short} · .* · Add base material$`));
+    await shot("uasset-window-parent-label");
   });
 });

@@ -19,7 +19,6 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 // Commands the back-end offers before a page feature calls them.
 const aheadOnBackEnd = [
   "has_api_key", // the key store's presence check; the settings page reads the key itself today
-  "get_commits", // one branch's history; the history view pages the whole graph
   "uasset_summary", // a package's summary; the asset views read full diffs
 ];
 // Commands the page calls before the back-end has them (none today).

@@ -46,6 +46,9 @@ export async function pickRepositoryFolder(): Promise<string | undefined> {
 export const apiOpenRepository = (path: string) => call<RepoInfo>("open_repository", { path });
 export const apiGetRepoInfo = (path: string) => call<RepoInfo>("get_repo_info", { path });
 export const apiGetRepoState = (path: string) => call<RepoState>("get_repo_state", { path });
+/** A page of commits of every reference, newest first; `branch` does not narrow it. */
+export const apiGetCommits = (path: string, branch?: string, limit?: number, skip?: number) =>
+  call<Commit[]>("get_commits", { path, branch, limit, skip });
 /** The first element of the reply is the page of commits; the second is always empty. */
 export const apiGetCommitsForGraph = (path: string, limit?: number, skip?: number) =>
   call<[GraphCommit[], unknown[]]>("get_commits_for_graph", { path, limit, skip });

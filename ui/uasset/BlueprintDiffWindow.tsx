@@ -7,8 +7,10 @@ import type { BlueprintWindowParams } from "./blueprintWindow";
 import { KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
+import { GroupedChangeRows } from "./GroupedChangeRows";
+import { findParentCommit, parentOf, shortParentRevision } from "./parentCommit";
 import type { Camera } from "./graphCamera";
-import { sharedGraphBounds } from "./graphLayout";
+import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
 
@@ -28,6 +30,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const { t, i18n } = useTranslation();
   const [revisions, setRevisions] = useState<Revision[]>([oldRev ?? "HEAD", newRev]);
   const [history, setHistory] = useState<UassetCommit[]>([]);
+  const [parents, setParents] = useState<Record<string, UassetCommit>>({});
   const [pairs, setPairs] = useState<Pair[]>();
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string>();
@@ -52,6 +55,23 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   useEffect(() => {
     getUassetFileHistory(repoPath, filePath).then(setHistory, () => setHistory([]));
   }, [repoPath, filePath]);
+
+  // A commit's "<hash>^" side is labelled with its parent's short hash and subject.
+  useEffect(() => {
+    let current = true;
+    for (const revision of revisions) {
+      if (revision === undefined || parents[revision] || !parentOf(revision)) continue;
+      findParentCommit(repoPath, revision).then(
+        (parent) => current && parent && setParents((all) => ({ ...all, [revision]: parent })),
+        () => {},
+      );
+    }
+    return () => {
+      current = false;
+    };
+    // Known parents are looked up once; only new revisions start a lookup.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [repoPath, revisions]);
 
   useEffect(() => {
     let current = true;
@@ -98,15 +118,14 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const columnGraph = (i: number) =>
     i === 0 ? byName(pairs?.[0]?.oldGraphs ?? [], selectedGraph) : byName(pairs?.[i - 1]?.newGraphs ?? [], selectedGraph);
 
-  // Synchronised columns share one camera, so its fit takes in every revision's nodes.
-  const sharedFit = useMemo(
-    () =>
-      sync && effectiveMode === "sideBySide"
-        ? sharedGraphBounds(Array.from({ length: columns }, (_, i) => columnGraph(i)))
-        : undefined,
+  // Synchronised columns share one camera: it opens on the changes of every revision, and
+  // its fit takes in every revision's nodes.
+  const shared = useMemo(() => {
+    if (!sync || effectiveMode !== "sideBySide") return undefined;
+    const graphs = Array.from({ length: columns }, (_, i) => columnGraph(i));
+    return { fit: sharedGraphBounds(graphs), changes: sharedChangedLayouts(graphs) };
     // columnGraph reads only the pairs and the selected graph.
-    [sync, effectiveMode, columns, pairs, selectedGraph],
-  );
+  }, [sync, effectiveMode, columns, pairs, selectedGraph]);
 
   const setColumnCamera = useCallback(
     (index: number, camera: Camera) =>
@@ -167,7 +186,8 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const revisionBar = (
     <div className="flex h-8 shrink-0 items-center gap-2 overflow-x-auto border-b border-border px-3 text-xs" data-testid="revision-bar">
       {revisions.map((revision, i) => {
-        const entry = findHistoryEntry(history, revision);
+        const parent = revision === undefined ? undefined : parents[revision];
+        const entry = findHistoryEntry(history, parent?.hash ?? revision);
         const value = revision === undefined ? "" : entry ? entry.hash : revision;
         return (
           <span key={i} className="flex shrink-0 items-center gap-1">
@@ -179,7 +199,9 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
               onChange={(e) => setRevisions((all) => all.map((r, j) => (j === i ? e.target.value || undefined : r)))}
             >
               {i === columns - 1 && <option value="">{t("blueprintDiff.workingTree")}</option>}
-              {revision !== undefined && !entry && <option value={revision}>{revision}</option>}
+              {revision !== undefined && !entry && (
+                <option value={revision}>{parent ? historyEntryLabel(parent, i18n.language) : shortParentRevision(revision)}</option>
+              )}
               {history.map((h) => (
                 <option key={h.hash} value={h.hash}>{historyEntryLabel(h, i18n.language)}</option>
               ))}
@@ -311,8 +333,8 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                   )}
                   <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
-                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"))}
-                    testId={`bp-column-${i}`} fitBounds={sharedFit} />
+                    badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"), revision === undefined ? undefined : parents[revision])}
+                    testId={`bp-column-${i}`} fitBounds={shared?.fit} sharedChanges={shared?.changes} />
                 </div>
               );
             })
@@ -331,32 +353,28 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                 </button>
               )}
             </div>
-            <div className="min-h-0 flex-1 overflow-y-auto">
-              {shownGroups.length === 0 ? (
-                <div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>
-              ) : (
-                shownGroups.map((group) => {
-                  const { base, cls } = splitExportKey(group.name);
-                  return (
-                    <div key={group.name}>
-                      <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
-                        <span className="truncate font-bold" title={group.name}>{base}</span>
-                        {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
-                        <span className="ml-auto text-text-muted">{group.rows.length}</span>
-                      </div>
-                      {group.rows.map((row, i) => (
-                        <button key={i} type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
-                          title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(base)}>
-                          <KindGlyph kind={row.kind} />
-                          <span className="min-w-0 truncate">{pathAfterGroup(row.path, group.name)}</span>
-                          <span className="ml-auto max-w-[90px] shrink-0 truncate font-mono text-[11px]">{row.new ?? row.old}</span>
-                        </button>
-                      ))}
-                    </div>
-                  );
-                })
+            <GroupedChangeRows
+              groups={shownGroups}
+              empty={<div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>}
+              header={(group) => {
+                const { base, cls } = splitExportKey(group.name);
+                return (
+                  <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
+                    <span className="truncate font-bold" title={group.name}>{base}</span>
+                    {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+                    <span className="ml-auto text-text-muted">{group.rows.length}</span>
+                  </div>
+                );
+              }}
+              row={(row, group) => (
+                <button type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
+                  title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(splitExportKey(group.name).base)}>
+                  <KindGlyph kind={row.kind} />
+                  <span className="min-w-0 truncate">{pathAfterGroup(row.path, group.name)}</span>
+                  <span className="ml-auto max-w-[90px] shrink-0 truncate font-mono text-[11px]">{row.new ?? row.old}</span>
+                </button>
               )}
-            </div>
+            />
           </div>
         )}
       </div>

@@ -28,6 +28,8 @@ export interface GraphCanvasProps {
   testId?: string;
   /** What "fit" shows when cameras are shared: every shown graph, not only this one. */
   fitBounds?: Bounds;
+  /** Where a shared camera opens: the changed nodes of every graph it shows. */
+  sharedChanges?: readonly NodeLayout[];
 }
 
 const DEFAULT_SIZE = { width: 1000, height: 700 };
@@ -156,7 +158,7 @@ const GraphContent = memo(function GraphContent({ area, layouts, wires, selected
 });
 
 export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(function GraphCanvas(props, ref) {
-  const { graph, camera, onCameraChange, selectedNode, onSelectNode, flashNode, flashCounter, badges, sideLabel, testId, fitBounds } = props;
+  const { graph, camera, onCameraChange, selectedNode, onSelectNode, flashNode, flashCounter, badges, sideLabel, testId, fitBounds, sharedChanges } = props;
   const { t } = useTranslation();
   const element = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState(DEFAULT_SIZE);
@@ -193,13 +195,12 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   const fit = useCallback(() => onCameraChange(fitCamera(fitArea, size.width, size.height)), [fitArea, size, onCameraChange]);
   const changed = useMemo(() => changedLayouts(layoutList), [layoutList]);
   // A graph opens on its changes, at a zoom its text can be read at; the whole graph is one
-  // click (or F) away. Canvases that share one camera open on everything they show.
+  // click (or F) away. Canvases that share one camera open on the changes of every graph they show.
+  const openOn = fitBounds ? sharedChanges ?? [] : changed;
   const open = useCallback(
     () =>
-      onCameraChange(
-        changed.length > 0 && !fitBounds ? changesCamera(changed, size.width, size.height) : fitCamera(fitArea, size.width, size.height),
-      ),
-    [changed, fitBounds, fitArea, size, onCameraChange],
+      onCameraChange(openOn.length > 0 ? changesCamera(openOn, size.width, size.height) : fitCamera(fitArea, size.width, size.height)),
+    [openOn, fitArea, size, onCameraChange],
   );
   useEffect(() => {
     if (!camera && hasNodes && measured) open();

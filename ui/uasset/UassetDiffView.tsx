@@ -8,6 +8,7 @@ import { ChangeRow, GroupHeader, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode } from "./changeGroups";
 import { diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
 import { GraphCanvas } from "./GraphCanvas";
+import { GroupedChangeRows } from "./GroupedChangeRows";
 import type { Camera } from "./graphCamera";
 import { changedItemCount, mostChangedGraph, pairGraphs } from "./graphMerge";
 import { GRAPH_COLORS } from "./graphStyle";
@@ -228,29 +229,28 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
         </div>
       )}
       {!(graphOpen && !hasRows) && (
-        <div className="min-h-0 flex-1 overflow-y-auto" data-testid="uasset-changes">
-          {shownGroups.length === 0 ? (
+        <GroupedChangeRows
+          groups={shownGroups}
+          testId="uasset-changes"
+          header={(group) => <GroupHeader group={group} />}
+          row={(row, group) => <ChangeRow row={row} group={group.name} />}
+          empty={
             <div className="flex h-full flex-col items-center justify-center gap-1 p-4 text-xs text-text-muted">
               <span>{t("uassetDiff.noChanges")}</span>
               {stats.ignored > 0 && <span>{t("uassetDiff.onlyIgnored", { count: stats.ignored })}</span>}
             </div>
-          ) : (
-            shownGroups.map((group) => (
-              <div key={group.name}>
-                <GroupHeader group={group} />
-                {group.rows.map((row, i) => <ChangeRow key={i} row={row} group={group.name} />)}
+          }
+          after={
+            reply.unparsedNotes.length > 0 && (
+              <div className="border-t border-border px-3 py-2 text-xs" data-testid="uasset-notes">
+                <div className="mb-1 font-medium">{t("uassetDiff.notes")}</div>
+                {reply.unparsedNotes.map((note, i) => (
+                  <div key={i} className="break-words text-text-muted">{note}</div>
+                ))}
               </div>
-            ))
-          )}
-          {reply.unparsedNotes.length > 0 && (
-            <div className="border-t border-border px-3 py-2 text-xs" data-testid="uasset-notes">
-              <div className="mb-1 font-medium">{t("uassetDiff.notes")}</div>
-              {reply.unparsedNotes.map((note, i) => (
-                <div key={i} className="break-words text-text-muted">{note}</div>
-              ))}
-            </div>
-          )}
-        </div>
+            )
+          }
+        />
       )}
     </div>
   );

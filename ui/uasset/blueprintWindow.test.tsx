@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
@@ -11,6 +11,11 @@ import { BlueprintDiffWindow } from "./BlueprintDiffWindow";
 import { blueprintWindowLabel, buildBlueprintWindowQuery, openBlueprintDiffWindow, parseBlueprintWindowParams } from "./blueprintWindow";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, removeRevision } from "./revisionColumns";
 
+beforeAll(() => {
+  // The viewport the virtual change rows are measured against: 600 pixels high.
+  Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 600 });
+  Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 1000 });
+});
 afterEach(cleanup);
 beforeEach(() => invokeMock.mockReset());
 
@@ -130,13 +135,13 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     expect(screen.getByText("Unified")).toBeTruthy();
   });
 
-  it("fits the shared camera to every revision, so a revision whose nodes lie elsewhere is not drawn empty", async () => {
+  it("opens the shared camera on the changes at a readable zoom, and fits every revision on one key", async () => {
     const near = [n("Tick", "modified", 0)];
     const far = [n("Tick", "modified", 6000), n("Aim", "added", 6400)];
     const side = (old: GraphNode[], next: GraphNode[]) => ({
       ...reply([]),
-      graphsOld: [{ name: "EventGraph", nodes: old, edges: [] }],
-      graphsNew: [{ name: "EventGraph", nodes: next, edges: [] }],
+      graphsOld: [{ name: "EventGraph", nodes: [...old, n("Idle", "unchanged", 9000)], edges: [] }],
+      graphsNew: [{ name: "EventGraph", nodes: [...next, n("Idle", "unchanged", 9000)], edges: [] }],
     });
     invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
       if (cmd === "get_uasset_file_history") return history;
@@ -147,12 +152,65 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     await screen.findByText("Add revision");
     await act(async () => fireEvent.click(screen.getByText("Add revision")));
     const drawn = (i: number) => [...screen.getByTestId(`bp-column-${i}`).querySelectorAll("[data-node]")].map((e) => e.getAttribute("data-node"));
+    const zoom = () => parseInt(screen.getByTestId("zoom-readout").textContent!, 10);
+    // The changes lie too far apart to be read together: the cameras open on the first one.
+    await waitFor(() => expect(drawn(0)).toEqual(["Tick"]));
+    expect(zoom()).toBeGreaterThanOrEqual(60);
+    expect(drawn(2)).toEqual(["Tick"]);
+    await act(async () => fireEvent.keyDown(screen.getByTestId("bp-column-1"), { key: "f" }));
+    await waitFor(() => expect(drawn(1)).toEqual(["Tick", "Aim", "Idle"]));
+    expect(drawn(0)).toEqual(["Tick", "Idle"]);
+    expect(zoom()).toBeLessThan(60);
+  });
+
+  it("opens the shared camera framed on every revision's changes when they can be read together", async () => {
+    const side = (old: GraphNode[], next: GraphNode[]) => ({
+      ...reply([]),
+      graphsOld: [{ name: "EventGraph", nodes: old, edges: [] }],
+      graphsNew: [{ name: "EventGraph", nodes: next, edges: [] }],
+    });
+    const far = n("Idle", "unchanged", 8000);
+    invokeMock.mockImplementation(async (cmd: string) => {
+      if (cmd === "get_uasset_file_history") return history;
+      if (cmd !== "uasset_diff") return null;
+      return side([n("Tick", "modified", 0), far], [n("Tick", "modified", 0), n("Aim", "added", 300), far]);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev="HEAD" newRev={history[0]!.hash} />);
+    const drawn = (i: number) => [...screen.getByTestId(`bp-column-${i}`).querySelectorAll("[data-node]")].map((e) => e.getAttribute("data-node"));
     await waitFor(() => expect(drawn(1)).toEqual(["Tick", "Aim"]));
     expect(drawn(0)).toEqual(["Tick"]);
-    expect(drawn(2)).toEqual(["Tick"]);
-    await act(async () => fireEvent.click(screen.getByLabelText("Fit to view")));
-    expect(drawn(1)).toEqual(["Tick", "Aim"]);
-    expect(drawn(0)).toEqual(["Tick"]);
+    expect(parseInt(screen.getByTestId("zoom-readout").textContent!, 10)).toBeGreaterThanOrEqual(60);
+  });
+
+  it("labels a commit's parent side with the parent's short hash and subject, found in the commit log", async () => {
+    const commit = (hash: string, message: string, parents: string[]) =>
+      ({ hash, short_hash: hash.slice(0, 7), message, author: "A", author_email: "a@x", date: "2026-03-01T10:00:00+00:00", parents });
+    const child = "1114878aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    const parent = "d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4";
+    // The child on the first page of the log, its parent on the second.
+    const pages = [
+      [commit(child, "Tune the jump", [parent, history[1]!.hash]), ...Array.from({ length: 499 }, (_, i) => commit(`e${String(i).padStart(39, "0")}`, "Other", []))],
+      [commit(parent, "Rename the hero's camera boom", [])],
+    ];
+    invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown>) => {
+      if (cmd === "get_uasset_file_history") return history;
+      if (cmd === "get_commits") return pages[(args.skip as number) / 500] ?? [];
+      if (cmd !== "uasset_diff") return null;
+      return reply([n("Tick", "modified")]);
+    });
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev={`${child}^`} newRev={child} />);
+    const label = async (text: string) => waitFor(() => expect(screen.getByTestId("bp-column-0").textContent).toContain(text));
+    await label("Rename the hero's camera boom · d4d4d4d");
+    expect(screen.getByLabelText("Revision for pane 1").textContent).toMatch(/^d4d4d4d · .* · Rename the hero's camera boom/);
+    expect(invokeMock.mock.calls.filter((c) => c[0] === "get_commits").map((c) => c[1])).toEqual([
+      { path: "/r", limit: 500, skip: 0 },
+      { path: "/r", limit: 500, skip: 500 },
+    ]);
+    // A parent the log does not hold keeps a short form of the revision.
+    cleanup();
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev={`${"f".repeat(40)}^`} newRev={"f".repeat(40)} />);
+    await label("fffffff^");
+    expect(columnLabel([], "main~2", "Working tree")).toBe("main~2");
   });
 
   it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {

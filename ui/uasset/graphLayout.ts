@@ -1,7 +1,7 @@
 // Where each node, pin slot and wire end of a graph sits, in world units.
 import type { AssetGraph, GraphNode, GraphPin } from "./assetApi";
 import type { Bounds } from "./graphCamera";
-import { nodeStyleFor, nodeTitle, operatorGlyph, pinDefaultLabel, pinLabel, stripPinSuffix, visiblePins, type NodeStyle } from "./graphStyle";
+import { isChanged, nodeStyleFor, nodeTitle, operatorGlyph, pinDefaultLabel, pinLabel, stripPinSuffix, visiblePins, type NodeStyle } from "./graphStyle";
 
 export const LAYOUT = {
   titleBar: 24, pinRow: 18, pinPadding: 6, emptyBody: 12, minWidth: 140, compactMinWidth: 90, maxWidth: 460,
@@ -97,6 +97,11 @@ export function graphBounds(layouts: Iterable<NodeLayout>): Bounds {
 export function sharedGraphBounds(graphs: ReadonlyArray<AssetGraph | undefined>): Bounds | undefined {
   const layouts = graphs.flatMap((g) => (g && g.nodes.length > 0 ? [...layoutGraph(g).values()] : []));
   return layouts.length > 0 ? graphBounds(layouts) : undefined;
+}
+
+/** The nodes that are not unchanged in every graph given: where one camera shared by them opens. */
+export function sharedChangedLayouts(graphs: ReadonlyArray<AssetGraph | undefined>): NodeLayout[] {
+  return graphs.flatMap((g) => (g ? [...layoutGraph(g).values()].filter((l) => isChanged(l.node.status)) : []));
 }
 
 export function pinAnchor(layout: NodeLayout, pinName: string, side: "input" | "output"): { x: number; y: number; category?: string } {

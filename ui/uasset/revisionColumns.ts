@@ -1,5 +1,6 @@
 // The revision columns of an asset window and the labels of the file's history.
 import type { UassetCommit } from "./assetApi";
+import { shortParentRevision } from "./parentCommit";
 
 export const MAX_REVISIONS = 3;
 /** A column's revision; undefined stands for the working tree. */
@@ -35,10 +36,11 @@ export function findHistoryEntry(history: readonly UassetCommit[], revision: Rev
 
 const cut = (text: string, n: number) => (text.length > n ? `${text.slice(0, n - 1)}…` : text);
 
-export function columnLabel(history: readonly UassetCommit[], revision: Revision, workingTree: string): string {
+/** `parent`: the commit a "<hash>^" revision was found to name, when known. */
+export function columnLabel(history: readonly UassetCommit[], revision: Revision, workingTree: string, parent?: UassetCommit): string {
   if (revision === undefined) return workingTree;
-  const entry = findHistoryEntry(history, revision);
-  return entry ? `${cut(entry.subject, 34)} · ${entry.shortHash}` : revision;
+  const entry = findHistoryEntry(history, revision) ?? parent;
+  return entry ? `${cut(entry.subject, 34)} · ${entry.shortHash}` : shortParentRevision(revision);
 }
 
 const DATE_FORMAT: Intl.DateTimeFormatOptions = { day: "2-digit", month: "short", year: "numeric" };

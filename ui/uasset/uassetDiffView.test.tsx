@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
@@ -17,6 +17,11 @@ import { UassetDiffView } from "./UassetDiffView";
 const recordedBlueprint = blueprintDiff as unknown as AssetDiff;
 const recordedMaterial = materialNew as unknown as AssetDiff;
 
+beforeAll(() => {
+  // The viewport the virtual change rows are measured against: 600 pixels high.
+  Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 600 });
+  Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 1000 });
+});
 afterEach(cleanup);
 beforeEach(() => {
   invokeMock.mockReset();
@@ -88,9 +93,18 @@ describe("UassetDiffView over a recorded Blueprint diff", { timeout: HEAVY_TEST_
     expect(canvas.querySelector("[data-status=added]")).not.toBeNull();
     const list = screen.getByTestId("uasset-changes");
     const groups = groupChangesByExport(recordedBlueprint.changes);
-    const headers = [...list.querySelectorAll("[data-change-group]")].map((e) => e.getAttribute("data-change-group"));
-    expect(headers).toEqual(groups.map((g) => g.name));
-    expect(list.querySelectorAll("[data-change-row]")).toHaveLength(recordedBlueprint.changes.length);
+    const headers = () => [...list.querySelectorAll("[data-change-group]")].map((e) => e.getAttribute("data-change-group"));
+    // Only the rows near the viewport are drawn, in group order; scrolling to the end draws the last group.
+    expect(headers()).toEqual(groups.slice(0, headers().length).map((g) => g.name));
+    const drawn = list.querySelectorAll("[data-change-row], [data-change-group]").length;
+    expect(drawn).toBeGreaterThan(20);
+    expect(drawn).toBeLessThan(100);
+    expect(list.querySelector("[data-change-lines]")!.getAttribute("style")).toContain(`height: ${(groups.length + recordedBlueprint.changes.length) * 22}px`);
+    act(() => {
+      list.scrollTop = (groups.length + recordedBlueprint.changes.length) * 22;
+      list.dispatchEvent(new Event("scroll"));
+    });
+    await waitFor(() => expect(headers()).toContain(groups.at(-1)!.name));
   });
 
   it("filters the list to a selected node with its floating panel, and clears both on a second click", async () => {
@@ -110,7 +124,8 @@ describe("UassetDiffView over a recorded Blueprint diff", { timeout: HEAVY_TEST_
     expect(screen.getByText(`Filtered: ${target.name} ×`)).toBeTruthy();
     fireEvent.click(canvas.querySelector(`[data-node="${target.name}"]`)!);
     expect(screen.queryByTestId("node-change-panel")).toBeNull();
-    expect(screen.getByTestId("uasset-changes").querySelectorAll("[data-change-group]")).toHaveLength(groups.length);
+    const lines = screen.getByTestId("uasset-changes").querySelector("[data-change-lines]")!.getAttribute("data-change-lines");
+    expect(Number(lines)).toBe(groups.length + recordedBlueprint.changes.length);
   });
 
   it("asks once for the same comparison, and again with its own entry for editor-internal changes", async () => {

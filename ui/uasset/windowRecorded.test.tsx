@@ -1,5 +1,5 @@
 import { cleanup, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, expect, it, vi } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
 const invokeMock = vi.hoisted(() => vi.fn());
@@ -9,6 +9,11 @@ import "../i18n";
 import { BlueprintDiffWindow } from "./BlueprintDiffWindow";
 import blueprintDiff from "./testdata/blueprint-diff.json";
 
+beforeAll(() => {
+  // The viewport the virtual change rows are measured against: 600 pixels high.
+  Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 600 });
+  Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 1000 });
+});
 afterEach(cleanup);
 
 it("draws a recorded Blueprint diff side by side", async () => {
