@@ -72,23 +72,44 @@ describe("scrolling a long history", () => {
     assert.equal(Number(git(repo, ["rev-list", "--count", "--all"]).trim()), COMMITS);
     const root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
     // Twenty rows a frame, as a fast steady scroll; the script ends once the root's row is shown.
+    // Each frame's own script time is measured apart from the frame interval (which under a
+    // software-painted display is mostly painting): from the frame's first scroll event (the
+    // list's handlers render the rows there) to the end of this frame's callback, with the
+    // forced layout of the new rows counted on its own.
     await session.execute(
       `const [root] = arguments;
        const list = document.querySelector('[data-commit-list]');
        const start = performance.now();
-       let frames = 0, waited = 0, rowsSeen = 0;
+       let frames = 0, waited = 0, rowsSeen = 0, previous = 0, scrollStart = 0, loadedHeight = 0;
+       const script = [], layout = [], interval = [], pageArrived = [];
+       const onScroll = () => { if (!scrollStart) scrollStart = performance.now(); };
+       window.addEventListener('scroll', onScroll, { capture: true, passive: true });
        window.__historyScroll = null;
        const step = () => {
+         const frameStart = performance.now();
          frames += 1;
-         const atEnd = list.scrollTop + list.clientHeight >= list.scrollHeight - 1;
+         if (previous) interval.push(frameStart - previous);
+         previous = frameStart;
+         const handlers = scrollStart ? frameStart - scrollStart : 0;
+         scrollStart = 0;
+         const height = list.scrollHeight;
+         const laidOut = performance.now();
+         // Aligned with the intervals: whether a page of rows came in since the frame before
+         // (the loading line below the rows comes and goes by a row's height).
+         if (frames > 1) pageArrived.push(height - loadedHeight > 28 * 50);
+         loadedHeight = height;
+         const atEnd = list.scrollTop + list.clientHeight >= height - 1;
          const finished = list.textContent.includes('End of commit history');
          if (atEnd && !finished) waited += 1;
          rowsSeen = Math.max(rowsSeen, list.querySelectorAll('[data-commit-hash]').length);
          if (document.querySelector('[data-commit-hash="' + root + '"]') && finished) {
-           window.__historyScroll = { ms: performance.now() - start, frames, waited, rowsSeen };
+           window.removeEventListener('scroll', onScroll, { capture: true });
+           window.__historyScroll = { ms: performance.now() - start, frames, waited, rowsSeen, script, layout, interval, pageArrived };
            return;
          }
          list.scrollTop += 28 * 20;
+         script.push(handlers + (performance.now() - laidOut));
+         layout.push(laidOut - frameStart);
          requestAnimationFrame(step);
        };
        requestAnimationFrame(step);
@@ -97,9 +118,28 @@ describe("scrolling a long history", () => {
     );
     await waitFor(session, "return !!window.__historyScroll", { timeout: 600000 });
     const result = await session.execute("return window.__historyScroll");
+    const sortedAt = (values, q) => {
+      const sorted = [...values].sort((a, b) => a - b);
+      return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
+    };
+    const spread = (values) =>
+      `median ${sortedAt(values, 0.5).toFixed(1)} ms (p90 ${sortedAt(values, 0.9).toFixed(1)}, max ${sortedAt(values, 1).toFixed(1)})`;
+    // Whether the page's own work grows with the rows loaded: the first fifth of the scroll against the last.
+    const fifths = (values) => {
+      const fifth = Math.floor(values.length / 5);
+      return `first fifth ${sortedAt(values.slice(0, fifth), 0.5).toFixed(1)} ms, last fifth ${sortedAt(values.slice(-fifth), 0.5).toFixed(1)} ms`;
+    };
+    const afterPage = result.interval.filter((_, i) => result.pageArrived[i]);
+    const steady = result.interval.filter((_, i) => !result.pageArrived[i]);
     console.log(
       `scrolled ${COMMITS} commits to the root in ${(result.ms / 1000).toFixed(1)} s over ${result.frames} frames; ` +
         `the scroll reached the end of the loaded rows in ${result.waited} of them`,
+    );
+    console.log(`page script per frame: ${spread(result.script)}; medians: ${fifths(result.script)}`);
+    console.log(`forced layout per frame: ${spread(result.layout)}; medians: ${fifths(result.layout)}`);
+    console.log(
+      `frame interval: ${spread(result.interval)}; medians: ${fifths(result.interval)}; ` +
+        `${afterPage.length} frames with rows just in: median ${sortedAt(afterPage, 0.5).toFixed(1)} ms, the others ${sortedAt(steady, 0.5).toFixed(1)} ms`,
     );
     assert.ok(result.rowsSeen < 120, `rows rendered at once: ${result.rowsSeen}`);
     await program.screenshot("history-scrolled-to-root");

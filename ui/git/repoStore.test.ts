@@ -174,6 +174,23 @@ describe("history paging", () => {
     expect(new Set(store().commits.map((c) => c.hash)).size).toBe(555);
   });
 
+  it("drops commits a later page repeats from any earlier page, and after a reload from the reloaded list", async () => {
+    // Each further page starts five commits before the previous one ended.
+    backend.on("get_commits_for_graph", (a) => [graphCommits(a.limit as number, Math.max(0, (a.skip as number) - 5 * Math.ceil((a.skip as number) / 100))), []]);
+    await store().openRepoByPath("/projects/a");
+    for (let i = 0; i < 3; i++) await store().loadMoreCommits();
+    const hashes = () => store().commits.map((c) => c.hash);
+    expect(new Set(hashes()).size).toBe(hashes().length);
+    expect(store().rawCommitCount).toBe(800);
+
+    backend.on("get_commits_for_graph", (a) => [graphCommits(a.limit as number, (a.skip as number) === 0 ? 10_000 : 10_000 + (a.skip as number) - 5), []]);
+    await store().fetchCommits();
+    expect(hashes()[0]).toBe((10_000).toString(16).padStart(40, "0"));
+    await store().loadMoreCommits();
+    expect(store().commits).toHaveLength(895);
+    expect(new Set(hashes()).size).toBe(895);
+  });
+
   it("drops a further page that a refresh or a switch overtook", async () => {
     backend.on("get_commits_for_graph", (a) => [graphCommits(a.skip === 0 ? 500 : 100, a.skip as number), []]);
     await store().openRepoByPath("/projects/a");

@@ -9,6 +9,7 @@ import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
+import { appendCommits, loadedHashes } from "./loadedHashes";
 import { type FirstHistoryPage, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
 import {
   perRepositoryStart,
@@ -295,10 +296,10 @@ export const useRepoStore = create<RepoStoreState>()(
               return;
             }
             const records = page[0];
-            const known = new Set(commits.map((c) => c.hash));
+            const known = loadedHashes(commits);
             const fresh = records.filter((r) => !known.has(r.sha)).map(toHistoryCommit);
             set({
-              commits: [...commits, ...fresh],
+              commits: appendCommits(commits, fresh),
               rawCommitCount: skip + records.length,
               hasMoreCommits: records.length >= pageSize,
               isLoadingMore: false,

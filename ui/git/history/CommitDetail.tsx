@@ -2,7 +2,7 @@
 // the chosen file's diff, its asset view or its image comparison.
 import { FileSearch, GitCommitHorizontal, Loader2, PanelBottomClose, PanelBottomOpen } from "lucide-react";
 import { DiffModeSwitch, type DiffViewMode } from "../diff/DiffModeSwitch";
-import { useState } from "react";
+import { memo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { ImageDiffView } from "../../git-ops/ImageDiffView";
 import { isImageFile } from "../../git-ops/imageFiles";
@@ -22,7 +22,7 @@ function filesSummary(count: number, additions: number, deletions: number): stri
   return `${count}${count === 1 ? " file" : " files"} | +${additions} -${deletions}`;
 }
 
-export function CommitDetail() {
+function CommitDetailView() {
   const { t } = useTranslation();
   const currentRepo = useRepoStore((s) => s.currentRepo);
   const selectedCommit = useRepoStore((s) => s.selectedCommit);
@@ -140,3 +140,6 @@ export function CommitDetail() {
     </>
   );
 }
+
+/** Takes nothing from the history list, so scrolling the list never draws the files and diff again. */
+export const CommitDetail = memo(CommitDetailView);

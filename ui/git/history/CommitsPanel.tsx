@@ -74,11 +74,6 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
   const shown = useMemo(() => filterCommits(commits, query), [commits, query]);
   const layout = useGraphLayout(commits, branchHeads);
   const graphWidth = graphCellWidth(layout.maxColumns);
-  const rowOfHash = useMemo(() => {
-    const map = new Map<string, number>();
-    commits.forEach((c, i) => map.set(c.hash, i));
-    return map;
-  }, [commits]);
   const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);
 
   const scroller = useRef<HTMLDivElement>(null);
@@ -209,7 +204,8 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
         {virtualizer.getVirtualItems().map((item) => {
           const commit = shown[item.index];
           const labels = branchHeads[commit.hash] ?? NO_LABELS;
-          const row = searching ? undefined : layout.rowData[rowOfHash.get(commit.hash) ?? -1];
+          // Not searching, the shown rows are the loaded history itself, row for row.
+          const row = searching ? undefined : layout.rowData[item.index];
           return (
             <div key={item.key} className="absolute start-0 top-0 w-full" style={{ height: GRAPH_ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
               <CommitRow
