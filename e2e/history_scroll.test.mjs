@@ -71,7 +71,7 @@ describe("scrolling a long history", () => {
   it("scrolls from the newest commit to the root, every row on the way loaded in time", async () => {
     assert.equal(Number(git(repo, ["rev-list", "--count", "--all"]).trim()), COMMITS);
     const root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
-    // Twenty rows a frame, as a fast steady scroll; the script ends once the root's row is shown.
+    // Twenty rows a frame, as a fast steady scroll; the script ends once the root's row is on screen.
     // Each frame's own script time is measured apart from the frame interval (which under a
     // software-painted display is mostly painting): from the frame's first scroll event (the
     // list's handlers render the rows there) to the end of this frame's callback, with the
@@ -102,7 +102,9 @@ describe("scrolling a long history", () => {
          const finished = list.textContent.includes('End of commit history');
          if (atEnd && !finished) waited += 1;
          rowsSeen = Math.max(rowsSeen, list.querySelectorAll('[data-commit-hash]').length);
-         if (document.querySelector('[data-commit-hash="' + root + '"]') && finished) {
+         const rootRow = document.querySelector('[data-commit-hash="' + root + '"]');
+         const shown = rootRow && rootRow.getBoundingClientRect().bottom <= list.getBoundingClientRect().bottom + 1;
+         if (shown && finished) {
            window.removeEventListener('scroll', onScroll, { capture: true });
            window.__historyScroll = { ms: performance.now() - start, frames, waited, rowsSeen, script, layout, interval, pageArrived };
            return;
