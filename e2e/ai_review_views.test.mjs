@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { readdirSync, readFileSync, statSync, writeFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
 const KEY = "sk-ant-api03-e2e-only-0123456789abcdef";
 const CUSTOM_KEY = "sk-custom-e2e-only-9876543210fedcba";
@@ -45,9 +45,9 @@ const replies = [];
 const localRequests = [];
 
 const page = (script, arg) => program.session.execute(script, [arg]);
-const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
+const click = (selector) => act(program.session, `const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
 const typeInto = (selector, value) =>
-  page(`const el = document.querySelector(arguments[0].selector);
+  act(program.session, `const el = document.querySelector(arguments[0].selector); if (!el) throw new Error('missing ' + arguments[0].selector);
         const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
         Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, arguments[0].value);
         el.dispatchEvent(new Event('input', { bubbles: true })); return true;`, { selector, value });

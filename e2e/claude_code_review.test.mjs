@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor, waitGone } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor, waitGone } from "./lib/program.mjs";
 
 const REVIEW = JSON.stringify({
   summary: "The empty-token check lets everyone in.",
@@ -48,7 +48,7 @@ describe("Claude Code review in the main window", () => {
 
   const page = (script, arg) => program.session.execute(script, [arg]);
   const click = (selector) =>
-    page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
+    act(program.session, `const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
   const until = async (script, timeout = 20000) => {
     try {
       await waitFor(program.session, script, { timeout });

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor } from "./lib/program.mjs";
 import { openThroughDialog } from "./support/mainWindowRepo.mjs";
 
 const { home, cleanup } = temporaryHome();
@@ -45,7 +45,8 @@ async function select(list, expectedCount) {
 }
 /** Clicks a hunk button of the n-th hunk shown and waits until the pane shows `thenCount` hunks. */
 async function hunkButton(n, title) {
-  await page(
+  await act(
+    program.session,
     `const h = document.querySelectorAll('[data-testid=local-diff-pane] [data-hunk-index]')[arguments[0].n];
      const b = h && h.querySelector('button[title="' + arguments[0].title + '"]');
      if (!b) throw new Error('no ' + arguments[0].title + ' on hunk ' + arguments[0].n); b.click(); return true;`,

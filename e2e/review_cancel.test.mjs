@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
 const KEY = "sk-ant-api03-e2e-cancel-0123456789abcdef";
 const REVIEW = JSON.stringify({
@@ -29,9 +29,9 @@ let hanging = true;
 const requests = [];
 
 const page = (script, arg) => program.session.execute(script, [arg]);
-const click = (selector) => page(`const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
+const click = (selector) => act(program.session, `const el = document.querySelector(arguments[0]); if (!el) throw new Error('missing ' + arguments[0]); el.click(); return true;`, selector);
 const typeInto = (selector, value) =>
-  page(`const el = document.querySelector(arguments[0].selector);
+  act(program.session, `const el = document.querySelector(arguments[0].selector); if (!el) throw new Error('missing ' + arguments[0].selector);
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, arguments[0].value);
         el.dispatchEvent(new Event('input', { bubbles: true })); return true;`, { selector, value });
 const until = async (script, timeout = 20000) => {

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor } from "./lib/program.mjs";
 
 const STALE = "This stash entry changed since the list was loaded. Refresh and try again.";
 
@@ -24,7 +24,7 @@ const shot = async (name) => {
 };
 const stashRows = () => page("return [...document.querySelectorAll('[data-stash]')].map((r) => r.textContent)");
 const popRow = (index) =>
-  page(`const row = document.querySelector('[data-stash="' + arguments[0] + '"]');
+  act(program.session, `const row = document.querySelector('[data-stash="' + arguments[0] + '"]');
         const b = row && row.querySelector('button[title="Pop stash (apply & delete)"]');
         if (!b) throw new Error('no pop button on row ' + arguments[0]); b.click(); return true;`, index);
 

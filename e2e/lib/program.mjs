@@ -138,6 +138,15 @@ export async function waitFor(session, script, { timeout = 60000 } = {}) {
   }
 }
 
+/**
+ * Runs an action in the page once what it acts on is there: the script throws
+ * (or returns a falsy value) while its element is missing, and is tried again
+ * until it succeeds or the limit passes. Inside it, `arguments[0]` is `arg`.
+ */
+export function act(session, script, arg, { timeout = 60000 } = {}) {
+  return waitFor(session, `return (function(){ ${script} }).apply(null, [${JSON.stringify(arg ?? null)}])`, { timeout });
+}
+
 /** Polls `check` (any function, sync or async) until it returns a truthy value, which it returns. */
 export async function waitUntil(what, check, { timeout = 60000 } = {}) {
   for (const until = Date.now() + testLimit(timeout); ; await sleep(100)) {
