@@ -126,7 +126,12 @@ describe("commit history and diff viewer", () => {
     const addedColour = await session.execute(
       "const el = document.querySelector('[data-line-kind=add] [data-line-content]'); return getComputedStyle(el).color",
     );
-    assert.equal(addedColour, "rgb(46, 160, 67)");
+    // The theme's inserted colour, the added colour made readable on the added row.
+    const insertedColour = await session.execute(
+      "const p = document.createElement('span'); p.style.color = 'var(--token-inserted)'; document.body.appendChild(p); const c = getComputedStyle(p).color; p.remove(); return c",
+    );
+    assert.equal(addedColour, insertedColour);
+    assert.equal(addedColour, "rgb(80, 250, 123)");
     const folds = await session.execute(count("[data-fold-bar]"));
     assert.ok(folds > 0, "long unchanged runs are folded");
     await program.screenshot("diff-inline");

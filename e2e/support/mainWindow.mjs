@@ -15,12 +15,14 @@ export async function passWelcome(session) {
 }
 
 /**
- * Clicks "Add Repository" in a program launched with the dialog answer `repo`,
- * waits for the status bar to name it and selects the main panel's `tab`.
+ * Clicks "Add Repository" (`addLabel` in another language) in a program launched
+ * with the dialog answer `repo`, waits for the status bar to name it and selects
+ * the main panel's `tab`.
  */
-export async function openRepositoryInWindow(session, repo, { tab = "commits", timeout = 30000 } = {}) {
+export async function openRepositoryInWindow(session, repo, { tab = "commits", timeout = 30000, addLabel = "Add Repository" } = {}) {
   await passWelcome(session);
-  await waitFor(session, "const b = document.querySelector('[aria-label=\"Add Repository\"]'); if (!b) return false; b.click(); return true;");
+  const button = JSON.stringify(`[aria-label=${JSON.stringify(addLabel)}]`);
+  await waitFor(session, `const b = document.querySelector(${button}); if (!b) return false; b.click(); return true;`);
   await waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(basename(repo))}`, { timeout });
   await selectTab(session, tab);
 }

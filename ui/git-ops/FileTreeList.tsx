@@ -1,13 +1,14 @@
 // One working-tree list as a folder tree: folder rows collapse, file rows
 // select, and each row offers its stage, unstage, discard and lock buttons.
 // A long list draws only the rows in view (thousands of new files stay quick).
-import { Check, ChevronDown, ChevronRight, FileText, Folder, FolderOpen, Lock, Minus, Plus, Undo2, Unlock } from "lucide-react";
+import { Check, ChevronDown, ChevronRight, FileText, Folder, FolderGit2, FolderOpen, Lock, Minus, Plus, Undo2, Unlock } from "lucide-react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { LfsLock } from "../git/types";
 import { buildFileTree, type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
+import { isNestedRepositoryPath } from "../git/nestedRepository";
 import { ScrollParentContext } from "./scrollParent";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
@@ -163,6 +164,7 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
   const { t } = useTranslation();
   const indent = 8 + 12 * depth;
   const selected = props.selectedFile === node.path;
+  const nested = isNestedRepositoryPath(node.path);
   return (
     <div
       title={escapeBidiControls(node.path)}
@@ -179,7 +181,7 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
       <span className={`w-3 shrink-0 text-center font-mono text-[11px] font-semibold ${statusColorClass(node.status)}`}>
         {statusLetter(node.status)}
       </span>
-      <FileText size={14} className="shrink-0 text-text-muted" />
+      {nested ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
       <span className="truncate">{showBidiControls(node.name)}</span>
       {props.locks && lock && (
         <span
@@ -227,7 +229,7 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
             </RowButton>
           )
         ) : (
-          props.onStage && (
+          props.onStage && !nested && (
             <RowButton title={t("localChanges.stage")} onClick={() => props.onStage!(node.path)}>
               <Plus size={13} />
             </RowButton>

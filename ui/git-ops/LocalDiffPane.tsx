@@ -1,6 +1,6 @@
 // The right-hand side of the working-tree panel: the selected file's asset
 // comparison, image comparison, diff with hunk buttons, or whole content.
-import { FileText, Loader2 } from "lucide-react";
+import { FileText, FolderGit2, Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { DiffPanel } from "../git/diff/DiffPanel";
 import type { StagingActions } from "../git/diff/stagingActions";
@@ -9,6 +9,7 @@ import { UassetDiffView } from "../uasset/lazyUassetDiffView";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
 import { isImageFile } from "./imageFiles";
+import { isNestedRepositoryPath } from "../git/nestedRepository";
 
 export interface LocalDiffPaneProps {
   diff: DiffResult | null;
@@ -36,6 +37,18 @@ export function LocalDiffPane({ diff, selectedFile, selectedFileArgument, isLoad
       <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
         <FileText size={32} className="opacity-50" />
         <p className="text-sm">{t("diff.selectFile")}</p>
+      </div>
+    );
+  }
+  if (isNestedRepositoryPath(selectedFile)) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 px-6 text-center text-text-muted" data-nested-repository>
+        <FolderGit2 size={32} className="opacity-50" />
+        <bdi dir="auto" className="font-mono text-sm text-text">
+          {selectedFile}
+        </bdi>
+        <p className="text-sm">{t("localChanges.nestedRepository")}</p>
+        <p className="text-xs">{t("localChanges.nestedRepositoryHint")}</p>
       </div>
     );
   }

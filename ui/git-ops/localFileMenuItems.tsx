@@ -5,6 +5,7 @@ import type { TFunction } from "i18next";
 import type { ContextMenuItem } from "../controls/ContextMenu";
 import { joinedPathArgument } from "../git/pathArgument";
 import type { LocalFileList } from "../git/repoTypes";
+import { isNestedRepositoryPath } from "../git/nestedRepository";
 
 export interface LocalFileMenuTarget {
   path: string;
@@ -60,6 +61,7 @@ export function localFileMenuItems(
 ): ContextMenuItem[] {
   const { path, list } = target;
   const full = joinedPathArgument(repoPath ?? "", target.argument ?? path);
+  if (list === "untracked" && isNestedRepositoryPath(path)) return nestedRepositoryMenuItems(path, full, repoPath, actions, t);
   const tracked = list === "unstaged";
   const items: ContextMenuItem[] =
     list === "conflicted"
@@ -87,10 +89,7 @@ export function localFileMenuItems(
     const ext = fileExtension(path);
     const ignoreItems: ContextMenuItem[] = [{ label: t("contextMenu.ignoreFile"), onClick: () => actions.ignore(literalIgnorePattern(path)) }];
     if (ext) ignoreItems.push({ label: t("contextMenu.ignoreExtension", { ext }), onClick: () => actions.ignore(`*${escapeGlob(ext)}`) });
-    ignoreItems.push(separator, {
-      label: t("contextMenu.openGitignore"),
-      onClick: () => actions.open(`${repoPath ?? ""}/.gitignore`, "Failed to open .gitignore:"),
-    });
+    ignoreItems.push(separator, openGitignore(repoPath, actions, t));
     items.push(
       { label: t("contextMenu.delete"), danger: true, icon: <Trash2 size={14} />, onClick: () => actions.delete(path) },
       separator,
@@ -101,7 +100,45 @@ export function localFileMenuItems(
   if (tracked) {
     items.push({ label: t("localChanges.stashFile"), icon: <Package size={14} />, onClick: () => actions.stash(path) }, separator);
   }
-  items.push({ label: t("contextMenu.copyPath"), icon: <Clipboard size={14} />, onClick: () => actions.copy(path) });
+  items.push(...copyItems(path, full, repoPath, actions, t));
+  return items;
+}
+
+function openGitignore(repoPath: string | null, actions: LocalFileMenuActions, t: TFunction): ContextMenuItem {
+  return { label: t("contextMenu.openGitignore"), onClick: () => actions.open(`${repoPath ?? ""}/.gitignore`, "Failed to open .gitignore:") };
+}
+
+function copyItems(path: string, full: string, repoPath: string | null, actions: LocalFileMenuActions, t: TFunction): ContextMenuItem[] {
+  const items: ContextMenuItem[] = [{ label: t("contextMenu.copyPath"), icon: <Clipboard size={14} />, onClick: () => actions.copy(path) }];
   if (repoPath) items.push({ label: t("contextMenu.copyFullPath"), icon: <Copy size={14} />, onClick: () => actions.copy(full) });
   return items;
+}
+
+/**
+ * A repository nested in the working tree: its folder can be opened and ignored,
+ * nothing else. Staging it would record a bare gitlink without a submodule entry
+ * (a clone gets an empty folder), and its files are not this repository's to
+ * diff, stage or delete.
+ */
+function nestedRepositoryMenuItems(
+  path: string,
+  full: string,
+  repoPath: string | null,
+  actions: LocalFileMenuActions,
+  t: TFunction,
+): ContextMenuItem[] {
+  return [
+    { label: t("contextMenu.open"), icon: <ExternalLink size={14} />, onClick: () => actions.open(full, "Failed to open folder:") },
+    { label: t("contextMenu.openInEditor"), icon: <FileCode size={14} />, onClick: () => actions.openInEditor(full) },
+    { label: t("contextMenu.showInExplorer"), icon: <FolderOpen size={14} />, onClick: () => actions.showInExplorer(full) },
+    separator,
+    {
+      type: "submenu",
+      label: t("contextMenu.ignore"),
+      icon: <EyeOff size={14} />,
+      items: [{ label: t("contextMenu.ignoreFolder"), onClick: () => actions.ignore(literalIgnorePattern(path)) }, separator, openGitignore(repoPath, actions, t)],
+    },
+    separator,
+    ...copyItems(path, full, repoPath, actions, t),
+  ];
 }

@@ -7,6 +7,7 @@ import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRunti
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { formatHunkHeader } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
+import { isNestedRepositoryPath } from "./nestedRepository";
 import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
 import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
 
@@ -223,6 +224,11 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const untracked = list === "untracked";
       const live = stillCurrent();
       const stillSelected = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
+      if (untracked && isNestedRepositoryPath(filePath)) {
+        // Nothing of it can be read from this repository; the pane says what it is.
+        set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: false, localFileDiff: null, fullFileContent: null });
+        return;
+      }
       set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: true });
       const end = () => {
         if (stillSelected()) set({ isLoadingLocalDiff: false });

@@ -2,6 +2,7 @@
 import { Binary, ChevronDown, ChevronRight, Copy, ExternalLink, Folder, FolderOpen } from "lucide-react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { memo, useCallback, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
 import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
@@ -85,7 +86,7 @@ function CommitFileTreeNodeView({ node, level, fileCount, selectedFile, collapse
       {file.is_binary ? (
         <span className="text-[11px] text-text-muted">binary</span>
       ) : (
-        <span className="shrink-0 font-mono text-[11px] tabular-nums">
+        <span className="shrink-0 font-mono text-[11px] tabular-nums" dir="ltr">
           <span className="text-diff-added">+{file.additions}</span> <span className="text-diff-removed">-{file.deletions}</span>
         </span>
       )}
@@ -100,6 +101,7 @@ function copy(text: string) {
 }
 
 export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, isLoading }: CommitFileTreeProps) {
+  const { t } = useTranslation();
   const tree = useMemo(() => buildDiffFileTree(files), [files]);
   const rows = useMemo(() => visibleTreeRows(tree, collapsedFolders), [tree, collapsedFolders]);
   const scroller = useRef<HTMLDivElement>(null);
@@ -156,12 +158,10 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
   return (
     <div className="flex h-full min-h-0 flex-col" data-commit-file-tree>
       <div className="flex shrink-0 items-center gap-2 border-b border-border px-3 py-1.5 text-xs text-text-muted">
-        <span>
-          {files.length} {files.length === 1 ? "file" : "files"}
-        </span>
+        <span>{t("diff.files", { count: files.length })}</span>
         <span>|</span>
-        <span className="text-diff-added">+{additions}</span>
-        <span className="text-diff-removed">-{deletions}</span>
+        <span className="text-diff-added" dir="ltr">+{additions}</span>
+        <span className="text-diff-removed" dir="ltr">-{deletions}</span>
       </div>
       <div ref={scroller} className="min-h-0 flex-1 overflow-auto py-1" data-file-tree-scroller>
         <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>

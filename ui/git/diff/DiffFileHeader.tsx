@@ -35,7 +35,7 @@ export function DiffFileHeader({ path, status, additions, deletions, oldPath }: 
           showBidiControls(path)
         )}
       </span>
-      <span className="ms-auto flex shrink-0 gap-2 font-mono text-xs tabular-nums">
+      <span className="ms-auto flex shrink-0 gap-2 font-mono text-xs tabular-nums" dir="ltr">
         {additions > 0 && <span className="text-diff-added">+{additions}</span>}
         {deletions > 0 && <span className="text-diff-removed">-{deletions}</span>}
       </span>

@@ -6,8 +6,8 @@ import type { SplitCellKind } from "./pairSplitRows";
 
 /** Row background, number-cell background and text colour of each kind of line; never dependent on highlighting. */
 export const LINE_COLORS: Record<SplitCellKind, { row: string; number: string; text: string }> = {
-  add: { row: "bg-diff-added/15", number: "bg-diff-added/10", text: "text-diff-added" },
-  remove: { row: "bg-diff-removed/15", number: "bg-diff-removed/10", text: "text-diff-removed" },
+  add: { row: "bg-diff-added/15", number: "bg-diff-added/10", text: "text-line-added" },
+  remove: { row: "bg-diff-removed/15", number: "bg-diff-removed/10", text: "text-line-removed" },
   context: { row: "", number: "", text: "text-text" },
   empty: { row: "bg-panel/30", number: "bg-panel/50", text: "text-text" },
 };

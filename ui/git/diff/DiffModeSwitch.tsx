@@ -1,5 +1,6 @@
 // The inline / side-by-side switch of a diff's toolbar.
 import { Columns2, Rows3 } from "lucide-react";
+import { useTranslation } from "react-i18next";
 
 export type DiffViewMode = "inline" | "side-by-side";
 
@@ -14,6 +15,7 @@ export interface DiffModeSwitchProps {
 }
 
 export function DiffModeSwitch({ mode, onChange, inlineTitle, compact = false, className = "" }: DiffModeSwitchProps) {
+  const { t } = useTranslation();
   const button = (value: DiffViewMode, label: string, title: string, Icon: typeof Rows3) => (
     <button
       type="button"
@@ -28,8 +30,8 @@ export function DiffModeSwitch({ mode, onChange, inlineTitle, compact = false, c
   );
   return (
     <span className={`flex rounded bg-panel p-0.5 ${className}`}>
-      {button("inline", "Inline", inlineTitle, Rows3)}
-      {button("side-by-side", "Split", "Side-by-side view", Columns2)}
+      {button("inline", t("diff.inline"), inlineTitle, Rows3)}
+      {button("side-by-side", t("diff.split"), t("diff.splitView"), Columns2)}
     </span>
   );
 }

@@ -3,6 +3,7 @@
 import { ChevronDown, ChevronUp, FileDiff as FileDiffIcon } from "lucide-react";
 import { DiffModeSwitch, type DiffViewMode } from "./DiffModeSwitch";
 import { useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { useSettingsStore } from "../../settings/settingsStore";
 import type { FileDiff } from "../types";
 import { countHunks } from "./diffRows";
@@ -21,6 +22,7 @@ export function clampHunkIndex(index: number, total: number): number {
 }
 
 export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
+  const { t } = useTranslation();
   const defaultDiffView = useSettingsStore((s) => s.defaultDiffView);
   const setDefaultDiffView = useSettingsStore((s) => s.setDefaultDiffView);
   const showLineNumbers = useSettingsStore((s) => s.showLineNumbers);
@@ -77,12 +79,9 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
   return (
     <div ref={panel} tabIndex={0} className="flex h-full min-h-0 flex-col outline-none" data-diff-panel>
       <div className="flex shrink-0 items-center gap-3 border-b border-border bg-toolbar px-3 py-1 text-xs">
-        <span className="text-text-muted">
-          {files.length}
-          {files.length === 1 ? " file" : " files"}
-        </span>
-        <span className="font-mono text-diff-added">+{additions}</span>
-        <span className="font-mono text-diff-removed">-{deletions}</span>
+        <span className="text-text-muted">{t("diff.files", { count: files.length })}</span>
+        <span className="font-mono text-diff-added" dir="ltr">+{additions}</span>
+        <span className="font-mono text-diff-removed" dir="ltr">-{deletions}</span>
         <span className="ms-auto flex items-center gap-1">
           {total > 1 && (
             <>

@@ -157,9 +157,11 @@ export function DiffRowsView({
             onClick={() => toggleHunk(row.globalIndex)}
           >
             {row.folded ? <ChevronRight size={14} className="text-text-muted" /> : <ChevronDown size={14} className="text-text-muted" />}
-            <span className="text-accent">{displayHunkHeader(row.hunk)}</span>
+            <span className="text-accent" dir="ltr">
+              {displayHunkHeader(row.hunk)}
+            </span>
             {endings && (
-              <span className="rounded bg-warning/15 px-1.5 font-sans text-[11px] text-text" data-line-endings>
+              <span className="rounded bg-warning/15 px-1.5 font-sans text-[11px] text-text" dir="auto" data-line-endings>
                 {t("diff.lineEndingsChanged", { from: endings.from, to: endings.to })}
               </span>
             )}

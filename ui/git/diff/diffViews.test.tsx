@@ -49,14 +49,14 @@ describe("diff views", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     const { container } = render(<View files={[file("big.ts", added(5001))]} />);
     const content = container.querySelector("[data-line-kind=add] [data-line-content]")!;
     expect(content.querySelector("span[style]")).toBeNull();
-    expect(content.className).toContain("text-diff-added");
+    expect(content.className).toContain("text-line-added");
   });
 
   it("keeps the added colour of lines in languages without a grammar, as for plain text", () => {
     for (const path of ["Program.cs", "run.sh", "notes.txt", "app.ts"]) {
       const { container, unmount } = render(<InlineDiffView files={[file(path, added(2, "int x = 1;"))]} />);
       const content = container.querySelector("[data-line-kind=add] [data-line-content]")!;
-      expect(content.className, path).toContain("text-diff-added");
+      expect(content.className, path).toContain("text-line-added");
       unmount();
     }
     const { container } = render(<InlineDiffView files={[file("app.ts", added(2, "const x = 1;"))]} />);

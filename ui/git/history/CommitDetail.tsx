@@ -18,9 +18,6 @@ import { useRepoStore } from "../repoStore";
 /** git's name for the empty tree, the old side of a root commit. */
 export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
 
-function filesSummary(count: number, additions: number, deletions: number): string {
-  return `${count}${count === 1 ? " file" : " files"} | +${additions} -${deletions}`;
-}
 
 function CommitDetailView() {
   const { t } = useTranslation();
@@ -41,7 +38,13 @@ function CommitDetailView() {
   if (settings.detailPanelCollapsed) {
     return (
       <div className="flex h-8 shrink-0 items-center gap-2 border-t border-border bg-toolbar px-3 text-xs text-text-muted" data-detail-collapsed>
-        <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(commitFiles.length, additions, deletions) : t("commits.selectCommit")}</span>
+        {selectedCommit && commitFiles.length > 0 ? (
+          <span>
+            {t("diff.files", { count: commitFiles.length })} | <span dir="ltr">+{additions} -{deletions}</span>
+          </span>
+        ) : (
+          <span>{t("commits.selectCommit")}</span>
+        )}
         <button type="button" title={t("commits.expandDetail")} className="ms-auto rounded p-0.5 hover:text-text" onClick={() => settings.setDetailPanelCollapsed(false)}>
           <PanelBottomOpen size={14} />
         </button>
@@ -124,8 +127,8 @@ function CommitDetailView() {
           {hasDiff && !isAsset && !isImage && (
             <div className="flex h-8 shrink-0 items-center gap-2 border-b border-border bg-toolbar px-3 text-xs">
               <span className="min-w-0 truncate font-mono text-text" dir="ltr">{selectedDiffFile}</span>
-              <span className="font-mono text-diff-added">+{currentDiff!.stats.insertions}</span>
-              <span className="font-mono text-diff-removed">-{currentDiff!.stats.deletions}</span>
+              <span className="font-mono text-diff-added" dir="ltr">+{currentDiff!.stats.insertions}</span>
+              <span className="font-mono text-diff-removed" dir="ltr">-{currentDiff!.stats.deletions}</span>
               <DiffModeSwitch mode={viewMode} onChange={chooseMode} inlineTitle="Inline view" className="ms-auto" />
               <button type="button" title={t("commits.collapseDetail")} className="rounded p-0.5 text-text-muted hover:text-text" onClick={() => settings.setDetailPanelCollapsed(true)}>
                 <PanelBottomClose size={14} />
