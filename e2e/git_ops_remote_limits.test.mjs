@@ -32,6 +32,8 @@ const textShown = (selector, text) =>
   until("const e = document.querySelector(arguments[0].selector); return !!e && e.textContent.includes(arguments[0].text);", { selector, text });
 const LOCKS_BUTTON = "[data-testid=toolbar] button[aria-label^='LFS']";
 const DIALOG = "[data-testid=lfs-locks-dialog]";
+/** Opens the LFS dialog once the toolbar offers it (it shows after the repository's LFS status is read). */
+const openLocks = () => until("const b = document.querySelector(arguments[0]); if (b) b.click(); return !!b;", LOCKS_BUTTON);
 const escape = () => page("document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true;");
 const switchTo = async (path) => {
   await click(`[data-repo="${path}"]`);
@@ -69,6 +71,7 @@ before(async () => {
   git(far, "tag", "v1");
   git(far, "remote", "add", "origin", `git://127.0.0.1:${port}/far.git`);
   git(far, "config", "lfs.url", `http://127.0.0.1:${port}/far.git/info/lfs`);
+  writeFileSync(join(far, "a.txt"), "a edited\n");
   mkdirSync(near);
   git(near, "init", "-q");
   writeFileSync(join(near, "n.txt"), "n\n");
@@ -92,8 +95,7 @@ after(async () => {
 
 describe("a server that never answers", () => {
   it("shows the LFS dialog's request with its progress and Cancel, the window usable meanwhile, and Cancel ends it", async () => {
-    await shown(LOCKS_BUTTON);
-    await click(LOCKS_BUTTON);
+    await openLocks();
     await shown(`${DIALOG} [data-testid=network-progress][data-kind=lfsLocks]`);
     await until(`return document.querySelector("${DIALOG} button.btn-primary").disabled`);
     await shot("lfs-dialog-progress-cancel");
@@ -103,7 +105,7 @@ describe("a server that never answers", () => {
     await gone(DIALOG);
     await commitInNear("Commit while the LFS server is asked");
 
-    await click(LOCKS_BUTTON);
+    await openLocks();
     await shown(`${DIALOG} [data-testid=network-progress][data-kind=lfsLocks]`);
     await click(`${DIALOG} [data-testid=network-cancel]`);
     await gone(`${DIALOG} [data-testid=network-progress]`);
@@ -129,7 +131,7 @@ describe("a server that never answers", () => {
   it("ends a tag push and an LFS lock that print nothing for the silence limit with a clear message", async () => {
     await click("[data-testid=toolbar-settings]");
     await shown("[data-testid=network-silence]");
-    await typeInto("[data-testid=network-silence]", "3");
+    await typeInto("[data-testid=network-silence]", "5");
     await page("document.querySelector('[data-testid=network-silence]').dispatchEvent(new FocusEvent('focusout', { bubbles: true })); return true;");
     await escape();
     await gone("[data-testid=settings-modal]");
@@ -137,18 +139,18 @@ describe("a server that never answers", () => {
     await contextMenu("[data-tag=v1]");
     await clickText("Push Tag to Remote");
     await shown("[data-testid=network-progress][data-kind=pushTag]");
-    await textShown("[data-testid=local-error]", "The tag push was stopped: the remote sent nothing for 3 seconds.");
+    await textShown("[data-testid=local-error]", "The tag push was stopped: the remote sent nothing for 5 seconds.");
     await gone("[data-testid=network-progress]");
 
-    await click(LOCKS_BUTTON);
+    await openLocks();
     await shown(DIALOG);
     // The locks read on opening ends by the limit first; then the lock does.
-    await textShown(`${DIALOG} [data-testid=locks-error]`, "the server sent nothing for 3 seconds");
+    await textShown(`${DIALOG} [data-testid=locks-error]`, "the server sent nothing for 5 seconds");
     await typeInto("[data-testid=locks-path]", "a.bin");
     await click(`${DIALOG} button.btn-primary`);
     await shown(`${DIALOG} [data-testid=network-progress][data-kind=lfsLock]`);
     await gone(`${DIALOG} [data-testid=network-progress]`);
-    await textShown(`${DIALOG} [data-testid=locks-error]`, "The request to the Git LFS server was stopped: the server sent nothing for 3 seconds.");
+    await textShown(`${DIALOG} [data-testid=locks-error]`, "The request to the Git LFS server was stopped: the server sent nothing for 5 seconds.");
     assert.equal(await page("return document.querySelector('[data-testid=locks-path]').value"), "a.bin");
   });
 });
