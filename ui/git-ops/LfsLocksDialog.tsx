@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
-import { LfsServerProgress, useLfsServerOperation } from "./LfsServerProgress";
+import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
 import { failureMessage } from "./LfsSettingsPage";
 import { lockDateText } from "./lockDate";
 
@@ -32,9 +32,9 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
   const [lockPath, setLockPath] = useState("");
   const [error, setError] = useState<string | null>(null);
   const [confirmTarget, setConfirmTarget] = useState<LfsLock | null>(null);
-  // One call to the LFS server at a time; the rest of the window stays usable meanwhile.
-  const running = useLfsServerOperation();
-  const busy = running !== undefined;
+  // Each kind of call to the LFS server is busy on its own; the rest of the window stays usable meanwhile.
+  const running = useLfsServerOperations();
+  const busy = running.lfsLock !== undefined || running.lfsUnlock !== undefined;
   const readError = useRepoStore((s) => s.lfsLocksError);
   const shown = filterLocks(locks, search);
 
@@ -76,8 +76,8 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
           <Lock size={16} className="text-accent" />
           <h2 className="text-base font-semibold text-text">{t("lfsLocks.title")}</h2>
           <span className="text-xs text-text-muted">{t("lfsLocks.count", { count: locks.length })}</span>
-          <button type="button" title={t("lfsLocks.refresh")} aria-label={t("lfsLocks.refresh")} className="ms-auto rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text" disabled={busy} onClick={() => void refresh()}>
-            <RefreshCw size={14} className={running?.kind === "lfsLocks" ? "animate-spin" : ""} />
+          <button type="button" title={t("lfsLocks.refresh")} aria-label={t("lfsLocks.refresh")} className="ms-auto rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text" disabled={running.lfsLocks !== undefined} onClick={() => void refresh()}>
+            <RefreshCw size={14} className={running.lfsLocks ? "animate-spin" : ""} />
           </button>
           <button type="button" aria-label={t("dialogs.cancel")} className="rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text" onClick={onClose}>
             <X size={16} />
@@ -99,7 +99,7 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
               data-testid="locks-path"
             />
             <button type="button" className="btn btn-sm btn-primary shrink-0 disabled:opacity-50" disabled={busy || lockPath.trim() === ""} onClick={() => void lock()}>
-              {running?.kind === "lfsLock" ? <Loader2 size={14} className="animate-spin" /> : <Lock size={14} />}
+              {running.lfsLock ? <Loader2 size={14} className="animate-spin" /> : <Lock size={14} />}
               {t("lfsLocks.lock")}
             </button>
           </div>
@@ -150,8 +150,8 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
         </div>
         <div className="flex items-center gap-3 border-t border-border px-4 py-3">
           <p className="flex-1 text-xs text-text-muted">{t("lfsLocks.patternsHint")}</p>
-          <button type="button" className="btn btn-sm btn-secondary disabled:opacity-50" disabled={busy} onClick={pull}>
-            {running?.kind === "lfsPull" ? <Loader2 size={14} className="animate-spin" /> : <Download size={14} />}
+          <button type="button" className="btn btn-sm btn-secondary disabled:opacity-50" disabled={running.lfsPull !== undefined} onClick={pull}>
+            {running.lfsPull ? <Loader2 size={14} className="animate-spin" /> : <Download size={14} />}
             {t("lfsLocks.fetch")}
           </button>
         </div>

@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
-import { LfsServerProgress, useLfsServerOperation } from "./LfsServerProgress";
+import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
 
 export const failureMessage = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -19,7 +19,7 @@ export function LfsSettingsPage() {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [pulling, setPulling] = useState(false);
-  const serverBusy = useLfsServerOperation() !== undefined;
+  const serverBusy = useLfsServerOperations().lfsPull !== undefined;
   const [pullNote, setPullNote] = useState<string | null>(null);
 
   const readPatterns = async (path: string | null, live: () => boolean = () => true) => {

@@ -9,7 +9,7 @@ import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operationFailure";
 import type { StoreGet, StoreSet } from "./repoRuntime";
-import { networkKey, type NetworkActions, type NetworkRefresher, type NetworkSlot } from "./repoTypes";
+import { networkKey, type NetworkActions, type NetworkRefresher } from "./repoTypes";
 
 const FAILURE: Record<NetworkKind, string> = {
   fetch: "Failed to fetch",
@@ -41,13 +41,13 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     const { slot = "git", after = [], afterFailure = [], rethrow = false } = options;
     const repo = get().currentRepo;
     if (!repo) return false;
-    const key = networkKey(repo.path, slot);
+    const key = networkKey(repo.path, slot === "git" ? "git" : kind);
     if (get().networkOperations[key]) return false;
     const id = `network-${++operationCounter}-${Date.now()}`;
     // The operation belongs to its repository: leaving it and coming back still shows how it ended.
     const live = () => {
       const current = get().currentRepo;
-      return current !== null && networkKey(current.path, slot) === key;
+      return current !== null && networkKey(current.path, slot === "git" ? "git" : kind) === key;
     };
     const onProgress = new Channel<{ event: "progress"; data: string }>((message) => {
       if (message.event !== "progress" || get().networkOperations[key]?.id !== id) return;
@@ -121,7 +121,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     async fetchLfsLocks() {
       const repo = get().currentRepo;
       if (!repo) return;
-      const key = networkKey(repo.path, "lfs");
+      const key = networkKey(repo.path, "lfsLocks");
       try {
         await runNetwork(
           "lfsLocks",
@@ -134,7 +134,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
       } catch (failure) {
         console.error("Failed to fetch LFS locks:", failure);
         const current = get().currentRepo;
-        if (current && networkKey(current.path, "lfs") === key)
+        if (current && networkKey(current.path, "lfsLocks") === key)
           set({ lfsLocks: [], lfsLocksError: errorText(failure, FAILURE.lfsLocks) });
       }
     },
@@ -146,7 +146,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
           rethrow: true,
         }),
       ),
-    async cancelNetworkOperation(slot: NetworkSlot = "git") {
+    async cancelNetworkOperation(slot = "git") {
       const repo = get().currentRepo;
       const running = repo ? get().networkOperations[networkKey(repo.path, slot)] : undefined;
       if (!running) return;

@@ -70,8 +70,8 @@ export type MainPanelTab = "local" | "commits";
 
 /**
  * A command that talks to a remote, running in one repository, with git's
- * latest progress line. A repository runs one at a time in each slot: "git"
- * for the remote of the repository, "lfs" for its Git LFS server.
+ * latest progress line. A repository runs one git remote command at a time
+ * (slot "git"); its Git LFS server calls (slot "lfs") run one of each kind.
  */
 export interface NetworkOperation {
   id: string;
@@ -93,10 +93,13 @@ export type NetworkRefresher =
   | "fetchLfsLocks"
   | "fetchSubmodules";
 
-/** The networkOperations key of a repository's slot. */
-export function networkKey(path: string, slot: NetworkSlot): string {
+/** The networkOperations key of a repository's git slot, or of one kind of its LFS calls. */
+export function networkKey(path: string, slot: "git" | NetworkKind): string {
   return `${repositoryKey(path)}\n${slot}`;
 }
+
+/** The kinds of Git LFS server call, each with its own turn. */
+export const LFS_KINDS = ["lfsLocks", "lfsLock", "lfsUnlock", "lfsPull"] as const satisfies readonly NetworkKind[];
 
 export interface RepoFields {
   repositories: RepoEntry[];
@@ -265,8 +268,8 @@ export interface NetworkActions {
     command: (path: string, network: NetworkOptions) => Promise<unknown>,
     options: { slot?: NetworkSlot; after?: NetworkRefresher[]; afterFailure?: NetworkRefresher[]; rethrow?: boolean },
   ): Promise<boolean>;
-  /** Ends the current repository's running operation in that slot ("git" when left out). */
-  cancelNetworkOperation(slot?: NetworkSlot): Promise<void>;
+  /** Ends the current repository's running git remote command, or its LFS call of that kind. */
+  cancelNetworkOperation(slot?: "git" | NetworkKind): Promise<void>;
   dismissDivergedPull(): void;
 }
 
