@@ -121,6 +121,7 @@ describe("a server that never answers", () => {
     await contextMenu("[data-tag=v1]");
     await clickText("Push Tag to Remote");
     await shown("[data-testid=network-progress][data-kind=pushTag]");
+    await shot("tag-push-progress-cancel");
     await commitInNear("Commit while the tag is pushed");
     await shown("[data-testid=network-progress][data-kind=pushTag]");
     await click("[data-testid=network-cancel]");
