@@ -5,6 +5,7 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/failure.hpp"
+#include "git/network.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -170,12 +171,13 @@ Status delete_branch(const std::string& repo, const std::string& branch_name, bo
     });
 }
 
-Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch) {
+Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
+                            const NetworkControl& control) {
     return checked([&] {
         check(validate_revision(remote));
         check(check_plain_ref(branch));
         // The full ref name deletes that branch and nothing else (never a remote tag of the same name).
-        run_ok(repo, {"push", remote, "--delete", "refs/heads/" + branch});
+        run_network_ok(repo, {"push", "--progress", remote, "--delete", "refs/heads/" + branch}, control);
     });
 }
 

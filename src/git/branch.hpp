@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "git/field_table.hpp"
+#include "git/network.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -45,7 +46,8 @@ Status rename_branch(const std::string& repo, const std::string& old_name, const
 // Refuses the checked-out branch; `force` deletes an unmerged branch too.
 Status delete_branch(const std::string& repo, const std::string& branch_name, bool force);
 // Deletes refs/heads/<branch> on the remote, nothing else.
-Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch);
+Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
+                            const NetworkControl& control = {});
 Result<std::vector<BranchTracking>> branch_tracking(const std::string& repo);
 
 // A branch given to push, pull or a remote delete must name one ref: a leading

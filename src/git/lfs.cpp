@@ -84,9 +84,9 @@ LfsStatus lfs_status(const std::string& repo) {
     return status;
 }
 
-Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
+Result<std::vector<LfsLock>> lfs_locks(const std::string& repo, const NetworkControl& control) {
     return checked([&]() -> std::vector<LfsLock> {
-        std::string listing = run_lfs_network_ok(repo, {"lfs", "locks", "--json"});
+        std::string listing = run_lfs_network_ok(repo, {"lfs", "locks", "--json"}, control);
         if (trim(listing).empty()) return {};
         GitChild name = run_checked(repo, {"config", "user.name"});
         std::string user = name.accepted ? std::string(trim(name.text())) : std::string();
@@ -102,7 +102,7 @@ Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
         // (it compares the account that signed in). Its verified answer decides
         // when it covers every listed lock. A server without the verify call makes
         // Git LFS print empty lists, so then the names are compared as before.
-        GitChild verified = run_network(repo, {"lfs", "locks", "--verify", "--json"}, lfs_options(), {});
+        GitChild verified = run_network(repo, {"lfs", "locks", "--verify", "--json"}, lfs_options(), control);
         if (!verified.accepted) return locks;
         std::map<std::string, bool> mine_by_id;
         try {
@@ -117,21 +117,21 @@ Result<std::vector<LfsLock>> lfs_locks(const std::string& repo) {
     });
 }
 
-Status lfs_lock(const std::string& repo, const std::string& file_path) {
+Status lfs_lock(const std::string& repo, const std::string& file_path, const NetworkControl& control) {
     return checked([&] {
         check_lock_path(file_path);
-        run_lfs_network_ok(repo, {"lfs", "lock", "--", file_path});
+        run_lfs_network_ok(repo, {"lfs", "lock", "--", file_path}, control);
     });
 }
 
-Status lfs_unlock(const std::string& repo, const std::string& file_path, bool force) {
+Status lfs_unlock(const std::string& repo, const std::string& file_path, bool force, const NetworkControl& control) {
     return checked([&] {
         check_lock_path(file_path);
         GitArgs args{"lfs", "unlock"};
         if (force) args.push_back("--force");
         args.push_back("--");
         args.push_back(file_path);
-        run_lfs_network_ok(repo, args);
+        run_lfs_network_ok(repo, args, control);
     });
 }
 

@@ -33,9 +33,9 @@ void to_json(Json& out, const LfsLock& lock);
 LfsStatus lfs_status(const std::string& repo);
 // Whose locks are whose: the server's verified answer when it covers every
 // lock, else the owner's name compared with user.name.
-Result<std::vector<LfsLock>> lfs_locks(const std::string& repo);
-Status lfs_lock(const std::string& repo, const std::string& file_path);
-Status lfs_unlock(const std::string& repo, const std::string& file_path, bool force);
+Result<std::vector<LfsLock>> lfs_locks(const std::string& repo, const NetworkControl& control = {});
+Status lfs_lock(const std::string& repo, const std::string& file_path, const NetworkControl& control = {});
+Status lfs_unlock(const std::string& repo, const std::string& file_path, bool force, const NetworkControl& control = {});
 Result<std::vector<std::string>> lfs_track_patterns(const std::string& repo);
 // One line of .gitattributes: a pattern that is empty, starts with "-" or holds
 // a line break is refused ("Invalid track pattern").

@@ -41,4 +41,11 @@ GitChild run_network(const std::string& repo, const GitArgs& args, GitRunOptions
     return child;
 }
 
+std::string run_network_ok(const std::string& repo, const GitArgs& args, const NetworkControl& control,
+                           GitRunOptions options) {
+    GitChild child = run_network(repo, args, std::move(options), control);
+    if (!child.accepted) throw GitError(failure_message(child, args));
+    return child.text();
+}
+
 }  // namespace quorvane::git

@@ -40,6 +40,10 @@ struct NetworkControl {
 // for its failure message. A start failure, a cancel and the silence limit throw GitError.
 GitChild run_network(const std::string& repo, const GitArgs& args, GitRunOptions options, const NetworkControl& control);
 
+// run_network that also throws git's failure text when git refuses; returns standard output.
+std::string run_network_ok(const std::string& repo, const GitArgs& args, const NetworkControl& control,
+                           GitRunOptions options = {});
+
 // Cuts git's progress output into the lines a terminal would show: a line ends
 // at LF or CR, and each finished, non-empty one is handed over.
 class ProgressLines {

@@ -4,6 +4,7 @@
 
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
+#include "git/network.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -24,14 +25,17 @@ bool submodule_is_dirty(const std::string& repo, const Submodule& submodule) {
     return !trim(output_or_empty(folder.string(), {"status", "--porcelain"})).empty();
 }
 
-Status submodule_command(const std::string& repo, GitArgs args, const std::optional<std::string>& submodule_path) {
+// A submodule update clones and fetches: it runs under the network control.
+Status submodule_command(const std::string& repo, GitArgs args, const std::optional<std::string>& submodule_path,
+                         const NetworkControl* network = nullptr) {
     return checked([&] {
         if (submodule_path) {
             check(guard_repo_relative_path(*submodule_path));
             args.push_back("--");
             args.push_back(*submodule_path);
         }
-        run_ok(repo, args);
+        if (network) run_network_ok(repo, args, *network);
+        else run_ok(repo, args);
     });
 }
 
@@ -144,11 +148,13 @@ Status init_submodule(const std::string& repo, const std::optional<std::string>&
     return submodule_command(repo, {"submodule", "init"}, submodule_path);
 }
 
-Status update_submodule(const std::string& repo, const std::optional<std::string>& submodule_path, bool init) {
+Status update_submodule(const std::string& repo, const std::optional<std::string>& submodule_path, bool init,
+                        const NetworkControl& control) {
     GitArgs args{"submodule", "update"};
     if (init) args.push_back("--init");
     args.push_back("--recursive");
-    return submodule_command(repo, args, submodule_path);
+    args.push_back("--progress");
+    return submodule_command(repo, args, submodule_path, &control);
 }
 
 }  // namespace quorvane::git

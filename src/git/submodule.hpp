@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "git/network.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -26,7 +27,8 @@ void to_json(Json& out, const Submodule& submodule);
 std::vector<Submodule> list_submodules(const std::string& repo);
 // Every submodule, or the one at `submodule_path` (checked as a repository path).
 Status init_submodule(const std::string& repo, const std::optional<std::string>& submodule_path);
-Status update_submodule(const std::string& repo, const std::optional<std::string>& submodule_path, bool init);
+Status update_submodule(const std::string& repo, const std::optional<std::string>& submodule_path, bool init,
+                        const NetworkControl& control = {});
 
 // One line of "submodule status --recursive", before the working-tree check.
 struct SubmoduleStatusLine {

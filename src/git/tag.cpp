@@ -4,6 +4,7 @@
 
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
+#include "git/network.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -67,25 +68,28 @@ Status create_tag(const std::string& repo, const std::string& tag_name, const st
     });
 }
 
-Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote) {
+Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote,
+                  const NetworkControl& control) {
     return checked([&] {
         std::string name = checked_tag_name(repo, tag_name);
         run_ok(repo, {"tag", "-d", name});
         if (!delete_remote) return;
-        GitArgs args{"push", "origin", "--delete", "refs/tags/" + name};
-        GitChild removed = run_checked(repo, args);
+        GitArgs args{"push", "--progress", "origin", "--delete", "refs/tags/" + name};
+        // A cancel or the silence limit throws with its mark, so the page words it.
+        GitChild removed = run_network(repo, args, {}, control);
         if (!removed.accepted)
             throw GitError(fmt::format("Local tag deleted, but removing it from the remote failed: {}",
                                        failure_message(removed, args)));
     });
 }
 
-Status push_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& remote) {
+Status push_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& remote,
+                const NetworkControl& control) {
     return checked([&] {
         std::string name = checked_tag_name(repo, tag_name);
         std::string target = remote.value_or("origin");
         check(validate_revision(target));
-        run_ok(repo, {"push", target, "refs/tags/" + name});
+        run_network_ok(repo, {"push", "--progress", target, "refs/tags/" + name}, control);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "git/field_table.hpp"
+#include "git/network.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -28,7 +29,9 @@ Result<std::vector<Tag>> list_tags(const std::string& repo);
 Status create_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& commit_hash,
                   const std::optional<std::string>& message);
 // With `delete_remote`, also from origin; a remote failure says the local tag is gone.
-Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote);
-Status push_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& remote);
+Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote,
+                  const NetworkControl& control = {});
+Status push_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& remote,
+                const NetworkControl& control = {});
 
 }  // namespace quorvane::git

@@ -3,9 +3,9 @@
 import { Download, Loader2, Lock, LockOpen, RefreshCw, Search, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
-import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
+import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
 import { failureMessage } from "./LfsSettingsPage";
 import { lockDateText } from "./lockDate";
 
@@ -28,18 +28,17 @@ export function LfsLocksDialog({ isOpen, onClose }: LfsLocksDialogProps) {
 function LocksPanel({ onClose }: { onClose: () => void }) {
   const { t, i18n } = useTranslation();
   const locks = useRepoStore((s) => s.lfsLocks);
-  const repoPath = useRepoStore((s) => s.currentRepo?.path ?? null);
   const [search, setSearch] = useState("");
   const [lockPath, setLockPath] = useState("");
-  const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [refreshing, setRefreshing] = useState(false);
-  const [pulling, setPulling] = useState(false);
   const [confirmTarget, setConfirmTarget] = useState<LfsLock | null>(null);
+  // Each kind of call to the LFS server is busy on its own; the rest of the window stays usable meanwhile.
+  const running = useLfsServerOperations();
+  const busy = running.lfsLock !== undefined || running.lfsUnlock !== undefined;
+  const readError = useRepoStore((s) => s.lfsLocksError);
   const shown = filterLocks(locks, search);
 
   const action = async (run: () => Promise<unknown>) => {
-    setBusy(true);
     setError(null);
     try {
       await run();
@@ -47,8 +46,6 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
     } catch (failure) {
       setError(failureMessage(failure));
       return false;
-    } finally {
-      setBusy(false);
     }
   };
   const lock = async () => {
@@ -56,27 +53,15 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
     if (path === "") return;
     if (await action(() => useRepoStore.getState().lockLfsFile(path))) setLockPath("");
   };
-  const refresh = async () => {
-    setRefreshing(true);
-    await useRepoStore.getState().fetchLfsLocks();
-    setRefreshing(false);
+  const refresh = () => {
+    setError(null);
+    return useRepoStore.getState().fetchLfsLocks();
   };
   // The server is asked for the locks when the user opens this view.
   useEffect(() => {
     void refresh();
   }, []);
-  const pull = async () => {
-    if (!repoPath) return;
-    setPulling(true);
-    setError(null);
-    try {
-      await git.apiLfsPull(repoPath);
-    } catch (failure) {
-      setError(failureMessage(failure));
-    } finally {
-      setPulling(false);
-    }
-  };
+  const pull = () => void action(() => useRepoStore.getState().pullLfsFiles());
   const forceUnlock = async (target: LfsLock) => {
     await action(() => useRepoStore.getState().unlockLfsFile(target.path, true));
     setConfirmTarget(null);
@@ -91,8 +76,8 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
           <Lock size={16} className="text-accent" />
           <h2 className="text-base font-semibold text-text">{t("lfsLocks.title")}</h2>
           <span className="text-xs text-text-muted">{t("lfsLocks.count", { count: locks.length })}</span>
-          <button type="button" title={t("lfsLocks.refresh")} aria-label={t("lfsLocks.refresh")} className="ms-auto rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text" onClick={() => void refresh()}>
-            <RefreshCw size={14} className={refreshing ? "animate-spin" : ""} />
+          <button type="button" title={t("lfsLocks.refresh")} aria-label={t("lfsLocks.refresh")} className="ms-auto rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text" disabled={running.lfsLocks !== undefined} onClick={() => void refresh()}>
+            <RefreshCw size={14} className={running.lfsLocks ? "animate-spin" : ""} />
           </button>
           <button type="button" aria-label={t("dialogs.cancel")} className="rounded p-1 text-text-muted hover:bg-panel-hover hover:text-text" onClick={onClose}>
             <X size={16} />
@@ -114,12 +99,17 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
               data-testid="locks-path"
             />
             <button type="button" className="btn btn-sm btn-primary shrink-0 disabled:opacity-50" disabled={busy || lockPath.trim() === ""} onClick={() => void lock()}>
-              {busy ? <Loader2 size={14} className="animate-spin" /> : <Lock size={14} />}
+              {running.lfsLock ? <Loader2 size={14} className="animate-spin" /> : <Lock size={14} />}
               {t("lfsLocks.lock")}
             </button>
           </div>
         </div>
-        {error && <div className="mx-4 mt-3 whitespace-pre-wrap rounded-md bg-error/10 px-3 py-2 text-xs text-error" role="alert">{error}</div>}
+        <LfsServerProgress />
+        {(error ?? readError) && (
+          <div className="mx-4 mt-3 whitespace-pre-wrap rounded-md bg-error/10 px-3 py-2 text-xs text-error" role="alert" data-testid="locks-error">
+            {error ?? readError}
+          </div>
+        )}
         <div className="min-h-[140px] flex-1 overflow-y-auto px-2 py-2" data-testid="locks-list">
           {locks.length === 0 ? (
             <div className="flex h-full min-h-[120px] flex-col items-center justify-center gap-2 text-text-muted">
@@ -160,8 +150,8 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
         </div>
         <div className="flex items-center gap-3 border-t border-border px-4 py-3">
           <p className="flex-1 text-xs text-text-muted">{t("lfsLocks.patternsHint")}</p>
-          <button type="button" className="btn btn-sm btn-secondary disabled:opacity-50" disabled={pulling} onClick={() => void pull()}>
-            {pulling ? <Loader2 size={14} className="animate-spin" /> : <Download size={14} />}
+          <button type="button" className="btn btn-sm btn-secondary disabled:opacity-50" disabled={running.lfsPull !== undefined} onClick={pull}>
+            {running.lfsPull ? <Loader2 size={14} className="animate-spin" /> : <Download size={14} />}
             {t("lfsLocks.fetch")}
           </button>
         </div>

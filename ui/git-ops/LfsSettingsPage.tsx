@@ -5,6 +5,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
+import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
 
 export const failureMessage = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -18,6 +19,7 @@ export function LfsSettingsPage() {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [pulling, setPulling] = useState(false);
+  const serverBusy = useLfsServerOperations().lfsPull !== undefined;
   const [pullNote, setPullNote] = useState<string | null>(null);
 
   const readPatterns = async (path: string | null, live: () => boolean = () => true) => {
@@ -74,7 +76,7 @@ export function LfsSettingsPage() {
     setPullNote(null);
     setError(null);
     try {
-      await git.apiLfsPull(repoPath);
+      await useRepoStore.getState().pullLfsFiles();
       setPullNote(t("lfs.pullDone"));
     } catch (failure) {
       setError(failureMessage(failure));
@@ -154,12 +156,13 @@ export function LfsSettingsPage() {
         <h4 className="text-sm font-semibold text-text">{t("lfs.fetchTitle")}</h4>
         <p className="text-xs text-text-muted">{t("lfs.fetchDescription")}</p>
         <div className="flex items-center gap-3">
-          <button type="button" className="btn btn-sm btn-secondary disabled:opacity-50" disabled={pulling} onClick={() => void pull()}>
+          <button type="button" className="btn btn-sm btn-secondary disabled:opacity-50" disabled={pulling || serverBusy} onClick={() => void pull()}>
             {pulling ? <Loader2 size={14} className="animate-spin" /> : <Download size={14} />}
             {t("lfs.fetchButton")}
           </button>
           {pullNote && <span className="text-xs text-success">{pullNote}</span>}
         </div>
+        <LfsServerProgress />
       </div>
     </div>
   );

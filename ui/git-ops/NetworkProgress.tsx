@@ -1,6 +1,7 @@
-// The strip under the toolbar while the current repository fetches, pulls or
-// pushes: what runs, git's latest progress line, and Cancel. Everything else
-// in the window stays usable meanwhile.
+// The strip that shows a command talking to a remote (under the toolbar for
+// fetch, pull, push and the like; in the Git LFS dialogs for the LFS server):
+// what runs, git's latest progress line, and Cancel. Everything else in the
+// window stays usable meanwhile.
 import { LoaderCircle, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { NetworkOperation } from "../git/repoTypes";
@@ -9,6 +10,13 @@ const RUNNING_KEY: Record<NetworkOperation["kind"], string> = {
   fetch: "toolbar.fetching",
   pull: "toolbar.pulling",
   push: "toolbar.pushing",
+  pushTag: "toolbar.pushingTag",
+  deleteRemote: "toolbar.deletingOnRemote",
+  submodule: "toolbar.updatingSubmodule",
+  lfsLocks: "lfsLocks.reading",
+  lfsLock: "lfsLocks.locking",
+  lfsUnlock: "lfsLocks.unlocking",
+  lfsPull: "lfsLocks.pulling",
 };
 
 export function NetworkProgress({ operation, onCancel }: { operation: NetworkOperation; onCancel: () => void }) {

@@ -109,15 +109,8 @@ export function Sidebar({ width }: SidebarProps) {
     e.preventDefault();
     setMenu({ target, position: { x: e.clientX, y: e.clientY } });
   };
-  const pushTag = async (name: string) => {
-    if (!repoPath) return;
-    try {
-      await git.apiPushTag(repoPath, name);
-    } catch (failure) {
-      // Shown where every store failure shows: the header's error line.
-      useRepoStore.getState().setError(errorText(failure, t("sidebar.failedToPushTag")));
-    }
-  };
+  // Runs under the toolbar's progress strip with Cancel; a failure shows on the header's error line.
+  const pushTag = (name: string) => useRepoStore.getState().pushTag(name);
 
   const menuItems = menu
     ? sidebarMenuItems(

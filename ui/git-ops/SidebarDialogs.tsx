@@ -205,8 +205,7 @@ export function DeleteRemoteBranchDialog({ dialog, onClose }: DialogProps<"delet
       async () => {
         // The remote is the longest of the repository's remotes that prefixes the name ("a/b" before "a").
         const { remote, branch } = await resolveRemoteOf(repoPath, dialog.fullName);
-        await git.apiDeleteRemoteBranch(repoPath, remote, branch);
-        void store().fetchBranches();
+        await store().deleteRemoteBranch(remote, branch);
       },
       undefined,
       "Failed to delete remote branch",
@@ -377,9 +376,12 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
   const publish = () =>
     run(
       async () => {
-        await git.apiGitPush(prContext.repoPath, "origin", dialog.branch);
-        await store().fetchBranchTracking();
-        await openPullRequestPage(prContext, dialog.remoteUrl, dialog.branch);
+        // With the toolbar's progress and Cancel, as every push.
+        const pushed = await store().runNetwork("push", (p, network) => git.apiGitPush(p, "origin", dialog.branch, network), {
+          after: ["fetchBranchTracking"],
+          rethrow: true,
+        });
+        if (pushed) await openPullRequestPage(prContext, dialog.remoteUrl, dialog.branch);
       },
       undefined,
       t("dialogs.failedToPushBranch"),

@@ -87,8 +87,8 @@ export const apiCreateBranch = (path: string, branchName: string, fromBranch?: s
   call<Branch>("create_branch", { path, branchName, fromBranch, checkout });
 export const apiDeleteBranch = (path: string, branchName: string, force?: boolean) =>
   call<null>("delete_branch", { path, branchName, force });
-export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string) =>
-  call<null>("delete_remote_branch", { path, remote, branch });
+export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string, network: NetworkOptions = {}) =>
+  call<null>("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodules", { path });
 
 // Working tree.
@@ -198,17 +198,19 @@ export const apiListTags = (path: string) => call<Tag[]>("list_tags", { path });
 /** Without `message` the tag is lightweight; without `commitHash` it points at HEAD. */
 export const apiCreateTag = (path: string, tagName: string, commitHash?: string, message?: string) =>
   call<null>("create_tag", { path, tagName, commitHash, message });
-export const apiDeleteTag = (path: string, tagName: string, deleteRemote = false) =>
-  call<null>("delete_tag", { path, tagName, deleteRemote });
-export const apiPushTag = (path: string, tagName: string, remote?: string) =>
-  call<null>("push_tag", { path, tagName, remote });
+export const apiDeleteTag = (path: string, tagName: string, deleteRemote = false, network: NetworkOptions = {}) =>
+  call<null>("delete_tag", { path, tagName, deleteRemote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+export const apiPushTag = (path: string, tagName: string, remote?: string, network: NetworkOptions = {}) =>
+  call<null>("push_tag", { path, tagName, remote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 
 // Git LFS.
 export const apiLfsStatus = (path: string) => call<LfsStatus>("lfs_status", { path });
-export const apiLfsLocks = (path: string) => call<LfsLock[]>("lfs_locks", { path });
-export const apiLfsLock = (path: string, filePath: string) => call<null>("lfs_lock", { path, filePath });
-export const apiLfsUnlock = (path: string, filePath: string, force = false) =>
-  call<null>("lfs_unlock", { path, filePath, force });
+export const apiLfsLocks = (path: string, network: NetworkOptions = {}) =>
+  call<LfsLock[]>("lfs_locks", { path, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+export const apiLfsLock = (path: string, filePath: string, network: NetworkOptions = {}) =>
+  call<null>("lfs_lock", { path, filePath, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+export const apiLfsUnlock = (path: string, filePath: string, force = false, network: NetworkOptions = {}) =>
+  call<null>("lfs_unlock", { path, filePath, force, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiLfsTrackPatterns = (path: string) => call<string[]>("lfs_track_patterns", { path });
 export const apiLfsTrack = (path: string, pattern: string) => call<null>("lfs_track", { path, pattern });
 export const apiLfsUntrack = (path: string, pattern: string) => call<null>("lfs_untrack", { path, pattern });
@@ -230,8 +232,8 @@ export const apiDeleteUntrackedFiles = (path: string, filePaths: string[]) =>
 // Submodules (the repository key of these two commands is `repoPath`).
 export const apiInitSubmodule = (repoPath: string, submodulePath?: string) =>
   call<null>("init_submodule", { repoPath, submodulePath });
-export const apiUpdateSubmodule = (repoPath: string, submodulePath: string, init: boolean) =>
-  call<null>("update_submodule", { repoPath, submodulePath, init });
+export const apiUpdateSubmodule = (repoPath: string, submodulePath: string, init: boolean, network: NetworkOptions = {}) =>
+  call<null>("update_submodule", { repoPath, submodulePath, init, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 
 // The per-repository review configuration.
 export const readRepoConfig = (repoPath: string) => call<QuorvaneConfig | null>("read_quorvane_config", { repoPath });

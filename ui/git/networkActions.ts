@@ -1,26 +1,33 @@
-// The repository store's fetch, pull and push: each runs in the background of
-// its own repository, shows git's latest progress line, can be cancelled, and
-// leaves every other action and every other repository usable meanwhile.
+// The repository store's commands that talk to a remote (fetch, pull, push,
+// tag push, remote deletes, submodule updates, the Git LFS server calls): each
+// runs in the background of its own repository, shows git's latest progress
+// line, can be cancelled, and leaves every other action and every other
+// repository usable meanwhile.
 import { Channel } from "../lib/channel";
 import { useSettingsStore } from "../settings/settingsStore";
 import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operationFailure";
 import type { StoreGet, StoreSet } from "./repoRuntime";
-import type { NetworkActions, RepoActions } from "./repoTypes";
-import { repositoryKey } from "./repositoryKey";
+import { networkKey, type NetworkActions, type NetworkRefresher } from "./repoTypes";
 
-type Refresher = keyof Pick<
-  RepoActions,
-  "fetchBranches" | "fetchCommits" | "fetchWorkingDirStatus" | "fetchAheadBehind" | "fetchBranchTracking" | "fetchTags" | "fetchRepoState"
->;
-
-const FAILURE: Record<NetworkKind, string> = { fetch: "Failed to fetch", pull: "Failed to pull", push: "Failed to push" };
+const FAILURE: Record<NetworkKind, string> = {
+  fetch: "Failed to fetch",
+  pull: "Failed to pull",
+  push: "Failed to push",
+  pushTag: "Failed to push tag",
+  deleteRemote: "Failed to delete remote branch",
+  submodule: "Failed to update submodule",
+  lfsLocks: "Failed to fetch LFS locks",
+  lfsLock: "Failed to lock file",
+  lfsUnlock: "Failed to unlock file",
+  lfsPull: "Failed to pull LFS files",
+};
 
 let operationCounter = 0;
 
 export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActions {
-  const refresh = async (names: Refresher[]) => {
+  const refresh = async (names: NetworkRefresher[]) => {
     for (const name of names) await get()[name]();
   };
 
@@ -30,52 +37,42 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     set({ networkOperations: next });
   };
 
-  /**
-   * Runs one network command on the current repository unless that repository
-   * already runs one. `after` refreshes on success, `afterFailure` on failure;
-   * both only while the repository is still the current one.
-   */
-  const run = async (
-    kind: NetworkKind,
-    command: (path: string, network: git.NetworkOptions) => Promise<unknown>,
-    after: Refresher[],
-    afterFailure: Refresher[],
-  ): Promise<void> => {
+  const runNetwork: NetworkActions["runNetwork"] = async (kind, command, options) => {
+    const { slot = "git", after = [], afterFailure = [], rethrow = false } = options;
     const repo = get().currentRepo;
-    if (!repo) return;
-    const key = repositoryKey(repo.path);
-    if (get().networkOperations[key]) return;
+    if (!repo) return false;
+    const key = networkKey(repo.path, slot === "git" ? "git" : kind);
+    if (get().networkOperations[key]) return false;
     const id = `network-${++operationCounter}-${Date.now()}`;
     // The operation belongs to its repository: leaving it and coming back still shows how it ended.
     const live = () => {
       const current = get().currentRepo;
-      return current !== null && repositoryKey(current.path) === key;
+      return current !== null && networkKey(current.path, slot === "git" ? "git" : kind) === key;
     };
     const onProgress = new Channel<{ event: "progress"; data: string }>((message) => {
       if (message.event !== "progress" || get().networkOperations[key]?.id !== id) return;
       setOperation(key, (ops) => (ops[key] = { ...ops[key], progress: message.data }));
     });
     setOperation(key, (ops) => (ops[key] = { id, kind, progress: null }));
-    if (live()) set({ error: null });
+    if (live() && !rethrow) set({ error: null });
     try {
       await command(repo.path, { onProgress, operationId: id, silenceSeconds: useSettingsStore.getState().networkSilenceSeconds });
       setOperation(key, (ops) => delete ops[key]);
       if (live()) await refresh(after);
+      return true;
     } catch (failure) {
       setOperation(key, (ops) => delete ops[key]);
       const text = errorText(failure, FAILURE[kind]);
-      if (!live()) return;
-      await refresh(afterFailure);
-      if (!live()) return;
-      if (kind === "pull" && text.startsWith(DIVERGED_PREFIX)) {
-        set({ divergedPull: text.slice(DIVERGED_PREFIX.length) });
-        return;
-      }
-      set({ error: networkFailureText(kind, text) });
+      if (live()) await refresh(afterFailure);
+      if (rethrow) throw new Error(networkFailureText(kind, text));
+      if (!live()) return false;
+      if (kind === "pull" && text.startsWith(DIVERGED_PREFIX)) set({ divergedPull: text.slice(DIVERGED_PREFIX.length) });
+      else set({ error: networkFailureText(kind, text) });
+      return false;
     }
   };
 
-  const afterPull: Refresher[] = [
+  const afterPull: NetworkRefresher[] = [
     "fetchBranches",
     "fetchCommits",
     "fetchWorkingDirStatus",
@@ -84,30 +81,74 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     "fetchBranchTracking",
   ];
 
+  // The actions that report their failure themselves resolve to nothing.
+  const act = (ran: Promise<boolean>) => ran.then(() => {});
+
   return {
+    runNetwork,
     fetch: () =>
-      run(
-        "fetch",
-        (p, network) => git.apiGitFetch(p, undefined, network),
-        ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking", "fetchTags"],
-        ["fetchBranches", "fetchAheadBehind", "fetchBranchTracking"],
-      ),
+      act(runNetwork("fetch", (p, network) => git.apiGitFetch(p, undefined, network), {
+        after: ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking", "fetchTags"],
+        afterFailure: ["fetchBranches", "fetchAheadBehind", "fetchBranchTracking"],
+      })),
     // A pull that fetched and then stopped (conflicts, diverged branches, a refusal)
     // has still moved the remote branches: every count and list is read again.
     pull: (mode) => {
       set({ divergedPull: null });
-      return run("pull", (p, network) => git.apiGitPull(p, undefined, undefined, network, mode), afterPull, afterPull);
+      return act(
+        runNetwork("pull", (p, network) => git.apiGitPull(p, undefined, undefined, network, mode), {
+          after: afterPull,
+          afterFailure: afterPull,
+        }),
+      );
     },
     push: () =>
-      run(
-        "push",
-        (p, network) => git.apiGitPush(p, undefined, undefined, network),
-        ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking"],
-        ["fetchBranches", "fetchAheadBehind", "fetchBranchTracking"],
+      act(
+        runNetwork("push", (p, network) => git.apiGitPush(p, undefined, undefined, network), {
+          after: ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking"],
+          afterFailure: ["fetchBranches", "fetchAheadBehind", "fetchBranchTracking"],
+        }),
       ),
-    async cancelNetworkOperation() {
+    pushTag: (name) => act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, undefined, network), {})),
+    deleteRemoteBranch: (remote, branch) =>
+      act(
+        runNetwork("deleteRemote", (p, network) => git.apiDeleteRemoteBranch(p, remote, branch, network), {
+          after: ["fetchBranches"],
+          rethrow: true,
+        }),
+      ),
+    // The locks live on the LFS server: a failed read empties the list and says why.
+    async fetchLfsLocks() {
       const repo = get().currentRepo;
-      const running = repo ? get().networkOperations[repositoryKey(repo.path)] : undefined;
+      if (!repo) return;
+      const key = networkKey(repo.path, "lfsLocks");
+      try {
+        await runNetwork(
+          "lfsLocks",
+          async (p, network) => {
+            const locks = await git.apiLfsLocks(p, network);
+            if (get().currentRepo?.path === p) set({ lfsLocks: locks, lfsLocksError: null });
+          },
+          { slot: "lfs", rethrow: true },
+        );
+      } catch (failure) {
+        console.error("Failed to fetch LFS locks:", failure);
+        const current = get().currentRepo;
+        if (current && networkKey(current.path, "lfsLocks") === key)
+          set({ lfsLocks: [], lfsLocksError: errorText(failure, FAILURE.lfsLocks) });
+      }
+    },
+    pullLfsFiles: () =>
+      act(
+        runNetwork("lfsPull", (p, network) => git.apiLfsPull(p, network), {
+          slot: "lfs",
+          after: ["fetchWorkingDirStatus"],
+          rethrow: true,
+        }),
+      ),
+    async cancelNetworkOperation(slot = "git") {
+      const repo = get().currentRepo;
+      const running = repo ? get().networkOperations[networkKey(repo.path, slot)] : undefined;
       if (!running) return;
       try {
         await git.apiCancelGitOperation(running.id);

@@ -7,17 +7,42 @@ export const NO_ANSWER_PREFIX = "NO_ANSWER: ";
 export const DIVERGED_PREFIX = "DIVERGED: ";
 export const STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_APPLIED: ";
 
-export type NetworkKind = "fetch" | "pull" | "push";
+/** Every command that talks to a remote or to the Git LFS server. */
+export type NetworkKind =
+  | "fetch"
+  | "pull"
+  | "push"
+  | "pushTag"
+  | "deleteRemote"
+  | "submodule"
+  | "lfsLocks"
+  | "lfsLock"
+  | "lfsUnlock"
+  | "lfsPull";
 
 const CANCELLED_KEY: Record<NetworkKind, string> = {
   fetch: "toolbar.cancelledFetch",
   pull: "toolbar.cancelledPull",
   push: "toolbar.cancelledPush",
+  pushTag: "toolbar.cancelledPushTag",
+  deleteRemote: "toolbar.cancelledDeleteRemote",
+  submodule: "toolbar.cancelledSubmodule",
+  lfsLocks: "lfsLocks.cancelled",
+  lfsLock: "lfsLocks.cancelled",
+  lfsUnlock: "lfsLocks.cancelled",
+  lfsPull: "lfsLocks.cancelled",
 };
 const NO_ANSWER_KEY: Record<NetworkKind, string> = {
   fetch: "toolbar.noAnswerFetch",
   pull: "toolbar.noAnswerPull",
   push: "toolbar.noAnswerPush",
+  pushTag: "toolbar.noAnswerPushTag",
+  deleteRemote: "toolbar.noAnswerDeleteRemote",
+  submodule: "toolbar.noAnswerSubmodule",
+  lfsLocks: "lfsLocks.noAnswer",
+  lfsLock: "lfsLocks.noAnswer",
+  lfsUnlock: "lfsLocks.noAnswer",
+  lfsPull: "lfsLocks.noAnswer",
 };
 
 /** A network command's failure: cancelled, silent past the limit, or git's text. */

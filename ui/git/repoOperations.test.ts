@@ -222,6 +222,41 @@ describe("network operations", () => {
     expect(store().networkOperations).toEqual({});
   });
 
+  it.each([
+    ["a tag push", () => store().pushTag("v1"), "push_tag", "The tag push was cancelled.", "The tag push was stopped: the remote sent nothing for 7 seconds."],
+    ["a submodule update", () => store().updateSubmodule("lib"), "update_submodule", "The submodule update was cancelled.", "The submodule update was stopped: the remote sent nothing for 7 seconds."],
+  ])("%s runs with progress and an operation id, and its cancel and silence are worded", async (_, start, command, cancelled, silenced) => {
+    for (const [reply, shown] of [["CANCELLED: The operation was cancelled.", cancelled], ["NO_ANSWER: 7: git printed nothing for 7 seconds, so it was stopped.", silenced]]) {
+      backend.on(command, () => {
+        throw reply;
+      });
+      const mark = backend.calls.length;
+      await start();
+      const sent = backend.calls.slice(mark).find((c) => c.cmd === command)!.args;
+      expect(sent).toMatchObject({ operationId: expect.stringMatching(/^network-/), silenceSeconds: expect.any(Number) });
+      expect(sent.onProgress).toBeDefined();
+      expect(store().error).toContain(shown);
+      expect(store().networkOperations).toEqual({});
+    }
+  });
+
+  it("each kind of Git LFS server call has its own turn and its failure goes to the dialog that asked", async () => {
+    const reading = backend.holdNext("lfs_locks");
+    const read = store().fetchLfsLocks();
+    backend.on("lfs_lock", () => {
+      throw "NO_ANSWER: 9: git printed nothing for 9 seconds, so it was stopped.";
+    });
+    // A lock asked for while the locks are still read is sent, not dropped.
+    await expect(store().lockLfsFile("Content/Hero.uasset")).rejects.toThrow(
+      "The request to the Git LFS server was stopped: the server sent nothing for 9 seconds.",
+    );
+    expect(store().error).toBeNull();
+    expect(Object.values(store().networkOperations).map((o) => o.kind)).toEqual(["lfsLocks"]);
+    reading.reject("CANCELLED: The operation was cancelled.");
+    await read;
+    expect(store()).toMatchObject({ lfsLocks: [], lfsLocksError: "The request to the Git LFS server was cancelled.", networkOperations: {} });
+  });
+
   it("a pull that met diverged branches offers the choice, and the choice is sent for that pull only", async () => {
     const diverged = "hint: You have divergent branches and need to specify how to reconcile them.\nfatal: Need to specify how to reconcile divergent branches.";
     backend.on("git_pull", (a) => {

@@ -22,7 +22,6 @@ type Refresher = keyof Pick<
   | "fetchRepoState"
   | "fetchStashes"
   | "fetchSubmodules"
-  | "fetchLfsLocks"
 >;
 
 interface OperationRules {
@@ -532,24 +531,35 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         (p) => git.apiCreateTag(p, name, hash, message),
         refresh("fetchTags", "fetchCommits"),
       ),
+    // Deleting on the remote too talks to it: with progress and Cancel, the window usable meanwhile.
     deleteTag: (name, deleteRemote) =>
-      operate(
-        { failure: "Failed to delete tag", busy: true, rethrow: true },
-        (p) => git.apiDeleteTag(p, name, deleteRemote),
-        refresh("fetchTags", "fetchCommits"),
-      ),
+      deleteRemote
+        ? get()
+            .runNetwork("deleteRemote", (p, network) => git.apiDeleteTag(p, name, true, network), {
+              after: ["fetchTags", "fetchCommits"],
+              afterFailure: ["fetchTags", "fetchCommits"],
+              rethrow: true,
+            })
+            .then(() => {})
+        : operate(
+            { failure: "Failed to delete tag", busy: true, rethrow: true },
+            (p) => git.apiDeleteTag(p, name, false),
+            refresh("fetchTags", "fetchCommits"),
+          ),
     lockLfsFile: (filePath) =>
-      operate(
-        { failure: "Failed to lock file", busy: true, rethrow: true },
-        (p) => git.apiLfsLock(p, filePath),
-        refresh("fetchLfsLocks"),
-      ),
+      get().runNetwork("lfsLock", (p, network) => git.apiLfsLock(p, filePath, network), {
+        slot: "lfs",
+        after: ["fetchLfsLocks"],
+        rethrow: true,
+      })
+        .then(() => {}),
     unlockLfsFile: (filePath, force) =>
-      operate(
-        { failure: "Failed to unlock file", busy: true, rethrow: true },
-        (p) => git.apiLfsUnlock(p, filePath, force),
-        refresh("fetchLfsLocks"),
-      ),
+      get().runNetwork("lfsUnlock", (p, network) => git.apiLfsUnlock(p, filePath, force, network), {
+        slot: "lfs",
+        after: ["fetchLfsLocks"],
+        rethrow: true,
+      })
+        .then(() => {}),
     initSubmodule: (submodulePath) =>
       operate(
         { failure: "Failed to initialize submodule", busy: true },
@@ -557,10 +567,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         refresh("fetchSubmodules"),
       ),
     updateSubmodule: (submodulePath) =>
-      operate(
-        { failure: "Failed to update submodule", busy: true },
-        (p) => git.apiUpdateSubmodule(p, submodulePath, true),
-        refresh("fetchSubmodules"),
-      ),
+      get().runNetwork("submodule", (p, network) => git.apiUpdateSubmodule(p, submodulePath, true, network), {
+        after: ["fetchSubmodules"],
+        afterFailure: ["fetchSubmodules"],
+      })
+        .then(() => {}),
   };
 }

@@ -426,14 +426,6 @@ export const useRepoStore = create<RepoStoreState>()(
           },
         ),
 
-        fetchLfsLocks: refresher(
-          git.apiLfsLocks,
-          (locks) => ({ lfsLocks: locks }),
-          (failure) => {
-            console.error("Failed to fetch LFS locks:", failure);
-            return { lfsLocks: [] };
-          },
-        ),
 
         async selectCommit(commit) {
           const path = currentPath();

@@ -1,5 +1,8 @@
 // The repository store's own records and state.
 import type { SecretFinding } from "../secrets/secretScan";
+import type { NetworkOptions } from "./gitApi";
+import type { NetworkKind } from "./operationFailure";
+import { repositoryKey } from "./repositoryKey";
 import type {
   AheadBehind,
   BranchHeads,
@@ -65,12 +68,38 @@ export type LocalFileList = "staged" | "unstaged" | "untracked" | "conflicted";
 
 export type MainPanelTab = "local" | "commits";
 
-/** A fetch, pull or push running in one repository, with git's latest progress line. */
+/**
+ * A command that talks to a remote, running in one repository, with git's
+ * latest progress line. A repository runs one git remote command at a time
+ * (slot "git"); its Git LFS server calls (slot "lfs") run one of each kind.
+ */
 export interface NetworkOperation {
   id: string;
-  kind: "fetch" | "pull" | "push";
+  kind: NetworkKind;
   progress: string | null;
 }
+
+export type NetworkSlot = "git" | "lfs";
+
+/** What a network command may read again once it ends. */
+export type NetworkRefresher =
+  | "fetchBranches"
+  | "fetchCommits"
+  | "fetchWorkingDirStatus"
+  | "fetchAheadBehind"
+  | "fetchBranchTracking"
+  | "fetchTags"
+  | "fetchRepoState"
+  | "fetchLfsLocks"
+  | "fetchSubmodules";
+
+/** The networkOperations key of a repository's git slot, or of one kind of its LFS calls. */
+export function networkKey(path: string, slot: "git" | NetworkKind): string {
+  return `${repositoryKey(path)}\n${slot}`;
+}
+
+/** The kinds of Git LFS server call, each with its own turn. */
+export const LFS_KINDS = ["lfsLocks", "lfsLock", "lfsUnlock", "lfsPull"] as const satisfies readonly NetworkKind[];
 
 export interface RepoFields {
   repositories: RepoEntry[];
@@ -91,6 +120,8 @@ export interface RepoFields {
   repoOperationState: RepoState | null;
   lfsStatus: LfsStatus | null;
   lfsLocks: LfsLock[];
+  /** Why the last read of the locks failed, worded; null once one succeeds. */
+  lfsLocksError: string | null;
   selectedCommit: HistoryCommit | null;
   selectedCommits: HistoryCommit[];
   anchorCommit: HistoryCommit | null;
@@ -109,7 +140,7 @@ export interface RepoFields {
   fullFileContent: FileWithChanges | null;
   collapsedBranchFolders: Set<string>;
   mainPanelTab: MainPanelTab;
-  /** The running network operation of each repository, by its repository key. */
+  /** The running network operations, by networkKey of their repository and slot. */
   networkOperations: Record<string, NetworkOperation>;
   /** git's text when the last pull stopped on diverged branches, until the user chooses. */
   divergedPull: string | null;
@@ -150,7 +181,6 @@ export interface RepoActions {
   fetchTags(): Promise<void>;
   fetchRepoState(): Promise<void>;
   fetchLfsStatus(): Promise<void>;
-  fetchLfsLocks(): Promise<void>;
 
   selectCommit(commit: HistoryCommit): Promise<void>;
   fetchFileDiff(hash: string, filePath: string, isMerge: boolean): Promise<void>;
@@ -220,8 +250,26 @@ export interface NetworkActions {
   /** `mode` joins diverged branches for this pull only; left out, git's configuration decides. */
   pull(mode?: "merge" | "rebase"): Promise<void>;
   push(): Promise<void>;
-  /** Ends the current repository's running network operation. */
-  cancelNetworkOperation(): Promise<void>;
+  pushTag(name: string): Promise<void>;
+  /** Reads the locks from the LFS server; a failure empties them and fills `lfsLocksError`. */
+  fetchLfsLocks(): Promise<void>;
+  /** Downloads the Git LFS files of the checked-out commit; a failure is thrown to the caller. */
+  pullLfsFiles(): Promise<void>;
+  /** Deletes a branch of the remote; a failure is thrown to the dialog that asked. */
+  deleteRemoteBranch(remote: string, branch: string): Promise<void>;
+  /**
+   * Runs one command on the current repository in the slot's turn, with its
+   * progress and Cancel; refreshes `after` on success. A failure, worded, goes
+   * to the header's error line or, with `rethrow`, to the caller. True when it
+   * ran and succeeded; false when it failed or the slot was busy.
+   */
+  runNetwork(
+    kind: NetworkKind,
+    command: (path: string, network: NetworkOptions) => Promise<unknown>,
+    options: { slot?: NetworkSlot; after?: NetworkRefresher[]; afterFailure?: NetworkRefresher[]; rethrow?: boolean },
+  ): Promise<boolean>;
+  /** Ends the current repository's running git remote command, or its LFS call of that kind. */
+  cancelNetworkOperation(slot?: "git" | NetworkKind): Promise<void>;
   dismissDivergedPull(): void;
 }
 
@@ -242,6 +290,7 @@ export function perRepositoryStart() {
     stashes: [] as StoreStash[],
     lfsStatus: null as LfsStatus | null,
     lfsLocks: [] as LfsLock[],
+    lfsLocksError: null as string | null,
     selectedCommit: null as HistoryCommit | null,
     selectedCommits: [] as HistoryCommit[],
     anchorCommit: null as HistoryCommit | null,

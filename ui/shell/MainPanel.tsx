@@ -6,7 +6,8 @@ import { Archive, ArrowDown, ArrowUp, Bot, FilePen, GitCommitHorizontal, Lock, R
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CommitsPanel } from "../git/history/CommitsPanel";
-import { repositoryKey, useRepoStore } from "../git/repoStore";
+import { useRepoStore } from "../git/repoStore";
+import { networkKey } from "../git/repoTypes";
 import { DivergedPullDialog } from "../git-ops/DivergedPullDialog";
 import { NetworkProgress } from "../git-ops/NetworkProgress";
 import { LfsLocksDialog } from "../git-ops/LfsLocksDialog";
@@ -41,7 +42,7 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
   const currentRepo = useRepoStore((s) => s.currentRepo);
   const workingDirStatus = useRepoStore((s) => s.workingDirStatus);
   const isLoading = useRepoStore((s) => s.isLoading);
-  const network = useRepoStore((s) => (s.currentRepo ? s.networkOperations[repositoryKey(s.currentRepo.path)] : undefined));
+  const network = useRepoStore((s) => (s.currentRepo ? s.networkOperations[networkKey(s.currentRepo.path, "git")] : undefined));
   const divergedPull = useRepoStore((s) => s.divergedPull);
   const cancelNetworkOperation = useRepoStore((s) => s.cancelNetworkOperation);
   const dismissDivergedPull = useRepoStore((s) => s.dismissDivergedPull);

@@ -1,6 +1,7 @@
 // Branches: list, checkout, create, rename, delete (local and on a remote).
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
+#include "commands/git_ops/network_operation.hpp"
 #include "git/branch.hpp"
 
 namespace quorvane::commands {
@@ -31,9 +32,11 @@ void delete_branch(std::string path, std::string branch_name, bool force) {
     require(git::delete_branch(path, branch_name, force));
 }
 
-void delete_remote_branch(std::string path, std::string remote, std::string branch) {
+void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
+                          std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::delete_remote_branch(path, remote, branch));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::delete_remote_branch(path, remote, branch, operation.control()));
 }
 
 }  // namespace quorvane::commands

@@ -80,7 +80,8 @@ void checkout_branch(std::string path, std::string branch_name);
 Branch create_branch(std::string path, std::string branch_name, std::optional<std::string> from_branch, bool checkout);
 void rename_branch(std::string path, std::string old_name, std::string new_name);
 void delete_branch(std::string path, std::string branch_name, bool force);
-void delete_remote_branch(std::string path, std::string remote, std::string branch);
+void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
+                          std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
 
 // Remotes.
 // The network commands take an optional progress channel, the id a later
@@ -106,14 +107,22 @@ AheadBehind get_ahead_behind(std::string path);
 std::vector<Tag> list_tags(std::string path);
 void create_tag(std::string path, std::string tag_name, std::optional<std::string> commit_hash,
                 std::optional<std::string> message);
-void delete_tag(std::string path, std::string tag_name, bool delete_remote);
-void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote);
+// Deleting on the remote and pushing talk to the remote: they take the network arguments of git_fetch.
+void delete_tag(std::string path, std::string tag_name, bool delete_remote, std::optional<EventChannel> on_progress,
+                std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote,
+              std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds);
 
 // Git LFS.
 LfsStatus lfs_status(std::string path);
-std::vector<LfsLock> lfs_locks(std::string path);
-void lfs_lock(std::string path, std::string file_path);
-void lfs_unlock(std::string path, std::string file_path, bool force);
+// The calls that ask the LFS server take the network arguments of git_fetch.
+std::vector<LfsLock> lfs_locks(std::string path, std::optional<EventChannel> on_progress,
+                               std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+void lfs_lock(std::string path, std::string file_path, std::optional<EventChannel> on_progress,
+              std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+void lfs_unlock(std::string path, std::string file_path, bool force, std::optional<EventChannel> on_progress,
+                std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
 std::vector<std::string> lfs_track_patterns(std::string path);
 void lfs_track(std::string path, std::string pattern);
 void lfs_untrack(std::string path, std::string pattern);
@@ -123,6 +132,8 @@ void lfs_pull(std::string path, std::optional<EventChannel> on_progress, std::op
 // Submodules.
 std::vector<Submodule> get_submodules(std::string path);
 void init_submodule(std::string repo_path, std::optional<std::string> submodule_path);
-void update_submodule(std::string repo_path, std::optional<std::string> submodule_path, bool init);
+void update_submodule(std::string repo_path, std::optional<std::string> submodule_path, bool init,
+                      std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+                      std::optional<std::uint32_t> silence_seconds);
 
 }  // namespace quorvane::commands

@@ -11,19 +11,25 @@ LfsStatus lfs_status(std::string path) {
     return git::lfs_status(path);
 }
 
-std::vector<LfsLock> lfs_locks(std::string path) {
+std::vector<LfsLock> lfs_locks(std::string path, std::optional<EventChannel> on_progress,
+                               std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    return take(git::lfs_locks(path));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    return take(git::lfs_locks(path, operation.control()));
 }
 
-void lfs_lock(std::string path, std::string file_path) {
+void lfs_lock(std::string path, std::string file_path, std::optional<EventChannel> on_progress,
+              std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::lfs_lock(path, file_path));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::lfs_lock(path, file_path, operation.control()));
 }
 
-void lfs_unlock(std::string path, std::string file_path, bool force) {
+void lfs_unlock(std::string path, std::string file_path, bool force, std::optional<EventChannel> on_progress,
+                std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::lfs_unlock(path, file_path, force));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::lfs_unlock(path, file_path, force, operation.control()));
 }
 
 std::vector<std::string> lfs_track_patterns(std::string path) {

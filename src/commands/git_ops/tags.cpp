@@ -1,6 +1,7 @@
 // Tags: list, create, delete (locally and on origin), push.
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
+#include "commands/git_ops/network_operation.hpp"
 #include "git/tag.hpp"
 
 namespace quorvane::commands {
@@ -16,14 +17,19 @@ void create_tag(std::string path, std::string tag_name, std::optional<std::strin
     require(git::create_tag(path, tag_name, commit_hash, message));
 }
 
-void delete_tag(std::string path, std::string tag_name, bool delete_remote) {
+void delete_tag(std::string path, std::string tag_name, bool delete_remote, std::optional<EventChannel> on_progress,
+                std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::delete_tag(path, tag_name, delete_remote));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::delete_tag(path, tag_name, delete_remote, operation.control()));
 }
 
-void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote) {
+void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote,
+              std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+              std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
-    require(git::push_tag(path, tag_name, remote));
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::push_tag(path, tag_name, remote, operation.control()));
 }
 
 }  // namespace quorvane::commands

@@ -49,7 +49,7 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"create_branch", &commands::create_branch, "path", "branchName", "fromBranch", "checkout">(),
     writing_command<"rename_branch", &commands::rename_branch, "path", "oldName", "newName">(),
     writing_command<"delete_branch", &commands::delete_branch, "path", "branchName", "force">(),
-    writing_command<"delete_remote_branch", &commands::delete_remote_branch, "path", "remote", "branch">(),
+    writing_command<"delete_remote_branch", &commands::delete_remote_branch, "path", "remote", "branch", "onProgress", "operationId", "silenceSeconds">(),
     // Remotes.
     writing_command<"git_fetch", &commands::git_fetch, "path", "remote", "onProgress", "operationId", "silenceSeconds">(),
     writing_command<"git_pull", &commands::git_pull, "path", "remote", "branch", "onProgress", "operationId",
@@ -64,13 +64,13 @@ constexpr CommandEntry git_ops_entries[] = {
     // Tags.
     command<"list_tags", &commands::list_tags, "path">(),
     writing_command<"create_tag", &commands::create_tag, "path", "tagName", "commitHash", "message">(),
-    writing_command<"delete_tag", &commands::delete_tag, "path", "tagName", "deleteRemote">(),
-    writing_command<"push_tag", &commands::push_tag, "path", "tagName", "remote">(),
+    writing_command<"delete_tag", &commands::delete_tag, "path", "tagName", "deleteRemote", "onProgress", "operationId", "silenceSeconds">(),
+    writing_command<"push_tag", &commands::push_tag, "path", "tagName", "remote", "onProgress", "operationId", "silenceSeconds">(),
     // Git LFS.
     command<"lfs_status", &commands::lfs_status, "path">(),
-    command<"lfs_locks", &commands::lfs_locks, "path">(),
-    writing_command<"lfs_lock", &commands::lfs_lock, "path", "filePath">(),
-    writing_command<"lfs_unlock", &commands::lfs_unlock, "path", "filePath", "force">(),
+    command<"lfs_locks", &commands::lfs_locks, "path", "onProgress", "operationId", "silenceSeconds">(),
+    writing_command<"lfs_lock", &commands::lfs_lock, "path", "filePath", "onProgress", "operationId", "silenceSeconds">(),
+    writing_command<"lfs_unlock", &commands::lfs_unlock, "path", "filePath", "force", "onProgress", "operationId", "silenceSeconds">(),
     command<"lfs_track_patterns", &commands::lfs_track_patterns, "path">(),
     writing_command<"lfs_track", &commands::lfs_track, "path", "pattern">(),
     writing_command<"lfs_untrack", &commands::lfs_untrack, "path", "pattern">(),
@@ -78,7 +78,7 @@ constexpr CommandEntry git_ops_entries[] = {
     // Submodules.
     command<"get_submodules", &commands::get_submodules, "path">(),
     writing_command<"init_submodule", &commands::init_submodule, "repoPath", "submodulePath">(),
-    writing_command<"update_submodule", &commands::update_submodule, "repoPath", "submodulePath", "init">(),
+    writing_command<"update_submodule", &commands::update_submodule, "repoPath", "submodulePath", "init", "onProgress", "operationId", "silenceSeconds">(),
 };
 const CommandTable git_ops_commands{git_ops_entries};
 

@@ -1,5 +1,6 @@
-// Fetch, pull and push against a remote that accepts and never answers: the
-// silence limit and Cancel end git; and a pull on diverged branches.
+// Every command that talks to a remote (fetch, pull, push, tag push, remote
+// deletes, the LFS server calls) against a remote that accepts and never
+// answers: the silence limit and Cancel end git; and a pull on diverged branches.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "git/network.hpp"
@@ -53,6 +55,7 @@ public:
         ::close(listener_);
     }
     std::string url() const { return "git://127.0.0.1:" + std::to_string(port_) + "/repo.git"; }
+    std::string http_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/repo.git/info/lfs"; }
     void wait_for_connection() {
         std::unique_lock lock(mutex_);
         accepted_.wait(lock, [&] { return !clients_.empty(); });
@@ -84,25 +87,52 @@ struct SilentRemote {
     }
 };
 
-TEST(GitOpsNetwork, TheSilenceLimitEndsEveryNetworkCommandWithItsOwnMessage) {
+TEST(GitOpsNetwork, TheSilenceLimitEndsEveryCommandThatTalksToTheRemote) {
     SilentRemote remote;
-    for (const char* command : {"git_fetch", "git_pull", "git_push"}) {
-        std::string error = call_error(command, remote.with({{"silenceSeconds", 1}}));
+    remote.repo.git({"tag", "v1"});
+    remote.repo.git({"config", "lfs.url", remote.server.http_url()});
+    const std::pair<const char*, Json> commands[] = {
+        {"git_fetch", Json::object()},
+        {"git_pull", Json::object()},
+        {"git_push", Json::object()},
+        {"push_tag", {{"tagName", "v1"}}},
+        {"delete_remote_branch", {{"remote", "origin"}, {"branch", "main"}}},
+        {"lfs_locks", Json::object()},
+        {"lfs_lock", {{"filePath", "a.txt"}}},
+        {"lfs_unlock", {{"filePath", "a.txt"}, {"force", true}}},
+        {"delete_tag", {{"tagName", "v1"}, {"deleteRemote", true}}},
+    };
+    for (const auto& [command, extra] : commands) {
+        Json args = remote.with(extra);
+        args["silenceSeconds"] = 1;
+        std::string error = call_error(command, args);
         EXPECT_EQ(error, "NO_ANSWER: 1: git printed nothing for 1 seconds, so it was stopped.") << command;
     }
+    // Deleting on the remote comes after the local delete, which stands.
+    EXPECT_EQ(remote.repo.try_git({"rev-parse", "--verify", "-q", "refs/tags/v1"}).exit_code, 1);
 }
 
 TEST(GitOpsNetwork, CancelEndsTheRunningCommandItNames) {
-    SilentRemote remote;
-    CommandReply reply;
-    std::thread running([&] {
-        reply = call_command("git_fetch", remote.with({{"operationId", "fetch-1"}, {"silenceSeconds", 600}}));
-    });
-    remote.server.wait_for_connection();
-    EXPECT_TRUE(call_command("cancel_git_operation", Json{{"operationId", "fetch-2"}}).ok);  // another id: no effect
-    EXPECT_TRUE(call_command("cancel_git_operation", Json{{"operationId", "fetch-1"}}).ok);
-    running.join();
-    EXPECT_EQ(reply, failed("CANCELLED: The operation was cancelled."));
+    const std::pair<const char*, Json> commands[] = {
+        {"git_fetch", Json::object()},
+        {"push_tag", {{"tagName", "v1"}}},
+        {"lfs_locks", Json::object()},
+    };
+    for (const auto& [command, extra] : commands) {
+        SilentRemote remote;
+        remote.repo.git({"tag", "v1"});
+        remote.repo.git({"config", "lfs.url", remote.server.http_url()});
+        CommandReply reply;
+        Json args = remote.with(extra);
+        args["operationId"] = "op-1";
+        args["silenceSeconds"] = 600;
+        std::thread running([&] { reply = call_command(command, args); });
+        remote.server.wait_for_connection();
+        EXPECT_TRUE(call_command("cancel_git_operation", Json{{"operationId", "op-2"}}).ok);  // another id: no effect
+        EXPECT_TRUE(call_command("cancel_git_operation", Json{{"operationId", "op-1"}}).ok);
+        running.join();
+        EXPECT_EQ(reply, failed("CANCELLED: The operation was cancelled.")) << command;
+    }
 }
 
 TEST(GitOpsNetwork, ADivergedPullAsksAndTheChosenModeJoinsTheBranches) {
