@@ -119,7 +119,8 @@ for (const look of LOOKS.filter((l) => !process.env.E2E_LOOK || l.name === proce
       await shot("latin1-commit");
 
       await selectTab(session, "local");
-      const row = (list) => `[data-group=${list}] [data-file=${shown}]`;
+      const group = { Unstaged: text("localChanges.unstaged"), Staged: text("localChanges.staged") };
+      const row = (list) => `[data-group=${JSON.stringify(group[list])}] [data-file=${shown}]`;
       await waitFor(session, `return !!document.querySelector(${JSON.stringify(row("Unstaged"))})`);
       await session.execute(`document.querySelector(${JSON.stringify(row("Unstaged"))}).click(); return true`);
       const paneShows = (text) => `return document.querySelector('[data-testid=local-diff-pane]').textContent.includes(${JSON.stringify(text)})`;
