@@ -11,6 +11,7 @@ import { execFileSync } from "node:child_process";
 import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { act, launch, temporaryHome, waitFor, waitGone } from "./lib/program.mjs";
+import { passWelcome } from "./support/mainWindow.mjs";
 
 const REVIEW = JSON.stringify({
   summary: "The empty-token check lets everyone in.",
@@ -107,7 +108,7 @@ describe("Claude Code review in the main window", () => {
   });
 
   it("reviews the chosen commit with Claude Code: progress while it explores, then the findings", async () => {
-    if (await page("return !!document.querySelector('[data-testid=welcome-get-started]')")) await click("[data-testid=welcome-get-started]");
+    await passWelcome(program.session);
     await click("[aria-label='Add Repository']");
     await until("return document.querySelector('[data-testid=status-repo]')?.textContent === 'game'");
 

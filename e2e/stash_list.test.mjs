@@ -7,6 +7,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { act, launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { passWelcome } from "./support/mainWindow.mjs";
 
 const STALE = "This stash entry changed since the list was loaded. Refresh and try again.";
 
@@ -42,10 +43,8 @@ before(async () => {
     home,
     env: { QUORVANE_E2E_DIALOG_ANSWER: work, QUORVANE_TEST_UPDATE_ENDPOINT: "https://127.0.0.1:9/latest.json" },
   });
-  await until("return !!document.querySelector('[data-testid=welcome-dialog]') || !!document.querySelector('[aria-label=\"Add Repository\"]')");
-  await page("document.querySelector('[data-testid=welcome-get-started]')?.click(); return true;");
-  await until("return !document.querySelector('[data-testid=welcome-dialog]')");
-  await page("document.querySelector('[aria-label=\"Add Repository\"]').click(); return true;");
+  await passWelcome(program.session);
+  await act(program.session, "document.querySelector('[aria-label=\"Add Repository\"]').click(); return true;");
   await until("return document.querySelector('[data-testid=status-repo]')?.textContent === 'stashes'");
   await page(`const b = document.querySelector('[data-section="Stashes"] button[aria-expanded]');
               if (b.getAttribute('aria-expanded') === 'false') b.click(); return true;`);
