@@ -2,6 +2,7 @@
 import { Binary, ChevronDown, ChevronRight, Copy, ExternalLink, Folder, FolderOpen } from "lucide-react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { memo, useCallback, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
 import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
@@ -99,6 +100,7 @@ function copy(text: string) {
 }
 
 export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelectFile, onToggleFolder, isLoading }: CommitFileTreeProps) {
+  const { t } = useTranslation();
   const tree = useMemo(() => buildDiffFileTree(files), [files]);
   const rows = useMemo(() => visibleTreeRows(tree, collapsedFolders), [tree, collapsedFolders]);
   const scroller = useRef<HTMLDivElement>(null);
@@ -121,8 +123,8 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
     [],
   );
 
-  if (isLoading) return <div className="animate-pulse p-3 text-sm text-text-muted">Loading files...</div>;
-  if (files.length === 0) return <div className="p-3 text-sm text-text-muted">No files changed</div>;
+  if (isLoading) return <div className="animate-pulse p-3 text-sm text-text-muted">{t("commits.loadingFiles")}</div>;
+  if (files.length === 0) return <div className="p-3 text-sm text-text-muted">{t("commits.noFilesChanged")}</div>;
 
   const additions = files.reduce((s, f) => s + f.additions, 0);
   const deletions = files.reduce((s, f) => s + f.deletions, 0);
@@ -156,7 +158,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
     <div className="flex h-full min-h-0 flex-col" data-commit-file-tree>
       <div className="flex shrink-0 items-center gap-2 border-b border-border px-3 py-1.5 text-xs text-text-muted">
         <span>
-          {files.length} {files.length === 1 ? "file" : "files"}
+          {t("diff.files", { count: files.length })}
         </span>
         <span>|</span>
         <span className="text-diff-added">+{additions}</span>

@@ -17,8 +17,8 @@ import { useRepoStore } from "../repoStore";
 /** git's name for the empty tree, the old side of a root commit. */
 export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
 
-function filesSummary(count: number, additions: number, deletions: number): string {
-  return `${count}${count === 1 ? " file" : " files"} | +${additions} -${deletions}`;
+function filesSummary(files: string, additions: number, deletions: number): string {
+  return `${files} | +${additions} -${deletions}`;
 }
 
 export function CommitDetail() {
@@ -40,7 +40,7 @@ export function CommitDetail() {
   if (settings.detailPanelCollapsed) {
     return (
       <div className="flex h-8 shrink-0 items-center gap-2 border-t border-border bg-toolbar px-3 text-xs text-text-muted" data-detail-collapsed>
-        <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(commitFiles.length, additions, deletions) : t("commits.selectCommit")}</span>
+        <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(t("diff.files", { count: commitFiles.length }), additions, deletions) : t("commits.selectCommit")}</span>
         <button type="button" title={t("commits.expandDetail")} className="ms-auto rounded p-0.5 hover:text-text" onClick={() => settings.setDetailPanelCollapsed(false)}>
           <PanelBottomOpen size={14} />
         </button>
@@ -88,7 +88,7 @@ export function CommitDetail() {
       return (
         <div className="flex h-full items-center justify-center gap-2 text-sm text-text-muted">
           <Loader2 size={16} className="animate-spin" />
-          Loading diff...
+          {t("commits.loadingDiff")}
         </div>
       );
     }
