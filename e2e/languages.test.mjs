@@ -1,5 +1,6 @@
 // The interface in Japanese, German, Russian and Arabic in the real window:
-// the main window and every page of the settings dialog are screenshot and
+// the main window, every page of the settings dialog, the custom provider
+// dialog and the open-source notices are screenshot and
 // searched for texts left in English and for table texts that are clipped or
 // run out of the window.
 import { after, before, describe, it } from "node:test";
@@ -185,6 +186,38 @@ function showPage(program, text) {
   );
 }
 
+async function click(program, selector) {
+  await waitFor(program.session, `return !!document.querySelector(${JSON.stringify(selector)})`);
+  await program.session.execute("document.querySelector(arguments[0]).click(); return true", [selector]);
+}
+
+/** The AI page's custom provider dialog in its fullest form (raw HTTP), looked at and cancelled. */
+async function customProviderDialog(program, code) {
+  await click(program, "[data-settings-tab=ai]");
+  await click(program, "[data-testid=add-custom-provider]");
+  await click(program, "[data-testid=cp-format-raw]");
+  await waitFor(program.session, "return !!document.querySelector('[data-testid=cp-template]')");
+  await painted(program);
+  await program.screenshot(`language-${code}-custom-provider`);
+  const found = await problems(program, code);
+  await click(program, "[data-testid=cp-cancel]");
+  await waitFor(program.session, "return !document.querySelector('[data-testid=custom-provider-dialog]')");
+  return [found];
+}
+
+/** The about page's open-source notices, rendered, looked at and closed. */
+async function noticesPage(program, code) {
+  await click(program, "[data-settings-tab=about]");
+  await click(program, "[data-testid=open-notices]");
+  await waitFor(program.session, "return !!document.querySelector('[data-testid=notices-text] h1')");
+  await painted(program);
+  await program.screenshot(`language-${code}-notices`);
+  const found = await problems(program, code);
+  await click(program, "[data-testid=notices-backdrop]");
+  await waitFor(program.session, "return !document.querySelector('[data-testid=notices-text]')");
+  return [found];
+}
+
 describe("the interface in other languages", () => {
   let program;
   before(async () => {
@@ -222,6 +255,8 @@ describe("the interface in other languages", () => {
           await program.screenshot(`language-${code}-settings`);
           found.push(await problems(program, code));
         }
+        found.push(...(await customProviderDialog(program, code)));
+        found.push(...(await noticesPage(program, code)));
       }
       const untranslated = [...new Set(found.flatMap((f) => f.untranslated))];
       const clipped = [...new Set(found.flatMap((f) => f.clipped))];

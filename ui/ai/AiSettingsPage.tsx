@@ -4,6 +4,7 @@
 import { AlertTriangle, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, RefreshCw, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import { invoke } from "../lib/invoke";
 import { openUrl } from "../lib/plugins";
 import { reviewService } from "../review/reviewService";
@@ -295,11 +296,11 @@ function visibleModels(key: BuiltInProviderKey, fetched: ModelInfo[] | undefined
   return fetched.filter((m) => !/alias/i.test(m.description ?? "") && !m.name.includes("(alias)") && (key !== "claude" || m.id.startsWith("claude-")));
 }
 
-function fetchFailureText(id: string, message: string): string {
-  if (id === "claude-cli") return "Could not fetch models from CLI. Using defaults.";
-  if (message.includes("API key")) return "API key required to fetch models.";
-  if (message.includes("401") || message.includes("403")) return "Authentication failed. Check your API key.";
-  if (/abort|timeout/i.test(message)) return "Request timed out. Try again.";
+function fetchFailureText(id: string, message: string, t: TFunction): string {
+  if (id === "claude-cli") return t("settingsAI.fetchModelsCliFailed");
+  if (message.includes("API key")) return t("settingsAI.fetchModelsKeyRequired");
+  if (message.includes("401") || message.includes("403")) return t("settingsAI.fetchModelsAuthFailed");
+  if (/abort|timeout/i.test(message)) return t("settingsAI.fetchModelsTimedOut");
   return message;
 }
 
@@ -329,7 +330,7 @@ export function ModelSelector({ activeId }: { activeId: string }) {
       setDone(true);
       setTimeout(() => setDone(false), 2000);
     } catch (error) {
-      setFailure(fetchFailureText(activeId, error instanceof Error ? error.message : String(error)));
+      setFailure(fetchFailureText(activeId, error instanceof Error ? error.message : String(error), t));
       setTimeout(() => setFailure(null), 8000);
     } finally {
       setFetching(false);

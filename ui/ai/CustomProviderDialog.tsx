@@ -272,7 +272,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
           )}
         </div>
         <div className="flex justify-end gap-2 border-t border-border px-5 py-3">
-          <button type="button" className="btn btn-sm btn-ghost" onClick={onClose}>
+          <button type="button" className="btn btn-sm btn-ghost" onClick={onClose} data-testid="cp-cancel">
             {t("dialogs.cancel")}
           </button>
           <button type="button" className="btn btn-sm btn-primary" disabled={saving} onClick={() => void save()} data-testid="cp-save">

@@ -64,7 +64,7 @@ export function ImageDiffView({ repoPath, filePath, rev, oldRev }: ImageDiffView
     };
   }, [key, mime, repoPath, filePath, rev, oldRev]);
 
-  if (!mime) return <ImageMessage message="Unsupported image format" />;
+  if (!mime) return <ImageMessage message={t("diff.unsupportedImage")} />;
   const current = sides.key === key ? sides : { next: null, old: null };
   if (current.next === null || (oldRev !== undefined && current.old === null)) {
     return (

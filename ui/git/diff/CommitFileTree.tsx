@@ -132,7 +132,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
     const full = repoPath ? `${repoPath}/${path}` : null;
     const list: ContextMenuItem[] = [
       {
-        label: "Open in Editor",
+        label: t("contextMenu.openInEditor"),
         icon: <ExternalLink size={14} />,
         onClick: () => {
           if (!full) return;
@@ -141,16 +141,16 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
         },
       },
       {
-        label: "Show in File Explorer",
+        label: t("contextMenu.showInExplorer"),
         icon: <FolderOpen size={14} />,
         onClick: () => {
           if (full) showInFileExplorer(full).catch((f) => console.error("Failed to open folder:", f));
         },
       },
       { type: "separator" },
-      { label: "Copy Path", icon: <Copy size={14} />, onClick: () => copy(path) },
+      { label: t("contextMenu.copyPath"), icon: <Copy size={14} />, onClick: () => copy(path) },
     ];
-    if (full) list.push({ label: "Copy Full Path", icon: <Copy size={14} />, onClick: () => copy(full) });
+    if (full) list.push({ label: t("contextMenu.copyFullPath"), icon: <Copy size={14} />, onClick: () => copy(full) });
     return list;
   };
 
