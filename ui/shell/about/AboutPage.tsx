@@ -53,7 +53,8 @@ function NoticesViewer({ onClose }: { onClose: () => void }) {
             <X size={16} />
           </button>
         </div>
-        <div className="min-h-0 flex-1 overflow-y-auto break-words p-4 text-text-muted" data-testid="notices-text">
+        {/* The notices are English legal text: they keep its direction in a right-to-left interface. */}
+        <div lang="en" dir="ltr" className="min-h-0 flex-1 overflow-y-auto break-words p-4 text-text-muted" data-testid="notices-text">
           <MarkdownView content={openSourceNotices} compact />
         </div>
       </div>
