@@ -1,9 +1,8 @@
 // Adds or edits a user-defined provider: an OpenAI-compatible service, a
 // local model server, or any endpoint described by a body template and a
-// response path.
+// response path. The texts are fixed English.
 import { Eye, EyeOff, Loader2, Plus, Server, Trash2, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
-import { useTranslation } from "react-i18next";
 import { SelectField } from "../settings/dialog/SettingsCard";
 import { useModalLayer } from "../controls/modalLayers";
 import {
@@ -49,15 +48,15 @@ function draftOf(record: CustomProvider | null | undefined): Draft {
   };
 }
 
-/** The text-table key of the first thing wrong with a draft, in the order the form shows it. */
+/** The first thing wrong with a draft, in the order the form shows it. */
 export function customProviderDraftError(draft: Pick<Draft, "name" | "endpointUrl" | "model" | "format" | "requestBodyTemplate" | "responsePath">): string | null {
-  if (!draft.name.trim()) return "settingsAI.customProvider.nameRequired";
+  if (!draft.name.trim()) return "Provider name is required.";
   const url = draft.endpointUrl.trim();
-  if (!url) return "settingsAI.customProvider.urlRequired";
-  if (!/^https?:\/\//i.test(url)) return "settingsAI.customProvider.urlScheme";
-  if (!draft.model.trim()) return "settingsAI.customProvider.modelRequired";
-  if (draft.format === "raw" && !draft.requestBodyTemplate.trim()) return "settingsAI.customProvider.templateRequired";
-  if (draft.format === "raw" && !draft.responsePath.trim()) return "settingsAI.customProvider.responsePathRequired";
+  if (!url) return "Endpoint URL is required.";
+  if (!/^https?:\/\//i.test(url)) return "Endpoint URL must start with http:// or https://";
+  if (!draft.model.trim()) return "Model is required.";
+  if (draft.format === "raw" && !draft.requestBodyTemplate.trim()) return "Request body template is required.";
+  if (draft.format === "raw" && !draft.responsePath.trim()) return "Response path is required.";
   return null;
 }
 
@@ -87,17 +86,10 @@ const URL_PLACEHOLDERS: Record<CustomFormat, string> = {
   openai: "https://api.groq.com/openai/v1",
 };
 const URL_HINTS: Record<CustomFormat, string> = {
-  local: "settingsAI.customProvider.urlHintLocal",
-  raw: "settingsAI.customProvider.urlHintRaw",
-  openai: "settingsAI.customProvider.urlHintOpenai",
+  local: "Local server URL (usually localhost with a port)",
+  raw: "The full URL to send requests to",
+  openai: "The base URL for the API",
 };
-const FORMAT_NAMES: Record<CustomFormat, string> = {
-  openai: "settingsAI.customProvider.formatOpenai",
-  local: "settingsAI.customProvider.formatLocal",
-  raw: "settingsAI.customProvider.formatRaw",
-};
-/** The body template's own placeholders, shown as written rather than filled in. */
-const TEMPLATE_PLACEHOLDERS = { MODEL: "{{MODEL}}", SYSTEM_PROMPT: "{{SYSTEM_PROMPT}}", USER_PROMPT: "{{USER_PROMPT}}" };
 const MODEL_PLACEHOLDERS: Record<CustomFormat, string> = { local: "llama3.1:70b", raw: "my-custom-model", openai: "llama-3.1-70b-versatile" };
 
 const inputClass = "w-full rounded border border-border bg-background px-2 py-1.5 text-sm text-text placeholder:text-text-subtle";
@@ -115,7 +107,6 @@ function Row({ label, hint, children }: { label: ReactNode; hint?: string; child
 const required = <span className="text-error"> *</span>;
 
 export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: CustomProviderDialogProps) {
-  const { t } = useTranslation();
   const [draft, setDraft] = useState<Draft>(() => draftOf(editProvider));
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
@@ -159,7 +150,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
 
   const save = async () => {
     const problem = customProviderDraftError(draft);
-    if (problem) return setError(t(problem));
+    if (problem) return setError(problem);
     setError(null);
     setSaving(true);
     try {
@@ -174,22 +165,22 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
 
   return (
     <div className="fixed inset-0 z-[60] flex items-center justify-center bg-black/60 p-4" data-testid="custom-provider-dialog">
-      <div role="dialog" aria-modal="true" aria-label={t(editing ? "settingsAI.customProvider.editTitle" : "settingsAI.customProvider.addTitle")} className="flex max-h-full w-full max-w-lg flex-col rounded-lg border border-border bg-panel shadow-modal">
+      <div role="dialog" aria-modal="true" aria-label={editing ? "Edit Custom Provider" : "Add Custom Provider"} className="flex max-h-full w-full max-w-lg flex-col rounded-lg border border-border bg-panel shadow-modal">
         <div className="flex items-center gap-3 border-b border-border px-5 py-3">
           <div className="rounded-md bg-accent/15 p-2 text-accent">
             <Server size={16} />
           </div>
-          <h2 className="flex-1 text-base font-semibold text-text">{t(editing ? "settingsAI.customProvider.editTitle" : "settingsAI.customProvider.addTitle")}</h2>
-          <button type="button" className="text-text-muted hover:text-text" aria-label={t("dialogs.cancel")} onClick={onClose}>
+          <h2 className="flex-1 text-base font-semibold text-text">{editing ? "Edit Custom Provider" : "Add Custom Provider"}</h2>
+          <button type="button" className="text-text-muted hover:text-text" aria-label="Cancel" onClick={onClose}>
             <X size={16} />
           </button>
         </div>
         <div className="min-h-0 flex-1 space-y-3 overflow-y-auto px-5 py-4">
-          <Row label={<>{t("settingsAI.customProvider.name")}{required}</>}>
-            <input className={inputClass} value={draft.name} placeholder={t("settingsAI.customProvider.namePlaceholder")} onChange={(e) => set("name", e.target.value)} data-testid="cp-name" />
+          <Row label={<>Provider Name{required}</>}>
+            <input className={inputClass} value={draft.name} placeholder="e.g., My Ollama, Company Azure Endpoint" onChange={(e) => set("name", e.target.value)} data-testid="cp-name" />
           </Row>
           <div className="space-y-1">
-            <span className="text-xs font-medium text-text">{t("settingsAI.customProvider.apiFormat")}</span>
+            <span className="text-xs font-medium text-text">API Format</span>
             <div className="grid grid-cols-3 gap-2">
               {(Object.keys(CUSTOM_FORMATS) as CustomFormat[]).map((format) => (
                 <button
@@ -200,31 +191,31 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
                   onClick={() => set("format", format)}
                   data-testid={`cp-format-${format}`}
                 >
-                  {t(FORMAT_NAMES[format])}
+                  {CUSTOM_FORMATS[format]}
                 </button>
               ))}
             </div>
           </div>
-          <Row label={<>{t(raw ? "settingsAI.customProvider.requestUrl" : "settingsAI.customProvider.endpointUrl")}{required}</>} hint={t(URL_HINTS[draft.format])}>
+          <Row label={<>{raw ? "Request URL" : "Endpoint URL"}{required}</>} hint={URL_HINTS[draft.format]}>
             <input className={`${inputClass} font-mono`} value={draft.endpointUrl} placeholder={URL_PLACEHOLDERS[draft.format]} onChange={(e) => set("endpointUrl", e.target.value)} data-testid="cp-url" />
           </Row>
-          <Row label={<>{t("settingsAI.apiKey")} {local ? <span className="font-normal text-text-muted">{t("settingsAI.customProvider.optional")}</span> : <span className="text-error">*</span>}</>} hint={local ? t("settingsAI.customProvider.localKeyHint") : undefined}>
+          <Row label={<>API Key {local ? <span className="font-normal text-text-muted">(optional)</span> : <span className="text-error">*</span>}</>} hint={local ? "Most local AI servers don't require an API key" : undefined}>
             <input
               type="password"
               className={`${inputClass} font-mono`}
               value={draft.apiKey}
               autoComplete="off"
-              placeholder={local ? t("settingsAI.customProvider.leaveEmpty") : "sk-..."}
+              placeholder={local ? "Leave empty if not required" : "sk-..."}
               onChange={(e) => set("apiKey", e.target.value)}
               data-testid="cp-key"
             />
           </Row>
-          <Row label={<>{t(raw ? "settingsAI.customProvider.modelIdentifier" : "settingsAI.model")}{required}</>} hint={raw ? t("settingsAI.customProvider.modelIdentifierHint", TEMPLATE_PLACEHOLDERS) : undefined}>
+          <Row label={<>{raw ? "Model identifier" : "Model"}{required}</>} hint={raw ? "The model name to use in the {{MODEL}} placeholder" : undefined}>
             <input className={`${inputClass} font-mono`} value={draft.model} placeholder={MODEL_PLACEHOLDERS[draft.format]} onChange={(e) => set("model", e.target.value)} data-testid="cp-model" />
           </Row>
           {raw && (
             <>
-              <Row label={t("settingsAI.customProvider.method")}>
+              <Row label="Method">
                 <SelectField className="w-full" value={draft.httpMethod} onChange={(e) => set("httpMethod", e.target.value as "POST" | "PUT")} data-testid="cp-method">
                   <option value="POST">POST</option>
                   <option value="PUT">PUT</option>
@@ -232,21 +223,21 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
               </Row>
               <div className="space-y-1">
                 <div className="flex items-center gap-1.5">
-                  <span className="text-xs font-medium text-text">{t("settingsAI.customProvider.customHeaders")}</span>
+                  <span className="text-xs font-medium text-text">Custom Headers</span>
                   {/* Header values often carry credentials: hidden like the key unless asked for. */}
-                  <button type="button" className="text-text-muted hover:text-text" title={t(showValues ? "settingsAI.customProvider.hideValues" : "settingsAI.customProvider.showValues")} aria-label={t(showValues ? "settingsAI.customProvider.hideValues" : "settingsAI.customProvider.showValues")} onClick={() => setShowValues(!showValues)} data-testid="cp-show-header-values">
+                  <button type="button" className="text-text-muted hover:text-text" title={showValues ? "Hide values" : "Show values"} aria-label={showValues ? "Hide values" : "Show values"} onClick={() => setShowValues(!showValues)} data-testid="cp-show-header-values">
                     {showValues ? <EyeOff size={12} /> : <Eye size={12} />}
                   </button>
                 </div>
                 {draft.customHeaders.map((header, index) => (
                   <div key={index} className="flex gap-1.5" data-testid="cp-header">
-                    <input className={`${inputClass} font-mono`} value={header.key} placeholder={t("settingsAI.customProvider.headerKey")} onChange={(e) => setHeader(index, { key: e.target.value })} data-testid="cp-header-key" />
-                    <input type={showValues ? "text" : "password"} autoComplete="off" className={`${inputClass} font-mono`} value={header.value} placeholder={t("settingsAI.customProvider.headerValue")} onChange={(e) => setHeader(index, { value: e.target.value })} data-testid="cp-header-value" />
+                    <input className={`${inputClass} font-mono`} value={header.key} placeholder="Key" onChange={(e) => setHeader(index, { key: e.target.value })} data-testid="cp-header-key" />
+                    <input type={showValues ? "text" : "password"} autoComplete="off" className={`${inputClass} font-mono`} value={header.value} placeholder="Value" onChange={(e) => setHeader(index, { value: e.target.value })} data-testid="cp-header-value" />
                     <button
                       type="button"
                       className="px-1 text-text-muted hover:text-error"
-                      aria-label={t("settingsAI.remove")}
-                      title={t("settingsAI.remove")}
+                      aria-label="Remove"
+                      title="Remove"
                       onClick={() => setDraft((d) => ({ ...d, customHeaders: d.customHeaders.filter((_, i) => i !== index) }))}
                     >
                       <Trash2 size={14} />
@@ -254,13 +245,13 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
                   </div>
                 ))}
                 <button type="button" className="btn btn-xs btn-ghost" onClick={() => set("customHeaders", [...draft.customHeaders, { key: "", value: "" }])} data-testid="cp-add-header">
-                  <Plus size={12} /> {t("settingsAI.customProvider.addHeader")}
+                  <Plus size={12} /> Add Header
                 </button>
               </div>
-              <Row label={<>{t("settingsAI.customProvider.bodyTemplate")}{required}</>} hint={t("settingsAI.customProvider.bodyTemplateHint", TEMPLATE_PLACEHOLDERS)}>
+              <Row label={<>Request Body Template (JSON){required}</>} hint="Use {{MODEL}}, {{SYSTEM_PROMPT}}, and {{USER_PROMPT}} as placeholders.">
                 <textarea className={`${inputClass} font-mono text-xs`} rows={8} value={draft.requestBodyTemplate} onChange={(e) => set("requestBodyTemplate", e.target.value)} data-testid="cp-template" />
               </Row>
-              <Row label={<>{t("settingsAI.customProvider.responsePath")}{required}</>} hint={t("settingsAI.customProvider.responsePathHint")}>
+              <Row label={<>Response Text Path{required}</>} hint="JSONPath to extract the response text from the API response">
                 <input className={`${inputClass} font-mono`} value={draft.responsePath} placeholder={DEFAULT_RESPONSE_PATH} onChange={(e) => set("responsePath", e.target.value)} data-testid="cp-response-path" />
               </Row>
             </>
@@ -272,12 +263,12 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
           )}
         </div>
         <div className="flex justify-end gap-2 border-t border-border px-5 py-3">
-          <button type="button" className="btn btn-sm btn-ghost" onClick={onClose} data-testid="cp-cancel">
-            {t("dialogs.cancel")}
+          <button type="button" className="btn btn-sm btn-ghost" onClick={onClose}>
+            Cancel
           </button>
           <button type="button" className="btn btn-sm btn-primary" disabled={saving} onClick={() => void save()} data-testid="cp-save">
             {saving && <Loader2 size={14} className="animate-spin" />}
-            {t(editing ? "settingsAI.customProvider.saveChanges" : "settingsAI.customProvider.saveProvider")}
+            {editing ? "Save Changes" : "Save Provider"}
           </button>
         </div>
       </div>

@@ -2,7 +2,6 @@
 // that HEAD is detached, with the abort and continue steps that apply.
 import { AlertTriangle, GitBranch, GitCommitHorizontal, GitMerge, GitPullRequestArrow, RotateCcw } from "lucide-react";
 import type { ReactNode } from "react";
-import { useTranslation } from "react-i18next";
 import type { RepoState } from "../git/types";
 
 export interface OperationBannerProps {
@@ -22,7 +21,6 @@ interface StripAction {
   primary?: boolean;
 }
 
-/** A strip's title, hint and action labels are text-table keys. */
 interface Strip {
   key: string;
   color: string;
@@ -32,48 +30,47 @@ interface Strip {
   actions: StripAction[];
 }
 
-const CONFLICT_HINT = "conflicts.continueOrAbortHint";
+const CONFLICT_HINT = "Resolve conflicts, stage files, then continue or abort.";
 
 function stripsFor(p: OperationBannerProps): Strip[] {
   const s = p.operationState;
   const strips: Strip[] = [];
   if (s.merge_in_progress) {
     strips.push({
-      key: "merge", color: "#eab308", icon: <GitMerge size={16} />, title: "conflicts.mergeInProgress",
-      hint: "conflicts.mergeHint",
-      actions: [{ label: "conflicts.abortMerge", run: p.onAbortMerge }],
+      key: "merge", color: "#eab308", icon: <GitMerge size={16} />, title: "Merge in progress",
+      hint: "Resolve conflicts, stage files, then commit to complete the merge.",
+      actions: [{ label: "Abort Merge", run: p.onAbortMerge }],
     });
   }
   if (s.rebase_in_progress) {
     strips.push({
-      key: "rebase", color: "#f97316", icon: <GitPullRequestArrow size={16} />, title: "conflicts.rebaseInProgress", hint: CONFLICT_HINT,
-      actions: [{ label: "conflicts.continue", run: p.onContinueRebase, primary: true }, { label: "conflicts.abort", run: p.onAbortRebase }],
+      key: "rebase", color: "#f97316", icon: <GitPullRequestArrow size={16} />, title: "Rebase in progress", hint: CONFLICT_HINT,
+      actions: [{ label: "Continue", run: p.onContinueRebase, primary: true }, { label: "Abort", run: p.onAbortRebase }],
     });
   }
   if (s.cherry_pick_in_progress) {
     strips.push({
-      key: "cherry-pick", color: "#ec4899", icon: <GitCommitHorizontal size={16} />, title: "conflicts.cherryPickInProgress", hint: CONFLICT_HINT,
-      actions: [{ label: "conflicts.continue", run: p.onContinueCherryPick, primary: true }, { label: "conflicts.abort", run: p.onAbortCherryPick }],
+      key: "cherry-pick", color: "#ec4899", icon: <GitCommitHorizontal size={16} />, title: "Cherry-pick in progress", hint: CONFLICT_HINT,
+      actions: [{ label: "Continue", run: p.onContinueCherryPick, primary: true }, { label: "Abort", run: p.onAbortCherryPick }],
     });
   }
   if (s.revert_in_progress) {
     strips.push({
-      key: "revert", color: "#a855f7", icon: <RotateCcw size={16} />, title: "conflicts.revertInProgress",
-      hint: "conflicts.revertHint",
-      actions: [{ label: "conflicts.abortRevert", run: p.onAbortRevert }],
+      key: "revert", color: "#a855f7", icon: <RotateCcw size={16} />, title: "Revert in progress",
+      hint: "Resolve conflicts, stage files, then commit or abort.",
+      actions: [{ label: "Abort Revert", run: p.onAbortRevert }],
     });
   }
   if (strips.length === 0 && s.is_detached_head) {
     strips.push({
-      key: "detached", color: "#f59e0b", icon: <AlertTriangle size={16} />, title: "conflicts.detachedHead",
-      hint: "conflicts.detachedHeadHint", actions: [],
+      key: "detached", color: "#f59e0b", icon: <AlertTriangle size={16} />, title: "Detached HEAD state",
+      hint: "You are not on any branch. Create a branch to save your commits.", actions: [],
     });
   }
   return strips;
 }
 
 export function OperationBanner(props: OperationBannerProps) {
-  const { t } = useTranslation();
   const strips = stripsFor(props);
   if (strips.length === 0) return null;
   return (
@@ -87,8 +84,8 @@ export function OperationBanner(props: OperationBannerProps) {
         >
           <span style={{ color: strip.color }}>{strip.icon ?? <GitBranch size={16} />}</span>
           <div className="min-w-0 flex-1">
-            <div className="text-sm font-medium" style={{ color: strip.color }}>{t(strip.title)}</div>
-            <div className="text-xs text-text-muted">{t(strip.hint)}</div>
+            <div className="text-sm font-medium" style={{ color: strip.color }}>{strip.title}</div>
+            <div className="text-xs text-text-muted">{strip.hint}</div>
           </div>
           {strip.actions
             .filter((a) => a.run)
@@ -100,7 +97,7 @@ export function OperationBanner(props: OperationBannerProps) {
                 onClick={action.run}
                 className={`btn btn-xs disabled:opacity-50 ${action.primary ? "bg-accent text-white hover:bg-accent/80" : "btn-secondary"}`}
               >
-                {t(action.label)}
+                {action.label}
               </button>
             ))}
         </div>

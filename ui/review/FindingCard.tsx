@@ -65,9 +65,9 @@ export function FindingActions({ onApply, onDismiss, onDismissForRepo, onDismiss
           </button>
           {menuOpen && (
             <div className="absolute right-0 z-10 mt-1 w-64 rounded border border-border bg-panel py-1 text-xs shadow-lg" role="menu">
-              <MenuEntry title={t("reviewActions.dismissOnce")} hint={t("reviewActions.dismissOnceHint")} onClick={pick(onDismiss)} testId="dismiss-once" />
-              {onDismissForRepo && <MenuEntry title={t("reviewActions.dismissRepo")} hint={t("reviewActions.dismissRepoHint")} onClick={pick(onDismissForRepo)} testId="dismiss-repo" />}
-              {onDismissGlobal && <MenuEntry title={t("reviewActions.dismissGlobal")} hint={t("reviewActions.dismissGlobalHint")} onClick={pick(onDismissGlobal)} testId="dismiss-global" />}
+              <MenuEntry title={t("reviewActions.dismissThisTime")} hint={t("reviewActions.dismissThisTimeHint")} onClick={pick(onDismiss)} testId="dismiss-once" />
+              {onDismissForRepo && <MenuEntry title={t("reviewActions.dontFlagRepo")} hint={t("reviewActions.dontFlagRepoHint")} onClick={pick(onDismissForRepo)} testId="dismiss-repo" />}
+              {onDismissGlobal && <MenuEntry title={t("reviewActions.dontFlagGlobal")} hint={t("reviewActions.dontFlagGlobalHint")} onClick={pick(onDismissGlobal)} testId="dismiss-global" />}
             </div>
           )}
         </div>

@@ -95,7 +95,7 @@ const QUICK_ACTION_LABELS: Readonly<Record<string, string>> = {
   summarize: "quickSuggestions.summarize",
   "how-to-fix": "reviewActions.howToFix",
   "why-problem": "reviewActions.whyProblem",
-  "show-example": "reviewActions.showExample",
+  "show-example": "reviewActions.showMeExample",
 };
 
 function QuickActionButtons({ actions, disabled }: { actions: readonly QuickAction[]; disabled: boolean }) {

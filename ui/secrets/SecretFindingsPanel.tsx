@@ -2,13 +2,11 @@
 // stay hidden until asked for, and then only masked.
 import { AlertTriangle, ChevronDown, ChevronRight, Eye, EyeOff, X } from "lucide-react";
 import { useState } from "react";
-import { useTranslation } from "react-i18next";
 import type { SecretFinding } from "./secretScan";
 import { useSettingsStore } from "../settings/settingsStore";
 import { maskSecret, secretFingerprint } from "./secretScanner";
 
 export function SecretFindingRow({ finding, onDismiss, onFileClick }: { finding: SecretFinding; onDismiss: () => void; onFileClick?: (path: string) => void }) {
-  const { t } = useTranslation();
   const [shown, setShown] = useState(false);
   return (
     <li className="flex items-center gap-1.5 px-3 py-1 text-xs" data-testid="secret-finding-row">
@@ -18,10 +16,10 @@ export function SecretFindingRow({ finding, onDismiss, onFileClick }: { finding:
       </button>
       <span className="text-text-muted">{finding.patternName}:</span>
       <span className="min-w-0 flex-1 truncate font-mono" data-testid="secret-value">{shown ? maskSecret(finding.matchedText) : "••••••"}</span>
-      <button type="button" className="text-text-muted" title={t(shown ? "secrets.hideValue" : "secrets.showValue")} onClick={() => setShown(!shown)}>
+      <button type="button" className="text-text-muted" title={shown ? "Hide value" : "Show value"} onClick={() => setShown(!shown)}>
         {shown ? <EyeOff size={12} /> : <Eye size={12} />}
       </button>
-      <button type="button" className="text-text-muted hover:text-text" title={t("secrets.dismissFalsePositive")} onClick={onDismiss} data-testid="secret-dismiss">
+      <button type="button" className="text-text-muted hover:text-text" title="Dismiss (false positive)" onClick={onDismiss} data-testid="secret-dismiss">
         <X size={12} />
       </button>
     </li>
@@ -31,7 +29,6 @@ export function SecretFindingRow({ finding, onDismiss, onFileClick }: { finding:
 export function SecretFindingsPanel({ findings, onFileClick }: { findings: readonly SecretFinding[]; onFileClick?: (path: string) => void }) {
   const enabled = useSettingsStore((s) => s.enableSecretDetection);
   const dismissed = useSettingsStore((s) => s.dismissedSecretFindings);
-  const { t } = useTranslation();
   const [open, setOpen] = useState(false);
   const live = findings.filter((f) => !dismissed.includes(secretFingerprint(f)));
   if (!enabled || live.length === 0) return null;
@@ -39,7 +36,7 @@ export function SecretFindingsPanel({ findings, onFileClick }: { findings: reado
     <div className="border-b border-warning/40 bg-warning/10" data-testid="secret-findings-panel">
       <button type="button" className="flex w-full items-center gap-1.5 px-3 py-1.5 text-start text-xs font-medium text-warning" onClick={() => setOpen(!open)}>
         {open ? <ChevronDown size={12} /> : <ChevronRight size={12} />}
-        {t("secrets.detectedInChanges", { count: live.length })}
+        {live.length === 1 ? "1 potential secret detected in your changes" : `${live.length} potential secrets detected in your changes`}
       </button>
       {open && (
         <ul className="pb-1">

@@ -158,7 +158,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
     <div className="flex h-full min-h-0 flex-col" data-commit-file-tree>
       <div className="flex shrink-0 items-center gap-2 border-b border-border px-3 py-1.5 text-xs text-text-muted">
         <span>
-          {t("diff.files", { count: files.length })}
+          {t("diff.fileCount", { count: files.length })}
         </span>
         <span>|</span>
         <span className="text-diff-added">+{additions}</span>

@@ -80,7 +80,7 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
     <div ref={panel} tabIndex={0} className="flex h-full min-h-0 flex-col outline-none" data-diff-panel>
       <div className="flex shrink-0 items-center gap-3 border-b border-border bg-toolbar px-3 py-1 text-xs">
         <span className="text-text-muted">
-          {t("diff.files", { count: files.length })}
+          {t("diff.fileCount", { count: files.length })}
         </span>
         <span className="font-mono text-diff-added">+{additions}</span>
         <span className="font-mono text-diff-removed">-{deletions}</span>

@@ -40,7 +40,7 @@ export function CommitDetail() {
   if (settings.detailPanelCollapsed) {
     return (
       <div className="flex h-8 shrink-0 items-center gap-2 border-t border-border bg-toolbar px-3 text-xs text-text-muted" data-detail-collapsed>
-        <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(t("diff.files", { count: commitFiles.length }), additions, deletions) : t("commits.selectCommit")}</span>
+        <span>{selectedCommit && commitFiles.length > 0 ? filesSummary(t("diff.fileCount", { count: commitFiles.length }), additions, deletions) : t("commits.selectCommit")}</span>
         <button type="button" title={t("commits.expandDetail")} className="ms-auto rounded p-0.5 hover:text-text" onClick={() => settings.setDetailPanelCollapsed(false)}>
           <PanelBottomOpen size={14} />
         </button>
