@@ -1,7 +1,9 @@
 // The interface in Japanese, German, Russian and Arabic in the real window:
-// the main window and every page of the settings dialog are screenshot and
-// searched for texts left in English and for table texts that are clipped or
-// run out of the window.
+// the main window, every page of the settings dialog and the open-source
+// notices are screenshot and searched for texts left in English and for table
+// texts that are clipped or run out of the window. The operation banner, the
+// custom provider dialog, the Claude Code service and the secret findings
+// panel are fixed English and are left out of the search.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -42,10 +44,13 @@ function expectations(code) {
   return { englishOnly, ownTexts: [...ownTexts] };
 }
 
+/** The views whose texts are fixed English in every language. */
+const FIXED_ENGLISH_VIEWS = ["[data-testid=operation-banner]", "[data-testid=custom-provider-dialog]", "[data-testid=secret-findings-panel]"].join(", ");
+
 // Runs in the page: the visible texts left in English, and the visible
 // elements holding a table text that is cut off or leaves the window.
 const FIND_PROBLEMS = `
-  const [englishOnly, ownTexts] = arguments;
+  const [englishOnly, ownTexts, fixedEnglish] = arguments;
   const english = new Map(englishOnly);
   const own = new Set(ownTexts);
   const untranslated = [];
@@ -57,7 +62,7 @@ const FIND_PROBLEMS = `
   };
   const describe = (el, text) => el.tagName.toLowerCase() + ' "' + text + '"';
   for (const el of document.body.querySelectorAll("*")) {
-    if (!visible(el)) continue;
+    if (!visible(el) || el.closest(fixedEnglish)) continue;
     const texts = [];
     const own_text = [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.textContent).join("").trim();
     if (own_text) texts.push(own_text);
@@ -79,7 +84,7 @@ const FIND_PROBLEMS = `
 
 async function problems(program, code) {
   const { englishOnly, ownTexts } = expectations(code);
-  return program.session.execute(FIND_PROBLEMS, [englishOnly, ownTexts]);
+  return program.session.execute(FIND_PROBLEMS, [englishOnly, ownTexts, FIXED_ENGLISH_VIEWS]);
 }
 
 /**
@@ -185,6 +190,24 @@ function showPage(program, text) {
   );
 }
 
+async function click(program, selector) {
+  await waitFor(program.session, `return !!document.querySelector(${JSON.stringify(selector)})`);
+  await program.session.execute("document.querySelector(arguments[0]).click(); return true", [selector]);
+}
+
+/** The about page's open-source notices, rendered, looked at and closed. */
+async function noticesPage(program, code) {
+  await click(program, "[data-settings-tab=about]");
+  await click(program, "[data-testid=open-notices]");
+  await waitFor(program.session, "return !!document.querySelector('[data-testid=notices-text] h1')");
+  await painted(program);
+  await program.screenshot(`language-${code}-notices`);
+  const found = await problems(program, code);
+  await click(program, "[data-testid=notices-backdrop]");
+  await waitFor(program.session, "return !document.querySelector('[data-testid=notices-text]')");
+  return [found];
+}
+
 describe("the interface in other languages", () => {
   let program;
   before(async () => {
@@ -222,6 +245,7 @@ describe("the interface in other languages", () => {
           await program.screenshot(`language-${code}-settings`);
           found.push(await problems(program, code));
         }
+        found.push(...(await noticesPage(program, code)));
       }
       const untranslated = [...new Set(found.flatMap((f) => f.untranslated))];
       const clipped = [...new Set(found.flatMap((f) => f.clipped))];

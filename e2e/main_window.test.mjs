@@ -108,7 +108,8 @@ describe("main window frame", () => {
       await program.screenshot("frame-settings-about-check");
       await click(program, "[data-testid=open-notices]");
       await waitFor(program.session, "return !!document.querySelector('[data-testid=notices-text]')");
-      assert.match(await text(program, "[data-testid=notices-text]"), /\*\*react\*\* .* — MIT/);
+      assert.match(await text(program, "[data-testid=notices-text]"), /react [\d.]+ — MIT/);
+      assert.ok(await program.session.execute("return !!document.querySelector('[data-testid=notices-text] h1')"));
       await program.screenshot("frame-notices");
       await click(program, "[data-testid=notices-backdrop]");
 

@@ -4,6 +4,7 @@
 import { AlertTriangle, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, RefreshCw, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import { invoke } from "../lib/invoke";
 import { openUrl } from "../lib/plugins";
 import { reviewService } from "../review/reviewService";
@@ -173,7 +174,7 @@ export function ApiKeyField({ providerKey }: { providerKey: BuiltInProviderKey }
             }}
             data-testid="api-key-input"
           />
-          <button type="button" className="absolute end-1 top-1.5 text-text-muted" onClick={() => setShow(!show)} aria-label="Show">
+          <button type="button" className="absolute end-1 top-1.5 text-text-muted" onClick={() => setShow(!show)} aria-label={t("settingsAI.show")}>
             {show ? <EyeOff size={14} /> : <Eye size={14} />}
           </button>
         </div>
@@ -295,11 +296,11 @@ function visibleModels(key: BuiltInProviderKey, fetched: ModelInfo[] | undefined
   return fetched.filter((m) => !/alias/i.test(m.description ?? "") && !m.name.includes("(alias)") && (key !== "claude" || m.id.startsWith("claude-")));
 }
 
-function fetchFailureText(id: string, message: string): string {
-  if (id === "claude-cli") return "Could not fetch models from CLI. Using defaults.";
-  if (message.includes("API key")) return "API key required to fetch models.";
-  if (message.includes("401") || message.includes("403")) return "Authentication failed. Check your API key.";
-  if (/abort|timeout/i.test(message)) return "Request timed out. Try again.";
+function fetchFailureText(id: string, message: string, t: TFunction): string {
+  if (id === "claude-cli") return t("settingsAI.fetchModelsCliFailed");
+  if (message.includes("API key")) return t("settingsAI.fetchModelsKeyRequired");
+  if (message.includes("401") || message.includes("403")) return t("settingsAI.fetchModelsAuthFailed");
+  if (/abort|timeout/i.test(message)) return t("settingsAI.fetchModelsTimedOut");
   return message;
 }
 
@@ -329,7 +330,7 @@ export function ModelSelector({ activeId }: { activeId: string }) {
       setDone(true);
       setTimeout(() => setDone(false), 2000);
     } catch (error) {
-      setFailure(fetchFailureText(activeId, error instanceof Error ? error.message : String(error)));
+      setFailure(fetchFailureText(activeId, error instanceof Error ? error.message : String(error), t));
       setTimeout(() => setFailure(null), 8000);
     } finally {
       setFetching(false);
@@ -341,11 +342,11 @@ export function ModelSelector({ activeId }: { activeId: string }) {
     <div className="space-y-1.5" data-testid="model-selector">
       <div className="flex items-center text-xs font-medium">
         <span className="flex-1">{t("settingsAI.model")}</span>
-        <button type="button" className="btn btn-xs btn-ghost" title="Fetch latest models from provider" onClick={() => void refresh()} data-testid="fetch-models">
-          {done ? <Check size={12} /> : <RefreshCw size={12} className={fetching ? "animate-spin" : ""} />} Fetch latest
+        <button type="button" className="btn btn-xs btn-ghost" title={t("settingsAI.fetchLatestTitle")} onClick={() => void refresh()} data-testid="fetch-models">
+          {done ? <Check size={12} /> : <RefreshCw size={12} className={fetching ? "animate-spin" : ""} />} {t("settingsAI.fetchLatest")}
         </button>
       </div>
-      {!shown && <div className="text-xs text-text-muted">Default models shown. Click refresh to fetch latest.</div>}
+      {!shown && <div className="text-xs text-text-muted">{t("settingsAI.defaultModelsShown")}</div>}
       {failure && <div className="text-xs text-error">{failure}</div>}
       <div className="space-y-0.5">
         {models.map((m) => (
@@ -361,17 +362,17 @@ export function ModelSelector({ activeId }: { activeId: string }) {
         ))}
         <label className="flex cursor-pointer items-center gap-2 rounded px-2 py-1 text-xs hover:bg-panel-hover">
           <input type="radio" checked={selected === CUSTOM_MODEL_MARKER} onChange={() => pick(CUSTOM_MODEL_MARKER)} />
-          Custom model
+          {t("settingsAI.customModel")}
         </label>
         {selected === CUSTOM_MODEL_MARKER && (
           <div className="ps-6">
             <input
               className="w-full rounded border border-border bg-background px-2 py-1 font-mono text-xs"
               value={customId}
-              placeholder={MODEL_HINTS[activeId] ?? MODEL_HINTS[key] ?? "Enter model ID"}
+              placeholder={MODEL_HINTS[activeId] ?? MODEL_HINTS[key] ?? t("settingsAI.enterModelId")}
               onChange={(e) => useSettingsStore.getState().setCustomModelId(key, e.target.value)}
             />
-            <div className="mt-0.5 text-[10px] text-text-muted">Enter any model ID or alias</div>
+            <div className="mt-0.5 text-[10px] text-text-muted">{t("settingsAI.customModelHint")}</div>
           </div>
         )}
       </div>

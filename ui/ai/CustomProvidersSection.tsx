@@ -1,9 +1,10 @@
 // The AI settings page's custom providers: one box each (a click makes it the
 // active provider), edit and delete, and the button that adds one. Keys and
 // raw-format header values live in the credential store, never in the
-// settings file. The texts are fixed English.
+// settings file.
 import { Plus } from "lucide-react";
 import { useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { useSettingsStore } from "../settings/settingsStore";
 import { customProviderKeyId, deleteApiKey, getApiKey } from "./apiKeys";
 import { CustomProviderDialog } from "./CustomProviderDialog";
@@ -56,13 +57,14 @@ export async function storeCustomProvider(record: CustomProvider): Promise<void>
 }
 
 function ProviderBox({ provider, active, onEdit }: { provider: CustomProvider; active: boolean; onEdit: () => void }) {
+  const { t } = useTranslation();
   const [confirming, setConfirming] = useState(false);
   const remove = async () => {
     await deleteApiKey(customProviderKeyId(provider.id)).catch(logged("Failed to delete custom provider key:"));
     if (provider.headersInKeychain) await deleteApiKey(customHeadersKeyId(provider.id)).catch(logged("Failed to delete custom provider headers:"));
     useSettingsStore.getState().deleteCustomProvider(provider.id);
   };
-  const state = active ? "Active" : provider.isConfigured ? "Configured" : "Incomplete";
+  const state = t(active ? "settingsAI.active" : provider.isConfigured ? "settingsAI.configured" : "settingsAI.incomplete");
   return (
     <div className={`rounded border bg-panel ${active ? "border-accent/50" : "border-border"}`} data-testid={`custom-provider-${provider.id}`} data-provider-id={provider.id}>
       <button
@@ -74,7 +76,7 @@ function ProviderBox({ provider, active, onEdit }: { provider: CustomProvider; a
         <ProviderIcon id={provider.id} />
         <span className={`h-2 w-2 shrink-0 rounded-full ${provider.isConfigured ? "bg-success" : "bg-border-strong"}`} />
         <span className="min-w-0 flex-1 truncate font-medium">{provider.name}</span>
-        <span className="rounded bg-background px-1.5 text-[10px] text-text-muted">{FORMAT_BADGES[provider.format] ?? provider.format}</span>
+        <span className="rounded bg-background px-1.5 text-[10px] text-text-muted">{provider.format === "local" ? t("settingsAI.customProvider.badgeLocal") : (FORMAT_BADGES[provider.format] ?? provider.format)}</span>
         <span className={`text-xs ${active ? "text-accent" : provider.isConfigured ? "text-success" : "text-warning"}`} data-testid="custom-provider-state">
           {state}
         </span>
@@ -84,19 +86,19 @@ function ProviderBox({ provider, active, onEdit }: { provider: CustomProvider; a
         {confirming ? (
           <>
             <button type="button" className="btn btn-xs bg-error text-white hover:bg-error/80" onClick={() => void remove()} data-testid="custom-provider-confirm-delete">
-              Confirm
+              {t("dialogs.confirm")}
             </button>
             <button type="button" className="btn btn-xs btn-ghost" onClick={() => setConfirming(false)}>
-              Cancel
+              {t("dialogs.cancel")}
             </button>
           </>
         ) : (
           <>
             <button type="button" className="btn btn-xs btn-ghost" onClick={onEdit} data-testid="custom-provider-edit">
-              Edit
+              {t("settingsAI.edit")}
             </button>
             <button type="button" className="btn btn-xs btn-ghost text-error" onClick={() => setConfirming(true)} data-testid="custom-provider-delete">
-              Delete
+              {t("dialogs.delete")}
             </button>
           </>
         )}
@@ -111,6 +113,7 @@ function ProviderBox({ provider, active, onEdit }: { provider: CustomProvider; a
 }
 
 export function CustomProvidersSection() {
+  const { t } = useTranslation();
   const providers = useSettingsStore((s) => s.customProviders) as unknown as CustomProvider[];
   const activeId = useSettingsStore((s) => s.activeProvider);
   const [dialog, setDialog] = useState<{ edit: CustomProvider | null } | null>(null);
@@ -124,14 +127,14 @@ export function CustomProvidersSection() {
       const full = await withStoredSecrets(provider);
       if (mine === lastEdit.current) setDialog({ edit: full });
     } catch (failure) {
-      if (mine === lastEdit.current) setEditError(`Couldn't read the stored key of ${provider.name}: ${errorText(failure, "unknown error")}`);
+      if (mine === lastEdit.current) setEditError(t("settingsAI.customProvider.readKeyFailed", { name: provider.name, error: errorText(failure, t("settingsAI.customProvider.unknownError")) }));
     }
   };
   return (
     <>
       {providers.length > 0 && (
         <section className="space-y-1.5" data-testid="custom-providers">
-          <div className="text-xs font-medium text-text-muted">Custom Providers</div>
+          <div className="text-xs font-medium text-text-muted">{t("settingsAI.customProviders")}</div>
           {providers.map((provider) => (
             <ProviderBox key={provider.id} provider={provider} active={provider.id === activeId} onEdit={() => void edit(provider)} />
           ))}
@@ -151,7 +154,7 @@ export function CustomProvidersSection() {
         }}
         data-testid="add-custom-provider"
       >
-        <Plus size={14} /> Add Custom Provider
+        <Plus size={14} /> {t("settingsAI.customProvider.addTitle")}
       </button>
       <CustomProviderDialog isOpen={dialog !== null} editProvider={dialog?.edit ?? null} onClose={() => setDialog(null)} onSave={storeCustomProvider} />
     </>

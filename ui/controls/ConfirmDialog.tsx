@@ -3,6 +3,7 @@
 // only once the confirmation word is typed).
 import { AlertCircle, AlertTriangle, Info, X } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
 
 export type ConfirmVariant = "standard" | "danger" | "critical";
 
@@ -27,10 +28,11 @@ export function ConfirmDialog({
   message,
   variant = "standard",
   confirmLabel,
-  cancelLabel = "Cancel",
+  cancelLabel,
   confirmationWord = "confirm",
   icon,
 }: ConfirmDialogProps) {
+  const { t } = useTranslation();
   const [typed, setTyped] = useState("");
   const isCritical = variant === "critical";
   const dangerStyled = variant === "danger" || isCritical;
@@ -64,7 +66,8 @@ export function ConfirmDialog({
     ) : (
       <Info size={24} className="text-accent" />
     ));
-  const confirmText = confirmLabel ?? (isCritical ? "I understand, proceed" : "Confirm");
+  const confirmText = confirmLabel ?? t(isCritical ? "dialogs.understandProceed" : "dialogs.confirm");
+  const cancelText = cancelLabel ?? t("dialogs.cancel");
   const confirmClass = dangerStyled
     ? "bg-diff-removed text-white hover:bg-diff-removed/80 disabled:bg-diff-removed/30 disabled:text-text-muted"
     : "bg-accent text-white hover:bg-accent/80 disabled:bg-accent/30 disabled:text-text-muted";
@@ -87,7 +90,7 @@ export function ConfirmDialog({
         <div className="flex items-center gap-3 border-b border-border px-5 py-4">
           <div className={`rounded-md p-2 ${dangerStyled ? "bg-diff-removed/10" : "bg-accent/10"}`}>{shownIcon}</div>
           <h2 className="flex-1 text-base font-semibold text-text">{title}</h2>
-          <button type="button" aria-label="Close" className="text-text-muted" onClick={onClose}>
+          <button type="button" aria-label={t("dialogs.close")} className="text-text-muted" onClick={onClose}>
             <X size={16} />
           </button>
         </div>
@@ -114,7 +117,7 @@ export function ConfirmDialog({
             className="btn btn-md text-sm font-medium text-text-muted hover:bg-panel-hover hover:text-text"
             onClick={onClose}
           >
-            {cancelLabel}
+            {cancelText}
           </button>
           <button type="button" className={`btn btn-md ${confirmClass}`} disabled={!mayConfirm} onClick={confirm}>
             {confirmText}

@@ -3,6 +3,7 @@
 // scripts and external references never run in the page.
 import { Image, Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { apiReadFileBase64 } from "../git/gitApi";
 import { imageMimeType } from "./imageFiles";
 
@@ -44,6 +45,7 @@ const imageClass = "max-h-full max-w-full object-contain rounded border border-b
 
 export function ImageDiffView({ repoPath, filePath, fileArgument, rev, oldRev }: ImageDiffViewProps) {
   const readPath = fileArgument ?? filePath;
+  const { t } = useTranslation();
   const mime = imageMimeType(filePath);
   const [sides, setSides] = useState<{ key: string; next: Side; old: Side }>({ key: "", next: null, old: null });
   const key = JSON.stringify([repoPath, readPath, rev ?? null, oldRev ?? null]);
@@ -65,7 +67,7 @@ export function ImageDiffView({ repoPath, filePath, fileArgument, rev, oldRev }:
     };
   }, [key, mime, repoPath, readPath, rev, oldRev]);
 
-  if (!mime) return <ImageMessage message="Unsupported image format" />;
+  if (!mime) return <ImageMessage message={t("diff.unsupportedImage")} />;
   const current = sides.key === key ? sides : { next: null, old: null };
   if (current.next === null || (oldRev !== undefined && current.old === null)) {
     return (
@@ -77,17 +79,17 @@ export function ImageDiffView({ repoPath, filePath, fileArgument, rev, oldRev }:
   const after = imageOf(current.next);
   const before = imageOf(current.old);
   if (!after && !before) {
-    const text = current.next && "failure" in current.next ? current.next.failure : "Image not available";
+    const text = current.next && "failure" in current.next ? current.next.failure : t("diff.imageNotAvailable");
     return <ImageMessage message={text} />;
   }
   if (after && before) {
     return (
       <div className="grid h-full grid-cols-2 gap-4 p-4" data-testid="image-compare">
         {[
-          { caption: "Before", src: before, alt: `${filePath} (before)` },
-          { caption: "After", src: after, alt: filePath },
+          { key: "before", caption: t("diff.before"), src: before, alt: t("diff.imageBefore", { path: filePath }) },
+          { key: "after", caption: t("diff.after"), src: after, alt: filePath },
         ].map((side) => (
-          <figure key={side.caption} className="flex min-h-0 flex-col items-center gap-2">
+          <figure key={side.key} className="flex min-h-0 flex-col items-center gap-2">
             <figcaption className="text-[11px] uppercase tracking-wide text-text-muted">{side.caption}</figcaption>
             <div className="flex min-h-0 flex-1 items-center justify-center">
               <img src={side.src} alt={side.alt} className={imageClass} />
@@ -100,8 +102,8 @@ export function ImageDiffView({ repoPath, filePath, fileArgument, rev, oldRev }:
   if (before) {
     return (
       <div className="flex h-full flex-col items-center justify-center gap-3 p-4">
-        <p className="text-xs text-text-muted">Deleted — showing previous version</p>
-        <img src={before} alt={`${filePath} (before)`} className={`${imageClass} opacity-75`} />
+        <p className="text-xs text-text-muted">{t("diff.deletedShowingPrevious")}</p>
+        <img src={before} alt={t("diff.imageBefore", { path: filePath })} className={`${imageClass} opacity-75`} />
       </div>
     );
   }

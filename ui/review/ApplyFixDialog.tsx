@@ -104,7 +104,7 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
           <Wrench size={16} className="text-accent" />
           <span className="font-semibold">{t("applyFix.title")}</span>
           <span className="min-w-0 flex-1 truncate font-mono text-xs text-text-muted">{comment.filePath}</span>
-          <button type="button" className="btn btn-xs btn-ghost" disabled={applying} onClick={onClose} aria-label="Close">
+          <button type="button" className="btn btn-xs btn-ghost" disabled={applying} onClick={onClose} aria-label={t("dialogs.close")}>
             <X size={14} />
           </button>
         </header>

@@ -30,7 +30,8 @@ export interface FindingActionsProps {
   disabled?: boolean;
 }
 
-export function FindingActions({ onApply, onDismiss, onDismissForRepo, onDismissGlobal, onAsk, showApply, applyLabel = "Apply", disabled }: FindingActionsProps) {
+export function FindingActions({ onApply, onDismiss, onDismissForRepo, onDismissGlobal, onAsk, showApply, applyLabel, disabled }: FindingActionsProps) {
+  const { t } = useTranslation();
   const [menuOpen, setMenuOpen] = useState(false);
   const menu = useRef<HTMLDivElement>(null);
   useEffect(() => {
@@ -49,30 +50,30 @@ export function FindingActions({ onApply, onDismiss, onDismissForRepo, onDismiss
     <div className="flex items-center gap-1" onClick={(e) => e.stopPropagation()}>
       {showApply && onApply && (
         <button type="button" className="btn btn-xs btn-primary" disabled={disabled} onClick={onApply} data-testid="finding-apply">
-          {applyLabel}
+          {applyLabel ?? t("reviewActions.apply")}
         </button>
       )}
       {onAsk && (
-        <button type="button" className="btn btn-xs btn-ghost" title="Ask about this" disabled={disabled} onClick={onAsk} data-testid="finding-ask">
-          <MessageCircle size={12} /> Ask
+        <button type="button" className="btn btn-xs btn-ghost" title={t("reviewActions.askAbout")} disabled={disabled} onClick={onAsk} data-testid="finding-ask">
+          <MessageCircle size={12} /> {t("reviewActions.ask")}
         </button>
       )}
       {onDismissForRepo || onDismissGlobal ? (
         <div className="relative" ref={menu}>
-          <button type="button" className="btn btn-xs btn-ghost" title="Dismiss options" disabled={disabled} onClick={() => setMenuOpen(!menuOpen)} data-testid="finding-dismiss-menu">
-            Dismiss <ChevronDown size={12} />
+          <button type="button" className="btn btn-xs btn-ghost" title={t("reviewActions.dismissOptions")} disabled={disabled} onClick={() => setMenuOpen(!menuOpen)} data-testid="finding-dismiss-menu">
+            {t("reviewActions.dismiss")} <ChevronDown size={12} />
           </button>
           {menuOpen && (
             <div className="absolute right-0 z-10 mt-1 w-64 rounded border border-border bg-panel py-1 text-xs shadow-lg" role="menu">
-              <MenuEntry title="Dismiss this time" hint="Hide for this review only" onClick={pick(onDismiss)} testId="dismiss-once" />
-              {onDismissForRepo && <MenuEntry title="Don't flag this again (repo)" hint="Add rule to .quorvane.json" onClick={pick(onDismissForRepo)} testId="dismiss-repo" />}
-              {onDismissGlobal && <MenuEntry title="Don't flag this again (global)" hint="Apply to all repositories" onClick={pick(onDismissGlobal)} testId="dismiss-global" />}
+              <MenuEntry title={t("reviewActions.dismissThisTime")} hint={t("reviewActions.dismissThisTimeHint")} onClick={pick(onDismiss)} testId="dismiss-once" />
+              {onDismissForRepo && <MenuEntry title={t("reviewActions.dontFlagRepo")} hint={t("reviewActions.dontFlagRepoHint")} onClick={pick(onDismissForRepo)} testId="dismiss-repo" />}
+              {onDismissGlobal && <MenuEntry title={t("reviewActions.dontFlagGlobal")} hint={t("reviewActions.dontFlagGlobalHint")} onClick={pick(onDismissGlobal)} testId="dismiss-global" />}
             </div>
           )}
         </div>
       ) : (
         <button type="button" className="btn btn-xs btn-ghost" disabled={disabled} onClick={onDismiss} data-testid="dismiss-once">
-          Dismiss
+          {t("reviewActions.dismiss")}
         </button>
       )}
     </div>

@@ -318,7 +318,7 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
               </details>
             )}
           </div>
-          <button type="button" onClick={() => gate.setError(null)} aria-label="Close">
+          <button type="button" onClick={() => gate.setError(null)} aria-label={t("dialogs.close")}>
             <X size={12} />
           </button>
         </div>

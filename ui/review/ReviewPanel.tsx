@@ -88,12 +88,23 @@ export function UsagePanel({ currentTokens, currentCost, sessionReviews, session
   );
 }
 
+/** The text-table keys of the built-in quick actions' labels; any other action shows its own label. */
+const QUICK_ACTION_LABELS: Readonly<Record<string, string>> = {
+  "review-critical": "quickSuggestions.reviewCritical",
+  "apply-safe": "quickSuggestions.applySafe",
+  summarize: "quickSuggestions.summarize",
+  "how-to-fix": "reviewActions.howToFix",
+  "why-problem": "reviewActions.whyProblem",
+  "show-example": "reviewActions.showMeExample",
+};
+
 function QuickActionButtons({ actions, disabled }: { actions: readonly QuickAction[]; disabled: boolean }) {
+  const { t } = useTranslation();
   return (
     <div className="flex flex-wrap gap-1.5">
       {actions.map((action) => (
         <button key={action.id} type="button" className="btn btn-xs btn-secondary" disabled={disabled} onClick={() => void runQuickAction(action)}>
-          {action.label}
+          {QUICK_ACTION_LABELS[action.id] ? t(QUICK_ACTION_LABELS[action.id]) : action.label}
         </button>
       ))}
     </div>
@@ -288,6 +299,7 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
 }
 
 export function CopyMarkdownButton({ review }: { review: ReviewRecord }) {
+  const { t } = useTranslation();
   const [copied, setCopied] = useState(false);
   const copy = async () => {
     try {
@@ -299,8 +311,8 @@ export function CopyMarkdownButton({ review }: { review: ReviewRecord }) {
     }
   };
   return (
-    <button type="button" className="btn btn-xs btn-ghost" title="Copy review as markdown for pull requests" onClick={() => void copy()} data-testid="copy-markdown">
-      {copied ? <><Check size={12} /> Copied!</> : <><ClipboardCopy size={12} /> Export as Markdown</>}
+    <button type="button" className="btn btn-xs btn-ghost" title={t("review.copyForPullRequest")} onClick={() => void copy()} data-testid="copy-markdown">
+      {copied ? <><Check size={12} /> {t("export.copied")}</> : <><ClipboardCopy size={12} /> {t("review.exportMarkdown")}</>}
     </button>
   );
 }

@@ -161,8 +161,25 @@ describe("about page updates", () => {
     render(<AboutPage />);
     fireEvent.click(screen.getByTestId("open-notices"));
     fireEvent.click(screen.getByTestId("notices-text"));
-    expect(screen.getByTestId("notices-text").textContent).toContain("# Open-source software notices");
     fireEvent.click(screen.getByTestId("notices-backdrop"));
     expect(screen.queryByTestId("notices-text")).toBeNull();
+  });
+
+  it("the notices read as a rendered page: headings, packages in bold, repositories as outside links, no note for developers", () => {
+    backend({ "plugin:app|version": () => "0.1.0" });
+    render(<AboutPage />);
+    fireEvent.click(screen.getByTestId("open-notices"));
+    const notices = screen.getByTestId("notices-text");
+    expect(notices.querySelector("h1")?.textContent).toBe("Open-source software notices");
+    expect([...notices.querySelectorAll("h2")].map((h) => h.textContent)).toEqual([
+      expect.stringMatching(/^User interface \(\d+ packages\)$/),
+      expect.stringMatching(/^Back-end \(\d+ packages\)$/),
+    ]);
+    expect([...notices.querySelectorAll("strong")].map((s) => s.textContent)).toContain("react");
+    expect(notices.textContent).not.toMatch(/\*\*|^#|do not edit/m);
+    const react = [...notices.querySelectorAll("li")].find((li) => li.querySelector("strong")?.textContent === "react")!;
+    const link = react.querySelector("a")!;
+    expect(link.getAttribute("href")).toMatch(/^https:\/\/github\.com\/[\w-]+\/react$/);
+    expect(link.getAttribute("target")).toBe("_blank");
   });
 });

@@ -124,8 +124,8 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
     [],
   );
 
-  if (isLoading) return <div className="animate-pulse p-3 text-sm text-text-muted">Loading files...</div>;
-  if (files.length === 0) return <div className="p-3 text-sm text-text-muted">No files changed</div>;
+  if (isLoading) return <div className="animate-pulse p-3 text-sm text-text-muted">{t("commits.loadingFiles")}</div>;
+  if (files.length === 0) return <div className="p-3 text-sm text-text-muted">{t("commits.noFilesChanged")}</div>;
 
   const additions = files.reduce((s, f) => s + f.additions, 0);
   const deletions = files.reduce((s, f) => s + f.deletions, 0);
@@ -133,7 +133,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
     const full = repoPath ? joinedPathArgument(repoPath, commitPathArgument(files, path)) : null;
     const list: ContextMenuItem[] = [
       {
-        label: "Open in Editor",
+        label: t("contextMenu.openInEditor"),
         icon: <ExternalLink size={14} />,
         onClick: () => {
           if (!full) return;
@@ -142,23 +142,23 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
         },
       },
       {
-        label: "Show in File Explorer",
+        label: t("contextMenu.showInExplorer"),
         icon: <FolderOpen size={14} />,
         onClick: () => {
           if (full) showInFileExplorer(full).catch((f) => console.error("Failed to open folder:", f));
         },
       },
       { type: "separator" },
-      { label: "Copy Path", icon: <Copy size={14} />, onClick: () => copy(path) },
+      { label: t("contextMenu.copyPath"), icon: <Copy size={14} />, onClick: () => copy(path) },
     ];
-    if (full) list.push({ label: "Copy Full Path", icon: <Copy size={14} />, onClick: () => copy(full) });
+    if (full) list.push({ label: t("contextMenu.copyFullPath"), icon: <Copy size={14} />, onClick: () => copy(full) });
     return list;
   };
 
   return (
     <div className="flex h-full min-h-0 flex-col" data-commit-file-tree>
       <div className="flex shrink-0 items-center gap-2 border-b border-border px-3 py-1.5 text-xs text-text-muted">
-        <span>{t("diff.files", { count: files.length })}</span>
+        <span>{t("diff.fileCount", { count: files.length })}</span>
         <span>|</span>
         <span className="text-diff-added" dir="ltr">+{additions}</span>
         <span className="text-diff-removed" dir="ltr">-{deletions}</span>

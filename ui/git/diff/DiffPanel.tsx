@@ -67,7 +67,7 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
         <FileDiffIcon size={40} className="opacity-40" />
-        <span className="text-sm">No changes to display</span>
+        <span className="text-sm">{t("diff.noChanges")}</span>
       </div>
     );
   }
@@ -79,19 +79,19 @@ export function DiffPanel({ files, stagingActions }: DiffPanelProps) {
   return (
     <div ref={panel} tabIndex={0} className="flex h-full min-h-0 flex-col outline-none" data-diff-panel>
       <div className="flex shrink-0 items-center gap-3 border-b border-border bg-toolbar px-3 py-1 text-xs">
-        <span className="text-text-muted">{t("diff.files", { count: files.length })}</span>
+        <span className="text-text-muted">{t("diff.fileCount", { count: files.length })}</span>
         <span className="font-mono text-diff-added" dir="ltr">+{additions}</span>
         <span className="font-mono text-diff-removed" dir="ltr">-{deletions}</span>
         <span className="ms-auto flex items-center gap-1">
           {total > 1 && (
             <>
-              <button type="button" title="Previous hunk (k/p)" disabled={index === 0} className="rounded p-0.5 text-text-muted hover:text-text disabled:opacity-40" onClick={() => go(index - 1)}>
+              <button type="button" title={t("diff.previousHunk")} disabled={index === 0} className="rounded p-0.5 text-text-muted hover:text-text disabled:opacity-40" onClick={() => go(index - 1)}>
                 <ChevronUp size={14} />
               </button>
               <span className="tabular-nums text-text-muted" data-hunk-position>
                 {index + 1} / {total}
               </span>
-              <button type="button" title="Next hunk (j/n)" disabled={index === total - 1} className="rounded p-0.5 text-text-muted hover:text-text disabled:opacity-40" onClick={() => go(index + 1)}>
+              <button type="button" title={t("diff.nextHunk")} disabled={index === total - 1} className="rounded p-0.5 text-text-muted hover:text-text disabled:opacity-40" onClick={() => go(index + 1)}>
                 <ChevronDown size={14} />
               </button>
             </>

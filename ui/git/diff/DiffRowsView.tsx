@@ -134,7 +134,7 @@ export function DiffRowsView({
       case "file":
         return <DiffFileHeader path={row.file.path} status={row.file.status} additions={row.file.additions} deletions={row.file.deletions} oldPath={row.file.old_path} />;
       case "note":
-        return <div className="flex h-full items-center justify-center text-sm text-text-muted">{row.text}</div>;
+        return <div className="flex h-full items-center justify-center text-sm text-text-muted">{t(row.text)}</div>;
       case "mode": {
         const { from, to, typeChanged } = row.change;
         const kindName = (kind: FileKind) => t(`diff.fileKind.${kind}`);
@@ -220,7 +220,7 @@ export function DiffRowsView({
           <button
             type="button"
             className="flex h-full w-full cursor-pointer items-center justify-center gap-2 bg-accent/5 text-[11px] text-text-muted hover:bg-accent/10"
-            title={`Show ${row.count} hidden lines`}
+            title={t("diff.showHiddenLines", { count: row.count })}
             onClick={expand}
             data-fold-bar={row.key}
           >
@@ -242,7 +242,7 @@ export function DiffRowsView({
   };
 
   if (files.length === 0) {
-    return <div className="flex h-full items-center justify-center text-sm text-text-muted">No file changes to display</div>;
+    return <div className="flex h-full items-center justify-center text-sm text-text-muted">{t("diff.noFileChanges")}</div>;
   }
   return (
     <WholeLineContext.Provider value={setWholeLine}>

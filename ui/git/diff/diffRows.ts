@@ -55,12 +55,13 @@ export function splitRowsOf(hunk: DiffHunk): SplitRow[] {
   return rows;
 }
 
+/** The text-table key of the note shown for a file without hunks. */
 export function emptyFileText(file: FileDiff): string {
-  if (file.is_binary) return "Binary file (no text diff available)";
-  if (file.status === "added") return "New file (content not shown in hunk view)";
-  if (file.status === "deleted") return "File deleted";
-  if (file.status === "renamed") return "File renamed (no content changes)";
-  return "No changes to display";
+  if (file.is_binary) return "diff.binaryNoText";
+  if (file.status === "added") return "diff.newFileNotShown";
+  if (file.status === "deleted") return "diff.fileDeleted";
+  if (file.status === "renamed") return "diff.fileRenamedNoChanges";
+  return "diff.noChanges";
 }
 
 const NO_RUNS: ReadonlySet<number> = new Set();

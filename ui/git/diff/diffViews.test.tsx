@@ -5,6 +5,7 @@ import { HEAVY_TEST_TIMEOUT } from "../../lib/testing/limits";
 const invokeMock = vi.hoisted(() => vi.fn(async () => null));
 vi.mock("../../lib/invoke", () => ({ invoke: invokeMock }));
 
+import i18n from "../../i18n";
 import type { DiffLine, FileDiff } from "../types";
 import { DiffPanel } from "./DiffPanel";
 import { InlineDiffView } from "./InlineDiffView";
@@ -82,6 +83,21 @@ describe("DiffPanel", () => {
     expect(position(container)).toBe("3 / 3");
     fireEvent.keyDown(window, { key: "k" });
     expect(position(container)).toBe("2 / 3");
+  });
+
+  it.each([
+    ["en", 1, "1 file"],
+    ["en", 2, "2 files"],
+    ["de", 1, "1 Datei"],
+    ["de", 2, "2 Dateien"],
+  ])("counts the files in the toolbar (%s, %d)", async (code, count, text) => {
+    await i18n.changeLanguage(code);
+    try {
+      const { container } = render(<DiffPanel files={Array.from({ length: count }, (_, i) => file(`f${i}.ts`, added(1)))} />);
+      expect(container.querySelector("[data-diff-panel] span")?.textContent).toBe(text);
+    } finally {
+      await i18n.changeLanguage("en");
+    }
   });
 
   it("keeps the hunk index inside the hunks left after one is staged", () => {

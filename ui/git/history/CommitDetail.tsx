@@ -40,7 +40,7 @@ function CommitDetailView() {
       <div className="flex h-8 shrink-0 items-center gap-2 border-t border-border bg-toolbar px-3 text-xs text-text-muted" data-detail-collapsed>
         {selectedCommit && commitFiles.length > 0 ? (
           <span>
-            {t("diff.files", { count: commitFiles.length })} | <span dir="ltr">+{additions} -{deletions}</span>
+            {t("diff.fileCount", { count: commitFiles.length })} | <span dir="ltr">+{additions} -{deletions}</span>
           </span>
         ) : (
           <span>{t("commits.selectCommit")}</span>
@@ -92,7 +92,7 @@ function CommitDetailView() {
       return (
         <div className="flex h-full items-center justify-center gap-2 text-sm text-text-muted">
           <Loader2 size={16} className="animate-spin" />
-          Loading diff...
+          {t("commits.loadingDiff")}
         </div>
       );
     }

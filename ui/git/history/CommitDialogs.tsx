@@ -194,7 +194,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
             <textarea
               rows={2}
               className={`${inputClass} mt-2 resize-none`}
-              placeholder="Tag message (optional — creates annotated tag)"
+              placeholder={t("dialogs.createTagAnnotatedMessagePlaceholder")}
               value={message}
               onChange={(e) => setMessage(e.target.value)}
               data-tag-message-input

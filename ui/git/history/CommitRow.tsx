@@ -1,6 +1,7 @@
 // One row of the commit history: graph cell, HEAD dot, ref labels, subject,
 // author, date and short hash.
 import { memo, useMemo } from "react";
+import { useTranslation } from "react-i18next";
 import { GraphCell } from "../graph/GraphCell";
 import type { GraphRow } from "../graph/graphLayout";
 import { sortRefLabels } from "../graph/refLabels";
@@ -23,12 +24,13 @@ export interface CommitRowProps {
 }
 
 function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language }: CommitRowProps) {
+  const { t } = useTranslation();
   const sorted = useMemo(() => sortRefLabels(labels), [labels]);
   const background = isSelected ? "bg-selection/25" : isMultiSelected ? "bg-selection/15" : "hover:bg-panel-hover";
   return (
     <div
       className={`flex h-7 cursor-default items-center gap-2 pe-3 ${background}`}
-      title="Ctrl+click to toggle, Shift+click to select range"
+      title={t("commits.selectHint")}
       onMouseDown={(e) => {
         // Shift+click selects a range of commits, not the text between them.
         if (e.shiftKey) e.preventDefault();
@@ -43,7 +45,7 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
       data-multi-selected={isMultiSelected || undefined}
     >
       {graphData ? <GraphCell row={graphData} width={graphWidth} isSelected={isSelected} /> : <span className="w-1 shrink-0" />}
-      {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title="HEAD - Current position" />}
+      {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title={t("commits.headPosition")} />}
       {sorted.length > 0 && <RefLabels labels={sorted} color={graphData?.nodeColor} />}
       <bdi dir="auto" className={`min-w-0 flex-1 truncate text-start text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>
         {commit.message}

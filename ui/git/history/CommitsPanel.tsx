@@ -234,7 +234,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
         <div className="flex shrink-0 items-start gap-2 border-b border-error/40 bg-error/10 px-3 py-2 text-xs text-error" role="alert">
           <AlertCircle size={14} className="mt-px shrink-0" />
           <span className="min-w-0 flex-1 whitespace-pre-wrap break-words">{error}</span>
-          <button type="button" title="Dismiss error" className="shrink-0 rounded p-0.5 hover:bg-error/20" onClick={() => useRepoStore.getState().setError(null)}>
+          <button type="button" title={t("localChanges.dismissError")} className="shrink-0 rounded p-0.5 hover:bg-error/20" onClick={() => useRepoStore.getState().setError(null)}>
             <X size={14} />
           </button>
         </div>

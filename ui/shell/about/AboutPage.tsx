@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../../controls/errorText";
 import { openExternalLink } from "../../controls/externalLink";
+import { MarkdownView } from "../../controls/MarkdownView";
 import { hasText, productLinks, type ProductLinks } from "../../controls/productLinks";
 import { openSourceNotices } from "./openSourceNotices";
 import {
@@ -52,9 +53,10 @@ function NoticesViewer({ onClose }: { onClose: () => void }) {
             <X size={16} />
           </button>
         </div>
-        <pre className="min-h-0 flex-1 overflow-y-auto whitespace-pre-wrap break-words p-4 !text-[11px] text-text-muted" data-testid="notices-text">
-          {openSourceNotices}
-        </pre>
+        {/* The notices are English legal text: they keep its direction in a right-to-left interface. */}
+        <div lang="en" dir="ltr" className="min-h-0 flex-1 overflow-y-auto break-words p-4 text-text-muted" data-testid="notices-text">
+          <MarkdownView content={openSourceNotices} compact />
+        </div>
       </div>
     </div>
   );
