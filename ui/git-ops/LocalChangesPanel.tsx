@@ -1,7 +1,7 @@
 // The "local" tab of the main panel: the staged, unstaged and untracked
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { X } from "lucide-react";
-import { useMemo, useState, type MouseEvent } from "react";
+import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { apiGetHeadCommitMessage } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
@@ -100,6 +100,8 @@ export function LocalChangesPanel() {
     };
   }, []);
 
+  // The lists follow a new status in a render that yields to the page every few milliseconds.
+  const listStatus = useDeferredValue(s.workingDirStatus);
   const status = s.workingDirStatus;
   if (!status) return <Placeholder second={t("localChanges.makeChanges")} />;
   const conflictCount = status.conflicted?.length ?? 0;
@@ -169,7 +171,7 @@ export function LocalChangesPanel() {
       <div className="flex min-h-0 flex-1">
         <div className="w-2/5 min-w-0 border-e border-border">
           <ChangesList
-            status={status}
+            status={listStatus ?? status}
             selectedFile={file}
             selectedList={s.selectedLocalList}
             locks={usesLfs ? s.lfsLocks : null}
