@@ -438,8 +438,9 @@ void Application::on_message(Window& window, const std::string& text) {
 void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value) {
     std::string script = "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(call_id) + "," +
                          (ok ? "true" : "false") + ",";
-    if (const auto& text = value.text()) script += *text;
-    else script += to_js(value.given_value());
+    // As a string literal holding the JSON text, which the page parses.
+    const auto& text = value.text();
+    script += to_js(Json(text ? *text : to_js(value.given_value())));
     script += ')';
     run_on_window(window_id, std::move(script));
 }

@@ -11,6 +11,7 @@ std::string bridge_script(const std::string& token) {
   var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorvane;
   var post = handler ? handler.postMessage.bind(handler) : null;
   var stringify = JSON.stringify;
+  var parse = JSON.parse;
   var toText = String;
   if (handler) { try { Object.freeze(handler); } catch (ignored) {} }
   var pending = new Map();
@@ -39,10 +40,19 @@ std::string bridge_script(const std::string& token) {
       return id;
     },
     unregisterCallback: function (id) { callbacks.delete(id); },
-    __settle: function (id, ok, value) {
+    // The reply comes as JSON text in a string: the script engine reads a long
+    // string far faster than the same reply written out as script.
+    __settle: function (id, ok, text) {
       var call = pending.get(id);
       if (!call) return;
       pending.delete(id);
+      var value;
+      try {
+        value = parse(text);
+      } catch (error) {
+        call.reject("The reply could not be read");
+        return;
+      }
       if (ok) call.resolve(value); else call.reject(value);
     },
     __deliver: function (id, payload) {

@@ -2,7 +2,7 @@
 // staged, unstaged and untracked. They scroll as one; a long list draws only
 // the rows in view.
 import { Minus, Plus, TriangleAlert, Undo2 } from "lucide-react";
-import { useMemo, useState, type MouseEvent, type ReactNode } from "react";
+import { memo, useMemo, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { LocalFileList } from "../git/repoTypes";
 import type { LfsLock, WorkingDirStatus } from "../git/types";
@@ -43,7 +43,8 @@ function HeaderButton({ label, title, onClick, danger, children }: { label: stri
   );
 }
 
-export function ChangesList(p: ChangesListProps) {
+/** Drawn again only when its status, selection, locks or actions change. */
+export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
   const { t } = useTranslation();
   const { staged, unstaged, untracked } = p.status;
   const conflicted = p.status.conflicted ?? [];
@@ -134,4 +135,4 @@ export function ChangesList(p: ChangesListProps) {
     </div>
     </ScrollParentContext.Provider>
   );
-}
+});

@@ -1,7 +1,7 @@
 // The "local" tab of the main panel: the staged, unstaged and untracked
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { X } from "lucide-react";
-import { useMemo, useState, type MouseEvent } from "react";
+import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { apiGetHeadCommitMessage } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
@@ -82,7 +82,27 @@ export function LocalChangesPanel() {
       }),
     [file, s.selectedLocalList],
   );
+  // Made once, so a redraw of the panel alone (a menu opening, the busy state) leaves the long lists as they are.
+  const listActions = useMemo(() => {
+    const store = () => useRepoStore.getState();
+    return {
+      onSelect: (path: string, list: LocalFileList) => void store().selectLocalFile(path, list),
+      onStage: (path: string) => void store().stageFile(path),
+      onUnstage: (path: string) => void store().unstageFile(path),
+      onStageAll: () => void store().stageAllFiles(),
+      onUnstageAll: () => void store().unstageAllFiles(),
+      onDiscard: (path: string) => setDiscardFile(path),
+      onDiscardAll: () => setDiscardAllOpen(true),
+      onFileMenu: (path: string, list: LocalFileList, fileStatus: string, e: MouseEvent) =>
+        setMenu({ path, list, status: fileStatus, argument: localPathArgument(store().workingDirStatus, path), position: { x: e.clientX, y: e.clientY } }),
+      onLock: (path: string) => void store().lockLfsFile(path).catch(() => {}),
+      onUnlock: (path: string) => void store().unlockLfsFile(path, false).catch(() => {}),
+      onResolve: (path: string) => void store().stageFile(path),
+    };
+  }, []);
 
+  // The lists follow a new status in a render that yields to the page every few milliseconds.
+  const listStatus = useDeferredValue(s.workingDirStatus);
   const status = s.workingDirStatus;
   if (!status) return <Placeholder second={t("localChanges.makeChanges")} />;
   const conflictCount = status.conflicted?.length ?? 0;
@@ -152,21 +172,11 @@ export function LocalChangesPanel() {
       <div className="flex min-h-0 flex-1">
         <div className="w-2/5 min-w-0 border-e border-border">
           <ChangesList
-            status={status}
+            status={listStatus ?? status}
             selectedFile={file}
             selectedList={s.selectedLocalList}
-            onSelect={(path, list) => void s.selectLocalFile(path, list)}
-            onStage={(p) => void s.stageFile(p)}
-            onUnstage={(p) => void s.unstageFile(p)}
-            onStageAll={() => void s.stageAllFiles()}
-            onUnstageAll={() => void s.unstageAllFiles()}
-            onDiscard={(p) => setDiscardFile(p)}
-            onDiscardAll={() => setDiscardAllOpen(true)}
-            onFileMenu={(path, list, fileStatus, e: MouseEvent) => setMenu({ path, list, status: fileStatus, argument: localPathArgument(status, path), position: { x: e.clientX, y: e.clientY } })}
             locks={usesLfs ? s.lfsLocks : null}
-            onLock={(p) => void s.lockLfsFile(p).catch(() => {})}
-            onUnlock={(p) => void s.unlockLfsFile(p, false).catch(() => {})}
-            onResolve={(p) => void s.stageFile(p)}
+            {...listActions}
           />
         </div>
         <div className="min-w-0 flex-1 overflow-auto" data-testid="local-diff-pane">

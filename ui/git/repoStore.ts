@@ -94,6 +94,8 @@ export const useRepoStore = create<RepoStoreState>()(
   persist(
     (set, get, api) => {
       const { beginOpening, report, currentPath } = helpers(set, get);
+      /** Counts the working-tree secret scans begun, so only the latest one stores its findings. */
+      let latestSecretScan = 0;
 
       /** Settles when the history page being loaded has come in (or failed). */
       const loadingSettled = () =>
@@ -355,6 +357,7 @@ export const useRepoStore = create<RepoStoreState>()(
 
         async runSecretDetection() {
           const { currentRepo, workingDirStatus } = get();
+          const scan = ++latestSecretScan;
           const nothingToScan =
             !currentRepo ||
             !workingDirStatus ||
@@ -367,7 +370,9 @@ export const useRepoStore = create<RepoStoreState>()(
           try {
             const diff = await git.apiGetLocalChangesDiff(currentRepo.path, "all");
             if (!live()) return;
-            set({ secretFindings: diff.trim() === "" ? [] : scanDiffForSecrets(diff).findings });
+            const findings = diff.trim() === "" ? [] : (await scanDiffForSecrets(diff)).findings;
+            // A scan begun later (the tree changed again meanwhile) has the newer answer.
+            if (live() && scan === latestSecretScan) set({ secretFindings: findings });
           } catch (failure) {
             console.error("Secret detection failed:", failure);
             if (live()) set({ secretFindings: [] });

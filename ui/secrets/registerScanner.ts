@@ -1,5 +1,5 @@
 // Puts the scanner behind the repository store's working-tree scan.
 import { registerSecretScanner } from "./secretScan";
-import { scanDiffForSecrets } from "./secretScanner";
+import { scanDiffForSecretsInSlices } from "./secretScanner";
 
-registerSecretScanner(scanDiffForSecrets);
+registerSecretScanner(scanDiffForSecretsInSlices);

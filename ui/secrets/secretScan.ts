@@ -18,14 +18,15 @@ export interface SecretScanResult {
   scanDurationMs: number;
 }
 
-export type SecretScanner = (diffText: string) => SecretScanResult;
+/** Scans in slices that leave the page its turns between them. */
+export type SecretScanner = (diffText: string) => Promise<SecretScanResult>;
 
-let scanner: SecretScanner = () => ({ findings: [], scannedLineCount: 0, scanDurationMs: 0 });
+let scanner: SecretScanner = async () => ({ findings: [], scannedLineCount: 0, scanDurationMs: 0 });
 
 export function registerSecretScanner(scan: SecretScanner): void {
   scanner = scan;
 }
 
-export function scanDiffForSecrets(diffText: string): SecretScanResult {
+export function scanDiffForSecrets(diffText: string): Promise<SecretScanResult> {
   return scanner(diffText);
 }

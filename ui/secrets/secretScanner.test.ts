@@ -1,7 +1,7 @@
 // Test secrets are assembled from pieces at run time, so none stands in the source.
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { SECRET_RULES } from "./secretRules";
-import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanLines, secretFingerprint, secretValue } from "./secretScanner";
+import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanDiffForSecretsInSlices, scanLines, secretFingerprint, secretValue } from "./secretScanner";
 
 const j = (...parts: string[]) => parts.join("");
 const alnum36 = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8";
@@ -163,5 +163,37 @@ describe("scanning", () => {
       ["github-pat", 4, 2],
       ["github-pat", 4, 3],
     ]);
+  });
+});
+
+describe("scanning in slices", () => {
+  /** Many new files as git shows them, a token in some and a key block in one. */
+  function manyNewFiles(count: number): string {
+    const token = j("gh", "p_", alnum36);
+    const files: string[] = [];
+    for (let i = 0; i < count; i += 1) {
+      const body = i % 97 === 0 ? [`+token = ${token}`] : i === 500 ? [j("+-----BEGIN RSA ", "PRIVATE KEY-----"), "+MIIEabc", j("+-----END RSA ", "PRIVATE KEY-----")] : [`+line ${i}`];
+      files.push(`diff --git a/f${i}.txt b/f${i}.txt`, "new file mode 100644", "--- /dev/null", `+++ b/f${i}.txt`, `@@ -0,0 +1,${body.length} @@`, ...body);
+    }
+    return files.join("\n");
+  }
+
+  it("finds what the whole scan finds, giving the page turns between its slices", async () => {
+    const diff = manyNewFiles(2000);
+    const whole = scanDiffForSecrets(diff);
+    let clock = 0;
+    const now = vi.spyOn(performance, "now").mockImplementation(() => (clock += 1));
+    try {
+      let turns = 0;
+      const ticker = setInterval(() => (turns += 1), 0);
+      const sliced = await scanDiffForSecretsInSlices(diff);
+      clearInterval(ticker);
+      expect(sliced.findings).toEqual(whole.findings);
+      expect(sliced.scannedLineCount).toBe(whole.scannedLineCount);
+      expect(sliced.findings.some((f) => f.endLineNumber === 3)).toBe(true);
+      expect(turns).toBeGreaterThan(1);
+    } finally {
+      now.mockRestore();
+    }
   });
 });

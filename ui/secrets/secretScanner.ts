@@ -20,42 +20,46 @@ export interface AddedLine {
 const HUNK_HEADER = /^@@ -\d+(?:,\d+)? \+(\d+)(?:,\d+)? @@/;
 const SKIPPED_HEADERS = ["+++ b/", '+++ "b/', "+++ /dev/null", "--- a/", '--- "a/', "--- /dev/null"];
 
-/** The added lines of a unified diff with their file and new-file line number. */
-export function parseAddedLines(diff: string): AddedLine[] {
-  const added: AddedLine[] = [];
+/** Reads a unified diff line by line, keeping each added line with its file and new-file line number. */
+function addedLineReader(added: AddedLine[]): (line: string) => void {
   let filePath = "";
   let lineNumber = 0;
-  for (const line of diff.split("\n")) {
+  return (line) => {
     if (line.startsWith("diff --git a/")) {
       const rest = line.slice("diff --git a/".length);
       const split = rest.indexOf(" b/");
       filePath = split >= 0 ? rest.slice(0, split) : rest;
       lineNumber = 0;
-      continue;
+      return;
     }
     if (line.startsWith("@@ -")) {
       const header = HUNK_HEADER.exec(line);
       if (header) {
         lineNumber = Number(header[1]);
-        continue;
+        return;
       }
     }
     if (SKIPPED_HEADERS.some((prefix) => line.startsWith(prefix))) {
       // The new side's header names the file after a rename or copy.
       if (line.startsWith("+++ b/")) filePath = line.slice("+++ b/".length);
       else if (line.startsWith('+++ "b/') && line.endsWith('"')) filePath = line.slice('+++ "b/'.length, -1);
-      continue;
+      return;
     }
     const first = line.charCodeAt(0);
     if (first === 43 /* + */) {
       added.push({ filePath, lineNumber, content: line.slice(1) });
       lineNumber += 1;
-    } else if (first === 45 /* - */ || first === 92 /* \ */) {
-      continue;
-    } else {
+    } else if (first !== 45 /* - */ && first !== 92 /* \ */) {
       lineNumber += 1;
     }
-  }
+  };
+}
+
+/** The added lines of a unified diff with their file and new-file line number. */
+export function parseAddedLines(diff: string): AddedLine[] {
+  const added: AddedLine[] = [];
+  const read = addedLineReader(added);
+  for (const line of diff.split("\n")) read(line);
   return added;
 }
 
@@ -142,6 +146,41 @@ export function scanDiffForSecrets(diff: string): SecretScanResult {
   const lines = parseAddedLines(diff);
   const findings = scanLines(lines).map((p) => p.finding);
   return { findings, scannedLineCount: lines.length, scanDurationMs: performance.now() - started };
+}
+
+/** How long one slice of a sliced scan may run before the page gets its turn. */
+const SLICE_MS = 8;
+/** Lines read between two looks at the clock. */
+const LINES_PER_CHECK = 64;
+
+const nextTurn = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * The same findings as scanDiffForSecrets, found in slices of a few
+ * milliseconds: the page draws and answers between them, however large the
+ * diff (thousands of new files).
+ */
+export async function scanDiffForSecretsInSlices(diff: string): Promise<SecretScanResult> {
+  const started = performance.now();
+  let sliceStart = started;
+  const yieldIfDue = async (count: number) => {
+    if (count % LINES_PER_CHECK !== 0 || performance.now() - sliceStart < SLICE_MS) return;
+    await nextTurn();
+    sliceStart = performance.now();
+  };
+  const diffLines = diff.split("\n");
+  const lines: AddedLine[] = [];
+  const read = addedLineReader(lines);
+  for (let i = 0; i < diffLines.length; i += 1) {
+    read(diffLines[i]);
+    await yieldIfDue(i + 1);
+  }
+  const placed: PlacedFinding[] = [];
+  for (let i = 0; i < lines.length; i += 1) {
+    scanOne(lines, i, placed);
+    await yieldIfDue(i + 1);
+  }
+  return { findings: placed.map((p) => p.finding), scannedLineCount: lines.length, scanDurationMs: performance.now() - started };
 }
 
 /**
