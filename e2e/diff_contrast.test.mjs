@@ -5,13 +5,14 @@
 // contrast of at least 4.5:1.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, waitFor } from "./lib/program.mjs";
 import { compositeLayers, contrast, hex, over, parseColour } from "./support/drawnColours.mjs";
 import { git } from "./support/historyRepo.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
+import { settingsHome } from "./support/settingsHome.mjs";
 
 const MIN_CONTRAST = 4.5;
 /** The classes the bundled grammars give code: each is on a plain, an added and a removed line of the fixture. */
@@ -45,14 +46,6 @@ function makeTokenRepo() {
   write("style.css", css(".new { color: green; padding: 3px; }"));
   const change = commit("Change the samples");
   return { repo, change, cleanup: () => rmSync(repo, { recursive: true, force: true }) };
-}
-
-function settingsHome(state) {
-  const home = temporaryHome();
-  const folder = join(home.home, ".config", "com.quorvane.app");
-  mkdirSync(folder, { recursive: true });
-  writeFileSync(join(folder, "quorvane-settings.json"), JSON.stringify({ state, version: 2 }));
-  return home;
 }
 
 /**

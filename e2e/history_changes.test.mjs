@@ -5,19 +5,11 @@
 // UTF-8 (in a commit and in the working tree), a nested repository.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { readFileSync } from "node:fs";
+import { launch, waitFor } from "./lib/program.mjs";
 import { LONG_LINE_BYTES, makeChangeCasesRepo } from "./support/changeCasesRepo.mjs";
 import { openRepositoryInWindow, selectTab } from "./support/mainWindow.mjs";
-
-function settingsHome(state) {
-  const home = temporaryHome();
-  const folder = join(home.home, ".config", "com.quorvane.app");
-  mkdirSync(folder, { recursive: true });
-  writeFileSync(join(folder, "quorvane-settings.json"), JSON.stringify({ state, version: 2 }));
-  return home;
-}
+import { settingsHome } from "./support/settingsHome.mjs";
 
 const LOOKS = [
   { name: "dark", state: { colorMode: "dark", activeThemeId: "quorvane-dark" } },
