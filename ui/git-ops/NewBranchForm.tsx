@@ -29,7 +29,7 @@ export function NewBranchForm({ startPoint, onClose }: NewBranchFormProps) {
       await useRepoStore.getState().createBranch(trimmed, startPoint ?? undefined);
       onClose();
     } catch (failure) {
-      setError(errorText(failure, "Failed to create branch"));
+      setError(errorText(failure, t("dialogs.failedToCreateBranch")));
     } finally {
       setBusy(false);
     }

@@ -293,7 +293,7 @@ export function Sidebar({ width }: SidebarProps) {
                   type="button"
                   className={rowClass(false)}
                   title={`${m.path}\n${m.url}\n${t("sidebar.submoduleStatus", { status: m.status })}${m.isDirty ? t("sidebar.dirtySuffix") : ""}`}
-                  onClick={() => void s.openSubmodule(m.path).catch((f) => s.setError(errorText(f, "Failed to open submodule")))}
+                  onClick={() => void s.openSubmodule(m.path).catch((f) => s.setError(errorText(f, t("sidebar.failedToOpenSubmodule"))))}
                   data-submodule={m.path}
                 >
                   <span className={submoduleStatusClass(m)}>{m.status === "uninitialized" ? "○" : "●"}</span>

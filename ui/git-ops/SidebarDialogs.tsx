@@ -208,7 +208,7 @@ export function DeleteRemoteBranchDialog({ dialog, onClose }: DialogProps<"delet
         await store().deleteRemoteBranch(remote, branch);
       },
       undefined,
-      "Failed to delete remote branch",
+      t("dialogs.failedToDeleteRemoteBranch"),
     );
   return (
     <ModalFrame

@@ -1,5 +1,6 @@
 // The repository store's actions that change the repository: each runs one
 // command and then refreshes, in a fixed order, what the command may have changed.
+import i18n from "../i18n";
 import { errorText } from "../controls/errorText";
 import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
@@ -250,7 +251,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         const content = await git.apiGetFileWithChanges(currentRepo.path, argument(filePath), staged);
         if (stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
       } catch (failure) {
-        if (stillSelected()) set({ error: errorText(failure, "Failed to get file diff") });
+        if (stillSelected()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")) });
       } finally {
         end();
       }

@@ -135,7 +135,7 @@ export const useRepoStore = create<RepoStoreState>()(
       /**
        * A refresher: asks for one reply about the current repository and stores
        * it while that repository is still current. A failure is stored as a
-       * message (`onFailure` a fixed text) or handled by `onFailure`, whose
+       * message (`onFailure` the key of a fixed text) or handled by `onFailure`, whose
        * fields are stored likewise. `then` runs after a stored reply, with the
        * refresher's options.
        */
@@ -154,7 +154,7 @@ export const useRepoStore = create<RepoStoreState>()(
           try {
             reply = await request(path);
           } catch (failure) {
-            if (typeof onFailure === "string") return report(live, errorText(failure, onFailure));
+            if (typeof onFailure === "string") return report(live, errorText(failure, i18next.t(onFailure)));
             const fields = onFailure(failure);
             if (fields && live()) set(fields);
             return;
@@ -174,7 +174,7 @@ export const useRepoStore = create<RepoStoreState>()(
             end();
             if (chosen) await get().openRepoByPath(chosen);
           } catch (failure) {
-            set({ error: errorText(failure, "Failed to open folder") });
+            set({ error: errorText(failure, i18next.t("sidebar.failedToOpenFolder")) });
           } finally {
             end();
           }
@@ -189,7 +189,7 @@ export const useRepoStore = create<RepoStoreState>()(
           try {
             info = await git.apiOpenRepository(path);
           } catch (failure) {
-            if (ticket === runtime.openCounter) set({ error: errorText(failure, "Failed to open repository") });
+            if (ticket === runtime.openCounter) set({ error: errorText(failure, i18next.t("sidebar.failedToOpenRepository")) });
             end();
             return;
           }
@@ -251,7 +251,7 @@ export const useRepoStore = create<RepoStoreState>()(
           (branches) => ({
             branches: branches.map((b) => ({ name: b.name, isRemote: b.is_remote, isCurrent: b.is_current })),
           }),
-          "Failed to fetch branches",
+          "sidebar.failedToFetchBranches",
         ),
 
         async fetchCommits() {
@@ -279,7 +279,7 @@ export const useRepoStore = create<RepoStoreState>()(
               hasMoreCommits: records.length >= (opening?.path === path ? FIRST_PAGE_SIZE : count),
             });
           } catch (failure) {
-            if (ticket === runtime.firstPageCounter) report(live, errorText(failure, "Failed to fetch commits"));
+            if (ticket === runtime.firstPageCounter) report(live, errorText(failure, i18next.t("commits.failedToFetchCommits")));
           } finally {
             end();
           }
@@ -308,7 +308,7 @@ export const useRepoStore = create<RepoStoreState>()(
             });
           } catch (failure) {
             set({ isLoadingMore: false });
-            report(live, errorText(failure, "Failed to load more commits"));
+            report(live, errorText(failure, i18next.t("commits.failedToLoadMoreCommits")));
           }
         },
 
@@ -332,7 +332,7 @@ export const useRepoStore = create<RepoStoreState>()(
               })),
             });
           } catch (failure) {
-            report(live, errorText(failure, "Failed to fetch submodules"));
+            report(live, errorText(failure, i18next.t("sidebar.failedToFetchSubmodules")));
           } finally {
             set({ isSubmodulesLoading: false });
           }
@@ -349,7 +349,7 @@ export const useRepoStore = create<RepoStoreState>()(
               ...(status.untracked_raw_paths ? { untracked_raw_paths: status.untracked_raw_paths } : {}),
             },
           }),
-          "Failed to fetch working directory status",
+          "localChanges.failedToFetchStatus",
           (_, options) => {
             if (options?.scanSecrets !== false) void get().runSecretDetection();
           },
@@ -384,7 +384,7 @@ export const useRepoStore = create<RepoStoreState>()(
           (list) => ({
             stashes: list.map((s) => ({ index: s.index, message: s.message, branch: s.branch, date: s.date, hash: s.hash })),
           }),
-          "Failed to fetch stashes",
+          "sidebar.failedToFetchStashes",
         ),
 
         fetchBranchTracking: refresher(
@@ -402,7 +402,7 @@ export const useRepoStore = create<RepoStoreState>()(
         fetchTags: refresher(
           git.apiListTags,
           (list) => ({ tags: list.map((t) => ({ name: t.name, hash: t.hash, date: t.date, message: t.message })) }),
-          "Failed to fetch tags",
+          "sidebar.failedToFetchTags",
         ),
 
         fetchRepoState: refresher(
@@ -452,7 +452,7 @@ export const useRepoStore = create<RepoStoreState>()(
             files = await git.apiGetCommitFiles(path, commit.hash);
           } catch (failure) {
             if (stillSelected()) {
-              set({ error: errorText(failure, "Failed to fetch commit files"), isLoadingFiles: false });
+              set({ error: errorText(failure, i18next.t("commits.failedToFetchCommitFiles")), isLoadingFiles: false });
             }
             return;
           }
@@ -502,7 +502,7 @@ export const useRepoStore = create<RepoStoreState>()(
             set({ fileDiffCache: cache, currentDiff: singleFileDiff(diff), isLoadingFileDiff: false });
           } catch (failure) {
             if (ticket !== runtime.fileDiffCounter || !live()) return;
-            set({ error: errorText(failure, "Failed to fetch file diff"), isLoadingFileDiff: false });
+            set({ error: errorText(failure, i18next.t("diff.failedToFetchFileDiff")), isLoadingFileDiff: false });
           }
         },
 

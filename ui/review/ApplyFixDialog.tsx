@@ -52,7 +52,7 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
           setEnd(Math.min(Math.max(comment.lineEnd, 1), Math.max(1, n)));
         }
       },
-      (failure) => live && setLoadError(errorText(failure, "Unknown error")),
+      (failure) => live && setLoadError(errorText(failure, t("errors.unknownError"))),
     );
     return () => {
       live = false;
@@ -75,7 +75,7 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
       onApplied?.(comment.filePath);
       onClose();
     } catch (failure) {
-      setApplyError(errorText(failure, "Unknown error"));
+      setApplyError(errorText(failure, t("errors.unknownError")));
     } finally {
       setApplying(false);
     }

@@ -108,7 +108,7 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
     try {
       await exportReview(review);
     } catch (failure) {
-      gate.setError(failure instanceof Error ? failure.message : typeof failure === "string" && failure ? failure : "Failed to export review");
+      gate.setError(failure instanceof Error ? failure.message : typeof failure === "string" && failure ? failure : t("export.failedToExportReview"));
     }
   };
 

@@ -4,6 +4,7 @@ import { Check, CheckCircle2, ClipboardCopy, Coins, Loader2, MessageSquare, Send
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
+import i18n from "../i18n";
 import { readRepoConfig, writeRepoConfig } from "../git/gitApi";
 import type { QuorvaneConfig } from "../git/types";
 import { useRepoStore } from "../git/repoStore";
@@ -156,7 +157,7 @@ async function dismissForRepo(comment: StoredReviewComment): Promise<void> {
     useReviewStore.getState().dismissComment(comment.id);
     chat.addMessage({ role: "system", content: `Issue dismissed. Added rule to .quorvane.json:\n"${rule}"` });
   } catch (failure) {
-    chat.addMessage({ role: "system", content: `Failed to add rule: ${errorText(failure, "Unknown error")}` });
+    chat.addMessage({ role: "system", content: i18n.t("errors.failedToAddRule", { error: errorText(failure, i18n.t("errors.unknownError")) }) });
   }
 }
 

@@ -69,7 +69,7 @@ function RepositoryRules() {
     setLoading(true);
     readRepoConfig(repo.path).then(
       (loaded) => live && setConfig(loaded ?? EMPTY_CONFIG),
-      (failure) => live && setError(errorText(failure, "Failed to load config")),
+      (failure) => live && setError(errorText(failure, t("settingsRules.failedToLoadConfig"))),
     ).finally(() => live && setLoading(false));
     return () => {
       live = false;
@@ -84,7 +84,7 @@ function RepositoryRules() {
       setError(null);
       return true;
     } catch (failure) {
-      setError(errorText(failure, "Failed to save config"));
+      setError(errorText(failure, t("settingsRules.failedToSaveConfig")));
       return false;
     }
   };

@@ -1,5 +1,6 @@
 // The follow-up chat of the review panel: suggestions after a review, free
 // questions, quick actions and questions about one finding.
+import i18n from "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { redactFoundSecrets } from "../secrets/secretScanner";
 import { workingTreeSecretValues } from "../ai/workingTreeSecrets";
@@ -57,8 +58,8 @@ export async function askQuestion(question: string, replyActions?: readonly Quic
       ...(replyActions ? { quickActions: [...replyActions] } : {}),
     });
   } catch (failure) {
-    const message = failure instanceof Error ? failure.message : "Failed to get AI response";
-    useChatStore.getState().addMessage({ role: "system", content: `Error: ${message}` });
+    const message = failure instanceof Error ? failure.message : i18n.t("review.failedToGetResponse");
+    useChatStore.getState().addMessage({ role: "system", content: i18n.t("review.chatError", { message }) });
   } finally {
     useChatStore.getState().setIsResponding(false);
   }

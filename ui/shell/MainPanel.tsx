@@ -71,7 +71,7 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
       await openTerminal(currentRepo.path);
     } catch (failure) {
       console.error("Failed to open terminal:", failure);
-      setTerminalError(errorText(failure, "Failed to open terminal"));
+      setTerminalError(errorText(failure, t("toolbar.failedToOpenTerminal")));
     }
   };
 

@@ -24,6 +24,7 @@ export interface StashDialogState {
 export type StashAction = (message: string | undefined, includeUntracked: boolean) => Promise<void>;
 
 export function useStashDialog(stash: StashAction): StashDialogState {
+  const { t } = useTranslation();
   const [isOpen, setOpen] = useState(false);
   const [message, setMessage] = useState("");
   const [includeUntracked, setIncludeUntracked] = useState(true);
@@ -39,11 +40,11 @@ export function useStashDialog(stash: StashAction): StashDialogState {
       setOpen(false);
       setMessage("");
     } catch (failure) {
-      setError(errorText(failure, "Failed to stash changes"));
+      setError(errorText(failure, t("localChanges.failedToStash")));
     } finally {
       setStashing(false);
     }
-  }, [message, includeUntracked, stash]);
+  }, [message, includeUntracked, stash, t]);
 
   return {
     isOpen,

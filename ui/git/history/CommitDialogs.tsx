@@ -169,7 +169,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
         if (!canCreate) return;
         if (isTag) {
           const note = message.trim();
-          void run(() => store.getState().createTag(trimmed, commit.hash, note === "" ? undefined : note), false, "Failed to create tag");
+          void run(() => store.getState().createTag(trimmed, commit.hash, note === "" ? undefined : note), false, t("dialogs.failedToCreateTag"));
         } else void run(() => store.getState().createBranch(trimmed, commit.hash), false);
       };
       return (

@@ -87,7 +87,7 @@ export function GeneralSettings() {
               id="settings-editor-command"
               className="input font-mono"
               value={s.customEditorCommand}
-              placeholder="e.g., code, subl, vim"
+              placeholder={t("settingsGeneral.customEditorPlaceholder")}
               onChange={(event) => s.setCustomEditorCommand(event.target.value)}
             />
             <p className="mt-1.5 text-xs text-text-subtle">{t("settingsGeneral.customEditorHelp")}</p>
