@@ -6,22 +6,24 @@
 import { Channel } from "../lib/channel";
 import { useSettingsStore } from "../settings/settingsStore";
 import { errorText } from "../controls/errorText";
+import i18n from "../i18n";
 import * as git from "./gitApi";
 import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operationFailure";
 import type { StoreGet, StoreSet } from "./repoRuntime";
 import { networkKey, type NetworkActions, type NetworkRefresher } from "./repoTypes";
 
-const FAILURE: Record<NetworkKind, string> = {
-  fetch: "Failed to fetch",
-  pull: "Failed to pull",
-  push: "Failed to push",
-  pushTag: "Failed to push tag",
-  deleteRemote: "Failed to delete remote branch",
-  submodule: "Failed to update submodule",
-  lfsLocks: "Failed to fetch LFS locks",
-  lfsLock: "Failed to lock file",
-  lfsUnlock: "Failed to unlock file",
-  lfsPull: "Failed to pull LFS files",
+/** The key of the fixed text for each kind's failure that carries no message. */
+const FAILURE_KEY: Record<NetworkKind, string> = {
+  fetch: "toolbar.failedToFetch",
+  pull: "toolbar.failedToPull",
+  push: "toolbar.failedToPush",
+  pushTag: "toolbar.failedToPushTag",
+  deleteRemote: "dialogs.failedToDeleteRemoteBranch",
+  submodule: "toolbar.failedToUpdateSubmodule",
+  lfsLocks: "lfsLocks.failedToFetchLocks",
+  lfsLock: "lfsLocks.failedToLock",
+  lfsUnlock: "lfsLocks.failedToUnlock",
+  lfsPull: "lfsLocks.failedToPullFiles",
 };
 
 let operationCounter = 0;
@@ -62,7 +64,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
       return true;
     } catch (failure) {
       setOperation(key, (ops) => delete ops[key]);
-      const text = errorText(failure, FAILURE[kind]);
+      const text = errorText(failure, i18n.t(FAILURE_KEY[kind]));
       if (live()) await refresh(afterFailure);
       if (rethrow) throw new Error(networkFailureText(kind, text));
       if (!live()) return false;
@@ -135,7 +137,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
         console.error("Failed to fetch LFS locks:", failure);
         const current = get().currentRepo;
         if (current && networkKey(current.path, "lfsLocks") === key)
-          set({ lfsLocks: [], lfsLocksError: errorText(failure, FAILURE.lfsLocks) });
+          set({ lfsLocks: [], lfsLocksError: errorText(failure, i18n.t(FAILURE_KEY.lfsLocks)) });
       }
     },
     pullLfsFiles: () =>

@@ -3,6 +3,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
+import i18n from "../i18n";
+import de from "../i18n/locales/de.json";
 import { useRepoStore } from "./repoStore";
 import { freshRepoStore, type GitBackend } from "./testGitBackend";
 
@@ -61,6 +63,25 @@ describe("failures", () => {
     if (rethrown) await expect(outcome).rejects.toThrow(text as string);
     else await expect(outcome).resolves.toBeUndefined();
     expect(store().error).toBe(text);
+  });
+
+  it("words the fixed text of a failure without a message in the chosen language", async () => {
+    for (const cmd of ["git_push", "stage_file", "get_branches"]) {
+      backend.on(cmd, () => {
+        throw {};
+      });
+    }
+    await i18n.changeLanguage("de");
+    try {
+      await store().push();
+      expect(store().error).toBe(de.toolbar.failedToPush);
+      await store().stageFile("x");
+      expect(store().error).toBe(de.localChanges.failedToStageFile);
+      await store().fetchBranches();
+      expect(store().error).toBe(de.sidebar.failedToFetchBranches);
+    } finally {
+      await i18n.changeLanguage("en");
+    }
   });
 });
 

@@ -26,7 +26,7 @@ type Refresher = keyof Pick<
 >;
 
 interface OperationRules {
-  /** Fixed text for a failure that carries no message. */
+  /** The key of the fixed text for a failure that carries no message. */
   failure: string;
   /** Sets `isLoading` (and clears `error`) while it runs. */
   busy?: boolean;
@@ -89,7 +89,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       await after(path);
       return true;
     } catch (failure) {
-      const given = errorText(failure, rules.failure);
+      const given = errorText(failure, i18n.t(rules.failure));
       const text = rules.describe ? rules.describe(given) : given;
       if (rules.beforeReport) await refresh(...rules.beforeReport)();
       report(live, text);
@@ -259,31 +259,31 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
 
     refreshHead: headState,
     stageFile: (filePath) =>
-      operate({ failure: "Failed to stage file" }, (p) => git.apiStageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
+      operate({ failure: "localChanges.failedToStageFile" }, (p) => git.apiStageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
     unstageFile: (filePath) =>
-      operate({ failure: "Failed to unstage file" }, (p) => git.apiUnstageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
+      operate({ failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
     stageAllFiles: () =>
-      operate({ failure: "Failed to stage all files" }, git.apiStageAll, refresh("fetchWorkingDirStatus")),
+      operate({ failure: "localChanges.failedToStageAll" }, git.apiStageAll, refresh("fetchWorkingDirStatus")),
     unstageAllFiles: () =>
-      operate({ failure: "Failed to unstage all files" }, git.apiUnstageAll, refresh("fetchWorkingDirStatus")),
+      operate({ failure: "localChanges.failedToUnstageAll" }, git.apiUnstageAll, refresh("fetchWorkingDirStatus")),
     discardFileChanges: (filePath) =>
       operate(
-        { failure: "Failed to discard changes" },
+        { failure: "localChanges.failedToDiscard" },
         (p) => git.apiDiscardFileChanges(p, argument(filePath)),
         refresh("fetchWorkingDirStatus"),
       ),
     discardAllUnstaged: () =>
       operate(
-        { failure: "Failed to discard changes", busy: true, rethrow: true },
+        { failure: "localChanges.failedToDiscard", busy: true, rethrow: true },
         git.apiDiscardAllChanges,
         refresh("fetchWorkingDirStatus"),
       ),
-    stageHunk: hunkAction(git.apiStageHunk, "Failed to stage hunk", "stage"),
-    unstageHunk: hunkAction(git.apiUnstageHunk, "Failed to unstage hunk", "unstage"),
-    discardHunk: hunkAction(git.apiDiscardHunk, "Failed to discard hunk", "discard"),
+    stageHunk: hunkAction(git.apiStageHunk, "diff.failedToStageHunk", "stage"),
+    unstageHunk: hunkAction(git.apiUnstageHunk, "diff.failedToUnstageHunk", "unstage"),
+    discardHunk: hunkAction(git.apiDiscardHunk, "diff.failedToDiscardHunk", "discard"),
     deleteUntrackedFiles: (paths) =>
       operate(
-        { failure: "Failed to delete untracked files" },
+        { failure: "localChanges.failedToDeleteUntracked" },
         (p) => git.apiDeleteUntrackedFiles(p, paths.map(argument)),
         async (p) => {
           await get().fetchWorkingDirStatus();
@@ -291,25 +291,25 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         },
       ),
     createCommit: (message) =>
-      attempt({ failure: "Failed to create commit", busy: true }, (p) => git.apiCreateCommit(p, message), afterCommit),
+      attempt({ failure: "localChanges.failedToCommit", busy: true }, (p) => git.apiCreateCommit(p, message), afterCommit),
     amendCommit: (message) =>
-      attempt({ failure: "Failed to amend commit", busy: true }, (p) => git.apiAmendCommit(p, message), afterCommit),
+      attempt({ failure: "localChanges.failedToAmend", busy: true }, (p) => git.apiAmendCommit(p, message), afterCommit),
     addToGitignore: (pattern) =>
       operate(
-        { failure: "Failed to add to .gitignore", busy: true },
+        { failure: "localChanges.failedToIgnore", busy: true },
         (p) => git.apiAddToGitignore(p, pattern),
         refresh("fetchWorkingDirStatus"),
       ),
     stashSingleFile: (filePath) =>
       operate(
-        { failure: "Failed to stash file", busy: true },
+        { failure: "localChanges.failedToStashFile", busy: true },
         (p) => git.apiStashFile(p, argument(filePath)),
         refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
 
     checkoutBranch: (name) =>
       operate(
-        { failure: "Failed to checkout branch", busy: true, rethrow: true },
+        { failure: "sidebar.failedToCheckoutBranch", busy: true, rethrow: true },
         (p) => git.apiCheckoutBranch(p, name),
         async (p) => {
           await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking")();
@@ -322,7 +322,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     createBranch: (name, from) =>
       operate(
-        { failure: "Failed to create branch", busy: true, rethrow: true },
+        { failure: "dialogs.failedToCreateBranch", busy: true, rethrow: true },
         (p) => git.apiCreateBranch(p, name, from, true),
         async (p) => {
           await refresh("fetchBranches", "fetchCommits")();
@@ -332,7 +332,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     deleteBranch: (name, force) =>
       operate(
-        { failure: "Failed to delete branch", busy: true, rethrow: true },
+        { failure: "sidebar.failedToDeleteBranch", busy: true, rethrow: true },
         (p) => git.apiDeleteBranch(p, name, force),
         async () => {
           await refresh("fetchBranches", "fetchCommits")();
@@ -341,7 +341,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     renameBranch: (oldName, newName) =>
       operate(
-        { failure: "Failed to rename branch", busy: true, rethrow: true },
+        { failure: "sidebar.failedToRenameBranch", busy: true, rethrow: true },
         (p) => git.apiRenameBranch(p, oldName, newName),
         async (p) => {
           await get().fetchBranches();
@@ -351,7 +351,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     mergeBranch: (name) =>
       operate(
         {
-          failure: "Failed to merge branch",
+          failure: "sidebar.failedToMergeBranch",
           busy: true,
           afterReport: headState,
           rethrow: true,
@@ -366,7 +366,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     abortMerge: () =>
       operate(
-        { failure: "Failed to abort merge", busy: true },
+        { failure: "conflicts.failedToAbortMerge", busy: true },
         git.apiAbortMerge,
         async () => {
           await refresh("fetchWorkingDirStatus", "fetchRepoState")();
@@ -376,7 +376,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     rebaseBranch: (onto) =>
       operate(
         {
-          failure: "Failed to rebase branch",
+          failure: "sidebar.failedToRebaseBranch",
           busy: true,
           afterReport: headState,
           rethrow: true,
@@ -390,7 +390,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     abortRebase: () =>
       operate(
-        { failure: "Failed to abort rebase", busy: true },
+        { failure: "conflicts.failedToAbortRebase", busy: true },
         git.apiAbortRebase,
         async () => {
           await refresh("fetchWorkingDirStatus", "fetchRepoState", "fetchCommits")();
@@ -400,7 +400,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     continueRebase: () =>
       operate(
         {
-          failure: "Failed to continue rebase",
+          failure: "conflicts.failedToContinueRebase",
           busy: true,
           afterReport: headState,
           rethrow: true,
@@ -415,7 +415,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     cherryPick: (hash, mainline) =>
       operate(
         {
-          failure: "Failed to cherry-pick commit",
+          failure: "contextMenu.failedToCherryPick",
           busy: true,
           afterReport: headState,
           rethrow: true,
@@ -429,7 +429,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     abortCherryPick: () =>
       operate(
-        { failure: "Failed to abort cherry-pick", busy: true },
+        { failure: "conflicts.failedToAbortCherryPick", busy: true },
         git.apiAbortCherryPick,
         async () => {
           await refresh("fetchWorkingDirStatus", "fetchRepoState")();
@@ -439,7 +439,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     continueCherryPick: () =>
       operate(
         {
-          failure: "Failed to continue cherry-pick",
+          failure: "conflicts.failedToContinueCherryPick",
           busy: true,
           afterReport: headState,
           rethrow: true,
@@ -454,7 +454,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     revertCommit: (hash, mainline) =>
       operate(
         {
-          failure: "Failed to revert commit",
+          failure: "contextMenu.failedToRevert",
           busy: true,
           afterReport: headState,
           rethrow: true,
@@ -468,7 +468,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     abortRevert: () =>
       operate(
-        { failure: "Failed to abort revert", busy: true },
+        { failure: "conflicts.failedToAbortRevert", busy: true },
         git.apiAbortRevert,
         async () => {
           await refresh("fetchWorkingDirStatus", "fetchRepoState")();
@@ -477,7 +477,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     resetToCommit: (hash, mode) =>
       operate(
-        { failure: "Failed to reset to commit", busy: true, rethrow: true },
+        { failure: "contextMenu.failedToReset", busy: true, rethrow: true },
         (p) => git.apiResetToCommit(p, hash, mode),
         async (p) => {
           await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
@@ -486,7 +486,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     checkoutCommit: (hash) =>
       operate(
-        { failure: "Failed to checkout commit", busy: true, rethrow: true },
+        { failure: "contextMenu.failedToCheckoutCommit", busy: true, rethrow: true },
         (p) => git.apiCheckoutCommit(p, hash),
         async (p) => {
           await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
@@ -499,14 +499,14 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     stash: (message, includeUntracked) =>
       operate(
-        { failure: "Failed to stash changes", busy: true, rethrow: true },
+        { failure: "localChanges.failedToStash", busy: true, rethrow: true },
         (p) => git.apiStashChanges(p, message, includeUntracked),
         refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
     popStash: (index) =>
       operate(
         {
-          failure: "Failed to pop stash",
+          failure: "sidebar.failedToPopStash",
           busy: true,
           beforeReport: ["fetchWorkingDirStatus", "fetchStashes"],
           describe: stashFailureText,
@@ -516,19 +516,19 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     applyStash: (index) =>
       operate(
-        { failure: "Failed to apply stash", busy: true, beforeReport: ["fetchWorkingDirStatus"], describe: stashFailureText },
+        { failure: "sidebar.failedToApplyStash", busy: true, beforeReport: ["fetchWorkingDirStatus"], describe: stashFailureText },
         (p) => git.apiApplyStash(p, index, listedStashHash(index)),
         refresh("fetchWorkingDirStatus"),
       ),
     dropStash: (index) =>
       operate(
-        { failure: "Failed to drop stash", busy: true, rethrow: true },
+        { failure: "sidebar.failedToDropStash", busy: true, rethrow: true },
         (p) => git.apiDropStash(p, index, listedStashHash(index)),
         refresh("fetchStashes"),
       ),
     createTag: (name, hash, message) =>
       operate(
-        { failure: "Failed to create tag", busy: true, rethrow: true },
+        { failure: "dialogs.failedToCreateTag", busy: true, rethrow: true },
         (p) => git.apiCreateTag(p, name, hash, message),
         refresh("fetchTags", "fetchCommits"),
       ),
@@ -543,7 +543,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
             })
             .then(() => {})
         : operate(
-            { failure: "Failed to delete tag", busy: true, rethrow: true },
+            { failure: "sidebar.failedToDeleteTag", busy: true, rethrow: true },
             (p) => git.apiDeleteTag(p, name, false),
             refresh("fetchTags", "fetchCommits"),
           ),
@@ -563,7 +563,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         .then(() => {}),
     initSubmodule: (submodulePath) =>
       operate(
-        { failure: "Failed to initialize submodule", busy: true },
+        { failure: "sidebar.failedToInitSubmodule", busy: true },
         (p) => git.apiInitSubmodule(p, submodulePath),
         refresh("fetchSubmodules"),
       ),
