@@ -131,9 +131,13 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await openCommitAsset(revs[3], "Content/BP_Cut.uasset");
     await until("!!document.querySelector('[data-testid=uasset-header]')");
     await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Changes')?.click(); return true;");
+    // The editor-internal rows make the list longer; until their reply is drawn the shorter list
+    // may still be on screen, so the count is waited for to grow.
+    const count = "Number(document.querySelector('[data-testid=uasset-changes] [data-change-lines]')?.dataset.changeLines ?? 0)";
+    const shorter = await waitFor(program.session, `const n = ${count}; return n > 0 && n`);
     await page("[...document.querySelectorAll('[data-testid=uasset-header] label')].find(l => /editor-internal/.test(l.textContent)).querySelector('input').click(); return true;");
-    await until("Number(document.querySelector('[data-testid=uasset-changes] [data-change-lines]')?.dataset.changeLines ?? 0) > 300");
-    const lines = await page("return Number(document.querySelector('[data-testid=uasset-changes] [data-change-lines]').dataset.changeLines)");
+    const lines = await waitFor(program.session, `const n = ${count}; return n > ${shorter} && n`);
+    assert.ok(lines > 300, `${lines} lines`);
     const drawn = () => page("return document.querySelectorAll('[data-testid=uasset-changes] [data-change-row], [data-testid=uasset-changes] [data-change-group]').length");
     assert.ok((await drawn()) < 120, `${await drawn()} of ${lines} lines drawn`);
     const last = () => page("const rows = [...document.querySelectorAll('[data-testid=uasset-changes] [data-change-row]')]; return rows.at(-1)?.dataset.changeRow ?? ''");

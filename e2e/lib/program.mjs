@@ -133,8 +133,18 @@ export async function waitFor(session, script, { timeout = 60000 } = {}) {
     } catch (error) {
       if (Date.now() > until) throw error;
     }
-    if (Date.now() > until) throw new Error(`timed out waiting for: ${script}`);
+    if (Date.now() > until) throw new Error(`timed out waiting for: ${script}${await pageExcerpt(session)}`);
     await sleep(100);
+  }
+}
+
+/** What the page shows, cut short, for a failure message: the state a wait gave up in. */
+async function pageExcerpt(session) {
+  try {
+    const text = await session.execute("return document.body ? document.body.innerText.replace(/\\s+/g, ' ').slice(0, 600) : ''");
+    return text ? `\n  the page showed: ${text}` : "";
+  } catch {
+    return "";
   }
 }
 
