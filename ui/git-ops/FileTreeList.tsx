@@ -3,8 +3,9 @@
 // A long list draws only the rows in view (thousands of new files stay quick).
 import { Check, ChevronDown, ChevronRight, FileText, Folder, FolderGit2, FolderOpen, Lock, Minus, Plus, Undo2, Unlock } from "lucide-react";
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
+import { memo, useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import type { LfsLock } from "../git/types";
 import { buildFileTree, type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
@@ -66,6 +67,8 @@ function RowButton({ title, onClick, children, danger }: { title: string; onClic
 }
 
 export function FileTreeList(props: FileTreeListProps) {
+  // One translation hook for the list: its rows take `t` from here, so each row costs no hook of its own.
+  const { t } = useTranslation();
   const tree = useMemo(() => buildFileTree(props.entries), [props.entries]);
   const [collapsed, setCollapsed] = useState<Set<string>>(new Set());
   const rows = useMemo(() => visibleRows(tree, collapsed), [tree, collapsed]);
@@ -79,11 +82,11 @@ export function FileTreeList(props: FileTreeListProps) {
       return next;
     });
 
-  const draw = (row: Row, style?: React.CSSProperties) =>
+  const draw = (row: Row, top?: number) =>
     row.node.type === "folder" ? (
-      <FolderRow key={`d:${row.node.path}`} props={props} node={row.node} depth={row.depth} collapsed={collapsed.has(row.node.path)} onToggle={toggle} style={style} />
+      <FolderRow key={`d:${row.node.path}`} props={props} node={row.node} depth={row.depth} collapsed={collapsed.has(row.node.path)} onToggle={toggle} top={top} t={t} />
     ) : (
-      <FileRow key={`f:${row.node.path}`} props={props} node={row.node} depth={row.depth} lock={locks?.get(row.node.path) ?? null} style={style} />
+      <FileRow key={`f:${row.node.path}`} props={props} node={row.node} depth={row.depth} lock={locks?.get(row.node.path) ?? null} top={top} t={t} />
     );
 
   if (rows.length < VIRTUAL_ROWS_FROM) return <div role="tree">{rows.map((row) => draw(row))}</div>;
@@ -91,10 +94,13 @@ export function FileTreeList(props: FileTreeListProps) {
 }
 
 /** Only the rows in the scrolling parent's view, placed where the whole list would put them. */
-function VirtualRows({ rows, draw }: { rows: Row[]; draw: (row: Row, style: React.CSSProperties) => ReactNode }) {
+function VirtualRows({ rows, draw }: { rows: Row[]; draw: (row: Row, top: number) => ReactNode }) {
   const scrollParent = useContext(ScrollParentContext);
   const listRef = useRef<HTMLDivElement>(null);
   const [offset, setOffset] = useState(0);
+  // The rows in view are drawn in the first render, which yields to the page, instead of in a
+  // second one, after the list's size is measured, that runs as one long task.
+  const [firstRect] = useState(() => (scrollParent ? { width: scrollParent.clientWidth, height: scrollParent.clientHeight } : undefined));
   useLayoutEffect(() => {
     const list = listRef.current;
     if (!list || !scrollParent) return;
@@ -107,18 +113,11 @@ function VirtualRows({ rows, draw }: { rows: Row[]; draw: (row: Row, style: Reac
     estimateSize: () => ROW_HEIGHT,
     overscan: 20,
     scrollMargin: offset,
+    initialRect: firstRect,
   });
   return (
     <div role="tree" ref={listRef} style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
-      {virtualizer.getVirtualItems().map((item) =>
-        draw(rows[item.index], {
-          position: "absolute",
-          top: 0,
-          left: 0,
-          right: 0,
-          transform: `translateY(${item.start - offset}px)`,
-        }),
-      )}
+      {virtualizer.getVirtualItems().map((item) => draw(rows[item.index], item.start - offset))}
     </div>
   );
 }
@@ -126,16 +125,22 @@ function VirtualRows({ rows, draw }: { rows: Row[]; draw: (row: Row, style: Reac
 interface RowProps {
   props: FileTreeListProps;
   depth: number;
-  style?: React.CSSProperties;
+  /** Where a drawn row of a long list sits in it, in pixels; a short list's rows flow. */
+  top?: number;
+  t: TFunction;
 }
 
-function FolderRow({ props, node, depth, collapsed: isCollapsed, onToggle, style }: RowProps & { node: FileTreeFolder; collapsed: boolean; onToggle: (path: string) => void }) {
-  const { t } = useTranslation();
+/** A long list's row is placed at its own height in the list; the rows of a short one follow each other. */
+function placed(top: number | undefined): React.CSSProperties | undefined {
+  return top === undefined ? undefined : { position: "absolute", top: 0, left: 0, right: 0, transform: `translateY(${top}px)` };
+}
+
+const FolderRow = memo(function FolderRow({ props, node, depth, collapsed: isCollapsed, onToggle, top, t }: RowProps & { node: FileTreeFolder; collapsed: boolean; onToggle: (path: string) => void }) {
   const indent = 8 + 12 * depth;
   return (
     <div
       className="group flex h-[22px] cursor-pointer items-center gap-1 pe-2 text-[13px] text-text-muted hover:bg-panel-hover"
-      style={{ ...style, paddingInlineStart: indent }}
+      style={{ ...placed(top), paddingInlineStart: indent }}
       onClick={() => onToggle(node.path)}
       data-folder={node.path}
     >
@@ -158,10 +163,9 @@ function FolderRow({ props, node, depth, collapsed: isCollapsed, onToggle, style
       </span>
     </div>
   );
-}
+});
 
-function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTreeFile; lock: LfsLock | null }) {
-  const { t } = useTranslation();
+const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowProps & { node: FileTreeFile; lock: LfsLock | null }) {
   const indent = 8 + 12 * depth;
   const selected = props.selectedFile === node.path;
   const nested = isNestedRepositoryPath(node.path);
@@ -169,7 +173,7 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
     <div
       title={escapeBidiControls(node.path)}
       className={`group flex h-[22px] cursor-pointer items-center gap-1.5 pe-2 text-[13px] ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
-      style={{ ...style, paddingInlineStart: indent + 14 }}
+      style={{ ...placed(top), paddingInlineStart: indent + 14 }}
       onClick={() => props.onSelect(node.path)}
       onContextMenu={(e) => {
         e.preventDefault();
@@ -238,4 +242,4 @@ function FileRow({ props, node, depth, lock, style }: RowProps & { node: FileTre
       </span>
     </div>
   );
-}
+});
