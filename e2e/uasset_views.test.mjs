@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -105,16 +105,6 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await dragAndZoom("[data-testid=uasset-graph]", -250, 150, 8);
     await until(`document.querySelector('[data-testid=uasset-graph] [data-camera-group]').getAttribute('transform') !== ${JSON.stringify(before)}`);
     await shot("uasset-blueprint-zoomed");
-    // "Open graph diff" opens one asset window per comparison; a second press only focuses it.
-    const press = () => page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Open graph diff').click(); return true;");
-    await press();
-    await until("true");
-    const assetWindows = async () => (await program.call("plugin:window|get_all_windows")).value.filter((l) => l.startsWith("blueprint-diff-"));
-    await waitUntil("the asset window", async () => (await assetWindows()).length > 0);
-    assert.equal((await assetWindows()).length, 1);
-    await press();
-    await new Promise((r) => setTimeout(r, 500));
-    assert.equal((await assetWindows()).length, 1);
   });
 
   it("says a package whose export data is cut short is not fully read", async () => {
@@ -155,6 +145,19 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
     assert.match(header, /new asset/);
     await shot("uasset-material-view");
+  });
+
+  // Last of the main window's steps: the asset window it opens lies over the main window.
+  it("opens one asset window per comparison, and a second press only focuses it", async () => {
+    await openCommitAsset(revs[2], "Content/BP_Hero.uasset");
+    const press = () => act(program.session, "const b = [...document.querySelectorAll('button')].find(b => b.textContent === 'Open graph diff'); if (!b) return false; b.click(); return true;");
+    await press();
+    const assetWindows = async () => (await program.call("plugin:window|get_all_windows")).value.filter((l) => l.startsWith("blueprint-diff-"));
+    await waitUntil("the asset window", async () => (await assetWindows()).length > 0);
+    assert.equal((await assetWindows()).length, 1);
+    await press();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal((await assetWindows()).length, 1);
   });
 
   it("compares three revisions in the asset window with synchronised cameras", async () => {
