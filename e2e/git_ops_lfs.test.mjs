@@ -7,7 +7,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { act, launch, temporaryHome, waitFor } from "./lib/program.mjs";
 import { openThroughDialog, reloadWindow } from "./support/mainWindowRepo.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
@@ -90,7 +90,8 @@ describe("Git LFS", () => {
     writeFileSync(join(work, "Maps", "Level.umap"), "level\n");
     server.stdin.write("lock bob Maps/Level.umap\n");
     assert.equal((await serverLines.next()).value, "ok");
-    await click("[data-testid=lfs-locks-dialog] button[title='Refresh locks']");
+    // The refresh button waits while a read is running (the lock's own read of the list may still be out).
+    await act(program.session, "const b = document.querySelector(\"[data-testid=lfs-locks-dialog] button[title='Refresh locks']\"); if (!b || b.disabled) return false; b.click(); return true;");
     await until("return !!document.querySelector('[data-lock-row=\"Maps/Level.umap\"]')");
     await shot("gitops-lfs-locks");
     await click("[data-lock-row=\"Maps/Level.umap\"] button");

@@ -74,6 +74,30 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     }
   };
 
+  interface LockRead {
+    again: boolean;
+    done: Promise<void>;
+  }
+  /** The locks read running in each repository, and whether another is wanted after it. */
+  const lockReads = new Map<string, LockRead>();
+  const readLocks = async (key: string) => {
+    try {
+      await runNetwork(
+        "lfsLocks",
+        async (p, network) => {
+          const locks = await git.apiLfsLocks(p, network);
+          if (get().currentRepo?.path === p) set({ lfsLocks: locks, lfsLocksError: null });
+        },
+        { slot: "lfs", rethrow: true },
+      );
+    } catch (failure) {
+      console.error("Failed to fetch LFS locks:", failure);
+      const current = get().currentRepo;
+      if (current && networkKey(current.path, "lfsLocks") === key)
+        set({ lfsLocks: [], lfsLocksError: errorText(failure, i18n.t(FAILURE_KEY.lfsLocks)) });
+    }
+  };
+
   const afterPull: NetworkRefresher[] = [
     "fetchBranches",
     "fetchCommits",
@@ -120,25 +144,30 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
         }),
       ),
     // The locks live on the LFS server: a failed read empties the list and says why.
-    async fetchLfsLocks() {
+    // A read asked for while one runs (after a lock, say) follows it: the running
+    // read may have left the server before the change, and its answer is not the last word.
+    fetchLfsLocks() {
       const repo = get().currentRepo;
-      if (!repo) return;
+      if (!repo) return Promise.resolve();
       const key = networkKey(repo.path, "lfsLocks");
-      try {
-        await runNetwork(
-          "lfsLocks",
-          async (p, network) => {
-            const locks = await git.apiLfsLocks(p, network);
-            if (get().currentRepo?.path === p) set({ lfsLocks: locks, lfsLocksError: null });
-          },
-          { slot: "lfs", rethrow: true },
-        );
-      } catch (failure) {
-        console.error("Failed to fetch LFS locks:", failure);
-        const current = get().currentRepo;
-        if (current && networkKey(current.path, "lfsLocks") === key)
-          set({ lfsLocks: [], lfsLocksError: errorText(failure, i18n.t(FAILURE_KEY.lfsLocks)) });
+      const running = lockReads.get(key);
+      if (running) {
+        running.again = true;
+        return running.done;
       }
+      const read: LockRead = { again: false, done: Promise.resolve() };
+      read.done = (async () => {
+        try {
+          do {
+            read.again = false;
+            await readLocks(key);
+          } while (read.again && get().currentRepo?.path === repo.path);
+        } finally {
+          lockReads.delete(key);
+        }
+      })();
+      lockReads.set(key, read);
+      return read.done;
     },
     pullLfsFiles: () =>
       act(

@@ -278,6 +278,29 @@ describe("network operations", () => {
     expect(store()).toMatchObject({ lfsLocks: [], lfsLocksError: "The request to the Git LFS server was cancelled.", networkOperations: {} });
   });
 
+  it("a locks read asked for while one runs follows it, so a lock made meanwhile is shown", async () => {
+    const lock = { id: "1", path: "Content/Hero.uasset", owner: "alice", locked_at: "2024-01-01T00:00:00Z", is_mine: true };
+    const first = backend.holdNext("lfs_locks");
+    const opening = store().fetchLfsLocks();
+    backend.on("lfs_lock", () => null);
+    backend.on("lfs_locks", () => [lock]);
+    const mark = backend.calls.length;
+    // The lock's own read of the list comes while the dialog's first read is still out.
+    const locking = store().lockLfsFile("Content/Hero.uasset");
+    first.resolve([]);
+    await Promise.all([opening, locking]);
+    expect(sinceMark(mark)).toEqual(["lfs_lock", "lfs_locks"]);
+    expect(store().lfsLocks).toEqual([lock]);
+    // Many asks during one read make one more read, not one each.
+    const again = backend.holdNext("lfs_locks");
+    const reads = [store().fetchLfsLocks(), store().fetchLfsLocks(), store().fetchLfsLocks()];
+    const before = backend.calls.length;
+    again.resolve([]);
+    await Promise.all(reads);
+    expect(sinceMark(before)).toEqual(["lfs_locks"]);
+    expect(store().lfsLocks).toEqual([lock]);
+  });
+
   it("a pull that met diverged branches offers the choice, and the choice is sent for that pull only", async () => {
     const diverged = "hint: You have divergent branches and need to specify how to reconcile them.\nfatal: Need to specify how to reconcile divergent branches.";
     backend.on("git_pull", (a) => {
