@@ -80,7 +80,8 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
   }
   /** The locks read running in each repository, and whether another is wanted after it. */
   const lockReads = new Map<string, LockRead>();
-  const readLocks = async (key: string) => {
+  /** One read of the locks; true when it brought the list. */
+  const readLocks = async (key: string): Promise<boolean> => {
     try {
       await runNetwork(
         "lfsLocks",
@@ -90,11 +91,13 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
         },
         { slot: "lfs", rethrow: true },
       );
+      return true;
     } catch (failure) {
       console.error("Failed to fetch LFS locks:", failure);
       const current = get().currentRepo;
       if (current && networkKey(current.path, "lfsLocks") === key)
         set({ lfsLocks: [], lfsLocksError: errorText(failure, i18n.t(FAILURE_KEY.lfsLocks)) });
+      return false;
     }
   };
 
@@ -144,24 +147,25 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
         }),
       ),
     // The locks live on the LFS server: a failed read empties the list and says why.
-    // A read asked for while one runs (after a lock, say) follows it: the running
-    // read may have left the server before the change, and its answer is not the last word.
-    fetchLfsLocks() {
+    // A read that was already out when a lock or unlock was made may have missed it,
+    // so one more read follows it; a read that failed or was cancelled is not repeated.
+    fetchLfsLocks(options) {
       const repo = get().currentRepo;
       if (!repo) return Promise.resolve();
       const key = networkKey(repo.path, "lfsLocks");
       const running = lockReads.get(key);
       if (running) {
-        running.again = true;
+        if (options?.afterChange) running.again = true;
         return running.done;
       }
       const read: LockRead = { again: false, done: Promise.resolve() };
       read.done = (async () => {
         try {
+          let brought: boolean;
           do {
             read.again = false;
-            await readLocks(key);
-          } while (read.again && get().currentRepo?.path === repo.path);
+            brought = await readLocks(key);
+          } while (brought && read.again && get().currentRepo?.path === repo.path);
         } finally {
           lockReads.delete(key);
         }

@@ -291,14 +291,26 @@ describe("network operations", () => {
     await Promise.all([opening, locking]);
     expect(sinceMark(mark)).toEqual(["lfs_lock", "lfs_locks"]);
     expect(store().lfsLocks).toEqual([lock]);
-    // Many asks during one read make one more read, not one each.
-    const again = backend.holdNext("lfs_locks");
-    const reads = [store().fetchLfsLocks(), store().fetchLfsLocks(), store().fetchLfsLocks()];
+    // Several changes during one read make one more read, not one each; a plain ask (the
+    // dialog opened again) waits for the running read.
+    for (const [asks, reads] of [[[{ afterChange: true }, { afterChange: true }, {}], ["lfs_locks"]], [[{}, {}], []]] as const) {
+      const running = backend.holdNext("lfs_locks");
+      const all = [store().fetchLfsLocks(), ...asks.map((a) => store().fetchLfsLocks(a))];
+      const before = backend.calls.length;
+      running.resolve([]);
+      await Promise.all(all);
+      expect(sinceMark(before)).toEqual(reads);
+      expect(store().lfsLocks).toEqual(reads.length > 0 ? [lock] : []);
+    }
+    // A read the user cancelled is not started again.
+    const cancelled = backend.holdNext("lfs_locks");
+    const reading = store().fetchLfsLocks();
+    const asked = store().fetchLfsLocks({ afterChange: true });
     const before = backend.calls.length;
-    again.resolve([]);
-    await Promise.all(reads);
-    expect(sinceMark(before)).toEqual(["lfs_locks"]);
-    expect(store().lfsLocks).toEqual([lock]);
+    cancelled.reject("CANCELLED: The operation was cancelled.");
+    await Promise.all([reading, asked]);
+    expect(sinceMark(before)).toEqual([]);
+    expect(store().lfsLocksError).toBe("The request to the Git LFS server was cancelled.");
   });
 
   it("a pull that met diverged branches offers the choice, and the choice is sent for that pull only", async () => {

@@ -548,19 +548,13 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
             refresh("fetchTags", "fetchCommits"),
           ),
     lockLfsFile: (filePath) =>
-      get().runNetwork("lfsLock", (p, network) => git.apiLfsLock(p, filePath, network), {
-        slot: "lfs",
-        after: ["fetchLfsLocks"],
-        rethrow: true,
-      })
-        .then(() => {}),
+      get()
+        .runNetwork("lfsLock", (p, network) => git.apiLfsLock(p, filePath, network), { slot: "lfs", rethrow: true })
+        .then((ran) => (ran ? get().fetchLfsLocks({ afterChange: true }) : undefined)),
     unlockLfsFile: (filePath, force) =>
-      get().runNetwork("lfsUnlock", (p, network) => git.apiLfsUnlock(p, filePath, force, network), {
-        slot: "lfs",
-        after: ["fetchLfsLocks"],
-        rethrow: true,
-      })
-        .then(() => {}),
+      get()
+        .runNetwork("lfsUnlock", (p, network) => git.apiLfsUnlock(p, filePath, force, network), { slot: "lfs", rethrow: true })
+        .then((ran) => (ran ? get().fetchLfsLocks({ afterChange: true }) : undefined)),
     initSubmodule: (submodulePath) =>
       operate(
         { failure: "sidebar.failedToInitSubmodule", busy: true },

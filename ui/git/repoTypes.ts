@@ -251,8 +251,12 @@ export interface NetworkActions {
   pull(mode?: "merge" | "rebase"): Promise<void>;
   push(): Promise<void>;
   pushTag(name: string): Promise<void>;
-  /** Reads the locks from the LFS server; a failure empties them and fills `lfsLocksError`. */
-  fetchLfsLocks(): Promise<void>;
+  /**
+   * Reads the locks from the LFS server; a failure empties them and fills `lfsLocksError`.
+   * Asked for while a read runs, it waits for that read; `afterChange` (a lock or unlock
+   * just made) has one more read follow a running read that succeeded.
+   */
+  fetchLfsLocks(options?: { afterChange?: boolean }): Promise<void>;
   /** Downloads the Git LFS files of the checked-out commit; a failure is thrown to the caller. */
   pullLfsFiles(): Promise<void>;
   /** Deletes a branch of the remote; a failure is thrown to the dialog that asked. */
