@@ -107,7 +107,9 @@ export async function startDriver(env, extraArgs = []) {
 
 export async function newSession(base, binary, args = []) {
   const value = await request(base, "POST", "/session", {
-    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
+    // An async script may wait long on a busy machine (a burst of 2,000 calls on 2 cores):
+    // the driver's own 30 s limit would end it first.
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args }, timeouts: { script: testLimit(180000) } } },
   });
   return new Session(base, value.sessionId);
 }
