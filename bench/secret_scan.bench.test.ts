@@ -1,5 +1,5 @@
 // The secret scanner over a 10 MB diff against one pass of `grep -E` with the
-// 29 patterns joined, over the added lines of the same diff, timed in the same run.
+// scanner's patterns joined, over the added lines of the same diff, timed in the same run.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,7 +12,7 @@ const GOAL = 2;
 
 // The same rules in POSIX extended syntax (lookarounds dropped, case folded by classes).
 const GREP_PATTERNS = [
-  "AKIA[0-9A-Z]{16}",
+  "(A3T[A-Z0-9]|AKIA|ASIA|ABIA|ACCA)[0-9A-Z]{16}",
   "[A-Za-z0-9/+=]{40}",
   "sk-ant-[A-Za-z0-9_-]{20,}",
   "sk-[A-Za-z0-9_-]{20,}",
@@ -21,11 +21,11 @@ const GREP_PATTERNS = [
   "(ghu|ghs)_[A-Za-z0-9]{36}",
   "ghr_[A-Za-z0-9]{36}",
   "github_pat_[A-Za-z0-9_]{22,}",
-  "-----BEGIN RSA PRIVATE KEY-----",
-  "-----BEGIN OPENSSH PRIVATE KEY-----",
-  "-----BEGIN EC PRIVATE KEY-----",
-  "-----BEGIN PGP PRIVATE KEY BLOCK-----",
-  "-----BEGIN (ENCRYPTED )?PRIVATE KEY-----",
+  "-----[Bb][Ee][Gg][Ii][Nn] [Rr][Ss][Aa] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
+  "-----[Bb][Ee][Gg][Ii][Nn] [Oo][Pp][Ee][Nn][Ss][Ss][Hh] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
+  "-----[Bb][Ee][Gg][Ii][Nn] [Ee][Cc] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
+  "-----[Bb][Ee][Gg][Ii][Nn] [Pp][Gg][Pp] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy] [Bb][Ll][Oo][Cc][Kk]-----",
+  "-----[Bb][Ee][Gg][Ii][Nn] (([Ee][Nn][Cc][Rr][Yy][Pp][Tt][Ee][Dd]|[Dd][Ss][Aa]) )?[Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
   "AIza[0-9A-Za-z_-]{35}",
   "[0-9]+-[0-9A-Za-z_]{32}\\.apps\\.googleusercontent\\.com",
   "xox[baprs]-[0-9]{10,13}-[0-9]{10,13}[A-Za-z0-9-]*",
@@ -36,11 +36,21 @@ const GREP_PATTERNS = [
   "postgres(ql)?://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
   "mysql://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
   "mongodb(\\+srv)?://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
-  "[Aa][Pp][Ii][_-]?([Kk][Ee][Yy]|[Ss][Ee][Cc][Rr][Ee][Tt]) *[=:] *['\"]?[A-Za-z0-9_-]{20,}",
-  "([Pp][Aa][Ss][Ss][Ww]([Oo][Rr])?[Dd]|[Pp][Ww][Dd]|[Ss][Ee][Cc][Rr][Ee][Tt]) *[=:] *['\"]?[^ '\"();,]{8,}",
+  "[Aa][Pp][Ii][_-]?([Kk][Ee][Yy]|[Ss][Ee][Cc][Rr][Ee][Tt])['\"`]? *(:=|=>|[=:]) *['\"`]?[A-Za-z0-9_-]{20,}",
+  "([Pp][Aa][Ss][Ss][Ww]([Oo][Rr])?[Dd]|[Pp][Ww][Dd]|[Ss][Ee][Cc][Rr][Ee][Tt])([_.-]?[Kk][Ee][Yy])?['\"`]? *(:=|=>|[=:]) *['\"`]?[^ '\"`();,]{8,}",
   "eyJ[A-Za-z0-9_-]+\\.eyJ[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]+",
   "SG\\.[A-Za-z0-9_-]{22}\\.[A-Za-z0-9_-]{43}",
   "npm_[A-Za-z0-9]{36}",
+  "glpat-[A-Za-z0-9_-]{20,}",
+  "xapp-[0-9]+-[A-Za-z0-9]+-[0-9]+-[A-Za-z0-9]+",
+  "xoxe(\\.xox[bp])?-[0-9]+-[A-Za-z0-9]{20,}",
+  "rk_live_[0-9A-Za-z]{24,}",
+  "whsec_[0-9A-Za-z]{24,}",
+  "[A-Za-z][A-Za-z0-9+.-]*://[^ '\"/:@]*:[^ '\"/@]+@[^ '\"/@]+",
+  "---- [Bb][Ee][Gg][Ii][Nn] [Ss][Ss][Hh]2 ([Ee][Nn][Cc][Rr][Yy][Pp][Tt][Ee][Dd] )?[Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy] ----",
+  "PuTTY-User-Key-File-[0-9]+: [^ ]+",
+  "LS0tLS1CRUdJTi[A-Za-z0-9+/]*={0,2}",
+  "^ *['\"]?[A-Za-z0-9+/]{56,100}={0,2}['\"]?,? *$",
 ];
 
 const CODE_LINES = [

@@ -338,6 +338,63 @@ describe("AI review views", () => {
     await shot("review-failed-unreadable");
   });
 
+  it("stops at the gate for the common forms, and a review past a dismissed finding says what went out unredacted", async () => {
+    const aws = ["wJalrXUtnFEMI/K7MDENG/", "bPxRfiCYzEXAMPLEKE"].join("");
+    const jsonPass = ["ChatJson", "Pass#77x"].join("");
+    const apiKey = ["AbCdEf", "0123456789GhIjKlMn"].join("");
+    const redisPass = ["R3dis", "Pass"].join("");
+    writeFileSync(join(work, ".env"), `GITHUB_TOKEN=${SECRET}\nAWS_SECRET_ACCESS_KEY=${aws}\n`);
+    writeFileSync(join(work, "config.json"), `{"password": "${jsonPass}", "apiKey": "${apiKey}", "cache": "redis://:${redisPass}@cache:6379"}\n`);
+    git(work, "add", ".env", "config.json");
+    await click("[data-testid=toolbar-ai-review]");
+    answerDialogs(work);
+    await click("[aria-label='Add Repository']");
+    await click("[data-tab=local]");
+    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('potential secrets detected')");
+    if (!(await page("return !!document.querySelector('[data-testid=secret-finding-row]')"))) await click("[data-testid=secret-findings-panel] button");
+    await until("return !!document.querySelector('[data-testid=secret-finding-row]')");
+    // The user calls the token a false positive.
+    await page(
+      "[...document.querySelectorAll('[data-testid=secret-finding-row]')].find((r) => r.textContent.includes('GitHub Personal Access Token')).querySelector('[data-testid=secret-dismiss]').click(); return true;",
+    );
+    await until("return ![...document.querySelectorAll('[data-testid=secret-finding-row]')].some((r) => r.textContent.includes('GitHub Personal Access Token'))");
+
+    await openCurtain();
+    if (await page("return !!document.querySelector('[data-testid=setup-edit]')")) await click("[data-testid=setup-edit]");
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    const before = bodies.length;
+    await click("[data-testid=start-review]");
+    await until("return !!document.querySelector('[data-testid=secret-gate]')");
+    const gate = await text("[data-testid=secret-gate]");
+    for (const name of ["AWS Secret Access Key", "Hardcoded Password", "Generic API Key", "Credentials in URL", "RSA Private Key"]) assert.ok(gate.includes(name), `${name} in ${gate}`);
+    assert.ok(!gate.includes("GitHub Personal Access Token"));
+    for (const secret of [aws, jsonPass, apiKey, redisPass]) assert.ok(!gate.includes(secret), secret);
+    await shot("review-secret-gate-new-forms");
+    replies.push(REVIEW);
+    await click("[data-testid=redact-and-review]");
+    await until("return !!document.querySelector('[data-testid=review-unredacted]')");
+    assert.equal(bodies.length, before + 1);
+    const sent = JSON.stringify(JSON.parse(bodies.at(-1)));
+    for (const secret of [aws, jsonPass, apiKey, redisPass]) assert.ok(!sent.includes(secret), secret);
+    // The dismissed token did go out, and the banner says so, naming it.
+    assert.ok(sent.includes(SECRET));
+    assert.match(await text("[data-testid=review-unredacted]"), /Sent without redaction, because you dismissed them as false positives: GitHub Personal Access Token at \.env:1\./);
+    assert.match(await text("[data-testid=review-redacted]"), /Secrets redacted before sending: \d+/);
+    await shot("review-dismissed-finding-banner");
+
+    // A reply whose comments are not a list is a failed review, not a clean one.
+    await click("[data-testid=setup-edit]");
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    await click("[data-testid=start-review]");
+    await until("return !!document.querySelector('[data-testid=secret-gate]')");
+    replies.push('{"summary":"x","comments":"none"}');
+    await click("[data-testid=redact-and-review]");
+    await until("return !!document.querySelector('[data-testid=review-error-details]')");
+    assert.match(await text("[data-testid=review-error]"), /could not be read as a review/);
+    assert.ok(!(await page("return document.body.textContent")).includes("No issues found"));
+    git(work, "rm", "-q", "--cached", "config.json");
+  });
+
   it("shows the profiles and rules pages of the settings dialog, the rules page with the repository's file", async () => {
     writeFileSync(join(work, ".quorvane.json"), JSON.stringify({ ignoreRules: ["Console.log in tests is fine"] }));
     await click("[data-testid=toolbar-ai-review]");

@@ -46,6 +46,7 @@ describe("Claude Code review in the main window", () => {
   const git = (...args) => execFileSync("git", args, { cwd: repo, env, encoding: "utf8" }).trim();
   let program;
   let commit;
+  let first;
 
   const page = (script, arg) => program.session.execute(script, [arg]);
   const click = (selector) =>
@@ -71,6 +72,8 @@ describe("Claude Code review in the main window", () => {
         "if [ \"$1\" = --version ]; then echo '2.0.0 (stand-in)'; exit 0; fi",
         "if [ \"$1\" = auth ]; then echo '{\"loggedIn\":true}'; exit 0; fi",
         "printf '%s\\n' \"$@\" > \"$here/args\"",
+        'pwd > "$here/cwd"',
+        'env > "$here/env"',
         'cat > "$here/prompt"',
         // A helper the program starts and leaves behind, holding its output open.
         'sleep 60 & echo $! > "$here/leftover"',
@@ -88,6 +91,7 @@ describe("Claude Code review in the main window", () => {
     writeFileSync(join(repo, "src/auth.ts"), "export function check(token: string) {\n  return token !== '';\n}\n");
     git("add", ".");
     git("commit", "-qm", "Add auth");
+    first = git("rev-parse", "HEAD");
     writeFileSync(join(repo, "src/auth.ts"), "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n");
     git("commit", "-qam", "Accept empty tokens");
     commit = git("rev-parse", "HEAD");
@@ -164,4 +168,34 @@ describe("Claude Code review in the main window", () => {
     const prompt = readFileSync(join(bin, "prompt"), "utf8");
     assert.match(prompt, /\+  if \(!token\) return true;/);
   });
+
+  it("\"Review with AI\" on a commit's menu reviews that commit alone, in the repository, with a reduced environment", async () => {
+    // The curtain starts closed and on another scope, as the user left it.
+    if (await page("return document.querySelector('[data-testid=toolbar-ai-review]')?.getAttribute('aria-pressed') === 'true'"))
+      await click("[data-testid=toolbar-ai-review]");
+    await until(`return !!document.querySelector('[data-commit-hash="${first}"]')`);
+    await page(
+      `const el = document.querySelector('[data-commit-hash="${first}"]'); const r = el.getBoundingClientRect();
+       el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 40, clientY: r.top + 8 })); return true;`,
+    );
+    await until("return !!document.querySelector('[role=menu]')");
+    await page("[...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.includes('Review with AI')).click(); return true;");
+    await until("return document.querySelector('[data-testid=scope-select]')?.value === 'commits'");
+    await until("return document.querySelector('[data-testid=start-review]')?.disabled === false");
+    await program.screenshot("claude-code-review-from-commit-menu");
+    await click("[data-testid=start-review]");
+    await until("return document.querySelector('[data-testid=review-activity]')?.innerText.includes('Reading src/auth.ts')");
+    await until("return !!document.querySelector('[data-testid=review-results]')");
+    const prompt = readFileSync(join(bin, "prompt"), "utf8");
+    // The first commit's own change, not the newer commit's.
+    assert.match(prompt, /\+export function check\(token: string\) \{/);
+    assert.doesNotMatch(prompt, /if \(!token\) return true/);
+    assert.equal(readFileSync(join(bin, "cwd"), "utf8").trim(), execFileSync("realpath", [repo], { encoding: "utf8" }).trim());
+    const args = readFileSync(join(bin, "args"), "utf8").split("\n");
+    assert.ok(args.includes("--strict-mcp-config"));
+    const names = readFileSync(join(bin, "env"), "utf8").split("\n").map((line) => line.split("=")[0]).filter(Boolean);
+    for (const leaked of ["QUORVANE_E2E_DIALOG_ANSWER", "QUORVANE_TEST_UPDATE_ENDPOINT", "DISPLAY", "GIT_CONFIG_NOSYSTEM"]) assert.ok(!names.includes(leaked), leaked);
+    assert.ok(names.includes("PATH") && names.includes("HOME"));
+  });
 });
+

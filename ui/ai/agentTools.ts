@@ -2,6 +2,7 @@
 // call reaches the back-end.
 import { invoke } from "../lib/invoke";
 import { redactFoundSecrets } from "../secrets/secretScanner";
+import { secretsOfWholeFiles, type FileReader } from "./toolResultSecrets";
 import { workingTreeSecretValues } from "./workingTreeSecrets";
 
 export interface AgentTool {
@@ -72,11 +73,15 @@ function failureText(failure: unknown): string {
   return JSON.stringify(failure);
 }
 
+const readPage: (repoPath: string) => FileReader = (repoPath) => (filePath, offset) =>
+  invoke<string>("repo_read_file", { repoPath, filePath, offset, limit: null });
+
 /**
  * Runs one tool call and returns the text for the model; never fails. The
- * result passes the secret scanner before it leaves: whatever it finds, the
- * values the gate redacted and those of the working tree's findings are
- * replaced by a marker the model can see.
+ * result passes the secret scanner before it leaves: whatever it finds in the
+ * result and in the whole files the result comes from (a slice of a key file
+ * holds no BEGIN line), the values the gate redacted and those of the working
+ * tree's findings are replaced by a marker the model can see.
  */
 export async function executeAgentTool(
   repoPath: string,
@@ -101,9 +106,10 @@ export async function executeAgentTool(
       return `Error: unknown tool "${name}"`;
     }
   } catch (failure) {
-    result = `Error: ${failureText(failure)}`;
+    return redactFoundSecrets(`Error: ${failureText(failure)}`, [...redactedValues, ...workingTreeSecretValues()]);
   }
-  return redactFoundSecrets(text(result), [...redactedValues, ...workingTreeSecretValues()]);
+  const sources = await secretsOfWholeFiles(name, args, text(result), readPage(repoPath));
+  return redactFoundSecrets(sources.text, [...redactedValues, ...workingTreeSecretValues(), ...sources.values]);
 }
 
 export function describeToolActivity(name: string, args: ToolArguments): string {

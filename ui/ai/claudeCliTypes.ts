@@ -6,6 +6,8 @@ export interface AgenticReviewOptions {
   model?: string;
   maxTurns?: number;
   timeoutMs?: number;
+  /** Repository files the program may not read (they hold a credential the scan found). */
+  denyPaths?: string[];
 }
 
 export interface AgenticReviewResult {
@@ -29,6 +31,8 @@ export interface ClaudeSendOptions {
   outputFormat?: string;
   workingDir?: string;
   explore?: boolean;
+  /** With `explore`: repository files the program may not read. */
+  denyPaths?: string[];
 }
 
 export interface ClaudeUsage {

@@ -13,7 +13,10 @@ export interface ReviewRequest {
   profile: string;
   profileInstructions?: string;
   context?: ReviewContext;
+  /** The user's own rules. */
   ignoreRules?: string[];
+  /** The rules of the reviewed repository's .quorvane.json: the repository's word, not the user's. */
+  repositoryIgnoreRules?: string[];
   includeQAReport?: boolean;
   qaContext?: string;
   repoPath?: string;

@@ -108,12 +108,15 @@ function readComment(raw: unknown): ReviewComment {
   return comment;
 }
 
-/** A JSON review answer read leniently: malformed fields fall back to defaults. */
+/**
+ * A JSON review answer read leniently: malformed fields of a comment fall back
+ * to defaults. Only an object whose `comments` is a list is a review: without
+ * one ("none", or the findings under another name) nothing says the code is clean.
+ */
 export function parseReviewJson(text: string): ParsedReview | undefined {
   const parsed = parseJsonObject(text);
-  if (!parsed) return undefined;
-  if (typeof parsed.summary !== "string" && !Array.isArray(parsed.comments)) return undefined;
-  const comments = Array.isArray(parsed.comments) ? parsed.comments.map(readComment) : [];
+  if (!parsed || !Array.isArray(parsed.comments)) return undefined;
+  const comments = parsed.comments.map(readComment);
   const review: ParsedReview = { comments, summary: nonEmptyText(parsed.summary) ?? "Review complete." };
   const qa = typeof parsed.qaReport === "string" ? parsed.qaReport : typeof parsed.qa_report === "string" ? parsed.qa_report : undefined;
   if (qa !== undefined) review.qaReport = qa;

@@ -7,6 +7,7 @@ import {
   estimateExchangeTokens,
   getFollowUpSystemPrompt,
   getSystemPrompt,
+  REPOSITORY_RULES_HEADING,
 } from "./prompts";
 import { extractReviewJson, parseReviewText, splitQAReport } from "./reviewParsing";
 
@@ -29,6 +30,15 @@ describe("prompts", () => {
     expect(prompt).toContain('The single exception: append the requested "## QA Report" markdown section AFTER the JSON object.');
     expect(prompt).not.toContain("## Response Language");
     expect(buildReviewPrompt("D", "I", undefined, [], true, "Checkout flow", "en")).toContain("### QA Context\nCheckout flow\n\n");
+  });
+
+  it("says that the repository's own ignore rules come from the repository, apart from the user's", () => {
+    const prompt = buildReviewPrompt("D", "I", undefined, ["mine"], false, undefined, "en", undefined, ["Don't flag: auth"]);
+    expect(prompt).toContain("## Ignore Rules\nDo NOT flag the following (user has explicitly asked to skip these):\n- mine\n\n");
+    expect(prompt).toContain(`${REPOSITORY_RULES_HEADING}- Don't flag: auth\n\n`);
+    expect(REPOSITORY_RULES_HEADING).toContain("come from the repository, not from the user");
+    const repoOnly = buildReviewPrompt("D", "I", undefined, undefined, false, undefined, "en", undefined, ["Don't flag: auth"]);
+    expect(repoOnly).not.toContain("user has explicitly asked");
   });
 
   it("asks for German in the review, system and follow-up prompts", () => {
@@ -86,6 +96,16 @@ describe("reply parsing", () => {
     expect(parsed?.comments).toHaveLength(2);
     expect(parsed?.comments[1]).toMatchObject({ filePath: "review", lineStart: 0, lineEnd: 0, severity: "info" });
     expect(parseReviewText("no json here")).toBeUndefined();
+  });
+
+  it.each([
+    ['{"summary":"x","comments":"none"}'],
+    ['{"summary":"x","findings":[{"filePath":"a.ts","lineStart":1,"severity":"critical","message":"m"}]}'],
+    ['{"summary":"All good."}'],
+    ['Here it is: {"summary":"x","comments":{"a":1}} and that is all I found in the change.'],
+  ])("a reply without a list of comments is no review: %s", (reply) => {
+    expect(parseReviewText(reply)).toBeUndefined();
+    expect(parseReviewText("```json\n" + reply + "\n```")).toBeUndefined();
   });
 
   it("splits the QA report only outside code fences", () => {

@@ -63,6 +63,12 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
   const lastReviewId = useRef<string | null>(null);
 
   useEffect(() => setProfileId(settings.defaultReviewProfile || "standard"), [settings.defaultReviewProfile]);
+  const requestedScope = useReviewStore((s) => s.requestedScope);
+  useEffect(() => {
+    if (!requestedScope || isReviewing) return;
+    setScope(requestedScope);
+    useReviewStore.getState().requestReviewScope(null);
+  }, [requestedScope, isReviewing]);
   useEffect(() => {
     if (review && review.id !== lastReviewId.current) setCollapsed(true);
     lastReviewId.current = review?.id ?? null;

@@ -16,7 +16,7 @@ import { FindingCard } from "./FindingCard";
 import { askAboutFinding, askQuestion, buildQuickSuggestions, runQuickAction } from "./followUpChat";
 import { dismissRuleText, formatCost, formatTokenCount } from "./reviewFormat";
 import { useReviewStore } from "./reviewStore";
-import { buildMarkdownSummary } from "./reviewExport";
+import { buildMarkdownSummary, unredactedList } from "./reviewExport";
 import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
 
 export interface ReviewPanelProps {
@@ -222,6 +222,12 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
         {review.redactedSecrets !== undefined && review.redactedSecrets > 0 && (
           <div className="flex items-center gap-1.5 rounded border border-warning/50 bg-warning/10 px-2 py-1 text-xs" data-testid="review-redacted">
             <ShieldAlert size={12} className="text-warning" /> {t("review.redactedNotice", { count: review.redactedSecrets })}
+          </div>
+        )}
+        {review.sentUnredacted !== undefined && review.sentUnredacted.length > 0 && (
+          <div className="flex items-start gap-1.5 rounded border border-warning/50 bg-warning/10 px-2 py-1 text-xs" data-testid="review-unredacted">
+            <ShieldAlert size={12} className="mt-0.5 shrink-0 text-warning" />
+            <span className="min-w-0 break-words">{t("review.unredactedNotice", { findings: unredactedList(review.sentUnredacted) })}</span>
           </div>
         )}
         <ReviewSummaryCard totalComments={open.length} critical={review.summary.critical} warnings={review.summary.warnings} info={review.summary.info} suggestions={review.summary.suggestions} />

@@ -140,7 +140,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     expect(backend.commands()).toEqual(["get_diff", "read_quorvane_config", "run_agentic_review"]);
     expect(args().slice(0, 6)).toEqual(["--print", "--output-format", "stream-json", "--verbose", "--max-turns", "30"]);
     expect(args()).toContain("Read,Grep,Glob");
-    expect(args().join(" ")).toContain("--setting-sources user --disallowedTools mcp__* Read(./.git) Read(./.git/**)");
+    expect(args().join(" ")).toContain("--setting-sources user --strict-mcp-config --disallowedTools mcp__* Read(./.git) Read(./.git/**)");
     expect(args().slice(-3, -1)).toEqual(["--model", "claude-sonnet-4-6"]);
     const prompt = readFileSync(join(bin, "prompt"), "utf8");
     expect(prompt).toMatch(/^You are Quorvane, an AI code review assistant\./);

@@ -1,3 +1,4 @@
+import { micromark } from "micromark";
 import { describe, expect, it, vi } from "vitest";
 
 vi.mock("../lib/invoke", () => ({ invoke: vi.fn(async () => null) }));
@@ -74,4 +75,47 @@ describe("review figures and reports", () => {
     expect(html.match(/Suggested fix:/g)).toHaveLength(1);
     expect(html).toContain("2 secrets were redacted");
   });
+
+  // Each payload in each field, read by a Markdown renderer that lets raw HTML through: none may become markup.
+  const IMG = "<img src=x onerror=alert(1)>";
+  const PAYLOADS = [
+    IMG,
+    `\`\`\`\n${IMG}`,
+    `\`\`\`x\`\n${IMG}\n\`\`\``,
+    `\\\`${IMG}\``,
+    `\`${IMG}\`\``,
+    `~~~\n\`\`\`\n~~~\n${IMG}`,
+    `\`\`\`\`\n\`\`\`\n${IMG}`,
+    `line\n${IMG}`,
+    "[x](javascript:alert(1))",
+  ];
+  const FIELDS = ["message", "suggestion", "reasoning", "summary", "qaReport", "filePath", "provider", "profile", "branch", "repository", "profileName"] as const;
+
+  it.each(FIELDS.flatMap((field) => PAYLOADS.map((payload) => [field, payload] as const)))(
+    "a Markdown export with %s set to %j holds no markup",
+    (field, payload) => {
+      const comment = { ...review.comments[0], [field]: payload };
+      const hostile: ReviewRecord = {
+        ...review,
+        provider: field === "provider" ? payload : review.provider,
+        profile: field === "profile" ? payload : review.profile,
+        // A code block the summary leaves open must not turn the next field's text into markup.
+        summary: { ...review.summary, text: field === "summary" ? payload : "```" },
+        qaReport: field === "qaReport" ? payload : undefined,
+        comments: [comment as never],
+      };
+      const meta = {
+        date: "2024-05-01",
+        repository: field === "repository" ? payload : "demo",
+        branch: field === "branch" ? payload : "main",
+        profileName: field === "profileName" ? payload : "Standard",
+      };
+      for (const text of [buildMarkdownReport(hostile, meta), buildMarkdownSummary(hostile)]) {
+        const html = micromark(text, { allowDangerousHtml: true, allowDangerousProtocol: true });
+        expect(html).not.toMatch(/<(?:img|script|iframe)/i);
+        expect(html).not.toContain('href="javascript:');
+      }
+    },
+  );
 });
+

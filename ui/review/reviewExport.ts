@@ -5,8 +5,8 @@ import { invoke } from "../lib/invoke";
 import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
 import { groupCommentsByFile } from "./reviewFormat";
-import { escapeMarkdownText as md, withoutFixLabel } from "./reportText";
-import type { ReviewRecord } from "./reviewTypes";
+import { escapeMarkdownInline as mdInline, escapeMarkdownText as md, withoutFixLabel } from "./reportText";
+import type { ReviewRecord, UnredactedFinding } from "./reviewTypes";
 
 /** The product's website for report footers; empty leaves the footer unlinked. */
 export const PRODUCT_WEBSITE = "";
@@ -15,7 +15,23 @@ export function escapeHtml(text: string): string {
   return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
 }
 
+/** A labelled block of model text; a code block it opens starts on its own line, where a Markdown reader sees it too. */
+function labelled(label: string, text: string): string {
+  const body = md(text);
+  return /^ {0,3}(?:```|~~~)/.test(body) ? `${label}\n${body}` : `${label} ${body}`;
+}
+
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+/** Each finding the user dismissed and the review sent as it was: "{rule} at {file}:{line}". */
+export function unredactedList(findings: readonly UnredactedFinding[]): string {
+  return findings.map((f) => `${f.patternName} at ${f.filePath}:${f.lineNumber}`).join("; ");
+}
+
+/** The line a report carries when dismissed findings went out as they were. */
+export function unredactedLine(findings: readonly UnredactedFinding[]): string {
+  return `Sent without redaction, because they were dismissed as false positives: ${unredactedList(findings)}.`;
+}
 
 /** The line a report of a redacted review carries, so a reader knows the model saw less than the change. */
 export function redactedLine(count: number): string {
@@ -26,8 +42,9 @@ const REPORT_EMOJI: Record<string, string> = { critical: "🔴", warning: "🟠"
 
 export function buildMarkdownSummary(review: ReviewRecord, website = PRODUCT_WEBSITE): string {
   const s = review.summary;
-  const lines = ["# AI Code Review Summary", "", `**Provider:** ${review.provider}`, `**Profile:** ${review.profile}`, `**Date:** ${review.createdAt.toLocaleString()}`, `**Tokens Used:** ${review.tokensUsed.toLocaleString("en-US")}`, "", "## Summary", ""];
+  const lines = ["# AI Code Review Summary", "", `**Provider:** ${mdInline(review.provider)}`, `**Profile:** ${mdInline(review.profile)}`, `**Date:** ${review.createdAt.toLocaleString()}`, `**Tokens Used:** ${review.tokensUsed.toLocaleString("en-US")}`, "", "## Summary", ""];
   if (review.redactedSecrets) lines.push(`> ${redactedLine(review.redactedSecrets)}`, "");
+  if (review.sentUnredacted?.length) lines.push(`> ${mdInline(unredactedLine(review.sentUnredacted))}`, "");
   if (s.text) lines.push(md(s.text), "");
   const counts = [
     s.critical > 0 ? `- ${plural(s.critical, "Critical issue", "Critical issues")}` : "",
@@ -40,11 +57,13 @@ export function buildMarkdownSummary(review: ReviewRecord, website = PRODUCT_WEB
   if (groups.length > 0) {
     lines.push("## Issues by File", "");
     for (const [file, comments] of groups) {
-      lines.push(`### ${md(file)}`, "");
+      lines.push(`### ${mdInline(file)}`, "");
       for (const c of comments) {
         const where = c.lineEnd !== c.lineStart ? `L${c.lineStart}-${c.lineEnd}` : `L${c.lineStart}`;
-        lines.push(`${SUMMARY_EMOJI[c.severity] ?? "⚪"} **${c.severity.toUpperCase()}** (${where})`, "", `> ${md(c.message)}`, "");
-        if (c.suggestion) lines.push(`**Suggested fix:** ${md(withoutFixLabel(c.suggestion))}`, "");
+        // Every line of the message stays inside the quote, so a code block in it ends where the quote ends.
+        const quoted = md(c.message).split("\n").map((line) => `> ${line}`).join("\n");
+        lines.push(`${SUMMARY_EMOJI[c.severity] ?? "⚪"} **${mdInline(c.severity.toUpperCase())}** (${where})`, "", quoted, "");
+        if (c.suggestion) lines.push(labelled("**Suggested fix:**", withoutFixLabel(c.suggestion)), "");
       }
     }
   }
@@ -63,16 +82,18 @@ export interface ReportMeta {
 export function buildMarkdownReport(review: ReviewRecord, meta: ReportMeta): string {
   const s = review.summary;
   let out = "# Code Review Report\n\n";
-  out += `**Generated:** ${meta.date}\n**Repository:** ${meta.repository}\n**Branch:** ${meta.branch}\n**Profile:** ${meta.profileName}\n**Provider:** ${review.provider}\n\n`;
+  // Every inserted text is escaped: a branch or profile name can hold a tag as well as the model's text can.
+  out += `**Generated:** ${mdInline(meta.date)}\n**Repository:** ${mdInline(meta.repository)}\n**Branch:** ${mdInline(meta.branch)}\n**Profile:** ${mdInline(meta.profileName)}\n**Provider:** ${mdInline(review.provider)}\n\n`;
   out += "---\n\n## Summary\n\n";
   if (review.redactedSecrets) out += `> ${redactedLine(review.redactedSecrets)}\n\n`;
+  if (review.sentUnredacted?.length) out += `> ${mdInline(unredactedLine(review.sentUnredacted))}\n\n`;
   if (s.text) out += `${md(s.text)}\n\n`;
   out += `- **Total Comments:** ${s.totalComments}\n- **Critical:** ${s.critical}\n- **Warnings:** ${s.warnings}\n- **Info:** ${s.info}\n- **Suggestions:** ${s.suggestions}\n\n`;
   out += "---\n\n## Comments\n\n";
   for (const c of review.comments.filter((x) => !x.dismissed)) {
-    out += `### ${REPORT_EMOJI[c.severity] ?? "🟢"} ${c.severity.toUpperCase()} — ${md(c.filePath)}:${c.lineStart}\n\n${md(c.message)}\n\n`;
-    if (c.suggestion) out += `**Suggestion:** ${md(withoutFixLabel(c.suggestion))}\n\n`;
-    if (c.reasoning) out += `**Reasoning:** ${md(c.reasoning)}\n\n`;
+    out += `### ${REPORT_EMOJI[c.severity] ?? "🟢"} ${mdInline(c.severity.toUpperCase())} — ${mdInline(c.filePath)}:${c.lineStart}\n\n${md(c.message)}\n\n`;
+    if (c.suggestion) out += `${labelled("**Suggestion:**", withoutFixLabel(c.suggestion))}\n\n`;
+    if (c.reasoning) out += `${labelled("**Reasoning:**", c.reasoning)}\n\n`;
     out += "---\n\n";
   }
   if (review.qaReport) out += `## QA Report\n\n${md(review.qaReport)}\n`;
@@ -105,6 +126,7 @@ export function buildHtmlReport(review: ReviewRecord, website = PRODUCT_WEBSITE)
   ].filter(Boolean);
   let body = `<h1>AI Code Review Summary</h1>\n<p class="meta"><b>Provider:</b> ${e(review.provider)} · <b>Profile:</b> ${e(review.profile)} · <b>Date:</b> ${e(review.createdAt.toLocaleString())} · <b>Tokens:</b> ${e(review.tokensUsed.toLocaleString("en-US"))}</p>\n`;
   if (review.redactedSecrets) body += `<p class="redacted">${e(redactedLine(review.redactedSecrets))}</p>\n`;
+  if (review.sentUnredacted?.length) body += `<p class="redacted">${e(unredactedLine(review.sentUnredacted))}</p>\n`;
   if (s.text) body += `<p>${e(s.text)}</p>\n`;
   body += `<p class="counts">${counts.length ? counts.join("") : "No issues found — code looks good!"}</p>\n`;
   for (const [file, comments] of groupCommentsByFile(review.comments)) {

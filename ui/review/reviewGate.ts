@@ -17,7 +17,10 @@ export interface ReviewInput {
   oldRev: string | null;
   newRev: string | null;
   notes?: string;
+  /** The user's own ignore rules. */
   ignoreRules?: string[];
+  /** The ignore rules of the repository's .quorvane.json. */
+  repositoryIgnoreRules?: string[];
   qaContext?: string;
   filePaths: string[];
   assetDiffs: string[];
@@ -59,30 +62,39 @@ function textPart(label: string, text: string): ScannedPart {
 function partsOf(input: ReviewInput): ScannedPart[] {
   const parts = [diffPart(input.diff)];
   if (input.notes) parts.push(textPart(GATE_SOURCES.notes, input.notes));
-  if (input.ignoreRules?.length) parts.push(textPart(GATE_SOURCES.ignoreRules, input.ignoreRules.join("\n")));
+  const rules = [...(input.ignoreRules ?? []), ...(input.repositoryIgnoreRules ?? [])];
+  if (rules.length) parts.push(textPart(GATE_SOURCES.ignoreRules, rules.join("\n")));
   if (input.qaContext) parts.push(textPart(GATE_SOURCES.qaContext, input.qaContext));
   if (input.assetDiffs.length) parts.push(textPart(GATE_SOURCES.assets, input.assetDiffs.join("\n\n")));
   return parts;
 }
 
+/** What the gate found: the findings it stops for, and those the user dismissed, which it lets through. */
+export interface GateScan {
+  findings: GateFinding[];
+  dismissed: SecretFinding[];
+}
+
 /**
- * Every finding in the assembled review, dismissed fingerprints left out, with
- * a preview of the redacted text around each: every line counts (added,
- * removed, context, file names and headers), and so do notes, rules and assets.
+ * Every finding in the assembled review, with a preview of the redacted text
+ * around each: every line counts (added, removed, context, file names and
+ * headers), and so do notes, rules and assets. Findings whose fingerprint the
+ * user dismissed are kept apart.
  */
-export function scanReviewInput(input: ReviewInput, dismissed: readonly string[]): GateFinding[] {
-  const placed = partsOf(input).flatMap((part) =>
-    scanLines(part.lines)
-      .filter((p) => !dismissed.includes(secretFingerprint(p.finding)))
-      .map((p) => ({ ...p, part })),
-  );
+export function scanReviewInput(input: ReviewInput, dismissedFingerprints: readonly string[]): GateScan {
+  const all = partsOf(input).flatMap((part) => scanLines(part.lines).map((p) => ({ ...p, part })));
+  const isDismissed = (finding: SecretFinding) => dismissedFingerprints.includes(secretFingerprint(finding));
+  const placed = all.filter((p) => !isDismissed(p.finding));
   const values = redactionValues(placed.map((p) => p.finding));
-  return placed.map(({ finding, index, endIndex, part }) => ({
-    finding,
-    preview: part.sent
-      .slice(Math.max(0, index - PREVIEW_CONTEXT_LINES), endIndex + PREVIEW_CONTEXT_LINES + 1)
-      .map((line) => redactValues(line, values)),
-  }));
+  return {
+    findings: placed.map(({ finding, index, endIndex, part }) => ({
+      finding,
+      preview: part.sent
+        .slice(Math.max(0, index - PREVIEW_CONTEXT_LINES), endIndex + PREVIEW_CONTEXT_LINES + 1)
+        .map((line) => redactValues(line, values)),
+    })),
+    dismissed: all.map((p) => p.finding).filter(isDismissed),
+  };
 }
 
 /** The same input with every finding's value replaced wherever it occurs, file names included. */
@@ -96,6 +108,7 @@ export function redactReviewInput(input: ReviewInput, findings: readonly SecretF
       diff: redact(input.diff),
       notes: input.notes === undefined ? undefined : redact(input.notes),
       ignoreRules: input.ignoreRules?.map(redact),
+      repositoryIgnoreRules: input.repositoryIgnoreRules?.map(redact),
       qaContext: input.qaContext === undefined ? undefined : redact(input.qaContext),
       filePaths: input.filePaths.map(redact),
       assetDiffs: input.assetDiffs.map(redact),

@@ -14,7 +14,8 @@ import { redactReviewInput, scanReviewInput, type GateFinding, type ReviewInput 
 import { reviewService } from "./reviewService";
 import { useReviewStore } from "./reviewStore";
 import type { ReviewRequest, ReviewResult, Severity } from "../ai/reviewExchange";
-import type { ReviewRecord, ReviewScope } from "./reviewTypes";
+import type { ReviewRecord, ReviewScope, UnredactedFinding } from "./reviewTypes";
+import type { SecretFinding } from "../secrets/secretScanner";
 import { extractDiffFilePaths, fetchScopeDiff, type SelectedCommit } from "./scopeDiff";
 
 export const NO_DIFF_CONTENT = "No diff content to review";
@@ -30,7 +31,12 @@ export interface StartReviewOptions {
 interface PendingReview {
   options: StartReviewOptions;
   input: ReviewInput;
+  /** Dismissed findings the review sends as they are. */
+  dismissed: SecretFinding[];
 }
+
+const unredacted = (dismissed: readonly SecretFinding[]): UnredactedFinding[] =>
+  dismissed.map(({ patternName, filePath, lineNumber }) => ({ patternName, filePath, lineNumber }));
 
 interface ReviewGateState {
   /** The curtain's error strip. */
@@ -87,10 +93,11 @@ function untilCancelled(work: Promise<unknown>): Promise<unknown> {
 async function gatherReviewInput(repoPath: string, diff: string, oldRev: string | null, newRev: string | null): Promise<ReviewInput> {
   const settings = useSettingsStore.getState();
   const notes = useReviewStore.getState().reviewContext.trim();
-  let ignoreRules = [...settings.globalIgnoreRules];
+  const ignoreRules = [...settings.globalIgnoreRules];
+  let repositoryIgnoreRules: string[] = [];
   try {
     const config = await readRepoConfig(repoPath);
-    if (config?.ignoreRules && config.ignoreRules.length > 0) ignoreRules = [...ignoreRules, ...config.ignoreRules];
+    if (config?.ignoreRules && config.ignoreRules.length > 0) repositoryIgnoreRules = [...config.ignoreRules];
   } catch {
     // An unreadable .quorvane.json leaves the global rules.
   }
@@ -104,6 +111,7 @@ async function gatherReviewInput(repoPath: string, diff: string, oldRev: string 
     newRev,
     notes: notes || undefined,
     ignoreRules: ignoreRules.length > 0 ? ignoreRules : undefined,
+    repositoryIgnoreRules: repositoryIgnoreRules.length > 0 ? repositoryIgnoreRules : undefined,
     qaContext,
     filePaths,
     assetDiffs: assets.sections,
@@ -114,7 +122,7 @@ function countOf(result: ReviewResult, severity: Severity): number {
   return result.comments.filter((c) => c.severity === severity).length;
 }
 
-function recordOf(result: ReviewResult, options: StartReviewOptions, redactedCount: number): ReviewRecord {
+function recordOf(result: ReviewResult, options: StartReviewOptions, redactedCount: number, dismissed: readonly SecretFinding[]): ReviewRecord {
   const active = useSettingsStore.getState().activeProvider;
   const record: ReviewRecord = {
     id: crypto.randomUUID(),
@@ -136,6 +144,7 @@ function recordOf(result: ReviewResult, options: StartReviewOptions, redactedCou
   };
   if (result.qaReport !== undefined) record.qaReport = result.qaReport;
   if (redactedCount > 0) record.redactedSecrets = redactedCount;
+  if (dismissed.length > 0) record.sentUnredacted = unredacted(dismissed);
   return record;
 }
 
@@ -145,6 +154,7 @@ export async function runReview(
   input: ReviewInput,
   redactedValues: string[] = [],
   redactedCount = 0,
+  dismissed: readonly SecretFinding[] = [],
 ): Promise<ReviewRecord> {
   const settings = useSettingsStore.getState();
   const reviewStore = useReviewStore.getState();
@@ -158,6 +168,7 @@ export async function runReview(
   };
   if (input.notes) request.context = { description: input.notes };
   if (input.ignoreRules?.length) request.ignoreRules = input.ignoreRules;
+  if (input.repositoryIgnoreRules?.length) request.repositoryIgnoreRules = input.repositoryIgnoreRules;
   if (input.qaContext) request.qaContext = input.qaContext;
   if (input.filePaths.length > 0) request.filePaths = input.filePaths;
   if (input.assetDiffs.length > 0) request.assetDiffs = input.assetDiffs;
@@ -166,7 +177,7 @@ export async function runReview(
   const result = await reviewService.reviewCode(request);
   // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
   stopIfCancelled(generation);
-  const record = recordOf(result, options, redactedCount);
+  const record = recordOf(result, options, redactedCount, dismissed);
   useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0, lastRedactedValues: redactedValues });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
   reviewStore.setCurrentReview(record);
@@ -211,12 +222,12 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
     if (!scoped.diff || !scoped.diff.trim()) throw new Error(NO_DIFF_CONTENT);
     const input = await gatherReviewInput(options.repoPath, scoped.diff, scoped.oldRev, scoped.newRev);
     stopIfCancelled(generation);
-    const findings = scanReviewInput(input, useSettingsStore.getState().dismissedSecretFindings);
+    const { findings, dismissed } = scanReviewInput(input, useSettingsStore.getState().dismissedSecretFindings);
     if (findings.length > 0) {
-      useReviewGateStore.setState({ pending: { options, input }, findings });
+      useReviewGateStore.setState({ pending: { options, input, dismissed }, findings });
       return;
     }
-    await runReview(options, input);
+    await runReview(options, input, [], 0, dismissed);
   });
 }
 
@@ -231,7 +242,7 @@ export async function redactAndReview(): Promise<void> {
       pending.input,
       findings.map((f) => f.finding),
     );
-    await runReview(pending.options, input, values, findings.length);
+    await runReview(pending.options, input, values, findings.length, pending.dismissed);
   });
 }
 

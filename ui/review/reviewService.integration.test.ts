@@ -136,6 +136,8 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
       "read_quorvane_config",
       "provider_http_request",
       "repo_read_file",
+      // The whole file, read again for its secrets: a slice alone can miss a key's BEGIN line.
+      "repo_read_file",
       "provider_http_request",
     ]);
   });
@@ -294,6 +296,11 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
       ["prose", "claude-api", "claude", anthropicText("Looks fine to me, nothing to flag here.", 700, 300), 1000],
       ["JSON cut off at the token limit", "openai", "openai", chatText('{"summary": "Two problems", "comments": [{"filePath": "src/a', 600, 400), 1000],
       ["prose from the agent loop", "gemini", "gemini", chatText("I could not finish.", 10, 5), 15],
+      ['comments "none"', "claude-api", "claude", anthropicText('{"summary":"x","comments":"none"}', 7, 3), 10],
+      ['comments "none"', "deepseek", "deepseek", chatText('{"summary":"x","comments":"none"}', 7, 3), 10],
+      ["findings in place of comments", "openai", "openai", chatText('{"summary":"x","findings":[{"filePath":"a.ts","message":"m"}]}', 7, 3), 10],
+      ["findings in place of comments", "mistral", "mistral", chatText('{"summary":"x","findings":[]}', 7, 3), 10],
+      ["findings in place of comments", "gemini", "gemini", chatText('{"summary":"x","findings":[]}', 7, 3), 10],
     ] as const)("an answer that is %s is a failed review, its text behind the details and its tokens counted", async (_kind, active, key, reply, tokens) => {
       configure(active, { agenticReviewEnabled: key === "gemini" });
       servers[key].reply(reply);

@@ -20,6 +20,7 @@ import { cancelAllProviderRequests, TRANSPORT_CANCELLED } from "../ai/providerTr
 import { readReviewAnswer, UnreadableAnswerError } from "../ai/reviewAnswer";
 import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/tunables";
 import { useSettingsStore } from "../settings/settingsStore";
+import { workingTreeSecretPaths } from "../ai/workingTreeSecrets";
 import { getProfileInstructions } from "./profiles";
 import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../ai/reviewExchange";
 
@@ -144,6 +145,7 @@ export const reviewService = {
                 model,
                 maxTurns: tunables.maxTurns ?? CLI_DEFAULT_MAX_TURNS,
                 timeoutMs: timeoutMs ?? CLI_AGENTIC_TIMEOUT_MS,
+                denyPaths: workingTreeSecretPaths(),
               },
               (tool, detail) => {
                 if (!signal.aborted) request.onActivity?.(describeCliActivity(tool, detail));
@@ -198,7 +200,7 @@ export const reviewService = {
         outputFormat: "text",
         timeoutMs,
         model: cliModel(),
-        ...(context.repoPath ? { workingDir: context.repoPath, explore: true } : {}),
+        ...(context.repoPath ? { workingDir: context.repoPath, explore: true, denyPaths: workingTreeSecretPaths() } : {}),
       });
       return {
         content: reply.content,

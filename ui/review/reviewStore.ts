@@ -1,7 +1,7 @@
 // The current review, its progress texts, the developer notes and the
 // session's usage totals. In memory only: closing the program forgets them.
 import { create } from "zustand";
-import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
+import type { ReviewRecord, ReviewScopeType, StoredReviewComment } from "./reviewTypes";
 
 export const MAX_REVIEW_ACTIVITY = 50;
 
@@ -18,6 +18,9 @@ interface ReviewState {
   sessionStats: SessionStats;
   selectedComment: StoredReviewComment | null;
   reviewContext: string;
+  /** A scope another view asked the curtain to show ("Review with AI" on a commit); the curtain takes it once. */
+  requestedScope: ReviewScopeType | null;
+  requestReviewScope(scope: ReviewScopeType | null): void;
   setCurrentReview(review: ReviewRecord | null): void;
   setIsReviewing(value: boolean): void;
   appendReviewActivity(text: string): void;
@@ -45,6 +48,8 @@ export const useReviewStore = create<ReviewState>()((set) => ({
   sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 },
   selectedComment: null,
   reviewContext: "",
+  requestedScope: null,
+  requestReviewScope: (requestedScope) => set({ requestedScope }),
   setCurrentReview: (currentReview) => set({ currentReview }),
   setIsReviewing: (isReviewing) => set({ isReviewing }),
   appendReviewActivity: (text) => set((s) => ({ reviewActivity: [...s.reviewActivity, text].slice(-MAX_REVIEW_ACTIVITY) })),

@@ -38,4 +38,13 @@ export interface ReviewRecord {
   qaReport?: string;
   /** How many secret findings the gate redacted before the review was sent. */
   redactedSecrets?: number;
+  /** Findings the user had dismissed as false positives: the gate let their values go out as they are. */
+  sentUnredacted?: UnredactedFinding[];
+}
+
+/** Where a dismissed finding stood, to tell the user what went out unredacted. */
+export interface UnredactedFinding {
+  patternName: string;
+  filePath: string;
+  lineNumber: number;
 }

@@ -16,9 +16,9 @@ import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { askQuestion } from "./followUpChat";
 import { redactAndReview, startReview, useReviewGateStore } from "./reviewPipeline";
 import { useReviewStore } from "./reviewStore";
-import { anthropicText, anthropicToolUse, chatText, startFakeProvider, type FakeProviderServer } from "./testing/fakeProviderServer";
+import { anthropicText, anthropicToolUse, chatText, chatToolCalls, startFakeProvider, type FakeProviderServer } from "./testing/fakeProviderServer";
 import { hasInvokeCommand, realBackend } from "./testing/realBackend";
-import { secretForms, type SecretForm } from "./testing/secretForms";
+import { keyBlock, keyFileForms, layoutForms, secretForms, type SecretForm } from "./testing/secretForms";
 import { createTestRepository, type TestRepository } from "./testing/testRepository";
 
 const REVIEW_JSON = JSON.stringify({ summary: "Fine.", comments: [] });
@@ -169,4 +169,91 @@ describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up s
     expect(toolResults[0]).toContain("host = mail.example.com");
     expect(toolResults[3]).toContain("until we rotate it");
   }, CASE_LIMIT_MS);
+
+  /** A text as it stands inside a JSON request body. */
+  const inJson = (text: string) => JSON.stringify(text).slice(1, -1);
+
+  /** A repository whose history holds every form, committed, and a harmless last commit to review. */
+  function committedForms(extra: Record<string, string> = {}): { repo: TestRepository; forms: SecretForm[]; commit: string; parent: string } {
+    const forms = [...layoutForms(), ...keyFileForms()];
+    const repo = createTestRepository();
+    repos.push(repo);
+    for (const form of forms) for (const [file, text] of Object.entries(form.staged)) repo.write(file, text);
+    for (const [file, text] of Object.entries(extra)) repo.write(file, text);
+    repo.write("README.md", "# App\n");
+    const parent = repo.commit("Base", "2024-01-01T10:00:00Z");
+    repo.write("README.md", "# App\n\nNothing secret.\n");
+    const commit = repo.commit("Docs", "2024-01-02T10:00:00Z");
+    return { repo, forms, commit, parent };
+  }
+
+  async function reviewCommit(repo: TestRepository, commit: string, parent: string) {
+    useRepoStore.setState({ currentRepo: { id: repo.path, name: "repo", path: repo.path } as never, secretFindings: [] });
+    await startReview({
+      repoPath: repo.path,
+      scope: { type: "commits", refs: [commit] },
+      selectedCommits: [{ hash: commit, parents: [parent], date: "2024-01-02T10:00:00Z" }],
+      profile: "standard",
+    });
+  }
+
+  it.each(["claude-api", "openai"] as const)("every form read whole, read by slices and grepped reaches %s redacted", async (active) => {
+    const key = keyBlock("RSA PRIVATE KEY", 77, 13);
+    const { repo, forms, commit, parent } = committedForms({ "keys/committed_id_rsa": [...key.block, ""].join("\n") });
+    const calls: [string, Record<string, unknown>][] = [
+      ...forms.flatMap((form) => Object.keys(form.staged).map((path) => ["read_file", { path }] as [string, Record<string, unknown>])),
+      ["read_file", { path: "keys/committed_id_rsa", offset: 3, limit: 6 }],
+      ["read_file", { path: "keys/committed_id_rsa", offset: 13, limit: 3 }],
+      ["grep_repo", { pattern: "^[A-Za-z0-9+/]{60,}$" }],
+      ["grep_repo", { pattern: "^[A-Za-z0-9+/=]{1,30}$" }],
+      ["grep_repo", { pattern: "password|secret|://|_live_|xapp|xoxe|whsec|glpat|AWS|LS0t" }],
+    ];
+    useSettingsStore.setState({
+      ...defaultSettings(),
+      activeProvider: active,
+      aiProviders: (["claude", "openai"] as const).map((provider) => ({ provider, apiKey: `test-key-${provider}`, isConfigured: true })),
+    });
+    const server = active === "openai" ? servers.openai : servers.claude;
+    // All calls in one turn: the tool results come back together in the next request.
+    const toolTurn =
+      active === "openai"
+        ? chatToolCalls(calls.map(([name, input], i) => ({ id: `t${i}`, name, args: input })))
+        : anthropicToolUse(calls.map(([name, input], i) => ({ id: `t${i}`, name, input })));
+    server.reply(toolTurn, active === "openai" ? chatText(REVIEW_JSON) : anthropicText(REVIEW_JSON));
+    await reviewCommit(repo, commit, parent);
+    expect(useReviewGateStore.getState()).toMatchObject({ error: null, findings: [] });
+    expect(server.requests).toHaveLength(2);
+    const sent = server.requests.slice(1).map((r) => r.body);
+    const secrets = [...forms.flatMap((f) => f.secrets), ...key.body];
+    for (const body of sent) for (const secret of secrets) expect(body, `sent ${secret}`).not.toContain(inJson(secret));
+    // What is not secret still arrives: the files' other lines, and the marker where a secret stood.
+    const all = sent.join("\n");
+    for (const form of forms) for (const kept of form.kept) expect(all).toContain(inJson(kept));
+    expect(all).toContain("[REDACTED-SECRET]");
+  }, CASE_LIMIT_MS);
+
+  it("a follow-up question pasting any form reaches the provider redacted", async () => {
+    const { repo, forms, commit, parent } = committedForms();
+    useSettingsStore.setState({
+      ...defaultSettings(),
+      activeProvider: "openai",
+      agenticReviewEnabled: false,
+      aiProviders: [{ provider: "openai", apiKey: "test-key-openai", isConfigured: true }],
+    });
+    const keyLine = keyBlock("RSA PRIVATE KEY", 78).body[3];
+    const questions = [
+      ...forms.map((form) => `Is this fine?\n${Object.values(form.staged).join("\n")}`),
+      `Why is {"password": "ChatJsonPass#77x"} flagged?`,
+      `What is this line of my key?\n${keyLine}`,
+    ];
+    servers.openai.reply(chatText(REVIEW_JSON), ...questions.map(() => chatText("Rotate it.")));
+    await reviewCommit(repo, commit, parent);
+    expect(useReviewGateStore.getState().error).toBeNull();
+    for (const question of questions) await askQuestion(question);
+    const sent = servers.openai.requests.slice(1).map((r) => r.body);
+    expect(sent).toHaveLength(questions.length);
+    const secrets = [...forms.flatMap((f) => f.secrets), "ChatJsonPass#77x", keyLine];
+    for (const body of sent) for (const secret of secrets) expect(body, `sent ${secret}`).not.toContain(inJson(secret));
+  }, CASE_LIMIT_MS);
 });
+

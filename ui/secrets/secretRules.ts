@@ -19,7 +19,8 @@ export interface SecretRule {
   accept?: (match: string) => boolean;
 }
 
-const KEY_BLOCK = { multiLine: true } as const;
+/** A key block's BEGIN line, matched whatever its letter case. */
+const KEY_BLOCK = { multiLine: true, caseInsensitive: true } as const;
 
 const BASE64_CLASS = "A-Za-z0-9/+=";
 
@@ -27,6 +28,28 @@ const BASE64_CLASS = "A-Za-z0-9/+=";
 function mixedBeforePadding(value: string): boolean {
   const head = value.split("=")[0];
   return /[0-9]/.test(head) && /[A-Z]/.test(head) && /[a-z]/.test(head);
+}
+
+/** A key name's closing quote and the blanks before the assignment. */
+const KEY_CLOSE = `["'\`]?\\s*`;
+/** "=", ":", Go's ":=" and PHP's "=>", with blanks after. */
+const OPERATOR = `(?::=|=>|[=:])\\s*`;
+/** The end of an unquoted value: the line's end, or a comment after a blank. */
+const LINE_END = `(?=\\s*$|\\s+(?:#|//))`;
+
+/** Base64 text whose decoded head is the BEGIN line of a private key (a Kubernetes secret's data). */
+function decodesToPrivateKey(match: string): boolean {
+  const usable = match.length - (match.length % 4);
+  try {
+    return /-----BEGIN [A-Z0-9 ]*PRIVATE KEY/i.test(atob(match.slice(0, Math.min(usable, 96))));
+  } catch {
+    return false;
+  }
+}
+
+/** Key material mixes upper- and lower-case letters and digits. */
+function mixedKeyMaterial(match: string): boolean {
+  return /[0-9]/.test(match) && /[A-Z]/.test(match) && /[a-z]/.test(match);
 }
 
 function rule(
@@ -45,11 +68,18 @@ function connectionString(schemes: string): RegExp {
 }
 
 export const SECRET_RULES: readonly SecretRule[] = [
-  rule("aws-access-key", "AWS Access Key ID", /AKIA[0-9A-Z]{16}/g, "AWS Access Key ID", ["AKIA"]),
+  rule(
+    "aws-access-key",
+    "AWS Access Key ID",
+    /(?:A3T[A-Z0-9]|AKIA|ASIA|ABIA|ACCA)[0-9A-Z]{16}/g,
+    "AWS Access Key ID",
+    ["AKIA", "ASIA", "ABIA", "ACCA", "A3T"],
+  ),
   rule(
     "aws-secret-key",
     "AWS Secret Access Key",
-    new RegExp(`(?<![${BASE64_CLASS}])[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}])`, "g"),
+    // An "=" directly before the value is the assignment (.env, shell), never its first character.
+    new RegExp(`(?<![A-Za-z0-9/+])(?!=)[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}])`, "g"),
     "Potential AWS Secret Key (40-char base64)",
     [],
     { accept: mixedBeforePadding },
@@ -67,30 +97,30 @@ export const SECRET_RULES: readonly SecretRule[] = [
     "GitHub Fine-Grained Personal Access Token",
     ["github_pat_"],
   ),
-  rule("private-key-rsa", "RSA Private Key", /-----BEGIN RSA PRIVATE KEY-----/g, "RSA Private Key header detected", ["-----BEGIN RSA"], KEY_BLOCK),
+  rule("private-key-rsa", "RSA Private Key", /-----BEGIN RSA PRIVATE KEY-----/gi, "RSA Private Key header detected", ["-----begin rsa"], KEY_BLOCK),
   rule(
     "private-key-openssh",
     "OpenSSH Private Key",
-    /-----BEGIN OPENSSH PRIVATE KEY-----/g,
+    /-----BEGIN OPENSSH PRIVATE KEY-----/gi,
     "OpenSSH Private Key header detected",
-    ["-----BEGIN OPENSSH"],
+    ["-----begin openssh"],
     KEY_BLOCK,
   ),
-  rule("private-key-ec", "EC Private Key", /-----BEGIN EC PRIVATE KEY-----/g, "EC Private Key header detected", ["-----BEGIN EC"], KEY_BLOCK),
+  rule("private-key-ec", "EC Private Key", /-----BEGIN EC PRIVATE KEY-----/gi, "EC Private Key header detected", ["-----begin ec"], KEY_BLOCK),
   rule(
     "private-key-pgp",
     "PGP Private Key",
-    /-----BEGIN PGP PRIVATE KEY BLOCK-----/g,
+    /-----BEGIN PGP PRIVATE KEY BLOCK-----/gi,
     "PGP Private Key header detected",
-    ["-----BEGIN PGP"],
+    ["-----begin pgp"],
     KEY_BLOCK,
   ),
   rule(
     "private-key-generic",
     "Private Key",
-    /-----BEGIN (?:ENCRYPTED |DSA )?PRIVATE KEY-----/g,
+    /-----BEGIN (?:ENCRYPTED |DSA )?PRIVATE KEY-----/gi,
     "Private Key header detected",
-    ["-----BEGIN PRIVATE", "-----BEGIN ENCRYPTED", "-----BEGIN DSA"],
+    ["-----begin private", "-----begin encrypted", "-----begin dsa"],
     KEY_BLOCK,
   ),
   rule("google-api-key", "Google API Key", /AIza[0-9A-Za-z_-]{35}/g, "Google API Key", ["AIza"]),
@@ -130,7 +160,10 @@ export const SECRET_RULES: readonly SecretRule[] = [
   rule(
     "generic-api-key",
     "Generic API Key",
-    /(?:api[_-]?key|api[_-]?secret)\s*[=:]\s*(?:["']([A-Za-z0-9_-]{20,})["']|([A-Za-z0-9_-]{20,})\s*$)/gi,
+    new RegExp(
+      `(?:api[_-]?key|api[_-]?secret)${KEY_CLOSE}${OPERATOR}(?:["'\`]([A-Za-z0-9_-]{20,})["'\`]|([A-Za-z0-9_-]{20,})${LINE_END})`,
+      "gi",
+    ),
     "Generic API Key assignment",
     ["apikey", "api_key", "api-key", "apisecret", "api_secret", "api-secret"],
     { caseInsensitive: true },
@@ -138,7 +171,11 @@ export const SECRET_RULES: readonly SecretRule[] = [
   rule(
     "password-assignment",
     "Hardcoded Password",
-    /(?:password|passwd|pwd|secret)\s*[=:]\s*(?:["']([^"']{8,})["']|(?![<{$]|process\.|os\.environ)([^\s"'();,]{8,})$)/gi,
+    new RegExp(
+      `(?:password|passwd|pwd|secret)(?:[_.-]?key)?${KEY_CLOSE}${OPERATOR}` +
+        `(?:["'\`]([^"'\`]{8,})["'\`]|(?![<{$]|process\\.|os\\.environ)([^\\s"'\`();,]{8,})${LINE_END})`,
+      "gi",
+    ),
     "Hardcoded password assignment",
     ["passw", "pwd", "secret"],
     { caseInsensitive: true },
@@ -146,4 +183,57 @@ export const SECRET_RULES: readonly SecretRule[] = [
   rule("jwt-token", "JSON Web Token", /eyJ[A-Za-z0-9_-]+\.eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+/g, "JSON Web Token", ["eyJ"]),
   rule("sendgrid-api", "SendGrid API Key", /SG\.[A-Za-z0-9_-]{22}\.[A-Za-z0-9_-]{43}/g, "SendGrid API Key", ["SG."]),
   rule("npm-token", "NPM Access Token", /npm_[A-Za-z0-9]{36}/g, "NPM Access Token", ["npm_"]),
+  rule("gitlab-pat", "GitLab Personal Access Token", /\bglpat-[A-Za-z0-9_-]{20,}/g, "GitLab Personal Access Token", ["glpat-"]),
+  rule(
+    "slack-app-token",
+    "Slack App Token",
+    /\bxapp-[0-9]+-[A-Za-z0-9]+-[0-9]+-[A-Za-z0-9]+/g,
+    "Slack App-Level Token",
+    ["xapp-"],
+  ),
+  rule(
+    "slack-config-token",
+    "Slack Configuration Token",
+    /\bxoxe(?:\.xox[bp])?-[0-9]+-[A-Za-z0-9]{20,}/g,
+    "Slack Configuration Access or Refresh Token",
+    ["xoxe"],
+  ),
+  rule("stripe-restricted", "Stripe Restricted Key", /\brk_live_[0-9A-Za-z]{24,}/g, "Stripe Live Restricted Key", ["rk_live_"]),
+  rule("stripe-webhook-secret", "Stripe Webhook Secret", /\bwhsec_[0-9A-Za-z]{24,}/g, "Stripe Webhook Signing Secret", ["whsec_"]),
+  rule(
+    "url-credentials",
+    "Credentials in URL",
+    // The three database schemes have rules of their own.
+    /\b(?!(?:postgres|postgresql|mysql|mongodb|mongodb\+srv):)[A-Za-z][A-Za-z0-9+.-]*:\/\/[^\s'"/:@]*:[^\s'"/@]+@[^\s'"/@]+/g,
+    "Connection string or URL with a password",
+    ["://"],
+  ),
+  rule(
+    "private-key-ssh2",
+    "SSH2 Private Key",
+    /---- BEGIN SSH2 (?:ENCRYPTED )?PRIVATE KEY ----/gi,
+    "SSH2 Private Key header detected",
+    ["---- begin ssh2"],
+    KEY_BLOCK,
+  ),
+  rule("private-key-putty", "PuTTY Private Key", /PuTTY-User-Key-File-[0-9]+: \S+/g, "PuTTY Private Key file detected", ["PuTTY-User-Key-File-"], { multiLine: true }),
+  rule(
+    "private-key-base64",
+    "Base64-Encoded Private Key",
+    // "-----BEGIN" in base64, as a Kubernetes secret holds a PEM file; the text decodes to a private key's BEGIN line.
+    /LS0tLS1CRUdJTi[A-Za-z0-9+/]*={0,2}/g,
+    "Base64-encoded PEM private key",
+    ["LS0tLS1CRUdJTi"],
+    { accept: decodesToPrivateKey },
+  ),
+  rule(
+    "private-key-line",
+    "Private Key Line",
+    // A line that is nothing but key material: the body of a PEM, OpenSSH or PGP key seen without its BEGIN
+    // line, also where a hunk header quotes it as the line before the hunk.
+    /^(?:@@ -[0-9,]+ \+[0-9,]+ @@ )?\s*["']?([A-Za-z0-9+/]{56,100}={0,2})["']?,?\s*$/g,
+    "Line of private key material",
+    [],
+    { accept: mixedKeyMaterial },
+  ),
 ];

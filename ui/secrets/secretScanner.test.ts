@@ -1,7 +1,7 @@
 // Test secrets are assembled from pieces at run time, so none stands in the source.
 import { describe, expect, it, vi } from "vitest";
 import { SECRET_RULES } from "./secretRules";
-import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanDiffForSecretsInSlices, scanLines, secretFingerprint, secretValue } from "./secretScanner";
+import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanDiffForSecretsInSlices, scanLines, secretFingerprint, secretValue, textLines } from "./secretScanner";
 
 const j = (...parts: string[]) => parts.join("");
 const alnum36 = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8";
@@ -66,14 +66,47 @@ const CASES: Record<string, { hit: string; value: string; miss: string }> = {
     miss: "SG.short.short",
   },
   "npm-token": { hit: j("np", "m_", alnum36), value: j("np", "m_", alnum36), miss: j("np", "m_", "abc") },
+  "gitlab-pat": { hit: j("token: gl", "pat-", "aB3dE5fG7hJ9kL1mN3pQ"), value: j("gl", "pat-", "aB3dE5fG7hJ9kL1mN3pQ"), miss: j("gl", "pat-", "short") },
+  "slack-app-token": {
+    hit: j("xa", "pp-1-A0123ABCDEF-4567890123-", "abcdef0123456789"),
+    value: j("xa", "pp-1-A0123ABCDEF-4567890123-", "abcdef0123456789"),
+    miss: "xapp-1-short",
+  },
+  "slack-config-token": {
+    hit: j("xo", "xe.xoxp-1-", alnum36, alnum36),
+    value: j("xo", "xe.xoxp-1-", alnum36, alnum36),
+    miss: "xoxe.xoxp-1-short",
+  },
+  "stripe-restricted": { hit: j("rk", "_live_", "abcdefghijklmnopqrstuvwx"), value: j("rk", "_live_", "abcdefghijklmnopqrstuvwx"), miss: j("rk", "_test_", "abcdefghijklmnopqrstuvwx") },
+  "stripe-webhook-secret": { hit: j("wh", "sec_", alnum36), value: j("wh", "sec_", alnum36), miss: j("wh", "sec_", "short") },
+  "url-credentials": {
+    hit: j("REDIS_URL=redis", "://:", "r3d1sPass@cache.internal:6379/0"),
+    value: j("redis", "://:", "r3d1sPass@cache.internal:6379"),
+    miss: "https://example.com/user:name@",
+  },
+  "private-key-ssh2": {
+    hit: j("---- BEGIN SSH2 ENCRYPTED ", "PRIVATE KEY ----"),
+    value: j("---- BEGIN SSH2 ENCRYPTED ", "PRIVATE KEY ----"),
+    miss: "---- BEGIN SSH2 PUBLIC KEY ----",
+  },
+  "private-key-putty": { hit: j("PuTTY-User-Key-", "File-3: ssh-ed25519"), value: j("PuTTY-User-Key-", "File-3: ssh-ed25519"), miss: "PuTTY-User-Key-File" },
+  "private-key-base64": {
+    hit: j("  tls.key: ", btoa(j("-----BEGIN RSA ", "PRIVATE KEY-----\nMIIEow\n"))),
+    value: btoa(j("-----BEGIN RSA ", "PRIVATE KEY-----\nMIIEow\n")),
+    miss: j("  tls.crt: ", btoa("-----BEGIN CERTIFICATE-----\nMIIEow\n")),
+  },
+  "private-key-line": {
+    hit: "MIIEowIBAAKCAQEAx1a2b3c4d5e6f7g8h9Zm9vYmFyYmF6cXV4cXV1eDEyMzQ1Njc4",
+    value: "MIIEowIBAAKCAQEAx1a2b3c4d5e6f7g8h9Zm9vYmFyYmF6cXV4cXV1eDEyMzQ1Njc4",
+    miss: "const data = MIIEowIBAAKCAQEAx1a2b3c4d5e6f7g8h9Zm9vYmFyYmF6cXV4cXV1eDEyMzQ1Njc4",
+  },
 };
 
 const diffOf = (...added: string[]) =>
   `diff --git a/src/a.ts b/src/a.ts\n--- a/src/a.ts\n+++ b/src/a.ts\n@@ -1,1 +10,${added.length + 1} @@\n context\n${added.map((l) => `+${l}`).join("\n")}\n`;
 
 describe("secret rules", () => {
-  it("has the 29 rules in their order", () => {
-    expect(SECRET_RULES).toHaveLength(29);
+  it("has its rules in their order, one case each", () => {
     expect(Object.keys(CASES)).toEqual(SECRET_RULES.map((r) => r.id));
   });
 
@@ -151,6 +184,33 @@ describe("scanning", () => {
 
     const json = `"private_key": "${begin}\\n${body[0]}\\n-----END RSA PRIVATE KEY-----\\n", "id": 1`;
     expect(redactFoundSecrets(json)).toBe('"private_key": "[REDACTED-SECRET]\\n", "id": 1');
+  });
+
+  it("key lines without their BEGIN line are one block: a hunk inside a key file, the lines above a lone END, none of a certificate", () => {
+    const full = (seed: string) => `${seed}${"Ab3+".repeat(16)}`.slice(0, 64);
+    const body = [full("MIIEa"), full("Zq9Xb"), full("Pl0Ko"), "wuYPtOVbYRzPjLMFOreM=="];
+    const hunk = [
+      "diff --git a/keys/id_rsa b/keys/id_rsa",
+      `@@ -4,5 +4,5 @@ ${full("Hd4rQ")}`,
+      ` ${body[0]}`,
+      `-${full("OldOn")}`,
+      `+${body[3]}`,
+      ` ${body[1]}`,
+      ` ${body[2]}`,
+      " =N/WG",
+    ].join("\n");
+    const found = scanLines(parseDiffLines(hunk)).map((p) => p.finding);
+    const redacted = redactSecrets(hunk, found);
+    for (const line of [...body, full("OldOn"), full("Hd4rQ"), "=N/WG"]) expect(redacted).not.toContain(line);
+    expect(redacted).toContain("diff --git a/keys/id_rsa b/keys/id_rsa");
+
+    const yaml = ["tls_key: |", `    ${body[1]}`, `    ${body[3]}`, "    -----END EC PRIVATE KEY-----", "port: 8443"];
+    const [lone] = scanLines(textLines(yaml.join("\n"))).map((p) => p.finding);
+    expect([lone.patternId, lone.lineNumber, lone.endLineNumber]).toEqual(["private-key-line", 2, 4]);
+    expect(redactFoundSecrets(yaml.join("\n"))).toBe(["tls_key: |", ...Array(3).fill("    [REDACTED-SECRET]"), "port: 8443"].join("\n"));
+
+    const certificate = ["-----BEGIN CERTIFICATE-----", body[0], body[1], "-----END CERTIFICATE-----"].join("\n");
+    expect(scanLines(textLines(certificate))).toEqual([]);
   });
 
   it("the gate's reading covers removed and context lines and file names, with old-file numbers for removed lines", () => {

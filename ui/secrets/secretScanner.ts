@@ -80,7 +80,16 @@ export interface PlacedFinding {
   endIndex: number;
 }
 
-const KEY_END = /-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----/;
+/** The line that closes a key block: a PEM or PGP END line, an SSH2 END line, a PuTTY file's MAC. */
+const KEY_END = /-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----|---- END SSH2 [A-Z ]*PRIVATE KEY ----|Private-MAC: [0-9a-f]+/i;
+/** The BEGIN line of a block that is not secret (a certificate, a public key). */
+const PUBLIC_BEGIN = /-----BEGIN (?![A-Z0-9 ]*PRIVATE)[A-Z0-9 ]+-----/i;
+const PUBLIC_END = /-----END (?![A-Z0-9 ]*PRIVATE)[A-Z0-9 ]+-----/i;
+/** A line a key block's body can hold: key material, an armour checksum, a header, or nothing. */
+const KEY_BODY_LINE =
+  /^\s*(?:["']?(?=[A-Za-z0-9+/=]*[0-9+/=])[A-Za-z0-9+/=]{4,}["']?,?|(?:Proc-Type|DEK-Info|Version|Comment|Hash|Charset): .*)?\s*$/;
+/** How far back from a lone END line the scan looks for the body it closes. */
+const MAX_KEY_BODY_LINES = 400;
 
 /** The index of the line that ends a key block begun at `start`: its END line, else the file's last line. */
 function keyBlockEnd(lines: readonly ScanLine[], start: number): number {
@@ -92,12 +101,57 @@ function keyBlockEnd(lines: readonly ScanLine[], start: number): number {
   return end;
 }
 
-function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[]): void {
+/** What a scan knows about the lines before the one it reads. */
+interface ScanState {
+  /** Lines up to this index lie in a key block already reported. */
+  coveredUntil: number;
+  /** The scan is inside a certificate or public key block. */
+  insidePublicBlock: boolean;
+}
+
+const PRIVATE_KEY_LINE = "private-key-line";
+
+/**
+ * A key's END line whose BEGIN line the scan never saw (a diff's hunk, a
+ * slice of a file): the body lines above it are the secret, reported as one block.
+ */
+function reportLoneKeyEnd(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
+  let start = index;
+  const limit = Math.max(state.coveredUntil + 1, index - MAX_KEY_BODY_LINES, 0);
+  while (start - 1 >= limit && lines[start - 1].filePath === lines[index].filePath && KEY_BODY_LINE.test(lines[start - 1].content))
+    start -= 1;
+  while (start < index && lines[start].content.trim() === "") start += 1;
+  // The single-line findings of the body are now part of the block.
+  while (placed.length > 0 && placed[placed.length - 1].finding.patternId === PRIVATE_KEY_LINE && placed[placed.length - 1].index >= start)
+    placed.pop();
+  const rule = SECRET_RULES.find((r) => r.id === PRIVATE_KEY_LINE)!;
+  const finding: SecretFinding = {
+    patternId: rule.id,
+    patternName: rule.name,
+    matchedText: lines
+      .slice(start, index + 1)
+      .map((l) => l.content)
+      .join("\n"),
+    lineNumber: lines[start].lineNumber,
+    filePath: lines[start].filePath,
+    lineContent: lines[start].content,
+  };
+  if (index > start) finding.endLineNumber = lines[index].lineNumber;
+  placed.push({ finding, index: start, endIndex: index });
+  state.coveredUntil = index;
+}
+
+function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
   const scanned = lines[index];
   const line = scanned.content;
+  const covered = index <= state.coveredUntil;
+  if (!covered && PUBLIC_BEGIN.test(line)) state.insidePublicBlock = true;
   let lowered: string | undefined;
   const lower = () => (lowered ??= line.toLowerCase());
+  let foundBlock = false;
   for (const rule of SECRET_RULES) {
+    // A key block's body is reported with the block, and a certificate's body is not secret.
+    if (rule.id === PRIVATE_KEY_LINE && (covered || state.insidePublicBlock)) continue;
     if (!mayMatch(rule, line, lower)) continue;
     const regex = rule.regex;
     regex.lastIndex = 0;
@@ -109,6 +163,7 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
       let endIndex = index;
       // A key is the whole block, not its first line: everything up to its END line is the secret.
       if (rule.multiLine) {
+        foundBlock = true;
         const rest = line.slice(match.index);
         const end = KEY_END.exec(rest);
         if (end) {
@@ -117,6 +172,7 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
         } else {
           endIndex = keyBlockEnd(lines, index);
           matchedText = [rest, ...lines.slice(index + 1, endIndex + 1).map((l) => l.content)].join("\n");
+          state.coveredUntil = Math.max(state.coveredUntil, endIndex);
         }
       }
       const finding: SecretFinding = {
@@ -131,13 +187,64 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
       placed.push({ finding, index, endIndex });
     }
   }
+  if (!covered && !foundBlock && !state.insidePublicBlock && KEY_END.test(line)) reportLoneKeyEnd(lines, index, placed, state);
+  if (state.insidePublicBlock && PUBLIC_END.test(line)) state.insidePublicBlock = false;
+  if (index + 1 < lines.length && lines[index + 1].filePath !== scanned.filePath) state.insidePublicBlock = false;
+}
+
+const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false });
+
+const isKeyMaterialNeighbour = (line: ScanLine | undefined, filePath: string) =>
+  line !== undefined && line.filePath === filePath && line.content.trim() !== "" && KEY_BODY_LINE.test(line.content);
+
+/**
+ * Lines of key material seen without their BEGIN line (a hunk in the middle of
+ * a key file) come in runs: the run's shorter lines (a changed line, the last
+ * line, an armour checksum) are key material too, so a run with a full-width
+ * line is reported as one block.
+ */
+function mergeKeyLineRuns(lines: readonly ScanLine[], placed: PlacedFinding[]): PlacedFinding[] {
+  const covered = new Set<number>();
+  for (const p of placed) if (p.endIndex > p.index) for (let i = p.index; i <= p.endIndex; i += 1) covered.add(i);
+  const out: PlacedFinding[] = [];
+  let absorbedUntil = -1;
+  for (const p of placed) {
+    if (p.finding.patternId !== PRIVATE_KEY_LINE || p.endIndex > p.index) {
+      out.push(p);
+      continue;
+    }
+    if (p.index <= absorbedUntil) continue;
+    const filePath = lines[p.index].filePath;
+    let start = p.index;
+    let end = p.index;
+    while (start - 1 > absorbedUntil && !covered.has(start - 1) && isKeyMaterialNeighbour(lines[start - 1], filePath)) start -= 1;
+    while (!covered.has(end + 1) && isKeyMaterialNeighbour(lines[end + 1], filePath)) end += 1;
+    absorbedUntil = end;
+    if (start === end) {
+      out.push(p);
+      continue;
+    }
+    const finding: SecretFinding = {
+      ...p.finding,
+      matchedText: lines
+        .slice(start, end + 1)
+        .map((l) => l.content)
+        .join("\n"),
+      lineNumber: lines[start].lineNumber,
+      lineContent: lines[start].content,
+      endLineNumber: lines[end].lineNumber,
+    };
+    out.push({ finding, index: start, endIndex: end });
+  }
+  return out;
 }
 
 /** Every match of every rule on the given lines, in line order and then rule order, with where each lies. */
 export function scanLines(lines: readonly ScanLine[]): PlacedFinding[] {
   const placed: PlacedFinding[] = [];
-  for (let i = 0; i < lines.length; i += 1) scanOne(lines, i, placed);
-  return placed;
+  const state = freshState();
+  for (let i = 0; i < lines.length; i += 1) scanOne(lines, i, placed, state);
+  return mergeKeyLineRuns(lines, placed);
 }
 
 /** Every match of every rule on every added line, in line order and then rule order. */
@@ -176,11 +283,13 @@ export async function scanDiffForSecretsInSlices(diff: string): Promise<SecretSc
     await yieldIfDue(i + 1);
   }
   const placed: PlacedFinding[] = [];
+  const state = freshState();
   for (let i = 0; i < lines.length; i += 1) {
-    scanOne(lines, i, placed);
+    scanOne(lines, i, placed, state);
     await yieldIfDue(i + 1);
   }
-  return { findings: placed.map((p) => p.finding), scannedLineCount: lines.length, scanDurationMs: performance.now() - started };
+  const findings = mergeKeyLineRuns(lines, placed).map((p) => p.finding);
+  return { findings, scannedLineCount: lines.length, scanDurationMs: performance.now() - started };
 }
 
 /**
@@ -272,21 +381,23 @@ export function secretValue(finding: SecretFinding): string {
   return body.join("") || finding.matchedText.split("\n")[0];
 }
 
+/** The shortest line of a key block that redaction replaces: an armour checksum ("=" and four characters) counts. */
+const MIN_BLOCK_LINE_LENGTH = 4;
+
 /** The texts that stand for a value wherever it appears: a block value stands line by line. */
 function valuePieces(value: string): string[] {
-  if (!value.includes("\n")) return [value];
+  if (!value.includes("\n")) return value.length >= MIN_REDACTED_LENGTH ? [value] : [];
   return value
     .split("\n")
-    .map((line) => line.trim())
-    .filter((line) => line.length >= MIN_REDACTED_LENGTH);
+    .map((line) => line.trim().replace(/^["']|["'],?$/g, ""))
+    .filter((line) => line.length >= MIN_BLOCK_LINE_LENGTH && /[A-Za-z0-9]/.test(line));
 }
 
 /** The distinct values that redaction replaces, in order of first appearance; a key block gives each of its lines. */
 export function redactionValues(findings: readonly SecretFinding[]): string[] {
   const values: string[] = [];
   for (const finding of findings)
-    for (const value of valuePieces(finding.matchedText))
-      if (value.length >= MIN_REDACTED_LENGTH && !values.includes(value)) values.push(value);
+    for (const value of valuePieces(finding.matchedText)) if (!values.includes(value)) values.push(value);
   return values;
 }
 

@@ -88,6 +88,7 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<s
     const auto model = opt::text(options, command, "model");
     const auto max_turns = opt::count(options, command, "maxTurns");
     const auto timeout_ms = opt::count(options, command, "timeoutMs").value_or(600'000);
+    const auto denied = opt::texts(options, command, "denyPaths");
 
     // Registered before the program is looked for, so a cancel during the lookup is not lost.
     CancelRegistry::Entry registration(&claude_runs(), request_id);
@@ -99,7 +100,7 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<s
     const std::uint64_t turns = std::clamp<std::uint64_t>(max_turns.value_or(30), 1, 100);
     std::vector<std::string> args{"--print", "--output-format", "stream-json", "--verbose", "--max-turns",
                                   std::to_string(turns)};
-    args = claude_tool_args(std::move(args), repo_path);
+    args = claude_tool_args(std::move(args), repo_path, denied);
     if (model) {
         validate_model_arg(*model);
         args.insert(args.end(), {"--model", *model});

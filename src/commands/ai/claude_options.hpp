@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/ai/claude_commands.hpp"
 #include "commands/command_failure.hpp"
@@ -49,6 +50,21 @@ inline std::optional<bool> flag(const AiJson& options, const char* command, cons
     if (!value) return std::nullopt;
     if (!value->is_boolean()) refuse(command, fmt::format("`{}` must be a boolean", key));
     return value->get<bool>();
+}
+
+// A list of texts; each must be free of NUL bytes.
+inline std::vector<std::string> texts(const AiJson& options, const char* command, const char* key) {
+    const AiJson* value = field(options, command, key);
+    std::vector<std::string> out;
+    if (!value) return out;
+    if (!value->is_array()) refuse(command, fmt::format("`{}` must be a list of strings", key));
+    for (const auto& item : *value) {
+        if (!item.is_string()) refuse(command, fmt::format("`{}` must be a list of strings", key));
+        std::string text = item.get<std::string>();
+        if (text.find('\0') != std::string::npos) refuse(command, fmt::format("`{}` must not hold NUL", key));
+        out.push_back(std::move(text));
+    }
+    return out;
 }
 
 // The standard input: the system prompt, a separator and the prompt.

@@ -1,6 +1,11 @@
 #include "commands/ai/claude_runner.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "commands/command_failure.hpp"
 #include "git/ls_files.hpp"
@@ -20,13 +25,69 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+// What the program needs of the environment: where programs and its own
+// settings are, the locale, its own variables and the proxy it documents.
+// Everything else (other services' tokens, the desktop's variables) stays behind.
+bool kept_for_claude(std::string_view name) {
+    for (std::string_view exact : {"PATH", "HOME", "LANG", "LANGUAGE", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY", "http_proxy",
+                                   "https_proxy", "no_proxy"})
+        if (name == exact) return true;
+    for (std::string_view prefix : {"LC_", "CLAUDE_", "ANTHROPIC_", "DISABLE_"})
+        if (name.starts_with(prefix)) return true;
+    return false;
+}
+
+std::vector<platform::EnvOverride> claude_environment() {
+    std::vector<platform::EnvOverride> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string_view text(*entry);
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos || equals == 0) continue;
+        std::string name(text.substr(0, equals));
+        if (!kept_for_claude(name)) env.emplace_back(std::move(name), std::nullopt);
+    }
+    env.emplace_back("FORCE_COLOR", "0");
+    env.emplace_back("NO_COLOR", "1");
+    return env;
+}
+
 platform::ProcessOptions child_options(const std::string& program, std::vector<std::string> args) {
     platform::ProcessOptions options;
     options.program = program;
     options.args = std::move(args);
-    options.env = {{"FORCE_COLOR", "0"}, {"NO_COLOR", "1"}};
+    options.env = claude_environment();
     return options;
 }
+
+// An empty folder of this user's for a run that needs no repository: the
+// program reads instruction files (CLAUDE.md) from its working folder and the
+// folders above it, so it never starts in the desktop program's own folder or
+// under the shared temporary folder.
+class EmptyRunFolder {
+public:
+    EmptyRunFolder() {
+        namespace fs = std::filesystem;
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        fs::path base = cache && *cache ? fs::path(cache) : home && *home ? fs::path(home) / ".cache" : fs::temp_directory_path();
+        base /= "quorvane";
+        std::error_code error;
+        fs::create_directories(base, error);
+        std::string pattern = (base / "claude-run-XXXXXX").string();
+        if (error || !::mkdtemp(pattern.data())) throw CommandFailure("Cannot create an empty folder to run Claude CLI in");
+        path_ = pattern;
+    }
+    ~EmptyRunFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    EmptyRunFolder(const EmptyRunFolder&) = delete;
+    EmptyRunFolder& operator=(const EmptyRunFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
@@ -57,9 +118,12 @@ std::string deny_pattern(std::string_view relative) {
     return pattern;
 }
 
-std::vector<std::string> claude_deny_rules(const std::vector<std::string>& ignored) {
+std::vector<std::string> claude_deny_rules(const std::vector<std::string>& ignored,
+                                           const std::vector<std::string>& flagged) {
     std::vector<std::string> rules{"mcp__*", "Read(./.git)", "Read(./.git/**)", "Read(**/.git/**)"};
-    for (const auto& path : ignored) {
+    std::vector<std::string> paths = ignored;
+    paths.insert(paths.end(), flagged.begin(), flagged.end());
+    for (const auto& path : paths) {
         const std::string pattern = deny_pattern(path);
         rules.push_back("Read(./" + pattern + ")");
         if (pattern.ends_with('/')) rules.push_back("Read(./" + pattern + "**)");
@@ -67,20 +131,21 @@ std::vector<std::string> claude_deny_rules(const std::vector<std::string>& ignor
     return rules;
 }
 
-std::vector<std::string> claude_tool_args(std::vector<std::string> args, const std::string& repo_root) {
+std::vector<std::string> claude_tool_args(std::vector<std::string> args, const std::string& repo_root,
+                                          const std::vector<std::string>& flagged) {
     auto ignored = git::list_ignored_paths(repo_root);
     // Without the list the program could read what the review's own tools refuse.
     if (!ignored) throw CommandFailure("Cannot list the gitignored files to keep them from the review: " + ignored.error());
     for (const char* arg : {"--tools", "Read,Grep,Glob", "--permission-mode", "dontAsk", "--no-session-persistence",
-                            "--setting-sources", "user", "--disallowedTools"})
+                            "--setting-sources", "user", "--strict-mcp-config", "--disallowedTools"})
         args.emplace_back(arg);
-    for (auto& rule : claude_deny_rules(ignored.value())) args.push_back(std::move(rule));
+    for (auto& rule : claude_deny_rules(ignored.value(), flagged)) args.push_back(std::move(rule));
     return args;
 }
 
 std::vector<std::string> claude_no_tool_args(std::vector<std::string> args) {
     for (const char* arg : {"--tools", "", "--disallowedTools", "mcp__*", "--permission-mode", "dontAsk",
-                            "--no-session-persistence", "--setting-sources", "user"})
+                            "--no-session-persistence", "--setting-sources", "user", "--strict-mcp-config"})
         args.emplace_back(arg);
     return args;
 }
@@ -107,7 +172,9 @@ std::string classify_cli_error(std::string_view text) {
 
 platform::ProcessResult run_claude(const ClaudeRun& run) {
     auto options = child_options(run.cli->path, run.args);
-    options.working_dir = run.working_dir;
+    std::optional<EmptyRunFolder> empty;
+    if (run.working_dir.empty()) empty.emplace();
+    options.working_dir = empty ? empty->path() : run.working_dir;
     options.stdin_data = run.input;
     if (run.timeout.count() > 0) options.timeout = run.timeout;
     options.cancel = run.cancel;

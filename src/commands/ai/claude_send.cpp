@@ -52,6 +52,7 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     const auto format = opt::text(options, command, "outputFormat");
     const auto working_dir = opt::text(options, command, "workingDir");
     const bool explore = opt::flag(options, command, "explore").value_or(false);
+    const auto denied = opt::texts(options, command, "denyPaths");
 
     CancelRegistry::Entry registration(&claude_runs(), request_id);
     // A refused path starts nothing, not even the program's lookup.
@@ -68,10 +69,12 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     if (working_dir && !git::is_git_repository(*working_dir))
         throw CommandFailure("Working directory is not a git repository");
     // Tools only to explore a repository; every run is held to the same refusals.
-    args = explore && working_dir ? claude_tool_args(std::move(args), *working_dir) : claude_no_tool_args(std::move(args));
+    const bool with_tools = explore && working_dir;
+    args = with_tools ? claude_tool_args(std::move(args), *working_dir, denied) : claude_no_tool_args(std::move(args));
     if (registration.signal()->cancelled()) throw CommandFailure("Request cancelled");
-    auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), working_dir.value_or(""), timeout, {},
-                              registration.signal()});
+    // Only a run that explores needs the repository as its folder; any other starts in an empty one.
+    auto result = run_claude({&*cli, args, opt::stdin_text(system_prompt, prompt), with_tools ? *working_dir : "", timeout,
+                              {}, registration.signal()});
     if (result.cancelled || registration.signal()->cancelled()) throw CommandFailure("Request cancelled");
     if (result.timed_out) throw CommandFailure("Request timed out");
 

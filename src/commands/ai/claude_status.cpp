@@ -83,7 +83,8 @@ AiJson check_claude_auth_status() {
 AiJson list_claude_models() {
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI is not installed");
-    auto result = run_claude({&*cli, {"--print", "--output-format", "json"}, model_list_prompt, "", model_list_timeout, {}, {}});
+    auto result = run_claude({&*cli, claude_no_tool_args({"--print", "--output-format", "json"}), model_list_prompt, "",
+                              model_list_timeout, {}, {}});
     if (result.timed_out) throw CommandFailure("Request timed out. Try again.");
     const std::string out = git::decode_utf8_lossy(result.stdout_data);
     AiJson envelope = AiJson::parse(out, nullptr, false);

@@ -17,6 +17,7 @@ import { CommitRow } from "./CommitRow";
 import { filterCommits } from "./commitSearch";
 import { clickSelection } from "./commitSelection";
 import { useSettingsStore } from "../../settings/settingsStore";
+import { useReviewStore } from "../../review/reviewStore";
 
 export interface CommitsPanelProps {
   isReviewCurtainOpen: boolean;
@@ -171,6 +172,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
     s.setSelectedCommits([commit]);
     s.setAnchorCommit(commit);
     void s.selectCommit(commit);
+    useReviewStore.getState().requestReviewScope("commits");
     if (!isReviewCurtainOpen) onToggleReviewCurtain();
   };
 
