@@ -170,9 +170,17 @@ describe("Claude Code review in the main window", () => {
   });
 
   it("\"Review with AI\" on a commit's menu reviews that commit alone, in the repository, with a reduced environment", async () => {
-    // The curtain starts closed and on another scope, as the user left it.
-    if (await page("return document.querySelector('[data-testid=toolbar-ai-review]')?.getAttribute('aria-pressed') === 'true'"))
-      await click("[data-testid=toolbar-ai-review]");
+    // The user had gone back to "Local Changes" and closed the curtain.
+    await click("[data-testid=setup-edit]");
+    await until("return !!document.querySelector('[data-testid=scope-select]')");
+    await page(
+      `const el = document.querySelector('[data-testid=scope-select]');
+       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(el, 'local');
+       el.dispatchEvent(new Event('change', { bubbles: true })); return true;`,
+    );
+    await until("return document.querySelector('[data-testid=scope-select]')?.value === 'local'");
+    await click("[data-testid=toolbar-ai-review]");
+    await until("return document.querySelector('[data-testid=toolbar-ai-review]')?.getAttribute('aria-pressed') === 'false'");
     await until(`return !!document.querySelector('[data-commit-hash="${first}"]')`);
     await page(
       `const el = document.querySelector('[data-commit-hash="${first}"]'); const r = el.getBoundingClientRect();

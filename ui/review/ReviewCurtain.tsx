@@ -67,6 +67,8 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
   useEffect(() => {
     if (!requestedScope || isReviewing) return;
     setScope(requestedScope);
+    // The setup folded away above a finished review opens, so the review can start.
+    setCollapsed(false);
     useReviewStore.getState().requestReviewScope(null);
   }, [requestedScope, isReviewing]);
   useEffect(() => {
