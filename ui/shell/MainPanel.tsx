@@ -7,6 +7,7 @@ import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CommitsPanel } from "../git/history/CommitsPanel";
 import { useRepoStore } from "../git/repoStore";
+import { useReviewStore } from "../review/reviewStore";
 import { networkKey } from "../git/repoTypes";
 import { DivergedPullDialog } from "../git-ops/DivergedPullDialog";
 import { NetworkProgress } from "../git-ops/NetworkProgress";
@@ -167,7 +168,11 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
         {mainPanelTab === "local" ? (
           <LocalChangesPanel />
         ) : (
-          <CommitsPanel isReviewCurtainOpen={isReviewCurtainOpen} onToggleReviewCurtain={onToggleReviewCurtain} />
+          <CommitsPanel
+            isReviewCurtainOpen={isReviewCurtainOpen}
+            onToggleReviewCurtain={onToggleReviewCurtain}
+            onReviewSelectedCommits={() => useReviewStore.getState().requestReviewScope("commits")}
+          />
         )}
       </div>
       <StashDialog state={stashDialog} />

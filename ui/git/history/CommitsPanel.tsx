@@ -17,11 +17,12 @@ import { CommitRow } from "./CommitRow";
 import { filterCommits } from "./commitSearch";
 import { clickSelection } from "./commitSelection";
 import { useSettingsStore } from "../../settings/settingsStore";
-import { useReviewStore } from "../../review/reviewStore";
 
 export interface CommitsPanelProps {
   isReviewCurtainOpen: boolean;
   onToggleReviewCurtain: () => void;
+  /** Points the review at the selected commits, before the curtain opens on them. */
+  onReviewSelectedCommits?: () => void;
 }
 
 /** Rows kept beyond each end of the visible range. */
@@ -49,7 +50,7 @@ function countText(count: number, language: string): string {
   }
 }
 
-export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: CommitsPanelProps) {
+export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onReviewSelectedCommits }: CommitsPanelProps) {
   const { t, i18n } = useTranslation();
   const language = i18n.language || "en";
   const currentRepo = useRepoStore((s) => s.currentRepo);
@@ -172,7 +173,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: Com
     s.setSelectedCommits([commit]);
     s.setAnchorCommit(commit);
     void s.selectCommit(commit);
-    useReviewStore.getState().requestReviewScope("commits");
+    onReviewSelectedCommits?.();
     if (!isReviewCurtainOpen) onToggleReviewCurtain();
   };
 
