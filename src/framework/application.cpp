@@ -183,14 +183,20 @@ gboolean on_instance_request(gint listener, GIOCondition, gpointer data) {
 }
 
 // The web view's stored data (local storage among it) and its cache: only their
-// owner may enter them, and copies an older run left open are closed.
+// owner may enter them, and copies an older run left open are closed. The
+// default context names no folders of its own; WebKit then uses the user's data
+// and cache folders joined with the program's name.
 void keep_web_data_private(WebKitWebContext* context) {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context);
-    if (!manager) return;
-    for (const char* folder : {webkit_website_data_manager_get_base_data_directory(manager),
-                               webkit_website_data_manager_get_base_cache_directory(manager)}) {
-        if (folder && *folder) platform::make_tree_private(folder);
-    }
+    const char* data = manager ? webkit_website_data_manager_get_base_data_directory(manager) : nullptr;
+    const char* cache = manager ? webkit_website_data_manager_get_base_cache_directory(manager) : nullptr;
+    const char* program = g_get_prgname();
+    std::string folders[] = {
+        data ? data : program ? std::string(g_get_user_data_dir()) + "/" + program : "",
+        cache ? cache : program ? std::string(g_get_user_cache_dir()) + "/" + program : "",
+    };
+    for (const auto& folder : folders)
+        if (!folder.empty()) platform::make_tree_private(folder);
 }
 
 }  // namespace
@@ -254,6 +260,8 @@ bool Application::start(std::string& error) {
 void Application::run() {
     if (windows_.empty() && !options_.automation) return;
     gtk_main();
+    // What the web view wrote during the run under a loose umask is closed too.
+    keep_web_data_private(context_);
 }
 
 std::string Application::page_script() const {
