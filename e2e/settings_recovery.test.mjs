@@ -3,9 +3,10 @@
 // view that fails keeps its fault to itself.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, testLimit, waitFor } from "./lib/program.mjs";
 
 const settingsFolder = (home) => join(home, ".config", "com.quorvane.app");
 
@@ -26,7 +27,7 @@ async function startWith(files, env = {}) {
 
 /** Waits until the file exists and `accept` takes its text. */
 async function fileWhere(path, accept, timeout = 15000) {
-  for (const until = Date.now() + timeout; Date.now() < until; await new Promise((r) => setTimeout(r, 100))) {
+  for (const until = Date.now() + testLimit(timeout); Date.now() < until; await new Promise((r) => setTimeout(r, 100))) {
     if (existsSync(path) && accept(readFileSync(path, "utf8"))) return readFileSync(path, "utf8");
   }
   throw new Error(`${path} never took the expected form`);
@@ -152,6 +153,197 @@ describe("no keyring", () => {
       await run.shot("ai-page-no-keyring");
     } finally {
       await run.stop();
+    }
+  });
+});
+
+/** Opens the general settings page and sets the network silence limit as a user types it. */
+async function setSilenceLimit(run, seconds) {
+  await run.page("document.querySelector('[data-testid=status-settings]').click(); return true;");
+  await run.until("return !!document.querySelector('[data-settings-tab=general]')");
+  await run.page("document.querySelector('[data-settings-tab=general]').click(); return true;");
+  await run.until("return !!document.querySelector('[data-testid=network-silence]')");
+  await run.page(
+    "const input = document.querySelector('[data-testid=network-silence]'); input.focus(); input.value = arguments[0]; input.blur(); return true;",
+    String(seconds),
+  );
+  await run.page("document.querySelector('[data-testid=settings-close]').click(); return true;");
+}
+
+/** Makes a folder unwritable even for root; false where the file system cannot. */
+function freeze(folder, on) {
+  try {
+    execFileSync("chattr", [on ? "+i" : "-i", folder], { stdio: "ignore" });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+describe("a settings folder that cannot be written", () => {
+  it("says once what could not be saved and where, keeps the change and saves it at the next start", async (t) => {
+    const { home, cleanup } = temporaryHome();
+    const folder = settingsFolder(home);
+    const file = join(folder, "quorvane-settings.json");
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(file, document({ networkSilenceSeconds: 20 }));
+    if (!freeze(folder, true)) {
+      cleanup();
+      t.skip("chattr is not available here");
+      return;
+    }
+    try {
+      let program = await launch({ home });
+      let run = { home, page: (script, arg) => program.session.execute(script, [arg]), until: (script) => waitFor(program.session, script) };
+      try {
+        await run.until("return !!document.querySelector('[data-testid=sidebar]')");
+        await setSilenceLimit(run, 33);
+        await run.until("return !!document.querySelector('[data-testid=load-notice-unsaved]')");
+        const text = await run.page("return document.querySelector('[data-testid=load-notice-unsaved]').textContent");
+        assert.match(text, /^Your settings could not be saved \(Failed to write settings file: .*com\.quorvane\.app.*: Operation not permitted\)\./);
+        assert.match(text, /The change is kept in this window and saved with your next change\./);
+        await new Promise((r) => setTimeout(r, 300));
+        await program.screenshot("settings-save-failed-notice");
+        assert.equal(JSON.parse(readFileSync(file, "utf8")).state.networkSilenceSeconds, 20, "nothing claims a save that did not happen");
+
+        // The next change is tried again and fails again: the notice is not said twice.
+        await setSilenceLimit(run, 34);
+        assert.equal(await run.page("return document.querySelectorAll('[data-testid=load-notice-unsaved]').length"), 1);
+        await run.page("document.querySelector('[data-testid=load-notice-dismiss]').click(); return true;");
+        await setSilenceLimit(run, 35);
+        assert.equal(await run.page("return document.querySelectorAll('[data-testid=load-notice-unsaved]').length"), 0);
+        assert.equal(JSON.parse(readFileSync(file, "utf8")).state.networkSilenceSeconds, 20);
+      } finally {
+        await program.stop();
+      }
+
+      // Writable again: the change the window kept is what the next start shows and saves.
+      freeze(folder, false);
+      program = await launch({ home });
+      try {
+        await fileWhere(file, (text) => JSON.parse(text).state.networkSilenceSeconds === 35);
+        assert.equal(await program.session.execute("return !!document.querySelector('[data-testid=load-notice-unsaved]')"), false);
+      } finally {
+        await program.stop();
+      }
+    } finally {
+      freeze(folder, false);
+      cleanup();
+    }
+  });
+});
+
+describe("a settings file of the wrong shape", () => {
+  for (const { what, content, says, startedFrom, check } of [
+    {
+      what: "without its wrapper: kept aside, and the settings it names are used and saved in the right shape",
+      content: JSON.stringify({ hasSeenWelcome: true, codeFont: "Fira Code", colorMode: "light" }),
+      says: /quorvane-settings\.json did not hold its settings in the expected form\. It was kept unchanged as .*quorvane-settings\.json\.unreadable-\d{8}T\d{6}Z/,
+      startedFrom: /The settings found in it are used where they fit/,
+      check: (state) => state.codeFont === "Fira Code" && state.colorMode === "light" && state.hasSeenWelcome === true,
+    },
+    {
+      what: "whose state is a list: kept aside, and the defaults are used",
+      content: JSON.stringify({ state: [1, 2] }),
+      says: /quorvane-settings\.json did not hold its settings in the expected form\. It was kept unchanged as /,
+      startedFrom: /The default settings are used instead\./,
+      check: (state) => state.codeFont === "JetBrains Mono",
+    },
+  ]) {
+    it(what, async () => {
+      const run = await startWith({ "quorvane-settings.json": content });
+      try {
+        await run.until("return !!document.querySelector('[data-testid=load-notice-unreadable]')");
+        const text = await run.page("return document.querySelector('[data-testid=load-notice-unreadable]').textContent");
+        assert.match(text, says);
+        assert.match(text, startedFrom);
+        assert.doesNotMatch(text, /kept as written/);
+        assert.equal(await run.page("return !!document.querySelector('[data-testid=load-notice-fields]')"), false);
+        const kept = readdirSync(settingsFolder(run.home)).filter((n) => n.startsWith("quorvane-settings.json.unreadable-"));
+        assert.equal(kept.length, 1);
+        assert.equal(readFileSync(join(settingsFolder(run.home), kept[0]), "utf8"), content);
+        if (startedFrom.source.includes("found in it")) {
+          // Saved at once in the right shape; a change saves on top of it.
+          await fileWhere(join(settingsFolder(run.home), "quorvane-settings.json"), (t) => check(JSON.parse(t).state));
+          await run.shot("settings-unwrapped-notice");
+        } else {
+          await run.page("document.querySelector('[data-testid=welcome-get-started]').click(); return true;");
+          await fileWhere(join(settingsFolder(run.home), "quorvane-settings.json"), (t) => check(JSON.parse(t).state) && JSON.parse(t).state.hasSeenWelcome === true);
+        }
+        assert.equal(readFileSync(join(settingsFolder(run.home), kept[0]), "utf8"), content, "the kept copy stays as written");
+      } finally {
+        await run.stop();
+      }
+    });
+  }
+
+  it("an unreadable repository list is named as such", async () => {
+    const run = await startWith({ "quorvane-settings.json": document({}), "quorvane-repos.json": "{not json" });
+    try {
+      await run.until("return !!document.querySelector('[data-testid=load-notice-unreadable]')");
+      const text = await run.page("return document.querySelector('[data-testid=load-notice-unreadable]').textContent");
+      assert.match(text, /^quorvane-repos\.json could not be read/);
+      assert.match(text, /The repository list starts empty instead\./);
+      assert.doesNotMatch(text, /default settings/);
+    } finally {
+      await run.stop();
+    }
+  });
+});
+
+/** Every file and folder below `folder`, links not followed. */
+function treeBelow(folder) {
+  const out = [];
+  for (const name of existsSync(folder) ? readdirSync(folder) : []) {
+    const path = join(folder, name);
+    const info = lstatSync(path);
+    out.push({ path, info });
+    if (info.isDirectory()) out.push(...treeBelow(path));
+  }
+  return out;
+}
+
+describe("web storage and the program's folders", () => {
+  it("hold no key, and are owner-only even under umask 000", async () => {
+    const key = "sk-test-web-storage-7c2e91";
+    const withKey = document({ activeProvider: "openai", aiProviders: [{ provider: "openai", apiKey: key, isConfigured: true }] });
+    const old = process.umask(0);
+    const { home, cleanup } = temporaryHome();
+    try {
+      // No keyring: the key can live only in the settings file.
+      const env = { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/quorvane-bus" };
+      let program = await launch({ home, env });
+      try {
+        // What an older run left in web storage: the whole document, key and all.
+        await program.session.execute("localStorage.setItem('quorvane-settings', arguments[0]); return true;", [withKey]);
+        await program.call("write_settings_file", { storeName: "quorvane-settings", content: withKey });
+      } finally {
+        await program.stop();
+      }
+      program = await launch({ home, env });
+      try {
+        const file = join(settingsFolder(home), "quorvane-settings.json");
+        await fileWhere(file, (t) => JSON.parse(t).state.secretsMigrationFailed === true);
+        assert.equal(JSON.parse(readFileSync(file, "utf8")).state.aiProviders[0].apiKey, key, "the file keeps it");
+        const mirror = await program.session.execute("return localStorage.getItem('quorvane-settings')");
+        assert.ok(mirror && !mirror.includes(key), "the mirror lost the key at start");
+        assert.equal(JSON.parse(mirror).state.aiProviders[0].provider, "openai");
+        assert.equal(statSync(settingsFolder(home)).mode & 0o777, 0o700);
+      } finally {
+        await program.stop();
+      }
+      // Every folder of the web view's data is owner-only, every file in it too.
+      const dataFolders = readdirSync(join(home, ".local/share")).map((n) => join(home, ".local/share", n));
+      assert.ok(dataFolders.length > 0);
+      for (const folder of dataFolders) {
+        assert.equal(statSync(folder).mode & 0o777, 0o700, folder);
+        for (const { path, info } of treeBelow(folder)) {
+          if (info.isDirectory() || info.isFile()) assert.equal(info.mode & 0o077, 0, path);
+        }
+      }
+    } finally {
+      process.umask(old);
+      cleanup();
     }
   });
 });

@@ -1,5 +1,6 @@
 #include "framework/application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -10,10 +11,13 @@
 #include "framework/bridge_message.hpp"
 #include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
+#include "framework/instance_request.hpp"
 #include "framework/page_bridge_script.hpp"
 #include "framework/page_recovery.hpp"
 #include "framework/plugin_arguments.hpp"
 #include "platform/freed_memory.hpp"
+#include "platform/private_folder.hpp"
+#include "platform/single_instance.hpp"
 
 namespace quorvane::framework {
 
@@ -172,6 +176,29 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 std::string random_token() { return random_nonce() + random_nonce(); }
 
+gboolean on_instance_request(gint listener, GIOCondition, gpointer data) {
+    if (auto request = platform::take_instance_request(listener))
+        static_cast<Application*>(data)->answer_instance_request(*request);
+    return G_SOURCE_CONTINUE;
+}
+
+// The web view's stored data (local storage among it) and its cache: only their
+// owner may enter them, and copies an older run left open are closed. The
+// default context names no folders of its own; WebKit then uses the user's data
+// and cache folders joined with the program's name.
+void keep_web_data_private(WebKitWebContext* context) {
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context);
+    const char* data = manager ? webkit_website_data_manager_get_base_data_directory(manager) : nullptr;
+    const char* cache = manager ? webkit_website_data_manager_get_base_cache_directory(manager) : nullptr;
+    const char* program = g_get_prgname();
+    std::string folders[] = {
+        data ? data : program ? std::string(g_get_user_data_dir()) + "/" + program : "",
+        cache ? cache : program ? std::string(g_get_user_cache_dir()) + "/" + program : "",
+    };
+    for (const auto& folder : folders)
+        if (!folder.empty()) platform::make_tree_private(folder);
+}
+
 }  // namespace
 
 Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
@@ -215,6 +242,7 @@ bool Application::start(std::string& error) {
     bridge_token_ = random_token();
 
     context_ = webkit_web_context_get_default();
+    keep_web_data_private(context_);
     webkit_web_context_register_uri_scheme(context_, app_scheme, serve_scheme, &assets_, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_secure(security, app_scheme);
@@ -232,6 +260,8 @@ bool Application::start(std::string& error) {
 void Application::run() {
     if (windows_.empty() && !options_.automation) return;
     gtk_main();
+    // What the web view wrote during the run under a loose umask is closed too.
+    keep_web_data_private(context_);
 }
 
 std::string Application::page_script() const {
@@ -367,6 +397,18 @@ std::vector<std::string> Application::window_labels() const {
 GtkWidget* Application::native_window(const std::string& label) const {
     Window* window = find_window(label);
     return window ? window->widget : nullptr;
+}
+
+void Application::take_instance_requests(int listener) {
+    g_unix_fd_add(listener, G_IO_IN, on_instance_request, this);
+}
+
+void Application::answer_instance_request(const std::string& request) {
+    Window* window = find_window("main");
+    if (!window && !windows_.empty()) window = windows_.begin()->second.get();
+    if (!window) return;
+    gtk_window_present(GTK_WINDOW(window->widget));
+    if (auto folder = requested_folder(request)) notify_folder_drop(*window, *folder);
 }
 
 void Application::notify_folder_drop(Window& window, const std::string& path) {

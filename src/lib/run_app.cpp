@@ -10,10 +10,16 @@
 #include "app/app_context.hpp"
 #include "app/release/release_identity.hpp"
 #include "framework/application.hpp"
+#include "framework/instance_request.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/test_update_source.hpp"
 #include "platform/freed_memory.hpp"
+#include "platform/known_folders.hpp"
+#include "platform/single_instance.hpp"
 #include "platform/sized_thread.hpp"
+
+#include <chrono>
+#include <filesystem>
 
 namespace quorvane::lib {
 namespace {
@@ -47,6 +53,56 @@ framework::AppConfig build_configuration() {
     return std::move(*job.config);
 }
 
+// How long a later start waits for the running program to take its request.
+constexpr std::chrono::seconds handover_answer_limit{20};
+
+// The folder the program was started with: the first argument that is not a switch.
+std::optional<std::string> folder_argument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument.empty() || argument.starts_with("--")) continue;
+        std::error_code error;
+        auto absolute = std::filesystem::absolute(argument, error);
+        return error ? std::string(argument) : absolute.string();
+    }
+    return std::nullopt;
+}
+
+// One program per settings folder: a later start hands its folder to the
+// running program and ends here. Returns the socket that takes later starts'
+// requests, or -1 when the program runs unguarded.
+int claim_single_instance(int argc, char** argv) {
+    std::filesystem::path guarded;
+    std::filesystem::path place;
+    try {
+        guarded = platform::application_folder();
+        place = platform::user_runtime_folder();
+        if (place.empty()) place = platform::application_cache_folder();
+    } catch (const platform::KnownFolderError& error) {
+        std::fprintf(stderr, "quorvane: running without the single-program guard: %s\n", error.what());
+        return -1;
+    }
+    auto claim = platform::claim_single_instance(place, guarded, framework::instance_request(folder_argument(argc, argv)),
+                                                 handover_answer_limit);
+    switch (claim.role) {
+        case platform::InstanceClaim::Role::first:
+            if (!claim.message.empty()) std::fprintf(stderr, "quorvane: later starts cannot reach this one: %s\n", claim.message.c_str());
+            return claim.listener;
+        case platform::InstanceClaim::Role::handed_over:
+            std::fflush(nullptr);
+            std::_Exit(0);
+        case platform::InstanceClaim::Role::no_answer:
+            std::fputs("quorvane: the program is already running for this settings folder but did not answer; "
+                       "not starting a second one\n", stderr);
+            std::fflush(nullptr);
+            std::_Exit(1);
+        case platform::InstanceClaim::Role::unguarded:
+            break;
+    }
+    std::fprintf(stderr, "quorvane: running without the single-program guard: %s\n", claim.message.c_str());
+    return -1;
+}
+
 // Hands a page's call to the program's dispatcher.
 bool forward_to_dispatcher(framework::HostCall&& call) {
     InvokeRequest request;
@@ -69,6 +125,7 @@ void run_app(int argc, char** argv) {
         if (argv[i] == automation_switch) options.automation = true;
     if (const char* trace = std::getenv("QUORVANE_TRACE_STARTUP")) options.trace_startup = std::string_view(trace) == "1";
     framework::remember_launch_arguments(argc, argv);
+    const int instance_listener = claim_single_instance(argc, argv);
 
     framework::Builder builder;
     builder.plugin(framework::make_shell_plugin())
@@ -82,6 +139,7 @@ void run_app(int argc, char** argv) {
     std::string error;
     auto app = builder.build(std::move(config), options, error);
     if (!app) fatal("error while running the Quorvane application: " + error);
+    if (instance_listener >= 0) app->take_instance_requests(instance_listener);
     app->run();
     // Detached command tasks may still be running: end without static destructors under them.
     std::fflush(nullptr);

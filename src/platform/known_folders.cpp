@@ -1,6 +1,7 @@
 #include "platform/known_folders.hpp"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,5 +39,21 @@ std::filesystem::path roaming_app_data() {
 }
 
 std::filesystem::path application_folder() { return roaming_app_data() / application_identifier; }
+
+std::filesystem::path user_runtime_folder() {
+    auto runtime = absolute_variable("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime.empty() || ::stat(runtime.c_str(), &info) != 0) return {};
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 0077) != 0) return {};
+    return runtime;
+}
+
+std::filesystem::path application_cache_folder() {
+    if (auto cache = absolute_variable("XDG_CACHE_HOME"); !cache.empty())
+        return std::filesystem::path(cache) / application_identifier;
+    auto home = home_folder();
+    if (home.empty()) throw KnownFolderError("the home folder is not known (HOME is not set)");
+    return std::filesystem::path(home) / ".cache" / application_identifier;
+}
 
 }  // namespace quorvane::platform

@@ -23,4 +23,12 @@ std::filesystem::path roaming_app_data();
 // roaming_app_data() joined with the application identifier.
 std::filesystem::path application_folder();
 
+// The user's session folder for sockets and locks ($XDG_RUNTIME_DIR), when it is
+// an absolute path to a folder of this user that nobody else can enter; else empty.
+std::filesystem::path user_runtime_folder();
+
+// $XDG_CACHE_HOME when it is an absolute path, else the home folder's ".cache",
+// joined with the application identifier.
+std::filesystem::path application_cache_folder();
+
 }  // namespace quorvane::platform

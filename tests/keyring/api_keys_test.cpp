@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "commands/secrets/api_keys.hpp"
 #include "support/dispatch_call.hpp"
 
 namespace quorvane::commands {
@@ -53,6 +54,18 @@ TEST(ApiKeys, SetGetHasDeleteRoundTripAndTheProviderIdIsTrimmed) {
     EXPECT_EQ(call_command("has_api_key", {{"provider", "openai"}}), succeeded(false));
     EXPECT_EQ(call_command("get_api_key", {{"provider", "custom:local-llm"}}), succeeded("k-custom"));
     EXPECT_EQ(call_command("delete_api_key", {{"provider", "custom:local-llm"}}), succeeded(nullptr));
+}
+
+TEST(ApiKeys, AKeyTooLongIsRefusedAndTheEntryKeepsItsKey) {
+    ASSERT_EQ(call_command("set_api_key", {{"provider", "deepseek"}, {"key", "sk-kept"}}), succeeded(nullptr));
+    const std::string huge(longest_api_key + 1, 'k');
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "deepseek"}, {"key", huge}}),
+              failed("API key is too long: at most 16384 bytes"));
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "deepseek"}}), succeeded("sk-kept"));
+    const std::string longest(longest_api_key, 'k');
+    EXPECT_EQ(call_command("set_api_key", {{"provider", "deepseek"}, {"key", longest}}), succeeded(nullptr));
+    EXPECT_EQ(call_command("get_api_key", {{"provider", "deepseek"}}), succeeded(longest));
+    EXPECT_EQ(call_command("delete_api_key", {{"provider", "deepseek"}}), succeeded(nullptr));
 }
 
 TEST(ApiKeys, BlankKeysAndProviderIdsAreRefused) {

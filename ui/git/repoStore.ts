@@ -552,7 +552,8 @@ export const useRepoStore = create<RepoStoreState>()(
     {
       name: REPO_STORE_NAME,
       version: 0,
-      storage: createSettingsStorage<PersistedRepos>(),
+      // Two windows may each add a repository: entries merge one by one on write.
+      storage: createSettingsStorage<PersistedRepos>({ keyedLists: { repositories: "id" } }),
       partialize: (s): PersistedRepos => ({ repositories: s.repositories, lastOpenedRepoPath: s.lastOpenedRepoPath }),
       merge: (persisted, current) => ({ ...current, ...reviveDates(persisted) }),
     },

@@ -1,17 +1,30 @@
-// What went wrong while the persisted stores loaded, for the notice the main
-// window shows once: a settings file that could not be read (kept aside
-// unchanged, or left alone when even that failed) and settings fields of the
-// wrong shape that took their defaults.
+// What went wrong while the persisted stores loaded or saved, for the notice
+// the main window shows once: a settings file that could not be read or held
+// a document of the wrong shape (kept aside unchanged, or left alone when even
+// that failed), settings fields of the wrong shape that took their defaults,
+// and a store whose changes could not be written.
 import { create } from "zustand";
+
+/** How a readable document was wrong: no wrapper around its fields, or a `state` that is no object. */
+export type WrongShape = "unwrapped" | "stateNotObject";
 
 export interface UnreadableFileNotice {
   storeName: string;
-  /** Why the file could not be read (the reader's own text). */
+  /** Why the file could not be read (the reader's own text); empty for a document of the wrong shape. */
   reason: string;
   /** Where the file was kept, or null when it could not be moved and was left in place. */
   keptAs: string | null;
-  /** The copy the store started from instead. */
-  startedFrom: "mirror" | "defaults";
+  /** What the store started from instead: the mirror, its defaults, or the fields the document held. */
+  startedFrom: "mirror" | "defaults" | "fields";
+  /** Set when the file was readable but its document had the wrong shape. */
+  shape?: WrongShape;
+}
+
+/** A store whose changes could not be written to its file. */
+export interface UnsavedStoreNotice {
+  storeName: string;
+  /** The back-end's failure, naming the file or folder. */
+  reason: string;
 }
 
 /** Why the window's web content process ended before the page was loaded again. */
@@ -21,7 +34,9 @@ interface LoadNotices {
   unreadable: UnreadableFileNotice[];
   ignoredFields: string[];
   pageEnded: PageEndedReason | null;
+  unsaved: UnsavedStoreNotice[];
   dismissed: boolean;
+  /** Clears what was shown: a later failure is a new notice of its own. */
   dismiss(): void;
 }
 
@@ -29,9 +44,22 @@ export const useLoadNotices = create<LoadNotices>()((set) => ({
   unreadable: [],
   ignoredFields: [],
   pageEnded: null,
+  unsaved: [],
   dismissed: false,
-  dismiss: () => set({ dismissed: true }),
+  dismiss: () => set({ dismissed: true, unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [] }),
 }));
+
+export function noteUnsavedStore(notice: UnsavedStoreNotice): void {
+  useLoadNotices.setState((s) => ({
+    unsaved: [...s.unsaved.filter((n) => n.storeName !== notice.storeName), notice],
+    dismissed: false,
+  }));
+}
+
+/** The store's changes reached its file after all: its failure is no longer shown. */
+export function noteStoreSaved(storeName: string): void {
+  useLoadNotices.setState((s) => ({ unsaved: s.unsaved.filter((n) => n.storeName !== storeName) }));
+}
 
 export function noteUnreadableFile(notice: UnreadableFileNotice): void {
   useLoadNotices.setState((s) => ({ unreadable: [...s.unreadable, notice], dismissed: false }));
@@ -67,5 +95,5 @@ export function notePageEnded(location: Location = window.location, history: His
 }
 
 export function resetLoadNoticesForTests(): void {
-  useLoadNotices.setState({ unreadable: [], ignoredFields: [], pageEnded: null, dismissed: false });
+  useLoadNotices.setState({ unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [], dismissed: false });
 }

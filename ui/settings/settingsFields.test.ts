@@ -102,13 +102,43 @@ describe("the cases users met, and shapes inside lists and maps", () => {
     expect(useLoadNotices.getState().ignoredFields).toEqual([]);
   });
 
-  it("a state that is not an object at all loads the defaults and says so", async () => {
+  it.each([
+    { what: "a state that is text", text: JSON.stringify({ state: "oops", version: 2 }) },
+    { what: "a state that is a list", text: JSON.stringify({ state: [1, 2] }) },
+  ])("$what: the file is kept aside unchanged, the defaults load and the notice says so", async ({ text }) => {
     resetSettingsStorageForTests();
     resetLoadNoticesForTests();
+    localStorage.clear();
     useSettingsStore.setState(defaultSettings());
-    settingsBackend(invokeMock, { [SETTINGS_STORE_NAME]: JSON.stringify({ state: "oops", version: 2 }) });
+    const backend = settingsBackend(invokeMock, { [SETTINGS_STORE_NAME]: text });
     await useSettingsStore.persist.rehydrate();
+    await flush();
     expect(useSettingsStore.getState().codeFont).toBe(defaults.codeFont);
-    expect(useLoadNotices.getState().ignoredFields).toEqual(["state"]);
+    expect(Object.values(backend.kept)).toEqual([text]);
+    expect(useLoadNotices.getState().ignoredFields).toEqual([]);
+    expect(useLoadNotices.getState().unreadable).toMatchObject([{ shape: "stateNotObject", startedFrom: "defaults" }]);
+    // What is saved now is a new file; the kept one is as the user wrote it.
+    useSettingsStore.getState().setCodeFont("Hack");
+    await flush();
+    expect(JSON.parse(backend.files[SETTINGS_STORE_NAME]!).state.codeFont).toBe("Hack");
+    expect(Object.values(backend.kept)).toEqual([text]);
+  });
+
+  it("a file without its wrapper is kept aside, its fields are used and saved again in the right shape", async () => {
+    resetSettingsStorageForTests();
+    resetLoadNoticesForTests();
+    localStorage.clear();
+    useSettingsStore.setState(defaultSettings());
+    const text = JSON.stringify({ hasSeenWelcome: true, codeFont: "Fira Code", colorMode: "light", sidebarWidth: "wide" });
+    const backend = settingsBackend(invokeMock, { [SETTINGS_STORE_NAME]: text });
+    await useSettingsStore.persist.rehydrate();
+    await flush();
+    expect(useSettingsStore.getState()).toMatchObject({ hasSeenWelcome: true, codeFont: "Fira Code", colorMode: "light", sidebarWidth: 240 });
+    expect(Object.values(backend.kept)).toEqual([text]);
+    expect(useLoadNotices.getState().unreadable).toMatchObject([{ shape: "unwrapped", startedFrom: "fields" }]);
+    expect(useLoadNotices.getState().ignoredFields).toEqual(["sidebarWidth"]);
+    const saved = JSON.parse(backend.files[SETTINGS_STORE_NAME]!);
+    expect(saved.version).toBe(2);
+    expect(saved.state).toMatchObject({ hasSeenWelcome: true, codeFont: "Fira Code", colorMode: "light" });
   });
 });

@@ -15,6 +15,7 @@ import { isValidHexColor } from "./colors";
 import { keychainHolds, useKeychainCopies } from "./keychainCopies";
 import { noteIgnoredFields } from "./loadNotices";
 import { checkSettingsFields } from "./settingsShape";
+import { settingsMirrorForm, withSettingsFileSecrets } from "./settingsSecrets";
 import { createSettingsStorage, takeSkippedSave } from "./storage";
 import {
   defaultDarkTheme,
@@ -360,7 +361,10 @@ export const useSettingsStore = create<SettingsState>()(
     {
       name: SETTINGS_STORE_NAME,
       version: SETTINGS_VERSION,
-      storage: createSettingsStorage<Partial<SettingsFields>>(),
+      storage: createSettingsStorage<Partial<SettingsFields>>({
+        mirrorForm: settingsMirrorForm,
+        withFileSecrets: withSettingsFileSecrets,
+      }),
       partialize: persistedSettings,
       migrate: (stored) => migrateSettings(stored) as SettingsState,
       // Shallow, as the store's fields are replaced whole; a field of the wrong

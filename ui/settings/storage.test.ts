@@ -214,3 +214,125 @@ describe("saving", () => {
     expect(await settingsFileAdapter.getItem("s")).toBeNull();
   });
 });
+
+describe("a write that fails", () => {
+  beforeEach(resetLoadNoticesForTests);
+  const doc = (codeFont: string) => JSON.stringify({ state: { codeFont }, version: 2 });
+
+  it("is said once, naming the failure, kept in the mirror as unsaved and written with the next change", async () => {
+    const backend = fakeBackend({ s: doc("old") });
+    const storage = createSettingsStorage<{ codeFont: string }>();
+    await storage.getItem("s");
+    backend.failNextWrite();
+    await storage.setItem("s", { state: { codeFont: "first" }, version: 2 });
+    expect(backend.files.s).toBe(doc("old"));
+    expect(useLoadNotices.getState().unsaved).toEqual([{ storeName: "s", reason: "Failed to write settings" }]);
+    expect(localStorage.getItem("s:unsaved")).toBe("1");
+    expect(localStorage.getItem("s")).toBe(doc("first"));
+
+    // Dismissed, then failing again: not said a second time.
+    useLoadNotices.getState().dismiss();
+    backend.failNextWrite();
+    await storage.setItem("s", { state: { codeFont: "second" }, version: 2 });
+    expect(useLoadNotices.getState().unsaved).toEqual([]);
+
+    await storage.setItem("s", { state: { codeFont: "third" }, version: 2 });
+    expect(backend.files.s).toBe(doc("third"));
+    expect(localStorage.getItem("s:unsaved")).toBeNull();
+  });
+
+  it("survives a restart: the unsaved mirror wins over the older file and is written to it", async () => {
+    const backend = fakeBackend({ s: doc("old") });
+    let storage = createSettingsStorage<{ codeFont: string }>();
+    await storage.getItem("s");
+    backend.failNextWrite();
+    await storage.setItem("s", { state: { codeFont: "typed" }, version: 2 });
+
+    resetSettingsStorageForTests();
+    storage = createSettingsStorage<{ codeFont: string }>();
+    expect(await storage.getItem("s")).toEqual({ state: { codeFont: "typed" }, version: 2 });
+    expect(backend.files.s).toBe(doc("typed"));
+    expect(localStorage.getItem("s:unsaved")).toBeNull();
+
+    // Without the mark the file wins again.
+    localStorage.setItem("s", doc("mirror"));
+    resetSettingsStorageForTests();
+    expect(await createSettingsStorage<{ codeFont: string }>().getItem("s")).toEqual({ state: { codeFont: "typed" }, version: 2 });
+  });
+});
+
+describe("what web storage holds", () => {
+  const stripKeys = (d: { state: { key?: string; font: string } }) => ({ ...d, state: { font: d.state.font } });
+  const options = {
+    mirrorForm: stripKeys as never,
+    withFileSecrets: ((mirror: { state: object }, file: { state: { key?: string } } | null) => ({
+      ...mirror,
+      state: { ...mirror.state, key: file?.state.key },
+    })) as never,
+  };
+
+  it("is the mirror form: a key goes to the file only, and an older mirror's copy is removed at start", async () => {
+    const withKey = JSON.stringify({ state: { key: "sk-1", font: "a" }, version: 2 });
+    const backend = fakeBackend({ s: withKey });
+    localStorage.setItem("s", withKey);
+    const storage = createSettingsStorage<{ key?: string; font: string }>(options);
+    await storage.getItem("s");
+    expect(localStorage.getItem("s")).not.toContain("sk-1");
+    await storage.setItem("s", { state: { key: "sk-2", font: "b" }, version: 2 });
+    expect(backend.files.s).toContain("sk-2");
+    expect(localStorage.getItem("s")).toBe(JSON.stringify({ state: { font: "b" }, version: 2 }));
+  });
+
+  it("an unsaved mirror loads with the key the file holds", async () => {
+    const backend = fakeBackend({ s: JSON.stringify({ state: { key: "sk-1", font: "a" }, version: 2 }) });
+    let storage = createSettingsStorage<{ key?: string; font: string }>(options);
+    await storage.getItem("s");
+    backend.failNextWrite();
+    await storage.setItem("s", { state: { key: "sk-1", font: "b" }, version: 2 });
+    resetSettingsStorageForTests();
+    storage = createSettingsStorage<{ key?: string; font: string }>(options);
+    expect(await storage.getItem("s")).toEqual({ state: { font: "b", key: "sk-1" }, version: 2 });
+  });
+});
+
+describe("two windows writing one store", () => {
+  /** A back-end that honours `replaces` as the real one does. */
+  function sharedBackend(files: Record<string, string | null>) {
+    invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string; replaces?: string }) => {
+      if (cmd === "read_settings_file") return files[args.storeName] ?? null;
+      if (cmd === "write_settings_file") {
+        if (args.replaces !== undefined && (files[args.storeName] ?? "") !== args.replaces)
+          throw "The settings file was changed meanwhile";
+        files[args.storeName] = args.content!;
+        return null;
+      }
+      throw `unknown command ${cmd}`;
+    });
+    return files;
+  }
+  const repos = (...ids: string[]) => ({ state: { repositories: ids.map((id) => ({ id })), lastOpenedRepoPath: ids.at(-1) ?? null }, version: 0 });
+
+  it("keeps the other window's additions and removals and this window's own", async () => {
+    const files = sharedBackend({ r: JSON.stringify(repos("a", "b")) });
+    const storage = createSettingsStorage<{ repositories: { id: string }[] }>({ keyedLists: { repositories: "id" } });
+    await storage.getItem("r");
+    // The other window added "c" and removed "a" since this one loaded.
+    files.r = JSON.stringify(repos("b", "c"));
+    await storage.setItem("r", repos("a", "b", "d") as never);
+    expect(JSON.parse(files.r!).state.repositories).toEqual([{ id: "b" }, { id: "c" }, { id: "d" }]);
+    expect(JSON.parse(files.r!).state.lastOpenedRepoPath).toBe("d");
+    // The next write measures this window's changes from its own list, so "c" stays.
+    await storage.setItem("r", repos("b", "d", "e") as never);
+    expect(JSON.parse(files.r!).state.repositories).toEqual([{ id: "b" }, { id: "c" }, { id: "d" }, { id: "e" }]);
+  });
+
+  it("merges maps key by key: another window's draft is kept beside this one's", async () => {
+    const drafts = (d: Record<string, string>) => ({ state: { drafts: d }, version: 0 });
+    const files = sharedBackend({});
+    const storage = createSettingsStorage<{ drafts: Record<string, string> }>();
+    await storage.getItem("d");
+    files.d = JSON.stringify(drafts({ "/b": "theirs" }));
+    await storage.setItem("d", drafts({ "/a": "mine" }) as never);
+    expect(JSON.parse(files.d!).state.drafts).toEqual({ "/b": "theirs", "/a": "mine" });
+  });
+});

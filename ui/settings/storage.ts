@@ -2,9 +2,17 @@
 // back-end's settings file of the same name (the primary copy) and is mirrored
 // in local storage, which serves as a fallback, as the source of a one-time
 // copy into a missing file, and as the copy the early theme applier reads.
+//
+// A write that fails is reported once, kept in the page (the state and the
+// mirror hold it, marked unsaved) and tried again with the next change; a
+// restart finds the mark and takes the mirror over the older file. Two windows
+// of the program share the files: a write merges what the other window wrote
+// since this one last saw the file, and the back-end refuses a write over a
+// file that changed meanwhile, so no window's additions are lost.
 import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
 import { invoke } from "../lib/invoke";
-import { noteUnreadableFile } from "./loadNotices";
+import { noteUnreadableFile, noteUnsavedStore, noteStoreSaved, type WrongShape } from "./loadNotices";
+import { mergeStoreTexts, type KeyedLists } from "./storeMerge";
 
 export function readLocalMirror(name: string): string | null {
   try {
@@ -30,6 +38,18 @@ function removeLocalMirror(name: string): void {
   }
 }
 
+/** What a store asks of its storage beyond plain text. */
+export interface SettingsStorageOptions<S> {
+  /** The document as web storage may hold it (web storage is not private: no keys). */
+  mirrorForm?(document: StorageValue<S>): StorageValue<S>;
+  /** The mirror's document with what `mirrorForm` left out taken back from the file's. */
+  withFileSecrets?(mirror: StorageValue<S>, file: StorageValue<S> | null): StorageValue<S>;
+  /** Lists of the state whose entries two windows may add: merged entry by entry. */
+  keyedLists?: KeyedLists;
+}
+
+const storeOptions = new Map<string, SettingsStorageOptions<unknown>>();
+
 const pendingTexts = new Map<string, string>();
 const runningWriters = new Map<string, Promise<void>>();
 /** Stores whose document has been read; saves before that would overwrite it with defaults. */
@@ -39,11 +59,96 @@ const skippedSaves = new Set<string>();
 /** Stores whose file could not be read nor moved aside: it is never written over. */
 const untouchableFiles = new Set<string>();
 
+/** The text this window last loaded from or wrote to each file: its own changes are measured from it. */
+const ownTexts = new Map<string, string | null>();
+/** What each file holds as far as this window knows; a write replaces only that. */
+const fileTexts = new Map<string, string | null>();
+/** Stores whose last write failed: the next successful one says so. */
+const failedStores = new Set<string>();
+
 /** The back-end's failure for a file that exists but cannot be read (not for a bridge that is down). */
 const UNREADABLE_FILE = "Failed to read settings file";
+/** The back-end's failure for a write whose file another window changed meanwhile. */
+const CHANGED_MEANWHILE = "The settings file was changed meanwhile";
+/** How often a write merges again with a file that keeps changing before it writes anyway. */
+const MERGE_ATTEMPTS = 5;
+
+const failureText = (failure: unknown) =>
+  typeof failure === "string" ? failure : failure instanceof Error ? failure.message : String(failure);
+
+/** The local-storage mark of a store whose newest text is only in the mirror. */
+const unsavedMark = (name: string) => `${name}:unsaved`;
+
+function markUnsaved(name: string, unsaved: boolean): void {
+  try {
+    if (unsaved) window.localStorage.setItem(unsavedMark(name), "1");
+    else window.localStorage.removeItem(unsavedMark(name));
+  } catch {
+    // Without local storage nothing survives a restart anyway.
+  }
+}
+
+function isMarkedUnsaved(name: string): boolean {
+  try {
+    return window.localStorage.getItem(unsavedMark(name)) === "1";
+  } catch {
+    return false;
+  }
+}
 
 function writeSettingsFile(storeName: string, content: string): Promise<unknown> {
   return invoke("write_settings_file", { storeName, content });
+}
+
+/** Notes what the file holds now, as loaded or as written by this window. */
+function noteFileText(name: string, text: string | null): void {
+  ownTexts.set(name, text);
+  fileTexts.set(name, text);
+}
+
+/**
+ * Writes a store's text over the file this window last saw; when another
+ * window wrote meanwhile, its changes are merged in first.
+ */
+async function writeStore(name: string, text: string): Promise<void> {
+  if (!fileTexts.has(name)) {
+    await writeSettingsFile(name, text);
+    noteFileText(name, text);
+    return;
+  }
+  const base = ownTexts.get(name) ?? null;
+  const merged = (theirs: string | null) =>
+    theirs === base ? text : mergeStoreTexts(base, theirs, text, storeOptions.get(name)?.keyedLists);
+  // The file may already hold another window's changes merged in by an earlier write.
+  let content = merged(fileTexts.get(name) ?? null);
+  for (let attempt = 1; ; attempt++) {
+    const replaces = fileTexts.get(name) ?? "";
+    try {
+      await invoke("write_settings_file", attempt > MERGE_ATTEMPTS ? { storeName: name, content } : { storeName: name, content, replaces });
+      // This window's own changes are measured from its own text, not the merged one.
+      ownTexts.set(name, text);
+      fileTexts.set(name, content);
+      return;
+    } catch (failure) {
+      if (failureText(failure) !== CHANGED_MEANWHILE || attempt > MERGE_ATTEMPTS) throw failure;
+    }
+    const theirs = await invoke<string | null>("read_settings_file", { storeName: name });
+    fileTexts.set(name, theirs);
+    content = merged(theirs);
+  }
+}
+
+/** A write failed: said once per run of failures; the mirror keeps the text for the next change or start. */
+function noteWriteFailed(name: string, failure: unknown): void {
+  markUnsaved(name, true);
+  if (failedStores.has(name)) return;
+  failedStores.add(name);
+  noteUnsavedStore({ storeName: name, reason: failureText(failure) });
+}
+
+function noteWriteDone(name: string): void {
+  markUnsaved(name, false);
+  if (failedStores.delete(name)) noteStoreSaved(name);
 }
 
 /**
@@ -59,9 +164,11 @@ export function queueSettingsWrite(name: string, text: string): Promise<void> {
       for (let next = pendingTexts.get(name); next !== undefined; next = pendingTexts.get(name)) {
         pendingTexts.delete(name);
         try {
-          await writeSettingsFile(name, next);
-        } catch {
-          // The mirror holds the text; the next save writes the file again.
+          await writeStore(name, next);
+          noteWriteDone(name);
+        } catch (failure) {
+          // The page and the mirror keep the text; the next change writes the file again.
+          noteWriteFailed(name, failure);
         }
       }
     } finally {
@@ -78,14 +185,14 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
   async getItem(name) {
     try {
       const text = await invoke<string | null>("read_settings_file", { storeName: name });
-      if (typeof text === "string") return text;
+      if (typeof text === "string") {
+        noteFileText(name, text);
+        return text;
+      }
+      noteFileText(name, null);
       const mirror = readLocalMirror(name);
       if (mirror === null) return null;
-      try {
-        await writeSettingsFile(name, mirror);
-      } catch {
-        // The copy is tried again by the next save.
-      }
+      await copyIntoFile(name, mirror);
       return mirror;
     } catch {
       return readLocalMirror(name);
@@ -98,7 +205,7 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
       skippedSaves.add(name);
       return;
     }
-    writeLocalMirror(name, text);
+    writeLocalMirror(name, mirrorText(name, text));
     if (!untouchableFiles.has(name)) await queueSettingsWrite(name, text);
   },
   async removeItem(name) {
@@ -115,13 +222,52 @@ export function takeSkippedSave(name: string): boolean {
   return skippedSaves.delete(name);
 }
 
+/** Writes a text the file lacks (the one-time copy of the mirror); a failure leaves it to the next save. */
+async function copyIntoFile(name: string, text: string): Promise<void> {
+  try {
+    await writeStore(name, text);
+    markUnsaved(name, false);
+  } catch {
+    // The copy is tried again by the next save.
+  }
+}
+
+/** The text the mirror gets for a store's text: its web-storage form. */
+function mirrorText(name: string, text: string): string {
+  const form = storeOptions.get(name)?.mirrorForm;
+  if (!form) return text;
+  try {
+    return JSON.stringify(form(JSON.parse(text) as StorageValue<unknown>));
+  } catch {
+    return text;
+  }
+}
+
+/** Rewrites a mirror an older run left with what web storage must not hold. */
+function cleanMirror(name: string): void {
+  const text = readLocalMirror(name);
+  if (text === null) return;
+  const clean = mirrorText(name, text);
+  if (clean !== text) writeLocalMirror(name, clean);
+}
+
+const isPlainObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
 /** A stored document: JSON text of an object. Anything else cannot be loaded. */
 function parseDocument<S>(text: string): StorageValue<S> {
   const value: unknown = JSON.parse(text);
-  if (typeof value !== "object" || value === null || Array.isArray(value)) {
-    throw new Error("the file does not hold a settings document");
-  }
+  if (!isPlainObject(value)) throw new Error("the file does not hold a settings document");
   return value as StorageValue<S>;
+}
+
+/**
+ * A document of the wrong shape: no `state` at all (a hand edit that left out
+ * the wrapper) or a `state` that is not an object. Nothing when it is right.
+ */
+function wrongShape(document: Record<string, unknown>): WrongShape | null {
+  if (!("state" in document)) return "unwrapped";
+  return isPlainObject(document.state) ? null : "stateNotObject";
 }
 
 function mirrorDocument<S>(name: string): { text: string; document: StorageValue<S> } | null {
@@ -149,47 +295,97 @@ async function loadInsteadOfUnreadable<S>(name: string, reason: string): Promise
   }
   const mirror = mirrorDocument<S>(name);
   noteUnreadableFile({ storeName: name, reason, keptAs, startedFrom: mirror ? "mirror" : "defaults" });
-  if (mirror && keptAs !== null) {
-    try {
-      await writeSettingsFile(name, mirror.text);
-    } catch {
-      // The copy is tried again by the next save.
-    }
-  }
+  if (keptAs !== null) noteFileText(name, null);
+  if (mirror && keptAs !== null) await copyIntoFile(name, mirror.text);
   return mirror?.document ?? null;
 }
 
+/**
+ * A document without its wrapper is kept aside like an unreadable one, and
+ * what it holds is used as the state (each field is checked by its store); a
+ * `state` that is not an object is kept aside and the store starts afresh.
+ */
+async function loadInsteadOfWrongShape<S>(
+  name: string,
+  document: Record<string, unknown>,
+  shape: WrongShape,
+): Promise<StorageValue<S> | null> {
+  let keptAs: string | null = null;
+  try {
+    keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
+    noteFileText(name, null);
+  } catch {
+    untouchableFiles.add(name);
+  }
+  // Saved in the right shape as soon as the store has loaded, so a restart finds what was used.
+  if (keptAs !== null) skippedSaves.add(name);
+  if (shape === "unwrapped") {
+    noteUnreadableFile({ storeName: name, reason: "", keptAs, startedFrom: "fields", shape });
+    return { state: document } as unknown as StorageValue<S>;
+  }
+  const mirror = mirrorDocument<S>(name);
+  const usable = mirror && !wrongShape(mirror.document as unknown as Record<string, unknown>) ? mirror : null;
+  noteUnreadableFile({ storeName: name, reason: "", keptAs, startedFrom: usable ? "mirror" : "defaults", shape });
+  if (usable && keptAs !== null) await copyIntoFile(name, usable.text);
+  return usable?.document ?? null;
+}
+
+/**
+ * The mirror of a store whose last write failed is newer than the file: it is
+ * loaded (with the keys the file holds) and written to the file.
+ */
+async function loadUnsavedMirror<S>(name: string, fileText: string | null): Promise<StorageValue<S> | null> {
+  const mirror = mirrorDocument<S>(name);
+  if (!mirror || wrongShape(mirror.document as unknown as Record<string, unknown>)) return null;
+  let file: StorageValue<S> | null = null;
+  try {
+    file = fileText === null ? null : parseDocument<S>(fileText);
+  } catch {
+    file = null;
+  }
+  const restore = storeOptions.get(name)?.withFileSecrets as SettingsStorageOptions<S>["withFileSecrets"];
+  const document = restore ? restore(mirror.document, file) : mirror.document;
+  await copyIntoFile(name, JSON.stringify(document));
+  return document;
+}
+
 async function loadDocument<S>(name: string): Promise<StorageValue<S> | null> {
+  cleanMirror(name);
   let text: string | null;
   try {
     text = await invoke<string | null>("read_settings_file", { storeName: name });
   } catch (failure) {
-    const reason = typeof failure === "string" ? failure : failure instanceof Error ? failure.message : "";
+    const reason = failureText(failure);
     if (reason.startsWith(UNREADABLE_FILE)) return loadInsteadOfUnreadable<S>(name, reason);
     // The back-end cannot be reached: the mirror stands in, nothing is copied.
     return mirrorDocument<S>(name)?.document ?? null;
   }
+  noteFileText(name, typeof text === "string" ? text : null);
+  if (isMarkedUnsaved(name)) {
+    const unsaved = await loadUnsavedMirror<S>(name, typeof text === "string" ? text : null);
+    if (unsaved) return unsaved;
+  }
   if (typeof text !== "string") {
     const mirror = mirrorDocument<S>(name);
     if (!mirror) return null;
-    try {
-      await writeSettingsFile(name, mirror.text);
-    } catch {
-      // The copy is tried again by the next save.
-    }
+    await copyIntoFile(name, mirror.text);
     return mirror.document;
   }
+  let document: StorageValue<S>;
   try {
-    return parseDocument<S>(text);
+    document = parseDocument<S>(text);
   } catch (failure) {
-    return loadInsteadOfUnreadable<S>(name, failure instanceof Error ? failure.message : String(failure));
+    return loadInsteadOfUnreadable<S>(name, failureText(failure));
   }
+  const shape = wrongShape(document as unknown as Record<string, unknown>);
+  return shape ? loadInsteadOfWrongShape<S>(name, document as unknown as Record<string, unknown>, shape) : document;
 }
 
-/** The JSON storage both stores are given. */
-export function createSettingsStorage<S>(): PersistStorage<S, Promise<void>> {
+/** The JSON storage the persisted stores are given. */
+export function createSettingsStorage<S>(options: SettingsStorageOptions<S> = {}): PersistStorage<S, Promise<void>> {
   return {
     async getItem(name) {
+      storeOptions.set(name, options as SettingsStorageOptions<unknown>);
       try {
         return await loadDocument<S>(name);
       } finally {
@@ -208,6 +404,10 @@ export function resetSettingsStorageForTests(): void {
   loadedStores.clear();
   skippedSaves.clear();
   untouchableFiles.clear();
+  storeOptions.clear();
+  ownTexts.clear();
+  fileTexts.clear();
+  failedStores.clear();
 }
 
 /**

@@ -1,28 +1,64 @@
 // The one-time notice at the top of the main window after start-up found a
-// settings file it could not read, or settings of the wrong shape, or after
-// the page was loaded again because its web content process ended.
+// settings file it could not read or of the wrong shape, or settings of the
+// wrong type, after a store's changes could not be written, or after the page
+// was loaded again because its web content process ended.
 import { AlertTriangle, X } from "lucide-react";
+import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
-import { useLoadNotices, type UnreadableFileNotice } from "../settings/loadNotices";
+import { useLoadNotices, type UnreadableFileNotice, type UnsavedStoreNotice } from "../settings/loadNotices";
+
+/** The stores whose notices name what they hold; any other store is named by its file. */
+const REPOS_STORE = "quorvane-repos";
+const DRAFTS_STORE = "quorvane-commit-drafts";
+
+function startedFromText(t: TFunction, notice: UnreadableFileNotice): string {
+  if (notice.startedFrom === "fields") return t("settings.startedFromFields");
+  const mirror = notice.startedFrom === "mirror";
+  if (notice.storeName === REPOS_STORE) return t(mirror ? "settings.startedFromMirrorRepos" : "settings.startedFromDefaultsRepos");
+  if (notice.storeName === DRAFTS_STORE) return t(mirror ? "settings.startedFromMirrorDrafts" : "settings.startedFromDefaultsDrafts");
+  return t(mirror ? "settings.startedFromMirror" : "settings.startedFromDefaults");
+}
+
+function keptText(t: TFunction, notice: UnreadableFileNotice): string {
+  const file = `${notice.storeName}.json`;
+  if (notice.shape)
+    return notice.keptAs ? t("settings.wrongShapeKept", { file, keptAs: notice.keptAs }) : t("settings.wrongShapeLeft", { file });
+  return notice.keptAs
+    ? t("settings.unreadableFileKept", { file, reason: notice.reason, keptAs: notice.keptAs })
+    : t("settings.unreadableFileLeft", { file, reason: notice.reason });
+}
 
 function UnreadableLine({ notice }: { notice: UnreadableFileNotice }) {
   const { t } = useTranslation();
-  const file = `${notice.storeName}.json`;
-  const kept = notice.keptAs
-    ? t("settings.unreadableFileKept", { file, reason: notice.reason, keptAs: notice.keptAs })
-    : t("settings.unreadableFileLeft", { file, reason: notice.reason });
-  const started = notice.startedFrom === "mirror" ? t("settings.startedFromMirror") : t("settings.startedFromDefaults");
   return (
     <p className="whitespace-pre-wrap break-words" data-testid="load-notice-unreadable">
-      {kept} {started}
+      {keptText(t, notice)} {startedFromText(t, notice)}
+    </p>
+  );
+}
+
+function UnsavedLine({ notice }: { notice: UnsavedStoreNotice }) {
+  const { t } = useTranslation();
+  const reason = notice.reason;
+  const text =
+    notice.storeName === REPOS_STORE
+      ? t("settings.saveFailedRepos", { reason })
+      : notice.storeName === DRAFTS_STORE
+        ? t("settings.saveFailedDrafts", { reason })
+        : notice.storeName === "quorvane-settings"
+          ? t("settings.saveFailedSettings", { reason })
+          : t("settings.saveFailedFile", { file: `${notice.storeName}.json`, reason });
+  return (
+    <p className="whitespace-pre-wrap break-words" data-testid="load-notice-unsaved" data-store={notice.storeName}>
+      {text}
     </p>
   );
 }
 
 export function LoadNotice() {
   const { t } = useTranslation();
-  const { unreadable, ignoredFields, pageEnded, dismissed, dismiss } = useLoadNotices();
-  if (dismissed || (unreadable.length === 0 && ignoredFields.length === 0 && !pageEnded)) return null;
+  const { unreadable, ignoredFields, pageEnded, unsaved, dismiss } = useLoadNotices();
+  if (unreadable.length === 0 && ignoredFields.length === 0 && !pageEnded && unsaved.length === 0) return null;
   return (
     <div
       role="alert"
@@ -34,6 +70,9 @@ export function LoadNotice() {
         {pageEnded && (
           <p data-testid="load-notice-page-ended">{pageEnded === "memory" ? t("app.pageOutOfMemory") : t("app.pageCrashed")}</p>
         )}
+        {unsaved.map((notice) => (
+          <UnsavedLine key={notice.storeName} notice={notice} />
+        ))}
         {unreadable.map((notice) => (
           <UnreadableLine key={notice.storeName} notice={notice} />
         ))}

@@ -18,19 +18,39 @@ std::string provider_credential_entry(const std::string& provider) {
     return account;
 }
 
+// Puts the entry back as it was before a store that failed. The keyring takes
+// the calls of one connection in order, so this lands after a store that was
+// cut off by the time limit but still goes through.
+void restore_entry(const std::string& account, const platform::CredentialRead& before) {
+    if (before.kind == platform::CredentialRead::Kind::found) platform::write_credential(service_name, account, before.secret);
+    else platform::delete_credential(service_name, account);
+}
+
 }  // namespace
 
 void set_api_key(std::string provider, std::string key) {
     if (git::trim(git::decode_utf8_lossy(key)).empty()) throw CommandFailure("API key must not be empty");
+    if (key.size() > longest_api_key)
+        throw CommandFailure("API key is too long: at most " + std::to_string(longest_api_key) + " bytes");
     const std::string account = provider_credential_entry(provider);
-    if (auto error = platform::write_credential(service_name, account, key))
+    // What the entry held, so that a failed store can be undone; a keyring that
+    // cannot say is not written to.
+    auto before = platform::read_credential(service_name, account);
+    if (before.kind == platform::CredentialRead::Kind::error)
+        throw CommandFailure("Failed to store key in OS keychain: " + before.error);
+    if (auto error = platform::write_credential(service_name, account, key)) {
+        restore_entry(account, before);
         throw CommandFailure("Failed to store key in OS keychain: " + *error);
+    }
     auto stored = platform::read_credential(service_name, account);
-    if (stored.kind == platform::CredentialRead::Kind::error)
-        throw CommandFailure("Stored key could not be verified: " + stored.error);
-    if (stored.kind == platform::CredentialRead::Kind::no_entry)
-        throw CommandFailure("Stored key could not be verified: the entry was not found");
-    if (stored.secret != key) throw CommandFailure("Keychain verification failed: stored value does not match");
+    std::string failure;
+    if (stored.kind == platform::CredentialRead::Kind::error) failure = "Stored key could not be verified: " + stored.error;
+    else if (stored.kind == platform::CredentialRead::Kind::no_entry)
+        failure = "Stored key could not be verified: the entry was not found";
+    else if (stored.secret != key) failure = "Keychain verification failed: stored value does not match";
+    if (failure.empty()) return;
+    restore_entry(account, before);
+    throw CommandFailure(failure);
 }
 
 std::optional<std::string> get_api_key(std::string provider) {

@@ -1,15 +1,18 @@
 #include "commands/settings/settings_files.hpp"
 
+#include <algorithm>
 #include <ctime>
+#include <sys/stat.h>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "commands/command_failure.hpp"
 #include "git/text.hpp"
-#include "platform/file_status.hpp"
+#include "platform/bounded_file.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/private_folder.hpp"
 #include "platform/replace_file.hpp"
-#include "platform/whole_file.hpp"
 
 namespace quorvane::commands {
 
@@ -20,10 +23,74 @@ constexpr std::size_t longest_store_name = 64;
 // Every write of every store, one at a time.
 std::mutex settings_write_lock;
 
-std::string read_whole_file(const std::filesystem::path& path) {
-    auto file = platform::read_whole_file(path);
-    if (!file.ok()) throw CommandFailure("Failed to read settings file: " + file.error.message());
+// The underlying error text of a failure on `path`: the path, then the system's reason.
+std::string failure_on(const std::filesystem::path& path, const std::string& reason) {
+    return path.string() + ": " + reason;
+}
+
+std::string size_in_words(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
+// The stored text, or nothing when nothing is there. Only a regular file within
+// the size limit is read, and its type is checked before it is opened, so a
+// pipe or a link to a device neither blocks nor fills memory.
+std::optional<std::string> read_stored_text(const std::filesystem::path& path) {
+    auto file = platform::read_file_up_to(path, largest_store);
+    if (file.problem == platform::BoundedFile::Problem::missing) return std::nullopt;
+    if (!file.ok()) throw CommandFailure("Failed to read settings file: " + failure_on(path, file.message));
+    if (file.truncated)
+        throw CommandFailure("Failed to read settings file: " +
+                             failure_on(path, "the file is larger than " + size_in_words(largest_store)));
     return std::move(file.bytes);
+}
+
+// "<store>.json.unreadable-<stamp>[-<counter>]" as (stamp, counter), for ordering kept copies.
+std::optional<std::pair<std::string, long>> kept_copy_order(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    std::string rest = name.substr(prefix.size());
+    auto dash = rest.find('-');
+    std::string stamp = rest.substr(0, dash);
+    long counter = 1;
+    if (dash != std::string::npos) {
+        try {
+            counter = std::stol(rest.substr(dash + 1));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return std::pair{stamp, counter};
+}
+
+// Whether anything, a dangling link included, is at `path`.
+bool something_at(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The highest counter among the kept copies of this store made in the second `stamp`; 0 when none.
+long newest_kept_counter(const std::filesystem::path& path, const std::string& stamp) {
+    const std::string prefix = path.filename().string() + ".unreadable-";
+    long newest = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+        auto order = kept_copy_order(entry.path().filename().string(), prefix);
+        if (order && order->first == stamp) newest = std::max(newest, order->second);
+    }
+    return newest;
+}
+
+// Keeps the newest `kept_copies_per_store` set-aside copies of a store and removes the older ones.
+void remove_older_kept_copies(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".unreadable-";
+    std::vector<std::pair<std::pair<std::string, long>, std::filesystem::path>> copies;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+        if (auto order = kept_copy_order(entry.path().filename().string(), prefix)) copies.emplace_back(*order, entry.path());
+    }
+    if (copies.size() <= kept_copies_per_store) return;
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = kept_copies_per_store; i < copies.size(); ++i) {
+        std::filesystem::remove(copies[i].second, error);  // a link is removed, never what it names
+    }
 }
 
 // The moment as "20261216T010502Z", safe in a file name on every system.
@@ -60,20 +127,35 @@ std::filesystem::path settings_store_path(const std::string& store_name) {
 
 std::optional<std::string> read_settings_file(std::string store_name) {
     auto path = settings_store_path(store_name);
-    if (!platform::path_exists(path.string())) return std::nullopt;
-    std::string text = read_whole_file(path);
-    if (!git::is_valid_utf8(text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
-    if (git::trim(text).empty()) return std::nullopt;
+    auto text = read_stored_text(path);
+    if (!text) return std::nullopt;
+    if (!git::is_valid_utf8(*text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
+    if (git::trim(*text).empty()) return std::nullopt;
     return text;
 }
 
-void write_settings_file(std::string store_name, std::string content) {
+void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces) {
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
+    if (content.size() > largest_store)
+        throw CommandFailure("Failed to write settings file: the settings are larger than " + size_in_words(largest_store));
 
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) throw CommandFailure("Failed to create settings directory: " + error.message());
+    if (auto error = platform::create_private_folders(path.parent_path()))
+        throw CommandFailure("Failed to create settings directory: " + failure_on(path.parent_path(), error.message()));
+    platform::keep_folder_private(path.parent_path());
+
+    if (replaces) {
+        // Under the write lock: no other window's write lands between this look and the write.
+        std::optional<std::string> current;
+        try {
+            current = read_stored_text(path);
+        } catch (const CommandFailure&) {
+            throw CommandFailure(std::string(settings_changed_meanwhile));
+        }
+        // Empty and blank both read as "nothing stored".
+        auto stored = [](const std::optional<std::string>& text) { return text && !git::trim(*text).empty() ? *text : ""; };
+        if (stored(current) != stored(replaces)) throw CommandFailure(std::string(settings_changed_meanwhile));
+    }
 
     // The settings may hold keys the credential store could not take: a new
     // file is readable by its owner alone, and an existing one loses any
@@ -88,9 +170,9 @@ void write_settings_file(std::string store_name, std::string content) {
         case platform::ReplaceFileResult::Stage::done:
             return;
         case platform::ReplaceFileResult::Stage::write:
-            throw CommandFailure("Failed to write settings file: " + result.error.message());
+            throw CommandFailure("Failed to write settings file: " + failure_on(path, result.error.message()));
         case platform::ReplaceFileResult::Stage::finalize:
-            throw CommandFailure("Failed to finalize settings file: " + result.error.message());
+            throw CommandFailure("Failed to finalize settings file: " + failure_on(path, result.error.message()));
     }
 }
 
@@ -98,19 +180,24 @@ std::string set_aside_settings_file(std::string store_name) {
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // Whatever stands there is moved, a pipe or a link as itself: nothing is opened.
+    if (!something_at(path))
         throw CommandFailure("Failed to keep the unreadable settings file: there is no such file");
 
-    const std::string base = path.string() + ".unreadable-" + utc_stamp();
-    std::filesystem::path kept = base;
-    for (int counter = 2; std::filesystem::exists(kept, error) || error; ++counter) {
-        if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
-        if (counter > 1000) throw CommandFailure("Failed to keep the unreadable settings file: too many kept copies");
-        kept = base + "-" + std::to_string(counter);
+    const std::string stamp = utc_stamp();
+    const std::string base = path.string() + ".unreadable-" + stamp;
+    // Later copies of one second count up from the highest there, so the newest always sorts last.
+    auto name_for = [&](long counter) { return counter == 1 ? base : base + "-" + std::to_string(counter); };
+    long counter = newest_kept_counter(path, stamp) + 1;
+    std::filesystem::path kept = name_for(counter);
+    while (something_at(kept)) {
+        if (++counter > 1000) throw CommandFailure("Failed to keep the unreadable settings file: too many kept copies");
+        kept = name_for(counter);
     }
     // Held under the write lock, so no write of this program can take the name meanwhile.
     std::filesystem::rename(path, kept, error);
     if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
+    remove_older_kept_copies(path);
     return kept.string();
 }
 

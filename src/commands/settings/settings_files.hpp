@@ -8,6 +8,16 @@
 
 namespace quorvane::commands {
 
+// The largest store text that is written or read: settings are small, and a
+// page script must not be able to fill the disk or the memory with one.
+inline constexpr std::size_t largest_store = 8 * 1024 * 1024;
+
+// How many set-aside copies of one store are kept (the newest).
+inline constexpr std::size_t kept_copies_per_store = 3;
+
+// The failure of a write whose `replaces` no longer matches the file.
+inline constexpr std::string_view settings_changed_meanwhile = "The settings file was changed meanwhile";
+
 // A store name is 1 to 64 ASCII letters, digits, '-' or '_' (so it can never
 // name another folder or file than its own).
 bool is_valid_store_name(std::string_view store_name);
@@ -17,17 +27,20 @@ bool is_valid_store_name(std::string_view store_name);
 // application folder that cannot be resolved.
 std::filesystem::path settings_store_path(const std::string& store_name);
 
-// The stored text, or nothing when the file does not exist or holds only white space.
+// The stored text, or nothing when the file does not exist or holds only white
+// space. Anything but a regular file within `largest_store` is a failure.
 std::optional<std::string> read_settings_file(std::string store_name);
 
 // Replaces the stored text. A reader, or a crash at any moment, sees either the
-// whole previous text or the whole new one.
-void write_settings_file(std::string store_name, std::string content);
+// whole previous text or the whole new one. With `replaces`, the write happens
+// only while the file still holds that text (empty: nothing stored), so a
+// window that merged another window's change never writes over a newer one.
+void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces);
 
 // Moves a settings file that the page could not read out of the way, unchanged,
 // to "<store>.json.unreadable-<UTC time>" beside it (a counter is added when
-// that name is taken), so that no later write replaces it. Returns the kept
-// file's full path.
+// that name is taken), so that no later write replaces it. Only the newest
+// `kept_copies_per_store` copies are kept. Returns the kept file's full path.
 std::string set_aside_settings_file(std::string store_name);
 
 }  // namespace quorvane::commands

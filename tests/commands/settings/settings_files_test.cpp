@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
@@ -104,8 +106,10 @@ TEST_F(SettingsFiles, FailuresNameTheStepAndLeaveTheOldFile) {
     ASSERT_EQ(write("quorvane-repos", "old"), succeeded(nullptr));
     // A folder where the file should be: the rename fails, nothing else changes.
     std::filesystem::create_directories(file("quorvane-settings") / "inside");
-    EXPECT_EQ(write("quorvane-settings", "new"), failed("Failed to finalize settings file: Is a directory"));
-    EXPECT_EQ(read("quorvane-settings"), failed("Failed to read settings file: Is a directory"));
+    EXPECT_EQ(write("quorvane-settings", "new"),
+              failed("Failed to finalize settings file: " + file("quorvane-settings").string() + ": Is a directory"));
+    EXPECT_EQ(read("quorvane-settings"),
+              failed("Failed to read settings file: " + file("quorvane-settings").string() + ": it is a folder"));
     EXPECT_EQ(names_in(folder()), (std::vector<std::string>{"quorvane-repos.json", "quorvane-settings.json"}));
     EXPECT_EQ(read("quorvane-repos"), succeeded("old"));
 
@@ -114,7 +118,9 @@ TEST_F(SettingsFiles, FailuresNameTheStepAndLeaveTheOldFile) {
 
     testing::write_text(root / "plain-file", "");
     env.set("XDG_CONFIG_HOME", (root / "plain-file").string());
-    EXPECT_EQ(write("quorvane-settings", "x"), failed("Failed to create settings directory: Not a directory"));
+    EXPECT_EQ(write("quorvane-settings", "x"),
+              failed("Failed to create settings directory: " + (root / "plain-file" / "com.quorvane.app").string() +
+                     ": Not a directory"));
     EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
 }
 
@@ -178,7 +184,7 @@ std::vector<std::string> large_versions() {
 [[noreturn]] void write_forever(const std::vector<std::string>& versions, int first) {
     for (std::size_t i = static_cast<std::size_t>(first);; ++i) {
         try {
-            write_settings_file("quorvane-repos", versions[i % versions.size()]);
+            write_settings_file("quorvane-repos", versions[i % versions.size()], std::nullopt);
         } catch (...) {
             ::_exit(3);
         }
@@ -236,6 +242,92 @@ TEST_F(SettingsFiles, TwoProgramsWritingOneStoreNeverMixTheirFiles) {
         EXPECT_TRUE(WIFSIGNALED(status)) << "a writer failed on its own, status " << status;
     }
     EXPECT_EQ(partial, 0);
+}
+
+TEST_F(SettingsFiles, OnlyARegularFileWithinTheLimitIsReadAndNothingBlocks) {
+    std::filesystem::create_directories(folder());
+    // A pipe nobody writes to, and links to endless devices: each would hang or fill a plain read.
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/urandom", file("random"));
+    std::filesystem::create_symlink("/dev/zero", file("zero"));
+    for (const char* store : {"fifo", "random", "zero"}) {
+        auto reply = read(store);
+        ASSERT_FALSE(reply.ok) << store;
+        EXPECT_EQ(reply.error(), "Failed to read settings file: " + file(store).string() + ": it is not a regular file");
+    }
+    // Set aside as they are, without being opened.
+    auto kept = call_command("set_aside_settings_file", {{"storeName", "fifo"}});
+    ASSERT_TRUE(kept.ok) << kept;
+    EXPECT_TRUE(std::filesystem::is_fifo(kept.value.get<std::string>()));
+    kept = call_command("set_aside_settings_file", {{"storeName", "random"}});
+    ASSERT_TRUE(kept.ok) << kept;
+    EXPECT_TRUE(std::filesystem::is_symlink(kept.value.get<std::string>()));
+
+    // A sparse file past the limit is refused without being read; one at the limit reads whole.
+    { std::ofstream(file("huge")) << ""; }
+    std::filesystem::resize_file(file("huge"), largest_store + 1);
+    EXPECT_EQ(read("huge"), failed("Failed to read settings file: " + file("huge").string() + ": the file is larger than 8 MiB"));
+    const std::string at_limit(largest_store, 'a');
+    EXPECT_EQ(write("big", at_limit), succeeded(nullptr));
+    EXPECT_EQ(read("big").value.get<std::string>().size(), largest_store);
+    EXPECT_EQ(write("big", at_limit + "a"), failed("Failed to write settings file: the settings are larger than 8 MiB"));
+    EXPECT_EQ(read("big").value.get<std::string>().size(), largest_store) << "the old file stays";
+}
+
+TEST_F(SettingsFiles, OnlyTheNewestSetAsideCopiesOfAStoreAreKept) {
+    std::filesystem::create_directories(folder());
+    testing::write_text(file("quorvane-repos"), "{other");
+    ASSERT_TRUE(call_command("set_aside_settings_file", {{"storeName", "quorvane-repos"}}).ok);
+    std::vector<std::string> kept;
+    for (int round = 0; round < 12; ++round) {
+        testing::write_text(file("quorvane-settings"), "{broken " + std::to_string(round));
+        auto reply = call_command("set_aside_settings_file", {{"storeName", "quorvane-settings"}});
+        ASSERT_TRUE(reply.ok) << reply;
+        kept.push_back(reply.value.get<std::string>());
+    }
+    std::vector<std::string> left;
+    for (const auto& name : names_in(folder()))
+        if (name.starts_with("quorvane-settings.json.unreadable-")) left.push_back((folder() / name).string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> newest(kept.end() - kept_copies_per_store, kept.end());
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(left, newest);
+    EXPECT_EQ(testing::read_text(kept.back()), "{broken 11");
+    // Another store's copy is its own.
+    const auto names = names_in(folder());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.starts_with("quorvane-repos.json.unreadable-"); }),
+              1);
+}
+
+TEST_F(SettingsFiles, AWriteThatReplacesATextLandsOnlyWhileTheFileHoldsIt) {
+    auto replace = [&](const std::string& content, const std::string& replaces) {
+        return call_command("write_settings_file", {{"storeName", "quorvane-repos"}, {"content", content}, {"replaces", replaces}});
+    };
+    const std::string changed = std::string(settings_changed_meanwhile);
+    EXPECT_EQ(replace("first", ""), succeeded(nullptr)) << "an absent file is the empty text";
+    EXPECT_EQ(replace("second", ""), failed(changed));
+    EXPECT_EQ(replace("second", "first"), succeeded(nullptr));
+    EXPECT_EQ(replace("third", "first"), failed(changed));
+    EXPECT_EQ(read("quorvane-repos"), succeeded("second"));
+    EXPECT_EQ(write("quorvane-repos", "  "), succeeded(nullptr));
+    EXPECT_EQ(replace("fourth", ""), succeeded(nullptr)) << "a blank file is nothing stored";
+}
+
+TEST_F(SettingsFiles, TheSettingsFolderIsOwnerOnlyWhateverTheUmask) {
+    env.set("XDG_CONFIG_HOME", (root / "fresh" / "config").string());
+    const mode_t before = ::umask(0);
+    auto reply = write("quorvane-settings", "{}");
+    ::umask(before);
+    ASSERT_EQ(reply, succeeded(nullptr));
+    EXPECT_EQ(mode_of(root / "fresh" / "config" / "com.quorvane.app"), 0700u);
+    EXPECT_EQ(mode_of(root / "fresh" / "config"), 0700u);
+    EXPECT_EQ(mode_of(root / "fresh" / "config" / "com.quorvane.app" / "quorvane-settings.json"), 0600u);
+
+    // A folder an older run left open to others is closed again by the next write.
+    ::chmod((root / "fresh" / "config" / "com.quorvane.app").c_str(), 0777);
+    ASSERT_EQ(write("quorvane-settings", "{}"), succeeded(nullptr));
+    EXPECT_EQ(mode_of(root / "fresh" / "config" / "com.quorvane.app"), 0700u);
 }
 
 }  // namespace

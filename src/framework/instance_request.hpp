@@ -1,0 +1,14 @@
+#pragma once
+// What a later start of the program asks the running one: show its main
+// window, and open the folder it was started with, if any.
+#include <optional>
+#include <string>
+
+namespace quorvane::framework {
+
+std::string instance_request(const std::optional<std::string>& folder);
+
+// The folder a request names; nothing for a plain "show" (or a request of another form).
+std::optional<std::string> requested_folder(const std::string& request);
+
+}  // namespace quorvane::framework
