@@ -195,6 +195,9 @@ describe("conflicts", () => {
     await page(`document.querySelector('${inGroup("Conflicts", "c.txt")} [data-testid=mark-resolved]').click(); return true;`);
     await gone("[data-group=Conflicts]");
     await shown(inGroup("Staged", "c.txt"));
+    // The pane follows the file into the staged list: its resolution, no conflict markers.
+    await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('resolved')");
+    assert.equal((await paneText()).includes("<<<<<<<"), false);
   };
 
   it("a stopped merge shows its conflict group; resolved and committed, the banner is gone", async () => {
