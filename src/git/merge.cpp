@@ -41,6 +41,15 @@ Result<std::string> pick_like(const std::string& repo, GitArgs args, const std::
     });
 }
 
+// The pick stopped, and its conflicts were resolved back to what HEAD has: nothing
+// is left to commit, which `git cherry-pick --continue` refuses ("The previous
+// cherry-pick is now empty"). A rebase drops such a commit and goes on; so does this.
+bool pick_left_nothing(const std::string& repo) {
+    if (!run_checked(repo, {"rev-parse", "-q", "--verify", "CHERRY_PICK_HEAD"}).accepted) return false;
+    if (!trim(run_ok(repo, {"ls-files", "-u"})).empty()) return false;
+    return run_checked(repo, {"diff-index", "--cached", "--quiet", "HEAD", "--"}).accepted;
+}
+
 }  // namespace
 
 Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
@@ -71,19 +80,6 @@ Result<std::string> cherry_pick(const std::string& repo, const std::string& comm
 }
 
 Status abort_cherry_pick(const std::string& repo) { return run_abort(repo, {"cherry-pick", "--abort"}); }
-
-// The pick stopped, and its conflicts were resolved back to what HEAD has: nothing
-// is left to commit, which `git cherry-pick --continue` refuses ("The previous
-// cherry-pick is now empty"). A rebase drops such a commit and goes on; so does this.
-namespace {
-
-bool pick_left_nothing(const std::string& repo) {
-    if (!run_checked(repo, {"rev-parse", "-q", "--verify", "CHERRY_PICK_HEAD"}).accepted) return false;
-    if (!trim(run_ok(repo, {"ls-files", "-u"})).empty()) return false;
-    return run_checked(repo, {"diff-index", "--cached", "--quiet", "HEAD", "--"}).accepted;
-}
-
-}  // namespace
 
 Result<std::string> continue_cherry_pick(const std::string& repo) {
     return checked([&] {

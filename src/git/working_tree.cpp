@@ -101,7 +101,7 @@ Status delete_untracked(const std::string& repo, const std::vector<std::string>&
         args.insert(args.end(), file_paths.begin(), file_paths.end());
         GitChild cleaned = run_checked(repo, args);
         if (!cleaned.accepted) throw GitError(failure_message(cleaned, args));
-        // git reports a path it could not remove on its error stream, yet may exit 0.
+        // git skips some paths and still exits 0; its error stream says why when it says anything.
         std::string git_text = decode_utf8_lossy(cleaned.err);
         std::string left = paths_left(repo, file_paths, trim(git_text));
         if (!left.empty()) throw GitError(left);
