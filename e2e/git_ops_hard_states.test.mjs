@@ -7,7 +7,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { launch, temporaryHome } from "./lib/program.mjs";
@@ -37,6 +37,7 @@ const { page, shot, click, clickText, typeInto, until } = windowActions(() => pr
 const inGroup = (title, file) => `[data-group="${title}"] [data-file="${file}"]`;
 const shown = (selector) => until("return !!document.querySelector(arguments[0])", selector);
 const gone = (selector) => until("return !document.querySelector(arguments[0])", selector);
+const paneText = () => page("return document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? ''");
 const errorShown = (text) => until("const e = document.querySelector('[data-testid=local-error]'); return !!e && e.textContent.includes(arguments[0]);", text);
 /** The window gaining focus, as when the user comes back from another program. */
 const focusWindow = () => page("window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); return true;");
@@ -92,7 +93,21 @@ before(async () => {
   git(near, "add", ".");
   git(near, "commit", "-qm", "base");
   writeFileSync(join(near, "n.txt"), "n edited\n");
-  for (const name of ["merging", "rebasing", "picking"]) conflictRepo(name);
+  for (const name of ["merging", "rebasing", "picking", "picking-ours"]) conflictRepo(name);
+  // main deleted gone.txt, feature changed it: merging feature stops on a modify/delete conflict.
+  const modifyDelete = repo("modify-delete");
+  mkdirSync(modifyDelete);
+  git(modifyDelete, "init", "-q");
+  writeFileSync(join(modifyDelete, "gone.txt"), "base\n");
+  git(modifyDelete, "add", ".");
+  git(modifyDelete, "commit", "-qm", "base");
+  git(modifyDelete, "branch", "feature");
+  git(modifyDelete, "rm", "-q", "gone.txt");
+  git(modifyDelete, "commit", "-qm", "delete it");
+  git(modifyDelete, "checkout", "-q", "feature");
+  writeFileSync(join(modifyDelete, "gone.txt"), "changed\n");
+  git(modifyDelete, "commit", "-qam", "change it");
+  git(modifyDelete, "checkout", "-q", "main");
   mkdirSync(repo("fresh"));
   git(repo("fresh"), "init", "-q");
   // A clone whose branch and upstream have diverged.
@@ -180,6 +195,9 @@ describe("conflicts", () => {
     await page(`document.querySelector('${inGroup("Conflicts", "c.txt")} [data-testid=mark-resolved]').click(); return true;`);
     await gone("[data-group=Conflicts]");
     await shown(inGroup("Staged", "c.txt"));
+    // The pane follows the file into the staged list: its resolution, no conflict markers.
+    await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('resolved')");
+    assert.equal((await paneText()).includes("<<<<<<<"), false);
   };
 
   it("a stopped merge shows its conflict group; resolved and committed, the banner is gone", async () => {
@@ -198,6 +216,39 @@ describe("conflicts", () => {
     await shown(inGroup("Unstaged", "other.txt"));
     await gone("[data-testid=operation-banner]");
     assert.equal(git(work, "rev-list", "--count", "--merges", "HEAD"), "1");
+    // The right pane follows the tree the commit left: no conflict markers of before.
+    await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('Select a file to preview changes')");
+    assert.equal((await paneText()).includes("<<<<<<<"), false);
+    await click(inGroup("Unstaged", "other.txt"));
+    await until("return (document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? '').includes('other changed too')");
+    assert.equal((await paneText()).includes("<<<<<<<"), false);
+  });
+
+  it("a modify/delete merge resolved by deleting the file keeps its banner and commit box over a clean tree, and Commit concludes it", async () => {
+    const work = repo("modify-delete");
+    await addRepository(work);
+    assert.equal(tryGit(work, "merge", "-q", "feature"), false);
+    await focusWindow();
+    await shown(inGroup("Conflicts", "gone.txt"));
+    await click(inGroup("Conflicts", "gone.txt"));
+    rmSync(join(work, "gone.txt"));
+    await page(`document.querySelector('${inGroup("Conflicts", "gone.txt")} [data-testid=mark-resolved]').click(); return true;`);
+    await gone("[data-group=Conflicts]");
+    // Nothing is left to stage, and git still has the merge in progress.
+    assert.equal(git(work, "status", "--porcelain"), "");
+    await until("return document.querySelector('[data-testid=local-placeholder]')?.textContent.includes('Your working directory is clean')");
+    await shown("[data-testid=operation-banner] [data-strip=merge]");
+    await until("return document.querySelector('[data-testid=commit-staged-count]')?.textContent === 'Nothing staged: committing concludes the merge'");
+    assert.equal((await paneText()).includes("<<<<<<<"), false);
+    await typeInto("[data-testid=commit-summary]", "Merge feature, keeping the deletion");
+    await until("return !document.querySelector('[data-testid=commit-button]').disabled");
+    await shot("banner-over-clean-tree");
+    await click("[data-testid=commit-button]");
+    await gone("[data-testid=operation-banner]");
+    await gone("[data-testid=commit-box]");
+    assert.equal(git(work, "log", "-1", "--format=%P").split(" ").length, 2);
+    assert.equal(git(work, "log", "-1", "--format=%s"), "Merge feature, keeping the deletion");
+    assert.equal(tryGit(work, "rev-parse", "-q", "--verify", "MERGE_HEAD"), false);
   });
 
   it("a stopped rebase shows HEAD detached and the conflict group, and continues once resolved", async () => {
@@ -226,6 +277,25 @@ describe("conflicts", () => {
     await gone("[data-testid=operation-banner]");
     assert.equal(git(work, "log", "-1", "--format=%s"), "theirs");
   });
+
+  it("a cherry-pick resolved to ours keeps its banner over the clean tree, and Continue ends it", async () => {
+    const work = repo("picking-ours");
+    await addRepository(work);
+    const head = git(work, "rev-parse", "HEAD");
+    assert.equal(tryGit(work, "cherry-pick", "feature"), false);
+    await focusWindow();
+    await shown(inGroup("Conflicts", "c.txt"));
+    git(work, "checkout", "--ours", "c.txt");
+    await page(`document.querySelector('${inGroup("Conflicts", "c.txt")} [data-testid=mark-resolved]').click(); return true;`);
+    await until("return document.querySelector('[data-testid=local-placeholder]')?.textContent.includes('Your working directory is clean')");
+    await shown("[data-testid=operation-banner] [data-strip=cherry-pick]");
+    assert.equal(await page("return !!document.querySelector('[data-testid=commit-box]')"), false);
+    await clickText("Continue");
+    await gone("[data-testid=operation-banner]");
+    assert.equal(tryGit(work, "rev-parse", "-q", "--verify", "CHERRY_PICK_HEAD"), false);
+    assert.equal(git(work, "rev-parse", "HEAD"), head);
+    assert.equal(await page("return !!document.querySelector('[data-testid=local-error]')"), false);
+  });
 });
 
 describe("the working tree stays true", () => {
@@ -252,6 +322,9 @@ describe("the working tree stays true", () => {
     await addRepository(work);
     await clickText("Pull");
     await shown("[data-testid=diverged-message]");
+    // The choice, and of git's text only the line that says why.
+    await until("return document.querySelector('[data-testid=diverged-git-line]')?.textContent === 'fatal: Need to specify how to reconcile divergent branches.'");
+    assert.equal((await page("return document.querySelector('[role=dialog]').textContent")).includes("remote:"), false);
     await shot("diverged-pull-choice");
     await clickText("Merge", "document.querySelector('[role=dialog]')");
     await gone("[data-testid=diverged-message]");

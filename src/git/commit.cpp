@@ -1,6 +1,7 @@
 #include "git/commit.hpp"
 
 #include "git/checked_run.hpp"
+#include "git/failure.hpp"
 #include "git/log.hpp"
 #include "git/text.hpp"
 
@@ -23,7 +24,14 @@ Result<Commit> commit_changes(const std::string& repo, const std::string& messag
         if (amend) args.push_back("--amend");
         args.push_back("-m");
         args.push_back(message);
-        run_ok(repo, args);
+        GitChild committed = run_checked(repo, args);
+        if (!committed.accepted) {
+            std::string failure = failure_message(committed, args);
+            // The page words this one for the user and keeps git's text behind it.
+            if (classify_failure(committed) == FailureKind::identity_unknown)
+                throw GitError(std::string(IDENTITY_UNKNOWN_PREFIX) + failure);
+            throw GitError(failure);
+        }
         return read_head_commit(repo);
     });
 }

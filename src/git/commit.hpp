@@ -9,7 +9,9 @@
 namespace quorvane::git {
 
 // `git commit [--amend] -m message`; an empty or blank message is refused first
-// ("Commit message cannot be empty"). The reply is the new HEAD commit.
+// ("Commit message cannot be empty"). The reply is the new HEAD commit. Without
+// a name or e-mail address for git to record, the failure is "IDENTITY_UNKNOWN: "
+// followed by git's text.
 Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend);
 
 // The full message of HEAD, without trailing white space.

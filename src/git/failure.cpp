@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "git/text.hpp"
+
 namespace quorvane::git {
 namespace {
 
@@ -18,6 +20,10 @@ constexpr std::string_view authentication[] = {
 constexpr std::string_view not_a_repository[] = {"not a git repository"};
 constexpr std::string_view untracked_not_restored[] = {"could not restore untracked files from stash"};
 constexpr std::string_view diverged[] = {"reconcile divergent branches", "You have divergent branches"};
+constexpr std::string_view identity_unknown[] = {
+    "Author identity unknown", "Committer identity unknown", "Please tell me who you are", "empty ident name",
+    "unable to auto-detect email address", "auto-detection is disabled",
+};
 
 std::span<const std::string_view> conflict_texts(ConflictTexts which) {
     switch (which) {
@@ -40,6 +46,7 @@ FailureKind classify_failure(std::string_view text, ConflictTexts conflicts) {
     if (holds_any(text, conflict_texts(conflicts))) return FailureKind::conflict;
     if (holds_any(text, untracked_not_restored)) return FailureKind::untracked_not_restored;
     if (holds_any(text, diverged)) return FailureKind::diverged;
+    if (holds_any(text, identity_unknown)) return FailureKind::identity_unknown;
     if (text.find(NOTHING_TO_STASH) != std::string_view::npos) return FailureKind::nothing_to_stash;
     if (holds_any(text, no_upstream)) return FailureKind::no_upstream;
     if (holds_any(text, authentication)) return FailureKind::authentication;
@@ -63,6 +70,19 @@ FailureKind classify_read_failure(std::string_view text) {
 FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts) {
     FailureKind kind = classify_failure(child.err, conflicts);
     return kind != FailureKind::other ? kind : classify_failure(child.out, conflicts);
+}
+
+std::string last_meaningful_line(std::string_view text) {
+    std::string_view found;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = trim(text.substr(start, end - start));
+        if (!line.empty() && !line.starts_with("hint:")) found = line;
+        start = end + 1;
+    }
+    return std::string(found.empty() ? trim(text) : found);
 }
 
 std::string conflict_reply(std::string message, std::string_view other_stream, ConflictTexts conflicts) {

@@ -21,6 +21,7 @@ enum class FailureKind {
     filter_failed,         // a smudge filter (Git LFS) could not produce the content
     untracked_not_restored,  // a stash was applied but its untracked files were in the way
     diverged,                // a pull without a merge or rebase setting met diverged branches
+    identity_unknown,        // a commit found no user.name or user.email to record
 };
 
 // Which texts count as a conflict: merge and rebase know only their own.
@@ -49,6 +50,15 @@ inline constexpr std::string_view STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_AP
 // A pull that stopped because the branches have diverged and nothing says
 // whether to merge or rebase replies this prefix + git's text.
 inline constexpr std::string_view DIVERGED_PREFIX = "DIVERGED: ";
+
+// A commit refused because git knows no name or e-mail address for its author
+// or committer replies this prefix + git's text.
+inline constexpr std::string_view IDENTITY_UNKNOWN_PREFIX = "IDENTITY_UNKNOWN: ";
+
+// The one line of a failure that says why git stopped: the last line that is
+// neither blank nor advice ("hint: ..."), of a text whose progress lines (a
+// pull's fetch) come first. The whole text, trimmed, when no line qualifies.
+std::string last_meaningful_line(std::string_view text);
 
 // The reply of an operation that may stop on conflicts: `message` (the failure
 // as the runner words it) unchanged, or "CONFLICT: " + message when it shows a

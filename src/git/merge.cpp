@@ -5,6 +5,7 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/failure.hpp"
+#include "git/text.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -40,6 +41,15 @@ Result<std::string> pick_like(const std::string& repo, GitArgs args, const std::
     });
 }
 
+// The pick stopped, and its conflicts were resolved back to what HEAD has: nothing
+// is left to commit, which `git cherry-pick --continue` refuses ("The previous
+// cherry-pick is now empty"). A rebase drops such a commit and goes on; so does this.
+bool pick_left_nothing(const std::string& repo) {
+    if (!run_checked(repo, {"rev-parse", "-q", "--verify", "CHERRY_PICK_HEAD"}).accepted) return false;
+    if (!trim(run_ok(repo, {"ls-files", "-u"})).empty()) return false;
+    return run_checked(repo, {"diff-index", "--cached", "--quiet", "HEAD", "--"}).accepted;
+}
+
 }  // namespace
 
 Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
@@ -72,7 +82,10 @@ Result<std::string> cherry_pick(const std::string& repo, const std::string& comm
 Status abort_cherry_pick(const std::string& repo) { return run_abort(repo, {"cherry-pick", "--abort"}); }
 
 Result<std::string> continue_cherry_pick(const std::string& repo) {
-    return checked([&] { return run_operation(repo, {"cherry-pick", "--continue"}); });
+    return checked([&] {
+        if (pick_left_nothing(repo)) return run_operation(repo, {"cherry-pick", "--skip"});
+        return run_operation(repo, {"cherry-pick", "--continue"});
+    });
 }
 
 Result<std::string> revert(const std::string& repo, const std::string& commit_hash,

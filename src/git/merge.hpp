@@ -20,6 +20,7 @@ Result<std::string> continue_rebase(const std::string& repo);
 Result<std::string> cherry_pick(const std::string& repo, const std::string& commit_hash,
                                 std::optional<std::uint32_t> mainline);
 Status abort_cherry_pick(const std::string& repo);
+// A pick whose resolution left nothing to commit is skipped, as a rebase drops such a commit.
 Result<std::string> continue_cherry_pick(const std::string& repo);
 Result<std::string> revert(const std::string& repo, const std::string& commit_hash,
                            std::optional<std::uint32_t> mainline);

@@ -55,7 +55,10 @@ Status pull(const std::string& repo, const std::optional<std::string>& remote, c
         GitChild pulled = run_network(repo, args, options, control);
         if (pulled.accepted) return;
         std::string failure = failure_message(pulled, args);
-        if (classify_failure(pulled) == FailureKind::diverged) throw GitError(std::string(DIVERGED_PREFIX) + failure);
+        // The dialog offers the choice itself: of git's text (the fetch's progress, the
+        // advice) only the line that says why the pull stopped goes with it.
+        if (classify_failure(pulled) == FailureKind::diverged)
+            throw GitError(std::string(DIVERGED_PREFIX) + last_meaningful_line(failure));
         throw GitError(conflict_reply(std::move(failure), pulled.other_stream()));
     });
 }

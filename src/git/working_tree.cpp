@@ -8,6 +8,7 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/gitignore.hpp"
+#include "git/text.hpp"
 #include "git/working_file.hpp"
 #include "platform/replace_file.hpp"
 
@@ -32,6 +33,36 @@ Status run_whole(const std::string& repo, const GitArgs& args) {
 // entries out of the index (the files stay on disk) is what unstaging means there.
 bool has_no_commit(const std::string& repo) {
     return !run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD"}).accepted;
+}
+
+bool still_there(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+bool is_nested_repository(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)) && still_there(path / ".git");
+}
+
+// Why each path git was asked to delete is still on disk, one line each; empty when all are gone.
+std::string paths_left(const std::string& repo, const std::vector<std::string>& file_paths, std::string_view git_text) {
+    std::string report;
+    for (const auto& file : file_paths) {
+        std::filesystem::path on_disk = std::filesystem::path(repo) / file;
+        if (!still_there(on_disk)) continue;
+        if (!report.empty()) report += '\n';
+        std::string name = decode_utf8_lossy(file);
+        if (is_nested_repository(on_disk))
+            report += fmt::format("{} was not deleted: it is a repository of its own, and git leaves a nested "
+                                  "repository in place (deleting it would delete its history too).",
+                                  name);
+        else if (!git_text.empty())
+            report += fmt::format("{} was not deleted: {}", name, git_text);
+        else
+            report += fmt::format("{} was not deleted: git left it in place.", name);
+    }
+    return report;
 }
 
 }  // namespace
@@ -68,7 +99,12 @@ Status delete_untracked(const std::string& repo, const std::vector<std::string>&
         for (const auto& file : file_paths) check(guard_repo_relative_path(file));
         GitArgs args{"clean", "-f", "-d", "--"};
         args.insert(args.end(), file_paths.begin(), file_paths.end());
-        run_ok(repo, args);
+        GitChild cleaned = run_checked(repo, args);
+        if (!cleaned.accepted) throw GitError(failure_message(cleaned, args));
+        // git skips some paths and still exits 0; its error stream says why when it says anything.
+        std::string git_text = decode_utf8_lossy(cleaned.err);
+        std::string left = paths_left(repo, file_paths, trim(git_text));
+        if (!left.empty()) throw GitError(left);
     });
 }
 

@@ -17,6 +17,8 @@ Status stage_everything(const std::string& repo);
 Status unstage_everything(const std::string& repo);
 Status discard_everything(const std::string& repo);
 // `git clean -f -d` of exactly these paths, in one run; nothing for an empty list.
+// git skips some paths without failing (a repository nested in the working tree):
+// a path still there afterwards fails the call, naming it and why it was left.
 Status delete_untracked(const std::string& repo, const std::vector<std::string>& file_paths);
 // Appends the pattern as one line of the repository's .gitignore unless a line
 // equal to it is there; the file's other bytes and its mode are kept.

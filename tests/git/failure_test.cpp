@@ -48,6 +48,12 @@ TEST(FailureKinds, GitTextsAreReadOnceIntoKinds) {
         {"remote: Invalid username or password.\nfatal: Authentication failed for 'https://example.invalid/r.git/'",
          FailureKind::authentication},
         {"fatal: not a git repository (or any of the parent directories): .git", FailureKind::not_a_repository},
+        {"Author identity unknown\n\n*** Please tell me who you are.\n\nRun\n\n  git config --global user.email "
+         "\"you@example.com\"\n\nfatal: unable to auto-detect email address (got 'root@box.(none)')",
+         FailureKind::identity_unknown},
+        {"Committer identity unknown\n\nfatal: no email was given and auto-detection is disabled",
+         FailureKind::identity_unknown},
+        {"fatal: empty ident name (for <a@b>) not allowed", FailureKind::identity_unknown},
         {"error: pathspec 'x' did not match any file(s) known to git", FailureKind::other},
         {"", FailureKind::other},
     };
@@ -58,6 +64,23 @@ TEST(FailureKinds, GitTextsAreReadOnceIntoKinds) {
     EXPECT_EQ(classify_failure(quiet), FailureKind::nothing_to_stash);
     GitChild on_err{0, true, "", "No local changes to save\n"};
     EXPECT_EQ(classify_failure(on_err), FailureKind::nothing_to_stash);
+}
+
+TEST(FailureLines, TheLastMeaningfulLineSaysWhyGitStopped) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"remote: Enumerating objects: 4, done.\rremote: Counting objects: 100% (4/4), done.\nFrom ../upstream\n"
+         "   1a2b3c4..5d6e7f8  main       -> origin/main\nhint: You have divergent branches and need to specify how to "
+         "reconcile them.\nhint:   git config pull.rebase false  # merge\nfatal: Need to specify how to reconcile "
+         "divergent branches.\n",
+         "fatal: Need to specify how to reconcile divergent branches."},
+        {"fatal: last\r\n\r\n  \n", "fatal: last"},
+        {"hint: only advice\nhint: more", "hint: only advice\nhint: more"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(last_meaningful_line(c.text), c.line) << c.text;
 }
 
 }  // namespace

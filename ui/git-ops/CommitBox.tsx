@@ -19,6 +19,8 @@ export interface CommitBoxProps {
   isLoading: boolean;
   /** Why nothing can be committed now (conflicts left): shown, and the button disabled. */
   blockedReason?: string | null;
+  /** A merge is in progress with its conflicts resolved: a commit concludes it, staged files or not. */
+  concludesMerge?: boolean;
 }
 
 /** The message the box hands over: the summary, and the description after a blank line when there is one. */
@@ -33,7 +35,16 @@ export function splitCommitMessage(message: string): { summary: string; descript
   return { summary: first.slice(0, SUMMARY_LIMIT), description: rest.join("\n").replace(/^\n+/, "") };
 }
 
-export function CommitBox({ repoPath, stagedCount, onCommit, onAmend, loadHeadMessage, isLoading, blockedReason = null }: CommitBoxProps) {
+export function CommitBox({
+  repoPath,
+  stagedCount,
+  onCommit,
+  onAmend,
+  loadHeadMessage,
+  isLoading,
+  blockedReason = null,
+  concludesMerge = false,
+}: CommitBoxProps) {
   const { t } = useTranslation();
   // The text lives in the repository's draft, so leaving the panel or the program loses nothing.
   const { summary, description, amend } = useCommitDraft(repoPath);
@@ -42,7 +53,7 @@ export function CommitBox({ repoPath, stagedCount, onCommit, onAmend, loadHeadMe
   const setSummary = (value: string) => update({ summary: value });
   const setDescription = (value: string) => update({ description: value });
   const setAmend = (value: boolean) => update({ amend: value });
-  const canCommit = summary.trim() !== "" && (amend || stagedCount > 0) && !blockedReason;
+  const canCommit = summary.trim() !== "" && (amend || stagedCount > 0 || concludesMerge) && !blockedReason;
 
   const toggleAmend = async () => {
     const on = !amend;
@@ -112,9 +123,13 @@ export function CommitBox({ repoPath, stagedCount, onCommit, onAmend, loadHeadMe
         </p>
       )}
       <div className="flex items-center gap-3 text-xs">
-        <span className={`h-2 w-2 rounded-full ${stagedCount > 0 ? "bg-success" : "bg-text-muted/40"}`} />
-        <span className="text-text-muted">
-          {stagedCount > 0 ? t("localChanges.filesStaged", { count: stagedCount }) : t("localChanges.noFilesStaged")}
+        <span className={`h-2 w-2 rounded-full ${stagedCount > 0 || concludesMerge ? "bg-success" : "bg-text-muted/40"}`} />
+        <span className="text-text-muted" data-testid="commit-staged-count">
+          {stagedCount > 0
+            ? t("localChanges.filesStaged", { count: stagedCount })
+            : concludesMerge
+              ? t("localChanges.commitConcludesMerge")
+              : t("localChanges.noFilesStaged")}
         </span>
         <label className="flex items-center gap-1.5 text-text-muted">
           <input type="checkbox" checked={amend} disabled={isLoading} onChange={() => void toggleAmend()} data-testid="commit-amend" />

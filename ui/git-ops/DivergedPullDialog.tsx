@@ -44,7 +44,7 @@ export function DivergedPullDialog({ gitText, onMerge, onRebase, onCancel }: Div
         </li>
       </ul>
       <DetailBox>
-        <span className="whitespace-pre-wrap font-mono text-[11px]">{withoutHints(gitText)}</span>
+        <span className="block whitespace-pre-wrap break-words font-mono text-[11px] [word-break:normal]" data-testid="diverged-git-line">{withoutHints(gitText)}</span>
       </DetailBox>
     </ModalFrame>
   );

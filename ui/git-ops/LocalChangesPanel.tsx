@@ -1,6 +1,5 @@
 // The "local" tab of the main panel: the staged, unstaged and untracked
 // trees, the selected file's diff with its hunk buttons, and the commit box.
-import { X } from "lucide-react";
 import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { apiGetHeadCommitMessage } from "../git/gitApi";
@@ -19,6 +18,7 @@ import { DeleteUntrackedDialog, DiscardAllDialog, DiscardFileDialog, DiscardHunk
 import { LocalDiffPane } from "./LocalDiffPane";
 import { localFileMenuItems, type LocalFileMenuTarget } from "./localFileMenuItems";
 import { OperationBanner } from "./OperationBanner";
+import { ErrorStrip } from "./ErrorStrip";
 import { SecretFindingsPanel } from "../secrets/SecretFindingsPanel";
 
 interface FileMenu extends LocalFileMenuTarget {
@@ -104,10 +104,52 @@ export function LocalChangesPanel() {
   // The lists follow a new status in a render that yields to the page every few milliseconds.
   const listStatus = useDeferredValue(s.workingDirStatus);
   const status = s.workingDirStatus;
-  if (!status) return <Placeholder second={t("localChanges.makeChanges")} />;
-  const conflictCount = status.conflicted?.length ?? 0;
-  if (status.staged.length + status.unstaged.length + status.untracked.length + conflictCount === 0) {
-    return <Placeholder second={t("localChanges.workingDirectoryClean")} />;
+  const operation = s.repoOperationState;
+  // The error strip and the banner stand whatever the tree holds: an operation
+  // resolved back to HEAD leaves a clean tree and is still git's to finish.
+  const strips = (
+    <>
+      {s.error && <ErrorStrip error={s.error} onDismiss={() => s.setError(null)} />}
+      {operation && (
+        <OperationBanner
+          operationState={operation}
+          onAbortMerge={() => void s.abortMerge()}
+          onAbortRebase={() => void s.abortRebase()}
+          onContinueRebase={() => void s.continueRebase().catch(() => {})}
+          onAbortCherryPick={() => void s.abortCherryPick()}
+          onContinueCherryPick={() => void s.continueCherryPick().catch(() => {})}
+          onAbortRevert={() => void s.abortRevert()}
+          isLoading={s.isLoading}
+        />
+      )}
+    </>
+  );
+  const conflictCount = status?.conflicted?.length ?? 0;
+  // A merge is concluded by its commit, also when nothing is left to stage.
+  const mergeAwaitsCommit = operation?.merge_in_progress === true && conflictCount === 0;
+  const commitBox = (
+    <CommitBox
+      repoPath={repoPath ?? null}
+      stagedCount={status?.staged.length ?? 0}
+      onCommit={s.createCommit}
+      onAmend={s.amendCommit}
+      loadHeadMessage={() => (repoPath ? apiGetHeadCommitMessage(repoPath) : Promise.resolve(""))}
+      isLoading={s.isLoading}
+      blockedReason={conflictCount > 0 ? t("localChanges.commitBlockedByConflicts", { count: conflictCount }) : null}
+      concludesMerge={mergeAwaitsCommit}
+    />
+  );
+  const clean = !!status && status.staged.length + status.unstaged.length + status.untracked.length + conflictCount === 0;
+  if (!status || clean) {
+    return (
+      <div className="flex h-full min-h-0 flex-col" data-testid="local-changes">
+        {strips}
+        <div className="min-h-0 flex-1">
+          <Placeholder second={t(status ? "localChanges.workingDirectoryClean" : "localChanges.makeChanges")} />
+        </div>
+        {mergeAwaitsCommit && commitBox}
+      </div>
+    );
   }
 
   const editor = externalEditor === "custom" ? customEditorCommand : externalEditor;
@@ -148,26 +190,7 @@ export function LocalChangesPanel() {
 
   return (
     <div className="flex h-full min-h-0 flex-col" data-testid="local-changes">
-      {s.error && (
-        <div className="flex items-start gap-2 border-b border-error/30 bg-error/10 px-4 py-2 text-xs text-error" role="alert" data-testid="local-error">
-          <span className="flex-1 whitespace-pre-wrap break-words">{s.error}</span>
-          <button type="button" title={t("localChanges.dismissError")} aria-label={t("localChanges.dismissError")} onClick={() => s.setError(null)}>
-            <X size={14} />
-          </button>
-        </div>
-      )}
-      {s.repoOperationState && (
-        <OperationBanner
-          operationState={s.repoOperationState}
-          onAbortMerge={() => void s.abortMerge()}
-          onAbortRebase={() => void s.abortRebase()}
-          onContinueRebase={() => void s.continueRebase().catch(() => {})}
-          onAbortCherryPick={() => void s.abortCherryPick()}
-          onContinueCherryPick={() => void s.continueCherryPick().catch(() => {})}
-          onAbortRevert={() => void s.abortRevert()}
-          isLoading={s.isLoading}
-        />
-      )}
+      {strips}
       <SecretFindingsPanel findings={s.secretFindings} onFileClick={(path) => void s.selectLocalFile(path)} />
       <div className="flex min-h-0 flex-1">
         <div className="w-2/5 min-w-0 border-e border-border">
@@ -191,15 +214,7 @@ export function LocalChangesPanel() {
           />
         </div>
       </div>
-      <CommitBox
-        repoPath={repoPath ?? null}
-        stagedCount={status.staged.length}
-        onCommit={s.createCommit}
-        onAmend={s.amendCommit}
-        loadHeadMessage={() => (repoPath ? apiGetHeadCommitMessage(repoPath) : Promise.resolve(""))}
-        isLoading={s.isLoading}
-        blockedReason={conflictCount > 0 ? t("localChanges.commitBlockedByConflicts", { count: conflictCount }) : null}
-      />
+      {commitBox}
       {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
       {discardFile !== null && (
         <DiscardFileDialog

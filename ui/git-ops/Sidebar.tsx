@@ -27,6 +27,7 @@ import {
 import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
+import { shownFailure, wholeFailureText } from "./shownFailure";
 import { StashViewer } from "./StashViewer";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
@@ -256,10 +257,10 @@ export function Sidebar({ width }: SidebarProps) {
             type="button"
             className="mt-1 block w-full truncate text-start text-xs text-error"
             title={t("sidebar.clickToSeeError")}
-            onClick={() => void messageDialog(s.error ?? "", { kind: "error" }).catch(() => {})}
+            onClick={() => void messageDialog(wholeFailureText(shownFailure(s.error ?? "", t)), { kind: "error" }).catch(() => {})}
             data-testid="sidebar-error"
           >
-            {shortError(s.error)}
+            {shortError(shownFailure(s.error, t).summary)}
           </button>
         )}
       </div>

@@ -194,15 +194,16 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
   const listedStashHash = (index: number) => get().stashes.find((s) => s.index === index)?.hash || undefined;
 
+  const heldByAnyList = (status: WorkingDirStatus | null, path: string) =>
+    !!status && (["staged", "unstaged", "untracked", "conflicted"] as LocalFileList[]).some((list) => listHolds(status, list, path));
+  const leavePane = () => set({ selectedLocalFile: null, selectedLocalList: null, localFileDiff: null, fullFileContent: null });
+
   /** The right pane follows the tree a commit left: a file committed whole leaves it, one still changed shows its new diff. */
   const reselectAfterCommit = async (path: string) => {
     const { currentRepo, selectedLocalFile, workingDirStatus } = get();
     if (!selectedLocalFile || currentRepo?.path !== path) return;
-    const stillChanged =
-      !!workingDirStatus &&
-      (["staged", "unstaged", "untracked", "conflicted"] as LocalFileList[]).some((list) => listHolds(workingDirStatus, list, selectedLocalFile));
-    if (stillChanged) await get().selectLocalFile(selectedLocalFile);
-    else set({ selectedLocalFile: null, selectedLocalList: null, localFileDiff: null, fullFileContent: null });
+    if (heldByAnyList(workingDirStatus, selectedLocalFile)) await get().selectLocalFile(selectedLocalFile);
+    else leavePane();
   };
 
   // Committing a merge or revert resolution ends that operation: the banner follows git's state.
@@ -255,6 +256,16 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       } finally {
         end();
       }
+    },
+
+    // A conflict marked resolved moves to the staged list, a staged file committed
+    // elsewhere leaves the lists: the pane never keeps a diff of a list that no longer holds the file.
+    async followLocalSelection() {
+      const { currentRepo, selectedLocalFile, selectedLocalList, workingDirStatus } = get();
+      if (!currentRepo || !selectedLocalFile || !selectedLocalList || !workingDirStatus) return;
+      if (listHolds(workingDirStatus, selectedLocalList, selectedLocalFile)) return;
+      if (heldByAnyList(workingDirStatus, selectedLocalFile)) await get().selectLocalFile(selectedLocalFile);
+      else leavePane();
     },
 
     refreshHead: headState,

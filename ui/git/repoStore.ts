@@ -350,8 +350,9 @@ export const useRepoStore = create<RepoStoreState>()(
             },
           }),
           "localChanges.failedToFetchStatus",
-          (_, options) => {
+          async (_, options) => {
             if (options?.scanSecrets !== false) void get().runSecretDetection();
+            await get().followLocalSelection();
           },
         ),
 

@@ -199,6 +199,8 @@ export interface RepoActions {
 export interface RepoOperations {
   /** `list`: the list the user picked the file from; left out, the file's earlier list while it still holds the file. */
   selectLocalFile(path: string, list?: LocalFileList): Promise<void>;
+  /** After a new status: a selected file that left its list shows the list now holding it, or leaves the pane. */
+  followLocalSelection(): Promise<void>;
   /** Reads the branch list and the current branch again (HEAD may have moved outside the program). */
   refreshHead(): Promise<void>;
   stageFile(path: string): Promise<void>;

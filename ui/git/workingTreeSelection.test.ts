@@ -58,6 +58,35 @@ describe("a partially staged file", () => {
   });
 });
 
+describe("the right pane after a new status", () => {
+  it("follows a conflict marked resolved to the staged list, and leaves a file no list holds", async () => {
+    let conflicted = true;
+    backend.on("get_working_dir_status", () => ({
+      staged: conflicted ? [] : [{ path: "c.txt", status: "modified", staged: true }],
+      unstaged: [{ path: "other.txt", status: "modified", staged: false }],
+      untracked: [],
+      conflicted: conflicted ? [{ path: "c.txt", status: "conflicted", staged: false }] : [],
+    }));
+    await store().fetchWorkingDirStatus();
+    await store().selectLocalFile("c.txt", "conflicted");
+    conflicted = false;
+    await store().stageFile("c.txt");
+    expect(store()).toMatchObject({ selectedLocalFile: "c.txt", selectedLocalList: "staged", localFileDiff: { staged: true } });
+
+    // Committed outside the program: once the status is read again the pane lets it go.
+    backend.on("get_working_dir_status", () => ({ staged: [], unstaged: [{ path: "other.txt", status: "modified", staged: false }], untracked: [] }));
+    await store().fetchWorkingDirStatus();
+    expect(store()).toMatchObject({ selectedLocalFile: null, selectedLocalList: null, localFileDiff: null });
+
+    // A file still in its list keeps its selection without another read.
+    await store().selectLocalFile("other.txt");
+    const reads = diffCalls().length;
+    await store().fetchWorkingDirStatus();
+    expect(store().selectedLocalFile).toBe("other.txt");
+    expect(diffCalls().length).toBe(reads);
+  });
+});
+
 describe("commits", () => {
   it("report whether the commit was made", async () => {
     await expect(store().createCommit("ok")).resolves.toBe(true);

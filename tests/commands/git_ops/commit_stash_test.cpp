@@ -69,6 +69,29 @@ TEST(GitOpsCommit, CreatesAmendsAndReadsBack) {
     EXPECT_FALSE(call("get_head_commit_message", Json{{"path", empty.path()}}).ok);
 }
 
+// Without user.name and user.email (and no guess allowed) git refuses to commit;
+// the reply is marked so the page can say what to set.
+TEST(GitOpsCommit, ACommitWithoutAnIdentityIsMarked) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "base");
+    repo.write("a.txt", "b\n");
+    call_ok("stage_all", Json{{"path", repo.path()}});
+    repo.git({"config", "user.useConfigOnly", "true"});
+    ScopedEnv global("GIT_CONFIG_GLOBAL", (make_temp_dir("no-identity") / "gitconfig").string());
+    ScopedEnv author_name("GIT_AUTHOR_NAME", std::nullopt);
+    ScopedEnv author_email("GIT_AUTHOR_EMAIL", std::nullopt);
+    ScopedEnv committer_name("GIT_COMMITTER_NAME", std::nullopt);
+    ScopedEnv committer_email("GIT_COMMITTER_EMAIL", std::nullopt);
+    ScopedEnv email("EMAIL", std::nullopt);
+    for (const char* command : {"create_commit", "amend_commit"}) {
+        std::string message = call_error(command, Json{{"path", repo.path()}, {"message", "Typed"}});
+        EXPECT_TRUE(message.starts_with("IDENTITY_UNKNOWN: ")) << message;
+        EXPECT_NE(message.find("Please tell me who you are"), std::string::npos) << message;
+    }
+    EXPECT_EQ(repo.git({"log", "--format=%s"}), "base\n");
+    EXPECT_EQ(repo.git({"status", "--porcelain"}), "M  a.txt\n");
+}
+
 TEST(GitOpsStash, PushesListsAndShowsEntries) {
     TempRepo repo;
     repo.write("src/a.txt", "a\n");

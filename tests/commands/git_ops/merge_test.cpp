@@ -107,6 +107,51 @@ TEST(GitOpsMerge, CherryPickAndRevertStopContinueAndAbort) {
     EXPECT_NE(recorder.calls()[0].find("revert --no-edit -m 1 " + w.topic_commit), std::string::npos);
 }
 
+// Resolved back to HEAD, the pick has nothing left to commit: Continue ends it
+// without a commit and keeps the other local changes.
+TEST(GitOpsMerge, ACherryPickResolvedToOursContinuesToItsEnd) {
+    Conflicted w;
+    w.repo.commit_file("other.txt", "o\n", "other");
+    std::string head = w.repo.rev("HEAD");
+    EXPECT_TRUE(starts_with_conflict(call_error("cherry_pick", w.with({{"commitHash", w.topic_commit}}))));
+    w.repo.git({"checkout", "--ours", "c.txt"});
+    w.repo.git({"add", "c.txt"});
+    w.repo.write("other.txt", "edited meanwhile\n");
+    EXPECT_TRUE(call_ok("continue_cherry_pick", w.at()).is_string());
+    EXPECT_FALSE(w.in_git_dir("CHERRY_PICK_HEAD"));
+    EXPECT_EQ(w.repo.rev("HEAD"), head);
+    EXPECT_EQ(w.repo.read("other.txt"), "edited meanwhile\n");
+    EXPECT_EQ(w.repo.git({"status", "--porcelain"}), " M other.txt\n");
+
+    // Still unresolved: nothing is skipped, continue refuses as before.
+    EXPECT_TRUE(starts_with_conflict(call_error("cherry_pick", w.with({{"commitHash", w.topic_commit}}))));
+    EXPECT_FALSE(call("continue_cherry_pick", w.at()).ok);
+    EXPECT_TRUE(w.in_git_dir("CHERRY_PICK_HEAD"));
+}
+
+// A modify/delete conflict resolved by deleting the file leaves the tree as HEAD
+// has it; the merge is still in progress and a commit concludes it.
+TEST(GitOpsMerge, AModifyDeleteMergeResolvedToHeadIsConcludedByACommit) {
+    TempRepo repo;
+    repo.commit_file("gone.txt", "base\n", "base");
+    repo.branch("topic");
+    repo.checkout("topic");
+    repo.commit_file("gone.txt", "changed\n", "change it");
+    repo.checkout("main");
+    repo.remove("gone.txt");
+    std::string main = repo.commit("delete it");
+    Json at{{"path", repo.path()}};
+    Json with_branch = at;
+    with_branch["branchName"] = "topic";
+    EXPECT_TRUE(starts_with_conflict(call_error("merge_branch", with_branch)));
+    repo.git({"rm", "-q", "gone.txt"});
+    EXPECT_EQ(repo.git({"status", "--porcelain"}), "");
+    EXPECT_EQ(call_ok("get_repo_state", at)["merge_in_progress"], true);
+    Json merge = call_ok("create_commit", Json{{"path", repo.path()}, {"message", "Merge topic"}});
+    EXPECT_EQ(merge["parents"].size(), 2u);
+    EXPECT_EQ(call_ok("get_repo_state", at)["merge_in_progress"], false);
+}
+
 TEST(GitOpsMerge, StashPopAndPullReportConflicts) {
     Conflicted w;
     w.repo.write("c.txt", "stashed\n");

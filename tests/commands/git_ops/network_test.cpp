@@ -151,8 +151,8 @@ TEST(GitOpsNetwork, ADivergedPullAsksAndTheChosenModeJoinsTheBranches) {
     upstream.git({"push", "-q", "origin", "main"});
 
     std::string diverged = call_error("git_pull", Json{{"path", merging.path()}});
-    EXPECT_TRUE(diverged.starts_with("DIVERGED: ")) << diverged;
-    EXPECT_NE(diverged.find("divergent branches"), std::string::npos) << diverged;
+    // Only the line that says why: not the fetch's progress, not git's advice.
+    EXPECT_EQ(diverged, "DIVERGED: fatal: Need to specify how to reconcile divergent branches.");
 
     call_ok("git_pull", Json{{"path", merging.path()}, {"mode", "merge"}});
     EXPECT_EQ(merging.git({"rev-list", "--count", "--merges", "HEAD"}), "1\n");

@@ -98,6 +98,28 @@ TEST(GitOpsWorkingTree, DeletesOnlyTheNamedUntrackedFilesInOneRun) {
     EXPECT_TRUE(fs::exists(repo.file("a.new")));
 }
 
+// git clean skips a repository nested in the working tree and still exits 0.
+TEST(GitOpsWorkingTree, ANestedRepositoryLeftByCleanIsReportedNotClaimedDeleted) {
+    TempRepo repo;
+    repo.commit_file("kept.txt", "k\n", "base");
+    TempRepo nested = TempRepo::at(repo.file("inner"));
+    fs::create_directories(nested.path());
+    nested.git({"init", "-q"});
+    nested.commit_file("own.txt", "own\n", "its own history");
+    repo.write("loose.txt", "u\n");
+    ASSERT_EQ(status(repo), "?? inner/\n?? loose.txt\n");
+
+    std::string message =
+        call_error("delete_untracked_files", Json{{"path", repo.path()}, {"filePaths", {"inner/", "loose.txt"}}});
+    EXPECT_EQ(message,
+              "inner/ was not deleted: it is a repository of its own, and git leaves a nested repository in place "
+              "(deleting it would delete its history too).");
+    // What could be deleted was; the nested repository is whole.
+    EXPECT_FALSE(fs::exists(repo.file("loose.txt")));
+    EXPECT_EQ(nested.read("own.txt"), "own\n");
+    EXPECT_EQ(nested.git({"log", "--format=%s"}), "its own history\n");
+}
+
 TEST(GitOpsWorkingTree, AddsOnePatternLineToGitignore) {
     TempRepo repo;
     auto add = [&](const std::string& pattern) {
