@@ -10,6 +10,7 @@
 #include "app/app_context.hpp"
 #include "app/release/release_identity.hpp"
 #include "framework/application.hpp"
+#include "lib/approval_asker.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/test_update_source.hpp"
 #include "platform/freed_memory.hpp"
@@ -69,6 +70,7 @@ void run_app(int argc, char** argv) {
         if (argv[i] == automation_switch) options.automation = true;
     if (const char* trace = std::getenv("QUORVANE_TRACE_STARTUP")) options.trace_startup = std::string_view(trace) == "1";
     framework::remember_launch_arguments(argc, argv);
+    install_approval_asker(options.automation);
 
     framework::Builder builder;
     builder.plugin(framework::make_shell_plugin())
