@@ -30,6 +30,8 @@ function makeRepo(prefix) {
 
 /** The program on PATH, or a stand-in of the same name that runs the file it is handed, as the wrapper does. */
 function wrapper(name, folder) {
+  const installed = ["/usr/bin", "/bin"].map((dir) => join(dir, name)).find((path) => existsSync(path));
+  if (installed) return installed;
   try {
     const found = execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
     if (found) return found;
@@ -42,12 +44,14 @@ function wrapper(name, folder) {
   return standIn;
 }
 
-/** Stores `program` as the custom editor, as a page script can. */
-const chooseEditor = (program, command) =>
-  program.call("write_settings_file", {
+/** Stores `program` as the custom editor, as a page script can, once the page has stored its own settings. */
+async function chooseEditor(program, command) {
+  await waitUntil("the page to store its settings", async () => (await program.call("read_settings_file", { storeName: "quorvane-settings" })).value);
+  return program.call("write_settings_file", {
     storeName: "quorvane-settings",
     content: JSON.stringify({ state: { externalEditor: "custom", customEditorCommand: command }, version: 1 }),
   });
+}
 
 describe("a program named by a setting", () => {
   let program;
@@ -126,12 +130,17 @@ describe("the native approval dialog", () => {
     try {
       assert.equal((await chooseEditor(program, editor)).ok, true);
       // The call waits for the answer: it is not awaited here.
-      program.session.execute(
-        "window.__QUORVANE_IPC__.invoke('open_in_editor', { editor: arguments[0], path: arguments[1] }).catch(() => {});",
+      await program.session.execute(
+        `window.__approval = null;
+         window.__QUORVANE_IPC__.invoke("open_in_editor", { editor: arguments[0], path: arguments[1] }).then(
+           (value) => { window.__approval = { ok: true, value }; }, (value) => { window.__approval = { ok: false, value }; });`,
         [editor, join(bin, "x.txt")],
       );
-      await waitUntil("the dialog to show", () =>
-        execFileSync("xwininfo", ["-root", "-tree"]).toString().includes("Quorvane: allow a program?"));
+      await waitUntil("the dialog to show", async () => {
+        const early = await program.session.execute("return window.__approval");
+        assert.equal(early, null, `answered without a dialog: ${JSON.stringify(early)}`);
+        return execFileSync("xwininfo", ["-root", "-tree"]).toString().includes("Quorvane: allow a program?");
+      });
       mkdirSync(screenshotDir, { recursive: true });
       const picture = join(screenshotDir, "approval-dialog.png");
       // The harness's screenshot shows only the page; the whole screen shows the dialog.
@@ -168,7 +177,7 @@ describe("files a repository holds where the program reads", () => {
       git(repo, "commit", "-q", "-m", "sub");
       // A shell loop swaps the folder for a link to the outside and back while the page reads.
       const swapper = spawn("sh", ["-c",
-        `cd '${repo}' && while :; do mv sub sub.kept && ln -s '${outside}' sub && rm sub && mv sub.kept sub; done`]);
+        `cd '${repo}' && while :; do mv sub sub.kept && ln -s '${outside}' sub && rm sub && mv sub.kept sub; done`], { detached: true });
       const readers = [
         ["repo_read_file", { repoPath: repo, filePath: "sub/f.txt" }],
         ["read_file_base64", { repoPath: repo, filePath: "sub/f.txt" }],
@@ -182,13 +191,15 @@ describe("files a repository holds where the program reads", () => {
             if (text.includes("theirs") || text.includes("dGhlaXJzCg==")) leaked[cmd] = (leaked[cmd] ?? 0) + 1;
           }
       } finally {
-        swapper.kill();
+        const ended = new Promise((resolve) => swapper.once("exit", resolve));
+        process.kill(-swapper.pid, "SIGKILL"); // the loop and the command it runs now
+        await ended;
       }
       assert.deepEqual(leaked, {});
       assert.equal(readFileSync(join(outside, "f.txt"), "utf8"), "theirs\n");
       assert.deepEqual(readdirSync(outside), ["f.txt"]);
     } finally {
-      rmSync(repo, { recursive: true, force: true });
+      rmSync(repo, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
   });
 
