@@ -83,7 +83,17 @@ std::string working_tree_text(const std::string& repo, const std::string& file_p
     namespace fs = std::filesystem;
     auto root = git::canonical_path(repo);
     if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
-    auto place = open_repo_folder_of(root.value(), file_path);
+    // Without empty and "." components: git names an untracked folder with a final "/".
+    std::string relative;
+    for (std::size_t start = 0; start <= file_path.size();) {
+        std::size_t end = file_path.find('/', start);
+        if (end == std::string::npos) end = file_path.size();
+        std::string_view component = std::string_view(file_path).substr(start, end - start);
+        if (!component.empty() && component != ".") relative += (relative.empty() ? "" : "/") + std::string(component);
+        start = end + 1;
+    }
+    if (relative.empty()) refuse_folder(root.value(), root.value(), file_path);
+    auto place = open_repo_folder_of(root.value(), relative);
     if (place.error) return {};  // a folder on the way is gone: so is the file
     struct stat info {};
     if (::fstatat(place.folder.fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
@@ -96,7 +106,7 @@ std::string working_tree_text(const std::string& repo, const std::string& file_p
         target.resize(static_cast<std::size_t>(length));
         return target;
     }
-    if (S_ISDIR(info.st_mode)) refuse_folder(root.value(), root.value() / file_path, file_path);
+    if (S_ISDIR(info.st_mode)) refuse_folder(root.value(), root.value() / relative, file_path);
     // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
     // bytes, like git's own output, not as an empty (wholly removed) file.
     return git::decode_utf8_lossy(preview_bytes(place, file_path, true));
