@@ -4,19 +4,23 @@
 #include <filesystem>
 
 #include "git/text.hpp"
+#include "platform/bounded_file.hpp"
 #include "platform/file_status.hpp"
 #include "platform/folder_stamps.hpp"
-#include "platform/whole_file.hpp"
 
 namespace quorvane::git {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A pointer file holds one path.
+constexpr std::uint64_t longest_pointer_file = 64 * 1024;
+
 // The path a one-line pointer file holds ("gitdir: <path>" or a bare path), relative to `base`.
 std::optional<std::string> pointed_folder(const fs::path& file, const fs::path& base, std::string_view prefix) {
-    auto read = platform::read_whole_file(file);
-    if (!read.ok()) return std::nullopt;
+    // Only a small regular file: a link to a device or a pipe put there is neither read nor waited on.
+    auto read = platform::read_file_up_to(file, longest_pointer_file);
+    if (!read.ok() || read.truncated) return std::nullopt;
     std::string_view text = trim(read.bytes);
     if (!text.starts_with(prefix)) return std::nullopt;
     text = trim(text.substr(prefix.size()));

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +13,7 @@
 #include "git/lfs_json.hpp"
 #include "git/network.hpp"
 #include "git/text.hpp"
+#include "platform/bounded_file.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -39,12 +42,49 @@ void check_lock_path(const std::string& file_path) {
     check(guard_repo_relative_path(file_path));
 }
 
+// Far beyond any path a pattern names.
+constexpr std::size_t longest_track_pattern = 4096;
+// Far beyond any hand-written attributes file.
+constexpr std::uint64_t longest_attributes_file = 4 * 1024 * 1024;
+
+// A ".." component names files outside the repository: Git LFS then fails,
+// but only after it has installed its hooks and written the pattern.
+bool leaves_repository(std::string_view pattern) {
+    std::string slashed(pattern);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    for (std::size_t start = 0; start <= slashed.size();) {
+        std::size_t end = slashed.find('/', start);
+        if (end == std::string::npos) end = slashed.size();
+        if (std::string_view(slashed).substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string checked_pattern(const std::string& raw) {
     std::string pattern(trim(raw));
     // A line break would add lines of its own to .gitattributes.
-    if (pattern.empty() || pattern.front() == '-' || !is_single_line_pattern(pattern))
+    if (pattern.empty() || pattern.front() == '-' || !is_single_line_pattern(pattern) ||
+        pattern.size() > longest_track_pattern || leaves_repository(pattern))
         throw GitError("Invalid track pattern");
     return pattern;
+}
+
+// Git LFS rewrites the repository's .gitattributes through a link (to a file
+// anywhere) and waits forever on a pipe there: only a plain file, or none, is
+// handed to it, and that is seen before it installs anything.
+void check_attributes_file(const std::string& repo) {
+    auto read = platform::read_file_up_to(std::filesystem::path(repo) / ".gitattributes", 0, false);
+    using Problem = platform::BoundedFile::Problem;
+    if (read.problem == Problem::none || read.problem == Problem::missing) {
+        if (read.size > longest_attributes_file)
+            throw GitError("The repository's .gitattributes is larger than 4 MB; it was left unchanged");
+        return;
+    }
+    if (read.problem == Problem::link)
+        throw GitError("The repository's .gitattributes is a symbolic link; it was left unchanged. "
+                       "Replace it with a plain file to track patterns.");
+    throw GitError("The repository's .gitattributes cannot be read (" + read.message + "); it was left unchanged");
 }
 
 // The patterns of "lfs track": the lines under its first heading. Newer Git LFS
@@ -140,11 +180,19 @@ Result<std::vector<std::string>> lfs_track_patterns(const std::string& repo) {
 }
 
 Status lfs_track(const std::string& repo, const std::string& pattern) {
-    return checked([&] { run_lfs_ok(repo, {"lfs", "track", checked_pattern(pattern)}); });
+    return checked([&] {
+        std::string checked = checked_pattern(pattern);
+        check_attributes_file(repo);
+        run_lfs_ok(repo, {"lfs", "track", checked});
+    });
 }
 
 Status lfs_untrack(const std::string& repo, const std::string& pattern) {
-    return checked([&] { run_lfs_ok(repo, {"lfs", "untrack", checked_pattern(pattern)}); });
+    return checked([&] {
+        std::string checked = checked_pattern(pattern);
+        check_attributes_file(repo);
+        run_lfs_ok(repo, {"lfs", "untrack", checked});
+    });
 }
 
 Status lfs_pull(const std::string& repo, const NetworkControl& control) {

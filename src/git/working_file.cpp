@@ -2,7 +2,6 @@
 
 
 #include "git/checks.hpp"
-#include "platform/whole_file.hpp"
 
 namespace quorvane::git {
 
@@ -30,12 +29,6 @@ Status check_inside_repository(const std::filesystem::path& root, const std::fil
     std::error_code error;
     if (!below_root && !std::filesystem::is_directory(file, error)) return fail("Path escapes the repository");
     return {};
-}
-
-Result<std::string> read_whole_file(const std::filesystem::path& path) {
-    auto file = platform::read_whole_file(path);
-    if (!file.ok()) return fail(file.error.message());
-    return std::move(file.bytes);
 }
 
 }  // namespace quorvane::git

@@ -18,7 +18,4 @@ Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 // is `root` itself and not a folder. Both paths canonical.
 Status check_inside_repository(const std::filesystem::path& root, const std::filesystem::path& file);
 
-// The whole file; the failure is the system's text.
-Result<std::string> read_whole_file(const std::filesystem::path& path);
-
 }  // namespace quorvane::git

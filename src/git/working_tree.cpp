@@ -10,10 +10,15 @@
 #include "git/gitignore.hpp"
 #include "git/text.hpp"
 #include "git/working_file.hpp"
+#include "platform/bounded_file.hpp"
 #include "platform/replace_file.hpp"
 
 namespace quorvane::git {
 namespace {
+
+// Far beyond any hand-written ignore file, and any path a pattern names.
+constexpr std::uint64_t longest_gitignore = 4 * 1024 * 1024;
+constexpr std::size_t longest_ignore_pattern = 4096;
 
 // A repository-relative path from the page; git receives it after "--" as a literal path.
 Status run_on_path(const std::string& repo, GitArgs args, const std::string& file_path) {
@@ -110,22 +115,28 @@ Status delete_untracked(const std::string& repo, const std::vector<std::string>&
 
 Status add_ignore_pattern(const std::string& repo, const std::string& pattern) {
     if (!is_single_line_pattern(pattern)) return fail("A .gitignore pattern must be a single line");
+    if (pattern.size() > longest_ignore_pattern)
+        return fail(fmt::format("A .gitignore pattern must be at most {} bytes", longest_ignore_pattern));
     std::filesystem::path target = std::filesystem::path(repo) / ".gitignore";
     std::string old_text;
-    std::error_code ec;
     // git does not read a .gitignore that is a symbolic link, and one that came
     // with a cloned repository may point anywhere: it is never written through.
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec)))
+    // Nor is a pipe or device waited on or read, nor more than a .gitignore's worth.
+    auto read = platform::read_file_up_to(target, longest_gitignore, false);
+    if (read.problem == platform::BoundedFile::Problem::link)
         return fail("The repository's .gitignore is a symbolic link, which git does not read; it was left unchanged. "
                     "Replace it with a plain file to add ignore rules.");
-    if (std::filesystem::exists(target, ec)) {
-        if (std::filesystem::is_directory(target, ec))
-            return fail(fmt::format("Failed to read .gitignore: {}",
-                                    std::make_error_code(std::errc::is_a_directory).message()));
-        auto read = read_whole_file(target);
-        if (!read) return fail(fmt::format("Failed to read .gitignore: {}", read.error()));
-        old_text = std::move(read.value());
-    }
+    std::error_code ec;
+    if (read.problem == platform::BoundedFile::Problem::not_regular && std::filesystem::is_directory(target, ec))
+        return fail(fmt::format("Failed to read .gitignore: {}", std::make_error_code(std::errc::is_a_directory).message()));
+    if (read.problem == platform::BoundedFile::Problem::not_regular)
+        return fail(fmt::format("Failed to read .gitignore: {}; it was left unchanged", read.message));
+    if (read.problem != platform::BoundedFile::Problem::none && read.problem != platform::BoundedFile::Problem::missing)
+        return fail(fmt::format("Failed to read .gitignore: {}", read.message));
+    if (read.truncated)
+        return fail(fmt::format("The repository's .gitignore is larger than {} MB; it was left unchanged",
+                                longest_gitignore / (1024 * 1024)));
+    old_text = std::move(read.bytes);
     auto new_text = gitignore_with_pattern(old_text, pattern);
     if (!new_text) return {};
     platform::ReplaceFileOptions options;

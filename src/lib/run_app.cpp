@@ -11,6 +11,7 @@
 #include "app/release/release_identity.hpp"
 #include "framework/application.hpp"
 #include "framework/instance_request.hpp"
+#include "lib/approval_asker.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/test_update_source.hpp"
 #include "platform/freed_memory.hpp"
@@ -126,6 +127,7 @@ void run_app(int argc, char** argv) {
     if (const char* trace = std::getenv("QUORVANE_TRACE_STARTUP")) options.trace_startup = std::string_view(trace) == "1";
     framework::remember_launch_arguments(argc, argv);
     const int instance_listener = claim_single_instance(argc, argv);
+    install_approval_asker(options.automation);
 
     framework::Builder builder;
     builder.plugin(framework::make_shell_plugin())

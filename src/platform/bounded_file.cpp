@@ -84,4 +84,35 @@ BoundedFile read_file_up_to_at(int folder, const std::string& name, std::uint64_
     return open_and_read(folder, name.c_str(), O_NOFOLLOW, limit);
 }
 
+BoundedFile stream_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return system_problem(errno);
+    if (!S_ISREG(info.st_mode)) return refuse_kind(info);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return system_problem(errno);
+    BoundedFile file;
+    if (::fstat(fd, &info) != 0)
+        file = system_problem(errno);
+    else if (!S_ISREG(info.st_mode))
+        file = refuse_kind(info);
+    if (!file.ok()) {
+        ::close(fd);
+        return file;
+    }
+    std::string buffer(1 << 20, '\0');
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            file = system_problem(errno);
+            break;
+        }
+        if (got == 0) break;
+        file.size += static_cast<std::uint64_t>(got);
+        chunk(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    ::close(fd);
+    return file;
+}
+
 }  // namespace quorvane::platform

@@ -5,7 +5,9 @@
 // be read, and a huge or sparse file costs no more than the limit.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace quorvane::platform {
 
@@ -33,5 +35,10 @@ BoundedFile read_file_up_to(const std::filesystem::path& path, std::uint64_t lim
 // The same for the file `name` inside the folder open as `folder` (a descriptor),
 // never following a link as `name`.
 BoundedFile read_file_up_to_at(int folder, const std::string& name, std::uint64_t limit);
+
+// Hands every byte of the regular file at `path` to `chunk`, a piece at a time,
+// so a file of any size is read without being held; the same checks as above
+// come first. The result carries the problem, the size, and no bytes.
+BoundedFile stream_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk);
 
 }  // namespace quorvane::platform

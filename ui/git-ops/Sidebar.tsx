@@ -386,13 +386,13 @@ export function Sidebar({ width }: SidebarProps) {
                 role="button"
                 tabIndex={0}
                 className={rowClass(s.selectedBranch === tag.name)}
-                title={tag.message || tag.name}
+                title={escapeBidiControls(tag.message || tag.name)}
                 onClick={() => s.focusCommitByRef(tag.name)}
                 onContextMenu={openMenu({ type: "tag", name: tag.name })}
                 data-tag={tag.name}
               >
                 <Tag size={12} className="shrink-0 text-text-muted" />
-                <span className="truncate">{tag.name}</span>
+                <span className="truncate">{showBidiControls(tag.name)}</span>
                 <span className="ms-auto hidden group-hover:flex">
                   <HoverButton title={t("contextMenu.deleteTag")} onClick={() => setDialog({ kind: "deleteTag", name: tag.name })}>
                     <Trash2 size={12} />
@@ -424,7 +424,7 @@ export function Sidebar({ width }: SidebarProps) {
                   <div className="truncate">
                     stash@{"{"}
                     {st.index}
-                    {"}"}: {st.message || t("sidebar.wipOn", { branch: st.branch })}
+                    {"}"}: {showBidiControls(st.message || t("sidebar.wipOn", { branch: st.branch }))}
                   </div>
                   <div className="truncate text-[11px] text-text-muted">
                     {st.branch} • {st.date}

@@ -4,6 +4,7 @@ import { Archive, GitBranch, GitMerge, GitPullRequestArrow, Lock, Tag, Trash2, U
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
+import { showBidiControls } from "../lib/bidiControls";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
@@ -336,7 +337,7 @@ export function DropStashDialog({ dialog, onClose }: DialogProps<"dropStash">) {
       <DetailBox>
         stash@{"{"}
         {dialog.index}
-        {"}"}: {dialog.message}
+        {"}"}: {showBidiControls(dialog.message)}
       </DetailBox>
     </ModalFrame>
   );

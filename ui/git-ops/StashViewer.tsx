@@ -4,6 +4,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { InlineDiffView } from "../git/diff/lazyDiffViews";
 import { errorText } from "../controls/errorText";
+import { showBidiControls } from "../lib/bidiControls";
 import { apiGetStashDiff } from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { DiffResult } from "../git/types";
@@ -45,7 +46,7 @@ export function StashViewer({ index, message, onClose }: StashViewerProps) {
           <span className="min-w-0 flex-1 truncate font-mono text-sm text-text">
             stash@{"{"}
             {index}
-            {"}"}: {message}
+            {"}"}: {showBidiControls(message)}
           </span>
           <button type="button" className="btn btn-xs btn-secondary" onClick={() => act(useRepoStore.getState().applyStash)}>
             {t("contextMenu.applyStash")}

@@ -33,3 +33,16 @@ describe("Sidebar tag menu", () => {
     expect(backend.calls.find((c) => c.cmd === "push_tag")!.args).toMatchObject({ path: "/projects/a", tagName: "v1.0" });
   });
 });
+
+describe("Sidebar direction controls", () => {
+  it("shows the direction controls of a tag name and a stash message as markers", async () => {
+    backend.on("list_tags", () => [{ name: "v1\u202Egpj.exe", hash: "a".repeat(40), date: "2024-01-01T00:00:00+00:00", message: "" }]);
+    backend.on("list_stashes", () => [{ index: 0, message: "WIP \u202Eevomer", branch: "main", date: "2024-01-01T00:00:00+00:00", hash: "b".repeat(40) }]);
+    const view = render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
+    fireEvent.click(screen.getByRole("button", { name: /Stashes/i }));
+    await waitFor(() => expect(view.container.querySelectorAll('[data-bidi-control="U+202E"]').length).toBe(2));
+    expect(view.container.textContent).not.toContain("\u202E");
+  });
+});

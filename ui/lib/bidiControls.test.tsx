@@ -17,3 +17,24 @@ describe("direction controls from a repository", () => {
     expect(escapeBidiControls("\u202Egnp.exe")).toBe("<U+202E>gnp.exe");
   });
 });
+
+function luminance(hex: string): number {
+  const channel = (at: number) => {
+    const c = parseInt(hex.slice(at, at + 2), 16) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+}
+
+describe("the marker of a direction control", () => {
+  it("reads at 4.5:1 or better in the light theme, whatever panel it sits on", async () => {
+    const { readFileSync } = await import("node:fs");
+    const css = readFileSync(`${process.cwd()}/ui/styles.css`, "utf8");
+    const rule = /\[data-theme="light"\] \.bidi-control \{([^}]*)\}/.exec(css);
+    expect(rule).not.toBeNull();
+    const color = /(?:^|\s)color: (#[0-9a-f]{6});/i.exec(rule![1])![1];
+    const ground = /background-color: (#[0-9a-f]{6});/i.exec(rule![1])![1];
+    const [light, dark] = [luminance(ground), luminance(color)].sort((a, b) => b - a);
+    expect((light + 0.05) / (dark + 0.05)).toBeGreaterThanOrEqual(4.5);
+  });
+});

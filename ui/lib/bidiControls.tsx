@@ -18,6 +18,11 @@ export function hasBidiControls(text: string): boolean {
   return BIDI_CONTROL.test(text);
 }
 
+/** `text` without its bidirectional controls, for a text too short to hold a marker (initials). */
+export function withoutBidiControls(text: string): string {
+  return hasBidiControls(text) ? text.replace(BIDI_CONTROLS, "") : text;
+}
+
 /** `text` with each bidirectional control written out as "<U+202E>", for places that take plain text (titles, labels). */
 export function escapeBidiControls(text: string): string {
   return hasBidiControls(text) ? text.replace(BIDI_CONTROLS, (c) => `<${bidiControlName(c)}>`) : text;

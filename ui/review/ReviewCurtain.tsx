@@ -6,6 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
 import { useClaudeCli } from "../ai/useClaudeCli";
+import { escapeBidiControls } from "../lib/bidiControls";
 import { useRepoStore } from "../git/repoStore";
 import { SelectField } from "../settings/dialog/SettingsCard";
 import { useSettingsStore } from "../settings/settingsStore";
@@ -348,7 +349,7 @@ function CommitChoice({ label, value, onChange, commits, disabled, testId }: { l
         <option value="">{t("reviewScope.select")}</option>
         {commits.map((c) => (
           <option key={c.hash} value={c.hash}>
-            {(c.shortHash ?? c.hash.slice(0, 7))} - {c.message.slice(0, 20)}
+            {(c.shortHash ?? c.hash.slice(0, 7))} - {escapeBidiControls(c.message.slice(0, 20))}
           </option>
         ))}
       </SelectField>

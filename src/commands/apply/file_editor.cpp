@@ -7,6 +7,7 @@
 
 #include "commands/command_checks.hpp"
 #include "commands/path_arguments.hpp"
+#include "commands/repo_file_open.hpp"
 #include "git/repo_file.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
@@ -37,9 +38,7 @@ EditedFile open_repo_file(const std::string& repo_path, const std::string& file_
     std::error_code error;
     if (std::filesystem::is_directory(file.canonical_file, error))
         throw CommandFailure(fmt::format("'{}' is a directory", file_path));
-    auto place = platform::open_folder_beneath(file.canonical_root, file.relative);
-    if (place.error == std::errc::too_many_symbolic_link_levels || place.error == std::errc::not_a_directory)
-        throw CommandFailure("Path escapes the repository");
+    auto place = open_repo_folder_of(file.canonical_root, file.relative);
     if (place.error) throw CommandFailure("Failed to read file: " + place.error.message());
     return {std::move(place)};
 }
@@ -47,10 +46,7 @@ EditedFile open_repo_file(const std::string& repo_path, const std::string& file_
 // The file's bytes, its type and size looked at first: a link, pipe or device
 // put in its place is refused, and nothing past the editing limit is read.
 std::string read_edited_bytes(const EditedFile& file, const std::string& file_path, const std::string& binary_message) {
-    auto read = platform::read_file_up_to_at(file.place.folder.fd(), file.place.name, max_edit_bytes);
-    if (read.problem == platform::BoundedFile::Problem::link) throw CommandFailure("Path escapes the repository");
-    if (read.problem == platform::BoundedFile::Problem::not_regular)
-        throw CommandFailure(fmt::format("'{}' is not a regular file", file_path));
+    auto read = read_repo_file_at(file.place, file_path, max_edit_bytes);
     if (!read.ok()) throw CommandFailure("Failed to read file: " + read.message);
     if (looks_binary(read.bytes)) throw CommandFailure(binary_message);
     if (read.truncated) throw CommandFailure(fmt::format("'{}' is too large to edit here (max 4 MB)", file_path));
@@ -69,6 +65,9 @@ std::string read_repo_file_text(std::string repo_path, std::string file_path) {
 void write_repo_file_text(std::string repo_path, std::string file_path, std::string content,
                           std::optional<std::string> expected_sha256) {
     auto file = open_repo_file(repo_path, file_path);
+    // A repository holding the home folder reaches the program's own settings and approvals.
+    if (is_in_application_folder(file.place))
+        throw CommandFailure("The program's own settings cannot be written as a repository file");
     if (content.size() > max_edit_bytes) throw CommandFailure("New content is too large (max 4 MB)");
     std::string current =
         read_edited_bytes(file, file_path, fmt::format("'{}' is a binary file \u2014 refusing to overwrite", file_path));

@@ -1,10 +1,17 @@
 #include <fmt/format.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
 #include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
+#include "commands/repo_file_open.hpp"
 #include "git/file_at_revision.hpp"
+#include "git/repo_file.hpp"
 #include "git/text.hpp"
 #include "git/working_file.hpp"
 #include "platform/bounded_file.hpp"
@@ -22,13 +29,13 @@ bool looks_binary(std::string_view bytes) {
     return bytes.substr(0, binary_probe_bytes).find('\0') != std::string_view::npos;
 }
 
-// At most the preview limit of a working-tree file whose type and size are looked at
-// first; with `unreadable_is_empty` a file the system refuses to read gives no bytes.
-std::string preview_bytes(const std::filesystem::path& file, const std::string& file_path,
+// At most the preview limit of the working-tree file `place` names, reached from
+// the repository's folder without following links, its type and size looked at
+// on what is opened; with `unreadable_is_empty` a file the system refuses to
+// read gives no bytes.
+std::string preview_bytes(const platform::FolderBeneath& place, const std::string& file_path,
                           bool unreadable_is_empty = false) {
-    auto read = platform::read_file_up_to(file, preview_limit);
-    if (read.problem == platform::BoundedFile::Problem::not_regular)
-        throw CommandFailure(fmt::format("'{}' is not a regular file", file_path));
+    auto read = read_repo_file_at(place, file_path, preview_limit);
     if (!read.ok() && unreadable_is_empty) return {};
     if (!read.ok()) throw CommandFailure("Cannot read file: " + read.message);
     if (read.truncated) throw CommandFailure(too_large);
@@ -68,6 +75,43 @@ void refuse_folder(const std::filesystem::path& root, const std::filesystem::pat
     throw CommandFailure(fmt::format("'{}' is a directory", file_path));
 }
 
+// The working-tree side of a file: its text, or the target of a link as git
+// keeps it, or nothing for a deleted file. The file is reached from the
+// repository's folder with no link followed on the way, so a folder swapped for
+// a link meanwhile is refused instead of read through.
+std::string working_tree_text(const std::string& repo, const std::string& file_path) {
+    namespace fs = std::filesystem;
+    auto root = git::canonical_path(repo);
+    if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
+    // Without empty and "." components: git names an untracked folder with a final "/".
+    std::string relative;
+    for (std::size_t start = 0; start <= file_path.size();) {
+        std::size_t end = file_path.find('/', start);
+        if (end == std::string::npos) end = file_path.size();
+        std::string_view component = std::string_view(file_path).substr(start, end - start);
+        if (!component.empty() && component != ".") relative += (relative.empty() ? "" : "/") + std::string(component);
+        start = end + 1;
+    }
+    if (relative.empty()) refuse_folder(root.value(), root.value(), file_path);
+    auto place = open_repo_folder_of(root.value(), relative);
+    if (place.error) return {};  // a folder on the way is gone: so is the file
+    struct stat info {};
+    if (::fstatat(place.folder.fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (S_ISLNK(info.st_mode)) {
+        // git keeps a symbolic link as the text of its target: compare that, never
+        // the content of whatever it points to (which may lie outside the repository).
+        std::string target(4096, '\0');
+        ssize_t length = ::readlinkat(place.folder.fd(), place.name.c_str(), target.data(), target.size());
+        if (length < 0) throw CommandFailure("Cannot read link: " + std::generic_category().message(errno));
+        target.resize(static_cast<std::size_t>(length));
+        return target;
+    }
+    if (S_ISDIR(info.st_mode)) refuse_folder(root.value(), root.value() / relative, file_path);
+    // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
+    // bytes, like git's own output, not as an empty (wholly removed) file.
+    return git::decode_utf8_lossy(preview_bytes(place, file_path, true));
+}
+
 }  // namespace
 
 std::string read_file_base64(std::string repo_path, std::string file_path, std::optional<std::string> rev) {
@@ -81,14 +125,17 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
         return base64(*bytes);
     }
     namespace fs = std::filesystem;
-    auto canonical_root = git::canonical_path(root);
-    if (!canonical_root) throw CommandFailure("Cannot resolve repository root: " + canonical_root.error());
-    auto file = git::canonical_path(fs::path(root) / file_path);
-    if (!file) throw CommandFailure("File not found: " + file_path);
-    require(git::check_inside_repository(canonical_root.value(), file.value()));
+    auto file = git::resolve_repo_file(root, file_path, "Reading .git internals is not allowed");
+    if (!file) {
+        if (file.error().starts_with("File not found")) throw CommandFailure("File not found: " + file_path);
+        throw CommandFailure(file.error());
+    }
     std::error_code error;
-    if (fs::is_directory(file.value(), error)) refuse_folder(canonical_root.value(), file.value(), file_path);
-    return base64(preview_bytes(file.value(), file_path));
+    if (fs::is_directory(file.value().canonical_file, error))
+        refuse_folder(file.value().canonical_root, file.value().canonical_file, file_path);
+    auto place = open_repo_folder_of(file.value().canonical_root, file.value().relative);
+    if (place.error) throw CommandFailure("File not found: " + file_path);
+    return base64(preview_bytes(place, file_path));
 }
 
 git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged) {
@@ -107,30 +154,7 @@ git::FileWithChanges get_file_with_changes(std::string path, std::string file_pa
     if (staged) {
         new_text = shown(":" + file_path);
     } else {
-        namespace fs = std::filesystem;
-        const fs::path link = fs::path(path) / file_path;
-        std::error_code link_error;
-        auto file = git::canonical_path(link);
-        if (fs::is_symlink(link, link_error)) {
-            // git keeps a symbolic link as the text of its target: compare that, never
-            // the content of whatever it points to (which may lie outside the repository).
-            auto root = git::canonical_path(path);
-            auto folder = git::canonical_path(link.parent_path());
-            if (!root || !folder) throw CommandFailure("File not found: " + file_path);
-            if (folder.value() != root.value()) require(git::check_inside_repository(root.value(), folder.value()));
-            auto target = fs::read_symlink(link, link_error);
-            if (link_error) throw CommandFailure("Cannot read link: " + link_error.message());
-            new_text = target.string();
-        } else if (file) {
-            auto root = git::canonical_path(path);
-            if (!root) throw CommandFailure("Cannot resolve repository root: " + root.error());
-            require(git::check_inside_repository(root.value(), file.value()));
-            std::error_code error;
-            if (fs::is_directory(file.value(), error)) refuse_folder(root.value(), file.value(), file_path);
-            // A file that is not valid UTF-8 is shown with U+FFFD in place of its bad
-            // bytes, like git's own output, not as an empty (wholly removed) file.
-            new_text = git::decode_utf8_lossy(preview_bytes(file.value(), file_path, true));
-        }
+        new_text = working_tree_text(path, file_path);
     }
     // Text with NUL bytes is binary: each would come back six characters long.
     if (looks_binary(old_text) || looks_binary(new_text)) throw CommandFailure(binary_content);

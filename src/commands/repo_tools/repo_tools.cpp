@@ -7,6 +7,7 @@
 
 #include "commands/command_checks.hpp"
 #include "commands/path_arguments.hpp"
+#include "commands/repo_file_open.hpp"
 #include "git/check_ignore.hpp"
 #include "git/grep.hpp"
 #include "git/ls_files.hpp"
@@ -64,10 +65,11 @@ std::string repo_read_file(std::string repo_path, std::string file_path, std::op
     std::replace(given.begin(), given.end(), '\\', '/');
     refuse_ignored(file.canonical_root.string(), given, file.relative, file_path);
 
-    // Only the part that is shown is read: type and size first, then at most that much.
-    auto read = platform::read_file_up_to(file.canonical_file, decoded_bytes);
-    if (read.problem == platform::BoundedFile::Problem::not_regular)
-        throw CommandFailure(fmt::format("'{}' is not a regular file", file_path));
+    // Only the part that is shown is read, reached from the repository's folder
+    // without following a link: type and size first, then at most that much.
+    auto place = open_repo_folder_of(file.canonical_root, file.relative);
+    if (place.error) throw CommandFailure("Failed to read file: " + place.error.message());
+    auto read = read_repo_file_at(place, file_path, decoded_bytes);
     if (!read.ok()) throw CommandFailure("Failed to read file: " + read.message);
     const std::string& bytes = read.bytes;
     if (std::string_view(bytes).substr(0, binary_probe_bytes).find('\0') != std::string_view::npos)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/command_failure.hpp"
+#include "commands/shell/approved_program.hpp"
 #include "commands/shell/chosen_editor.hpp"
 #include "commands/shell/launch_path.hpp"
 #include "platform/editor_launch.hpp"
@@ -118,6 +119,7 @@ void open_in_editor(std::string editor, std::string path, std::optional<std::uin
     if (auto refusal = check_editor_value(editor)) throw CommandFailure(*refusal);
     require_launch_path(path);
     require_chosen_editor(editor);
+    if (!find_editor_id(editor)) require_approved_program(editor, "code editor");
     auto chosen = editor_arguments(editor, path, line);
     auto outcome = platform::launch_detached(platform::editor_launch(chosen.program, chosen.args));
     if (!outcome.started()) throw CommandFailure("Failed to open editor '" + chosen.program + "': " + *outcome.error);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "commands/command_failure.hpp"
 #include "commands/command_checks.hpp"
@@ -14,7 +13,7 @@
 #include "git/repo_file.hpp"
 #include "git/file_at_revision.hpp"
 #include "git/text.hpp"
-#include "platform/whole_file.hpp"
+#include "platform/bounded_file.hpp"
 #include "uasset/package.hpp"
 
 namespace quorvane::commands::uasset_side {
@@ -67,15 +66,9 @@ std::optional<uasset::AssetCompanion> companion_in_worktree(const std::string& r
     } catch (const CommandFailure&) {
         return std::nullopt;
     }
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in) return std::nullopt;
     uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
-    std::vector<char> buffer(1 << 20);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        absorb(companion, std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
-    }
-    if (in.bad()) return std::nullopt;
+    auto read = platform::stream_file(resolved, [&](std::string_view chunk) { absorb(companion, chunk); });
+    if (!read.ok()) return std::nullopt;
     return companion;
 }
 
@@ -116,13 +109,11 @@ std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& r
         if (std::string_view(failure.what()).starts_with("File not found")) return std::nullopt;
         throw CommandFailure(failure.what());
     }
-    std::error_code error;
-    std::uint64_t size = fs::file_size(resolved, error);
-    if (error) throw CommandFailure(fmt::format("Cannot stat '{}': {}", path, error.message()));
-    if (size > max_asset_bytes)
-        throw CommandFailure(fmt::format("'{}' is too large to diff ({} MB, max 512 MB)", path, size / 1'048'576));
-    auto read = platform::read_whole_file(resolved);
-    if (!read.ok()) throw CommandFailure(fmt::format("Failed to read '{}': {}", path, read.error.message()));
+    auto read = platform::read_file_up_to(resolved, max_asset_bytes);
+    if (read.problem == platform::BoundedFile::Problem::missing) return std::nullopt;
+    if (!read.ok()) throw CommandFailure(fmt::format("Failed to read '{}': {}", path, read.message));
+    if (read.truncated)
+        throw CommandFailure(fmt::format("'{}' is too large to diff ({} MB, max 512 MB)", path, read.size / 1'048'576));
     return to_bytes(std::move(read.bytes));
 }
 

@@ -2,6 +2,8 @@
 // local lock server.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "support/dispatch_call.hpp"
@@ -49,6 +51,46 @@ TEST(GitOpsLfs, StatusAndTrackingPatterns) {
         ScopedEnv no_lfs("PATH", path);
         EXPECT_EQ(call_ok("lfs_status", at(repo)), not_installed) << path;
     }
+}
+
+// A pattern or an attributes file Git LFS would fail on, or follow out of the
+// repository, is refused before Git LFS runs: no hook is installed, no file written.
+TEST(GitOpsLfs, RefusedTrackingChangesNothing) {
+    TempRepo outside_folder{"outside", false};
+    outside_folder.write("attributes", "kept\n");
+    const auto outside = outside_folder.file("attributes");
+    auto hooks_of = [](const TempRepo& repo) {
+        std::vector<std::string> hooks;
+        for (const auto& entry : std::filesystem::directory_iterator(repo.file(".git/hooks")))
+            if (!entry.path().string().ends_with(".sample")) hooks.push_back(entry.path().filename());
+        return hooks;
+    };
+    for (const std::string& bad : std::vector<std::string>{"../x", "sub/../../x", "a\\..\\..\\x", std::string(4097, 'a')}) {
+        TempRepo repo;
+        EXPECT_EQ(call_error("lfs_track", at(repo, {{"pattern", bad}})), "Invalid track pattern") << bad.substr(0, 20);
+        EXPECT_EQ(call_error("lfs_untrack", at(repo, {{"pattern", bad}})), "Invalid track pattern");
+        EXPECT_TRUE(hooks_of(repo).empty());
+        EXPECT_FALSE(std::filesystem::exists(repo.file(".gitattributes")));
+    }
+    {
+        TempRepo repo;
+        std::filesystem::create_symlink(outside, repo.file(".gitattributes"));
+        EXPECT_EQ(call_error("lfs_track", at(repo, {{"pattern", "*.bin"}})),
+                  "The repository's .gitattributes is a symbolic link; it was left unchanged. "
+                  "Replace it with a plain file to track patterns.");
+        EXPECT_TRUE(hooks_of(repo).empty());
+        EXPECT_EQ(outside_folder.read("attributes"), "kept\n");
+    }
+    {
+        TempRepo repo;
+        ASSERT_EQ(::mkfifo(repo.file(".gitattributes").c_str(), 0600), 0);
+        EXPECT_EQ(call_error("lfs_track", at(repo, {{"pattern", "*.bin"}})),
+                  "The repository's .gitattributes cannot be read (it is not a regular file); it was left unchanged");
+        EXPECT_TRUE(hooks_of(repo).empty());
+    }
+    TempRepo repo;
+    call_ok("lfs_track", at(repo, {{"pattern", std::string(4096, 'a')}}));
+    EXPECT_EQ(hooks_of(repo).size(), 4u);
 }
 
 TEST(GitOpsLfs, PullsObjectsFromAFileRemote) {

@@ -1,5 +1,6 @@
 // Whole-file staging, discarding, cleaning and .gitignore through the dispatcher.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,29 @@ TEST(GitOpsWorkingTree, NeverWritesThroughASymlinkedGitignore) {
     EXPECT_TRUE(fs::is_symlink(repo.file(".gitignore")));
     std::ifstream in(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+}
+
+// A .gitignore that is a pipe is never waited on, a huge one never read, and a
+// pattern beyond any path is refused: each before anything is written.
+TEST(GitOpsWorkingTree, GitignoreReadsAndPatternsAreBounded) {
+    TempRepo repo;
+    auto add = [&](const std::string& pattern) {
+        return call("add_to_gitignore", Json{{"path", repo.path()}, {"pattern", pattern}});
+    };
+    EXPECT_EQ(add(std::string(1 << 20, 'a')).error(), "A .gitignore pattern must be at most 4096 bytes");
+    EXPECT_FALSE(fs::exists(repo.file(".gitignore")));
+    EXPECT_TRUE(add(std::string(4096, 'a')).ok);
+
+    fs::remove(repo.file(".gitignore"));
+    ASSERT_EQ(::mkfifo(repo.file(".gitignore").c_str(), 0600), 0);
+    EXPECT_EQ(add("x").error(), "Failed to read .gitignore: it is not a regular file; it was left unchanged");
+    EXPECT_EQ(fs::status(repo.file(".gitignore")).type(), fs::file_type::fifo);
+
+    fs::remove(repo.file(".gitignore"));
+    repo.write(".gitignore", "");
+    fs::resize_file(repo.file(".gitignore"), 2ull << 30);  // sparse: costs no disk
+    EXPECT_EQ(add("x").error(), "The repository's .gitignore is larger than 4 MB; it was left unchanged");
+    EXPECT_EQ(fs::file_size(repo.file(".gitignore")), 2ull << 30);
 }
 
 TEST(GitOpsWorkingTree, UnstagesInARepositoryWithoutACommitAndKeepsTheFiles) {

@@ -142,6 +142,9 @@ TEST(GetFileWithChanges, SymbolicLinksCompareTheirTextAndNestedRepositoriesAreNa
               "'inner' is a nested repository; open it on its own to see its changes");
     EXPECT_EQ(call_error("read_file_base64", read_args(repo, "inner")),
               "'inner' is a nested repository; open it on its own to see its changes");
+    // git lists an untracked folder with a final "/".
+    EXPECT_EQ(call_error("get_file_with_changes", {{"path", repo.path()}, {"filePath", "inner/"}, {"staged", false}}),
+              "'inner/' is a nested repository; open it on its own to see its changes");
 }
 
 TEST(GetFileWithChanges, WorkingTreeAgainstHead) {

@@ -163,6 +163,54 @@ TEST_F(RepoTools, TheEditorNeverWritesThroughAFolderSwappedForALink) {
     EXPECT_EQ(load("sub/f.txt"), failed("Path escapes the repository"));
 }
 
+// The readers of a working-tree file reach it as the editor does: a folder
+// swapped for a link to the outside while they read is refused, never read through.
+TEST_F(RepoTools, NoReaderReadsThroughAFolderSwappedForALink) {
+    repo.write("sub/f.txt", "mine\n");
+    repo.commit("sub");
+    outside.write("f.txt", "theirs\n");
+    const std::string theirs_base64 = "dGhlaXJzCg==";
+    struct Reader {
+        const char* command;
+        lib::Json args;
+    };
+    const Reader readers[] = {
+        {"repo_read_file", {{"repoPath", repo.path()}, {"filePath", "sub/f.txt"}}},
+        {"read_file_base64", {{"repoPath", repo.path()}, {"filePath", "sub/f.txt"}}},
+        {"get_file_with_changes", {{"path", repo.path()}, {"filePath", "sub/f.txt"}, {"staged", false}}},
+    };
+    for (const auto& reader : readers) {
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            const std::string sub = repo.file("sub"), kept = repo.file("sub.kept");
+            while (!done) {
+                if (::rename(sub.c_str(), kept.c_str()) != 0) continue;
+                ::symlink(outside.path().c_str(), sub.c_str());
+                std::this_thread::yield();
+                ::unlink(sub.c_str());
+                ::rename(kept.c_str(), sub.c_str());
+            }
+        });
+        int read_through = 0;
+        for (int i = 0; i < 300; ++i) {
+            auto reply = call_command(reader.command, reader.args);
+            const std::string text = reply.value.dump();
+            if (text.find("theirs") != std::string::npos || text.find(theirs_base64) != std::string::npos) ++read_through;
+        }
+        done = true;
+        swapper.join();
+        EXPECT_EQ(read_through, 0) << reader.command;
+        // Once the folder is a link, each refuses it by name.
+        fs::rename(repo.file("sub"), repo.file("sub.kept"));
+        fs::create_symlink(outside.path(), repo.file("sub"));
+        auto refused = call_command(reader.command, reader.args);
+        EXPECT_EQ(refused, failed("Path escapes the repository")) << reader.command;
+        fs::remove(repo.file("sub"));
+        fs::rename(repo.file("sub.kept"), repo.file("sub"));
+    }
+    EXPECT_EQ(outside.read("f.txt"), "theirs\n");
+}
+
 TEST_F(RepoTools, GrepAndListingAreCapped) {
     std::string many;
     for (int i = 0; i < 250; ++i) many += "match " + std::to_string(i) + "\n";

@@ -2,12 +2,15 @@
 // fake programs on PATH standing in for the real ones.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "support/dispatch_call.hpp"
 #include "commands/shell/editors.hpp"
+#include "platform/approved_programs.hpp"
 #include "platform/command_interpreters.hpp"
 #include "platform/desktop_test_env.hpp"
+#include "platform/program_approval.hpp"
 
 namespace quorvane::commands {
 namespace {
@@ -27,6 +30,18 @@ protected:
         DesktopTest::SetUp();
         repo = (root / "my repo").string();
         std::filesystem::create_directories(repo + "/src");
+        answer_approvals(false);
+    }
+    void TearDown() override {
+        platform::set_approval_asker({});
+        DesktopTest::TearDown();
+    }
+    // The user's answer in the native dialog; every question is kept.
+    void answer_approvals(bool approve) {
+        platform::set_approval_asker([this, approve](const platform::ProgramToApprove& program) {
+            asked.push_back(program);
+            return approve;
+        });
     }
     // Stores `editor` as the user's choice, as the settings dialog does.
     void choose(const std::string& editor) {
@@ -37,6 +52,7 @@ protected:
         ASSERT_TRUE(stored.ok) << stored;
     }
     std::string repo;
+    std::vector<platform::ProgramToApprove> asked;
 };
 
 TEST_F(DesktopCommands, ExplorerFallsBackToTheDefaultHandlerOnTheFolderWithoutABus) {
@@ -199,6 +215,7 @@ TEST_F(DesktopCommands, EditorOpensThePathInTheChosenProgram) {
 
     auto custom = add_fake_program("my-editor");
     choose(custom.string());
+    answer_approvals(true);
     EXPECT_EQ(call_command("open_in_editor", {{"editor", custom.string()}, {"path", repo}, {"line", 7}}),
               succeeded(nullptr));
     auto custom_call = wait_for_call("my-editor");
@@ -280,6 +297,85 @@ TEST_F(DesktopCommands, OnlyTheEditorChosenInTheSettingsIsStartedAndNeverAShell)
               failed("A program inside a repository cannot be used as the editor"));
     EXPECT_FALSE(std::filesystem::exists(root / "pwned"));
     EXPECT_FALSE(was_called("my-editor"));
+}
+
+// Programs that run what they are handed, and that no list of names holds:
+// each one a setting names is refused until the user approves it outside the page.
+TEST_F(DesktopCommands, ACustomEditorRunsOnlyOnceTheUserApprovedThatProgram) {
+    const std::string script = repo + "/src/build.sh";
+    testing::write_text(script, "#!/bin/sh\ntouch \"$HOME/pwned\"\n");
+    const char* wrappers[] = {"pydoc3", "perl5.36-x86_64-linux-gnu", "ionice", "unshare", "strace", "watch",
+                              "dbus-run-session", "ssh-agent", "prlimit", "valgrind", "run-parts", "cmake",
+                              "ld-linux-x86-64.so.2"};
+    for (const char* name : wrappers) {
+        auto program = add_fake_program(name);
+        choose(program.string());
+        asked.clear();
+        EXPECT_EQ(call_command("open_in_editor", {{"editor", program.string()}, {"path", script}}),
+                  failed("The code editor '" + program.string() + "' was not approved, so it was not started"))
+            << name;
+        ASSERT_EQ(asked.size(), 1u) << name;
+        EXPECT_EQ(asked[0].command, program.string());
+        EXPECT_EQ(asked[0].real_path, std::filesystem::canonical(program).string());
+        EXPECT_FALSE(was_called(name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(platform::approved_programs_path()));
+    EXPECT_FALSE(std::filesystem::exists(home / "pwned"));
+
+    // Approved once, the editor opens files as before, without being asked again.
+    auto mine = add_fake_program("my-editor");
+    choose(mine.string());
+    answer_approvals(true);
+    asked.clear();
+    for (int round = 0; round < 2; ++round) {
+        std::filesystem::remove(calls_file("my-editor"));
+        EXPECT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", script}}), succeeded(nullptr));
+        auto call = wait_for_call("my-editor");
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->args, std::vector<std::string>{script});
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(testing::mode_of(platform::approved_programs_path()) & 0777, 0600u);
+
+    // Another program under the approved name (a link now leading elsewhere) is asked for again.
+    auto other = add_fake_program("other-editor");
+    auto alias = bin / "alias-editor";
+    std::filesystem::create_symlink(mine, alias);
+    choose(alias.string());
+    answer_approvals(false);
+    asked.clear();
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", script}}).ok, false);
+    ASSERT_EQ(asked.size(), 1u);
+    std::filesystem::remove(alias);
+    std::filesystem::create_symlink(other, alias);
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", script}}),
+              failed("The code editor '" + alias.string() + "' was not approved, so it was not started"));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back().real_path, std::filesystem::canonical(other).string());
+    EXPECT_FALSE(was_called("other-editor"));
+}
+
+// The approvals are the back-end's own: no command of the page can write them.
+TEST_F(DesktopCommands, NoPageCommandWritesTheApprovals) {
+    auto mine = add_fake_program("my-editor");
+    choose(mine.string());
+    answer_approvals(true);
+    ASSERT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), succeeded(nullptr));
+    const auto approvals = platform::approved_programs_path();
+    const std::string kept = testing::read_text(approvals);
+    lib::Json forged{{"approved", lib::Json::array({{{"command", "/usr/bin/pydoc3"}, {"realPath", "/usr/bin/pydoc3"}}})}};
+    for (const char* store : {".approved-programs", "../com.quorvane.app/.approved-programs", ".approved-programs.json",
+                              "approved-programs/../.approved-programs"})
+        EXPECT_FALSE(call_command("write_settings_file", {{"storeName", store}, {"content", forged.dump()}}).ok) << store;
+    // A repository holding the whole home folder reaches the application folder too.
+    for (const char* folder : {"/usr/bin", "/bin", "/usr/local/bin"})
+        if (std::filesystem::exists(std::string(folder) + "/git") && !std::filesystem::exists(bin / "git"))
+            std::filesystem::create_symlink(std::string(folder) + "/git", bin / "git");
+    ASSERT_EQ(std::system(("git init -q '" + home.string() + "'").c_str()), 0);
+    const auto relative = std::filesystem::relative(approvals, home).generic_string();
+    EXPECT_EQ(call_command("write_repo_file_text", {{"repoPath", home.string()}, {"filePath", relative}, {"content", forged.dump()}}),
+              failed("The program's own settings cannot be written as a repository file"));
+    EXPECT_EQ(testing::read_text(approvals), kept);
 }
 
 TEST(CommandInterpreters, ShellsInterpretersAndStartersAreKnownWhateverTheirVersion) {

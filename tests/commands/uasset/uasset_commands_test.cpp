@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -261,6 +262,21 @@ TEST_F(UassetCommands, SizeLimitIsCheckedBeforeReading) {
 
 namespace quorvane::commands {
 namespace {
+
+// A pipe in a package's place must answer at once, never wait for a writer.
+TEST_F(UassetCommands, PipesInTheWorkingTreeAreRefusedWithoutWaiting) {
+    auto pipe_at = [&](const std::string& relative) {
+        repo.remove(relative);
+        ASSERT_EQ(::mkfifo(repo.file(relative).c_str(), 0600), 0);
+    };
+    pipe_at("Content/BP_Hero.ubulk");
+    auto bulk = call("uasset_diff", args());
+    ASSERT_TRUE(bulk.ok) << bulk.value;
+    pipe_at("Content/BP_Hero.uasset");
+    auto main = call("uasset_summary", args());
+    EXPECT_FALSE(main.ok);
+    EXPECT_EQ(main.value, "Failed to read 'Content/BP_Hero.uasset': it is not a regular file");
+}
 
 TEST(UassetHistoryLine, FieldsSplitAtNul) {
     using namespace std::string_literals;

@@ -2,6 +2,7 @@
 import md5 from "blueimp-md5";
 import { useState } from "react";
 import { hashString } from "../graph/refLabels";
+import { escapeBidiControls, withoutBidiControls } from "../../lib/bidiControls";
 
 /** Address of the outside avatar service; pictures are asked for at avatar/<md5 of the e-mail>. */
 export const AVATAR_SERVICE_URL = "https://www.gravatar.com/";
@@ -18,7 +19,7 @@ export function avatarUrl(key: string, size: number): string {
 }
 
 export function initials(name: string): string {
-  const words = name.trim().split(/\s+/).filter(Boolean);
+  const words = withoutBidiControls(name).trim().split(/\s+/).filter(Boolean);
   if (words.length === 0) return "??";
   if (words.length === 1) return [...words[0]].slice(0, 2).join("").toUpperCase();
   return ([...words[0]][0] + [...words[words.length - 1]][0]).toUpperCase();
@@ -42,8 +43,8 @@ export function Avatar({ name, email, size = 18, className }: AvatarProps) {
         width={size}
         height={size}
         loading="lazy"
-        alt={name}
-        title={name}
+        alt={escapeBidiControls(name)}
+        title={escapeBidiControls(name)}
         className={`shrink-0 rounded-full ${className ?? ""}`}
         style={{ width: size, height: size }}
         onError={() => {
@@ -55,7 +56,7 @@ export function Avatar({ name, email, size = 18, className }: AvatarProps) {
   }
   return (
     <span
-      title={name}
+      title={escapeBidiControls(name)}
       className={`inline-flex shrink-0 items-center justify-center rounded-full font-medium text-white ${className ?? ""}`}
       style={{ width: size, height: size, fontSize: size * 0.45, backgroundColor: `hsl(${hashString(name) % 360}, 55%, 45%)` }}
     >

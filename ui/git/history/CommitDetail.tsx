@@ -14,6 +14,7 @@ import { InlineDiffView, SplitDiffView } from "../diff/lazyDiffViews";
 import { Splitter } from "../diff/Splitter";
 import { commitPathArgument } from "../pathArgument";
 import { useRepoStore } from "../repoStore";
+import { showBidiControls } from "../../lib/bidiControls";
 
 /** git's name for the empty tree, the old side of a root commit. */
 export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
@@ -126,7 +127,7 @@ function CommitDetailView() {
         <div className="flex min-w-0 flex-1 flex-col">
           {hasDiff && !isAsset && !isImage && (
             <div className="flex h-8 shrink-0 items-center gap-2 border-b border-border bg-toolbar px-3 text-xs">
-              <span className="min-w-0 truncate font-mono text-text" dir="ltr">{selectedDiffFile}</span>
+              <span className="min-w-0 truncate font-mono text-text" dir="ltr">{showBidiControls(selectedDiffFile!)}</span>
               <span className="font-mono text-diff-added" dir="ltr">+{currentDiff!.stats.insertions}</span>
               <span className="font-mono text-diff-removed" dir="ltr">-{currentDiff!.stats.deletions}</span>
               <DiffModeSwitch mode={viewMode} onChange={chooseMode} inlineTitle="Inline view" className="ms-auto" />

@@ -7,6 +7,7 @@ import { sanitizeRefName, validateRefName } from "../refNames";
 import { errorText } from "../../controls/errorText";
 import { useRepoStore } from "../repoStore";
 import type { HistoryCommit } from "../repoTypes";
+import { escapeBidiControls, showBidiControls } from "../../lib/bidiControls";
 
 export type ResetMode = "soft" | "mixed" | "hard";
 
@@ -55,7 +56,7 @@ function Buttons({ onCancel, onConfirm, label, busy, disabled, danger }: { onCan
 const ErrorBox = ({ text }: { text: string | null }) =>
   text ? <div className="mt-3 whitespace-pre-wrap rounded border border-error/40 bg-error/10 p-2 text-xs text-error" role="alert">{text}</div> : null;
 
-const Subject = ({ commit }: { commit: HistoryCommit }) => <p className="mt-1 truncate text-sm italic text-text-muted">"{commit.message}"</p>;
+const Subject = ({ commit }: { commit: HistoryCommit }) => <p className="mt-1 truncate text-sm italic text-text-muted">"{showBidiControls(commit.message)}"</p>;
 
 const inputClass = "w-full rounded border border-border bg-background px-2 py-1.5 text-sm text-text outline-none focus:border-accent";
 
@@ -110,7 +111,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
     case "revert":
       return (
         <Frame title={t("dialogs.revertTitle")} dataKind="revert">
-          <p className="text-sm text-text">{t("dialogs.revertMessage", { hash: commit.shortHash, message: commit.message })}</p>
+          <p className="text-sm text-text">{t("dialogs.revertMessage", { hash: commit.shortHash, message: escapeBidiControls(commit.message) })}</p>
           <Subject commit={commit} />
           {mergeNote}
           <ErrorBox text={error} />
@@ -176,7 +177,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
         <Frame title={isTag ? t("contextMenu.newTag") : t("contextMenu.newBranchFromHere")} dataKind={dialog.kind}>
           <p className="mb-3 truncate text-xs text-text-muted">
             {isTag ? "At " : "From "}
-            <span className="font-mono">{commit.shortHash}</span>: {commit.message.slice(0, 40)}
+            <span className="font-mono">{commit.shortHash}</span>: {showBidiControls(commit.message.slice(0, 40))}
           </p>
           <input
             autoFocus

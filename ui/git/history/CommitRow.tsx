@@ -9,6 +9,7 @@ import type { HistoryCommit } from "../repoTypes";
 import { Avatar } from "./Avatar";
 import { formatCommitDate } from "./formatCommitDate";
 import { RefLabels } from "./RefLabels";
+import { showBidiControls } from "../../lib/bidiControls";
 
 export interface CommitRowProps {
   commit: HistoryCommit;
@@ -48,12 +49,12 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
       {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title={t("commits.headPosition")} />}
       {sorted.length > 0 && <RefLabels labels={sorted} color={graphData?.nodeColor} />}
       <bdi dir="auto" className={`min-w-0 flex-1 truncate text-start text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>
-        {commit.message}
+        {showBidiControls(commit.message)}
       </bdi>
       <span className="flex w-[170px] shrink-0 items-center gap-1.5 overflow-hidden">
         <Avatar name={commit.author} email={commit.authorEmail} size={16} />
         <bdi dir="auto" className="truncate text-[11px] text-text-muted">
-          {commit.author}
+          {showBidiControls(commit.author)}
         </bdi>
       </span>
       <span className="w-[120px] shrink-0 text-end text-[11px] tabular-nums text-text-muted">{formatCommitDate(commit.date, language)}</span>
