@@ -9,6 +9,7 @@ void join_into(std::vector<MainThreadQueue::Script>& batch, MainThreadQueue::Scr
         if (script.window_id == next.window_id) {
             script.text += '\n';
             script.text += next.text;
+            script.call_ids.insert(script.call_ids.end(), next.call_ids.begin(), next.call_ids.end());
             return;
         }
     }
@@ -17,11 +18,13 @@ void join_into(std::vector<MainThreadQueue::Script>& batch, MainThreadQueue::Scr
 
 }  // namespace
 
-bool MainThreadQueue::push(std::uint64_t window_id, std::string text, bool urgent) {
+bool MainThreadQueue::push(std::uint64_t window_id, std::string text, bool urgent, std::uint64_t call_id) {
     std::lock_guard lock(mutex_);
     const bool was_empty = queue_.empty() && urgent_.empty();
     // One failing script (a page handler that throws) must not stop the rest of its batch.
-    (urgent ? urgent_ : queue_).push_back({window_id, "try{" + text + "}catch(e){}"});
+    Script script{window_id, "try{" + text + "}catch(e){}", {}};
+    if (call_id != 0) script.call_ids.push_back(call_id);
+    (urgent ? urgent_ : queue_).push_back(std::move(script));
     return was_empty;
 }
 

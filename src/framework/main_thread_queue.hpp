@@ -19,10 +19,13 @@ public:
     struct Script {
         std::uint64_t window_id;
         std::string text;
+        // The calls whose replies the text settles (none for channel messages).
+        std::vector<std::uint64_t> call_ids;
     };
 
     // Queues a script; true when nothing was queued, so the caller schedules a drain.
-    bool push(std::uint64_t window_id, std::string text, bool urgent = false);
+    // `call_id`: the call the script settles, 0 for none.
+    bool push(std::uint64_t window_id, std::string text, bool urgent = false, std::uint64_t call_id = 0);
     // Takes every urgent script, then up to `limit` others in order while their
     // texts stay within `byte_budget` (always at least one), joined per window
     // into one text each (a window's scripts keep their order within each kind).
