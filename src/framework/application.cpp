@@ -455,16 +455,12 @@ void Application::on_message(Window& window, const std::string& text) {
 }
 
 void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value) {
-    std::string script = "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(call_id) + "," +
-                         (ok ? "true" : "false") + ",";
-    // As a string literal holding the JSON text, which the page parses.
-    const auto& text = value.text();
-    script += to_js(Json(text ? *text : to_js(value.given_value())));
-    script += ')';
+    const auto& given = value.text();
+    std::string json = given ? *given : to_js(value.given_value());
     if (call_trace_on())
-        trace_call(window_id, call_id, "reply-queued",
-                   std::string(ok ? "ok" : "failed") + " bytes=" + std::to_string(script.size()));
-    run_on_window(window_id, std::move(script), call_id);
+        trace_call(window_id, call_id, "reply-queued", std::string(ok ? "ok" : "failed") + " bytes=" + std::to_string(json.size()));
+    if (main_thread_scripts_.push_reply(window_id, call_id, ok, std::move(json), answering_on_main_thread))
+        schedule_drain();
 }
 
 void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index, const Json* message) {
@@ -479,8 +475,8 @@ void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::u
                                  "," + to_js(payload) + ")");
 }
 
-void Application::run_on_window(std::uint64_t window_id, std::string script, std::uint64_t call_id) {
-    if (!main_thread_scripts_.push(window_id, std::move(script), answering_on_main_thread, call_id))
+void Application::run_on_window(std::uint64_t window_id, std::string script) {
+    if (!main_thread_scripts_.push(window_id, std::move(script), answering_on_main_thread))
         return;  // a drain is scheduled already
     schedule_drain();
 }
@@ -529,12 +525,16 @@ namespace {
 struct TracedScript {
     std::uint64_t window_id;
     std::vector<std::uint64_t> call_ids;
+    bool function_call = false;  // run as a function with arguments, not as script
 };
 
 void on_traced_script_run(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<TracedScript> traced(static_cast<TracedScript*>(data));
     GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    JSCValue* value =
+        traced->function_call
+            ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)
+            : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     std::string detail = error ? std::string("error ") + error->message : "";
     if (error) g_error_free(error);
     if (value) g_object_unref(value);
@@ -543,16 +543,42 @@ void on_traced_script_run(GObject* view, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
+// A reply reaches the page as the arguments of one small function that is the
+// same for every reply, so the page never reads the reply's text as script: a
+// long reply costs the page its JSON reading only.
+constexpr const char* settle_function =
+    "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(id,ok,text)";
+
 void Application::evaluate(WebKitWebView* view, const MainThreadQueue::Script& script) {
-    if (!call_trace_on()) {
-        webkit_web_view_evaluate_javascript(view, script.text.c_str(), static_cast<gssize>(script.text.size()), nullptr,
-                                            nullptr, nullptr, nullptr, nullptr);
+    const bool traced = call_trace_on();
+    if (traced)
+        for (auto call : script.call_ids) trace_call(script.window_id, call, "reply-handed-to-page");
+    GAsyncReadyCallback done = traced ? on_traced_script_run : nullptr;
+    const bool as_function =
+        script.is_reply && g_utf8_validate(script.text.data(), static_cast<gssize>(script.text.size()), nullptr);
+    gpointer data = traced ? new TracedScript{script.window_id, script.call_ids, as_function} : nullptr;
+    if (as_function) {
+        GVariantBuilder arguments;
+        g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&arguments, "{sv}", "id", g_variant_new_double(static_cast<double>(script.call_ids.front())));
+        // A boolean is not among the values a function call takes: 1 or 0.
+        g_variant_builder_add(&arguments, "{sv}", "ok", g_variant_new_double(script.ok ? 1 : 0));
+        g_variant_builder_add(&arguments, "{sv}", "text", g_variant_new_string(script.text.c_str()));
+        webkit_web_view_call_async_javascript_function(view, settle_function, -1, g_variant_builder_end(&arguments),
+                                                       nullptr, nullptr, nullptr, done, data);
         return;
     }
-    for (auto call : script.call_ids) trace_call(script.window_id, call, "reply-handed-to-page");
-    auto* traced = new TracedScript{script.window_id, script.call_ids};
-    webkit_web_view_evaluate_javascript(view, script.text.c_str(), static_cast<gssize>(script.text.size()), nullptr,
-                                        nullptr, nullptr, on_traced_script_run, traced);
+    std::string text = script.is_reply ? settle_script(script) : std::string();
+    const std::string& source = script.is_reply ? text : script.text;
+    webkit_web_view_evaluate_javascript(view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr,
+                                        nullptr, done, data);
+}
+
+// A reply whose text is not valid UTF-8 (which the page's strings cannot hold) as
+// a script, with the text's invalid sequences replaced.
+std::string Application::settle_script(const MainThreadQueue::Script& reply) {
+    return "try{window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(reply.call_ids.front()) +
+           "," + (reply.ok ? "true" : "false") + "," + to_js(Json(reply.text)) + ")}catch(e){}";
 }
 
 Json Application::calls_held(std::uint64_t window_id, const Json& args) const {

@@ -95,10 +95,11 @@ private:
     void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value);
     void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
                  const nlohmann::ordered_json* message);
-    void run_on_window(std::uint64_t window_id, std::string script, std::uint64_t call_id = 0);
+    void run_on_window(std::uint64_t window_id, std::string script);
     void schedule_drain();
     void run_queued_scripts();
     void evaluate(WebKitWebView* view, const MainThreadQueue::Script& script);
+    static std::string settle_script(const MainThreadQueue::Script& reply);
     nlohmann::ordered_json calls_held(std::uint64_t window_id, const nlohmann::ordered_json& args) const;
     void trace_received(std::uint64_t window_id, std::uint64_t call_id, const std::string& command,
                         std::optional<double> sent_ms, std::size_t bytes) const;

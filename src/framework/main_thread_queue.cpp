@@ -5,11 +5,11 @@ namespace quorvane::framework {
 namespace {
 
 void join_into(std::vector<MainThreadQueue::Script>& batch, MainThreadQueue::Script next) {
-    for (auto& script : batch) {
-        if (script.window_id == next.window_id) {
-            script.text += '\n';
-            script.text += next.text;
-            script.call_ids.insert(script.call_ids.end(), next.call_ids.begin(), next.call_ids.end());
+    if (!batch.empty()) {
+        auto& last = batch.back();
+        if (!last.is_reply && !next.is_reply && last.window_id == next.window_id) {
+            last.text += '\n';
+            last.text += next.text;
             return;
         }
     }
@@ -18,13 +18,18 @@ void join_into(std::vector<MainThreadQueue::Script>& batch, MainThreadQueue::Scr
 
 }  // namespace
 
-bool MainThreadQueue::push(std::uint64_t window_id, std::string text, bool urgent, std::uint64_t call_id) {
+bool MainThreadQueue::push(std::uint64_t window_id, std::string text, bool urgent) {
     std::lock_guard lock(mutex_);
     const bool was_empty = queue_.empty() && urgent_.empty();
     // One failing script (a page handler that throws) must not stop the rest of its batch.
-    Script script{window_id, "try{" + text + "}catch(e){}", {}};
-    if (call_id != 0) script.call_ids.push_back(call_id);
-    (urgent ? urgent_ : queue_).push_back(std::move(script));
+    (urgent ? urgent_ : queue_).push_back({window_id, "try{" + text + "}catch(e){}", {}, false, false});
+    return was_empty;
+}
+
+bool MainThreadQueue::push_reply(std::uint64_t window_id, std::uint64_t call_id, bool ok, std::string json, bool urgent) {
+    std::lock_guard lock(mutex_);
+    const bool was_empty = queue_.empty() && urgent_.empty();
+    (urgent ? urgent_ : queue_).push_back({window_id, std::move(json), {call_id}, true, ok});
     return was_empty;
 }
 
