@@ -87,7 +87,8 @@ export async function launch({ home, env = {} } = {}) {
     for (const each of tree) await waitGone(each);
     own?.cleanup();
   };
-  return { session, call, screenshot, stop, home: homeDir, programPid };
+  // What the driver and the program wrote on standard error (the call trace, QUORVANE_TRACE_CALLS=1, among it).
+  return { session, call, screenshot, stop, home: homeDir, programPid, log: driver.log };
 }
 
 /** The processes whose parent is `pid`. */

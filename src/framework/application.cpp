@@ -4,10 +4,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <charconv>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "framework/app_address.hpp"
+#include "framework/call_trace.hpp"
 #include "framework/bridge_message.hpp"
 #include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
@@ -265,7 +268,7 @@ void Application::run() {
 }
 
 std::string Application::page_script() const {
-    std::string script = bridge_script(bridge_token_);
+    std::string script = bridge_script(bridge_token_, {call_trace_on(), options_.answer_check_ms});
     for (const auto& plugin : plugins_) script += plugin->page_script();
     return script;
 }
@@ -418,23 +421,39 @@ void Application::notify_folder_drop(Window& window, const std::string& path) {
 
 void Application::on_window_destroyed(std::uint64_t id) {
     windows_.erase(id);
+    calls_in_flight_.forget_window(id);
     if (windows_.empty()) gtk_main_quit();
 }
 
 void Application::on_message(Window& window, const std::string& text) {
     // Only the program's own page, in the top frame, holding this run's token, reaches commands.
     if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
+    if (call_trace_on() && trace_page_report(window.id, text)) return;
     auto decoded = decode_bridge_message(text, bridge_token_);
     if (!decoded) return;
     const std::uint64_t call_id = decoded->call_id;
     const std::uint64_t window_id = window.id;
     auto reply = [this, window_id, call_id](bool ok, Reply value) { settle(window_id, call_id, ok, value); };
     if (!decoded->call) {
+        calls_in_flight_.begin(window_id, call_id, "");
         reply(false, decoded->failure);
         return;
     }
     const std::string command = std::move(decoded->call->command);
     Json args = std::move(decoded->call->args);
+    if (call_trace_on()) trace_received(window_id, call_id, command, decoded->sent_ms, text.size());
+
+    if (command == calls_held_command) {
+        answering_on_main_thread = true;
+        reply(true, Json(calls_held(window_id, args)));
+        answering_on_main_thread = false;
+        return;
+    }
+    if (options_.automation && !options_.unanswered_command.empty() && command == options_.unanswered_command) {
+        trace_call(window_id, call_id, "held-by-test-hook", command);
+        return;
+    }
+    calls_in_flight_.begin(window_id, call_id, command);
 
     if (command.starts_with("plugin:")) {
         const auto bar = command.find('|');
@@ -470,7 +489,7 @@ void Application::on_message(Window& window, const std::string& text) {
         return;
     }
 
-    HostCall call{command, std::move(args), window.label, reply,
+    HostCall call{command, std::move(args), window.label, window_id, call_id, reply,
                   [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
                       deliver(window_id, channel, index, payload);
                   }};
@@ -478,13 +497,12 @@ void Application::on_message(Window& window, const std::string& text) {
 }
 
 void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value) {
-    std::string script = "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(call_id) + "," +
-                         (ok ? "true" : "false") + ",";
-    // As a string literal holding the JSON text, which the page parses.
-    const auto& text = value.text();
-    script += to_js(Json(text ? *text : to_js(value.given_value())));
-    script += ')';
-    run_on_window(window_id, std::move(script));
+    const auto& given = value.text();
+    std::string json = given ? *given : to_js(value.given_value());
+    if (call_trace_on())
+        trace_call(window_id, call_id, "reply-queued", std::string(ok ? "ok" : "failed") + " bytes=" + std::to_string(json.size()));
+    if (main_thread_scripts_.push_reply(window_id, call_id, ok, std::move(json), answering_on_main_thread))
+        schedule_drain();
 }
 
 void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index, const Json* message) {
@@ -502,12 +520,22 @@ void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::u
 void Application::run_on_window(std::uint64_t window_id, std::string script) {
     if (!main_thread_scripts_.push(window_id, std::move(script), answering_on_main_thread))
         return;  // a drain is scheduled already
-    g_idle_add(
+    schedule_drain();
+}
+
+// At the default priority, the window's own events' priority: an idle source
+// runs only when nothing busier is ready, and a window that redraws without
+// pause (a spinner, software rendering on a loaded machine) never lets it run,
+// so the reply the spinner waits for would never arrive. Each drain is bounded
+// (run_queued_scripts), so replies cannot crowd the window's events out either.
+void Application::schedule_drain() {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
             static_cast<Application*>(data)->run_queued_scripts();
             return G_SOURCE_REMOVE;
         },
-        this);
+        this, nullptr);
 }
 
 void Application::run_queued_scripts() {
@@ -523,23 +551,115 @@ void Application::run_queued_scripts() {
         for (auto& script : batch) {
             drained_bytes_ += script.text.size();
             auto found = windows_.find(script.window_id);
-            if (found != windows_.end())
-                webkit_web_view_evaluate_javascript(found->second->view, script.text.c_str(),
-                                                    static_cast<gssize>(script.text.size()), nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr);
+            if (found != windows_.end()) evaluate(found->second->view, script);
+            for (auto call : script.call_ids) calls_in_flight_.end(script.window_id, call);
         }
     }
     if (!more && drained_bytes_ >= trim_after_bytes) {
         drained_bytes_ = 0;
         platform::return_freed_memory();
     }
-    if (more)
-        g_idle_add(
-            [](gpointer data) -> gboolean {
-                static_cast<Application*>(data)->run_queued_scripts();
-                return G_SOURCE_REMOVE;
-            },
-            this);
+    if (more) schedule_drain();
+}
+
+namespace {
+
+struct TracedScript {
+    std::uint64_t window_id;
+    std::vector<std::uint64_t> call_ids;
+    bool function_call = false;  // run as a function with arguments, not as script
+};
+
+void on_traced_script_run(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<TracedScript> traced(static_cast<TracedScript*>(data));
+    GError* error = nullptr;
+    JSCValue* value =
+        traced->function_call
+            ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)
+            : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    std::string detail = error ? std::string("error ") + error->message : "";
+    if (error) g_error_free(error);
+    if (value) g_object_unref(value);
+    for (auto call : traced->call_ids) trace_call(traced->window_id, call, "reply-run-in-page", detail);
+}
+
+}  // namespace
+
+// A reply reaches the page as the arguments of one small function that is the
+// same for every reply, so the page never reads the reply's text as script: a
+// long reply costs the page its JSON reading only.
+constexpr const char* settle_function =
+    "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(id,ok,text)";
+
+void Application::evaluate(WebKitWebView* view, const MainThreadQueue::Script& script) {
+    const bool traced = call_trace_on();
+    if (traced)
+        for (auto call : script.call_ids) trace_call(script.window_id, call, "reply-handed-to-page");
+    GAsyncReadyCallback done = traced ? on_traced_script_run : nullptr;
+    const bool as_function =
+        script.is_reply && g_utf8_validate(script.text.data(), static_cast<gssize>(script.text.size()), nullptr);
+    gpointer data = traced ? new TracedScript{script.window_id, script.call_ids, as_function} : nullptr;
+    if (as_function) {
+        GVariantBuilder arguments;
+        g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&arguments, "{sv}", "id", g_variant_new_double(static_cast<double>(script.call_ids.front())));
+        // A boolean is not among the values a function call takes: 1 or 0.
+        g_variant_builder_add(&arguments, "{sv}", "ok", g_variant_new_double(script.ok ? 1 : 0));
+        g_variant_builder_add(&arguments, "{sv}", "text", g_variant_new_string(script.text.c_str()));
+        webkit_web_view_call_async_javascript_function(view, settle_function, -1, g_variant_builder_end(&arguments),
+                                                       nullptr, nullptr, nullptr, done, data);
+        return;
+    }
+    std::string text = script.is_reply ? settle_script(script) : std::string();
+    const std::string& source = script.is_reply ? text : script.text;
+    webkit_web_view_evaluate_javascript(view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr,
+                                        nullptr, done, data);
+}
+
+// A reply whose text is not valid UTF-8 (which the page's strings cannot hold) as
+// a script, with the text's invalid sequences replaced.
+std::string Application::settle_script(const MainThreadQueue::Script& reply) {
+    return "try{window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(reply.call_ids.front()) +
+           "," + (reply.ok ? "true" : "false") + "," + to_js(Json(reply.text)) + ")}catch(e){}";
+}
+
+Json Application::calls_held(std::uint64_t window_id, const Json& args) const {
+    std::vector<std::uint64_t> asked;
+    if (auto ids = args.find("ids"); ids != args.end() && ids->is_array())
+        for (const auto& id : *ids)
+            if (id.is_number_unsigned()) asked.push_back(id.get<std::uint64_t>());
+    Json held = Json::array();
+    for (auto id : calls_in_flight_.held(window_id, asked)) held.push_back(id);
+    if (call_trace_on())
+        for (auto id : asked)
+            trace_call(window_id, id, "asked-if-held",
+                       calls_in_flight_.command(window_id, id).empty() ? "no" : "yes");
+    return held;
+}
+
+void Application::trace_received(std::uint64_t window_id, std::uint64_t call_id, const std::string& command,
+                                 std::optional<double> sent_ms, std::size_t bytes) const {
+    std::string detail = command + " bytes=" + std::to_string(bytes);
+    if (sent_ms) {
+        char text[64];
+        std::snprintf(text, sizeof text, " page-sent=%.3f", *sent_ms);
+        detail += text;
+    }
+    trace_call(window_id, call_id, "received", detail);
+}
+
+// "<token> trace <call id> <settled|not-waiting> <page time>": the page's report
+// that a reply ran (whether a call was waiting for it).
+bool Application::trace_page_report(std::uint64_t window_id, std::string_view text) const {
+    const std::string prefix = bridge_token_ + " trace ";
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    const auto space = text.find(' ');
+    std::uint64_t call_id = 0;
+    std::from_chars(text.data(), text.data() + (space == std::string_view::npos ? text.size() : space), call_id);
+    std::string rest(space == std::string_view::npos ? std::string_view() : text.substr(space + 1));
+    trace_call(window_id, call_id, "page", rest);
+    return true;
 }
 
 }  // namespace quorvane::framework

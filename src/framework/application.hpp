@@ -4,11 +4,14 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/app_config.hpp"
 #include "framework/asset_protocol.hpp"
+#include "framework/calls_in_flight.hpp"
 #include "framework/main_thread_queue.hpp"
 #include "framework/plugin.hpp"
 #include "framework/reply.hpp"
@@ -25,6 +28,9 @@ struct HostCall {
     std::string command;
     nlohmann::ordered_json args;
     std::string window_label;
+    // Which window and which of its page's calls this is (for the call trace).
+    std::uint64_t window_id = 0;
+    std::uint64_t call_id = 0;
     // A reply given as JSON text goes to the page as it stands.
     std::function<void(bool ok, Reply value)> reply;
     // Sends message `index` of channel `channel`; a null message is the end marker.
@@ -37,6 +43,11 @@ using InvokeHandler = std::function<bool(HostCall&&)>;
 struct LaunchOptions {
     bool automation = false;     // let WebKitWebDriver drive the program's windows
     bool trace_startup = false;  // report the main window's first paint on standard error
+    // How long a page call waits before the page asks whether the host still holds it.
+    std::uint32_t answer_check_ms = 15000;
+    // Test hook (honoured only with `automation`): calls of this command are taken
+    // and never answered, as a call lost on its way would be.
+    std::string unanswered_command;
 };
 
 class Application;
@@ -90,7 +101,14 @@ private:
     void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
                  const nlohmann::ordered_json* message);
     void run_on_window(std::uint64_t window_id, std::string script);
+    void schedule_drain();
     void run_queued_scripts();
+    void evaluate(WebKitWebView* view, const MainThreadQueue::Script& script);
+    static std::string settle_script(const MainThreadQueue::Script& reply);
+    nlohmann::ordered_json calls_held(std::uint64_t window_id, const nlohmann::ordered_json& args) const;
+    void trace_received(std::uint64_t window_id, std::uint64_t call_id, const std::string& command,
+                        std::optional<double> sent_ms, std::size_t bytes) const;
+    bool trace_page_report(std::uint64_t window_id, std::string_view text) const;
     std::string page_script() const;
 
     AppConfig config_;
@@ -105,6 +123,7 @@ private:
     std::uint64_t next_window_id_ = 1;
     bool automation_main_created_ = false;
     MainThreadQueue main_thread_scripts_;
+    CallsInFlight calls_in_flight_;
     std::size_t drained_bytes_ = 0;  // script bytes run since memory was last handed back
 };
 

@@ -59,6 +59,7 @@ std::optional<DecodedMessage> decode_bridge_message(std::string_view text, std::
         message.failure = "The call could not be read: it names no command";
         return message;
     }
+    if (auto sent = parsed.find("sent"); sent != parsed.end() && sent->is_number()) message.sent_ms = sent->get<double>();
     BridgeCall call;
     call.command = parsed["cmd"].get<std::string>();
     if (auto args = parsed.find("args"); args != parsed.end() && !args->is_null()) call.args = std::move(*args);

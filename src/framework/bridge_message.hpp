@@ -30,6 +30,8 @@ struct DecodedMessage {
     // Set when the call could be read; else `failure` says why.
     std::optional<BridgeCall> call;
     std::string failure;
+    // When the page sent it (its Date.now()), if the page says so (the call trace).
+    std::optional<double> sent_ms;
 };
 
 // Nothing when the text is not a message of this page's bridge (another token,

@@ -5,10 +5,11 @@ namespace quorvane::framework {
 namespace {
 
 void join_into(std::vector<MainThreadQueue::Script>& batch, MainThreadQueue::Script next) {
-    for (auto& script : batch) {
-        if (script.window_id == next.window_id) {
-            script.text += '\n';
-            script.text += next.text;
+    if (!batch.empty()) {
+        auto& last = batch.back();
+        if (!last.is_reply && !next.is_reply && last.window_id == next.window_id) {
+            last.text += '\n';
+            last.text += next.text;
             return;
         }
     }
@@ -21,7 +22,14 @@ bool MainThreadQueue::push(std::uint64_t window_id, std::string text, bool urgen
     std::lock_guard lock(mutex_);
     const bool was_empty = queue_.empty() && urgent_.empty();
     // One failing script (a page handler that throws) must not stop the rest of its batch.
-    (urgent ? urgent_ : queue_).push_back({window_id, "try{" + text + "}catch(e){}"});
+    (urgent ? urgent_ : queue_).push_back({window_id, "try{" + text + "}catch(e){}", {}, false, false});
+    return was_empty;
+}
+
+bool MainThreadQueue::push_reply(std::uint64_t window_id, std::uint64_t call_id, bool ok, std::string json, bool urgent) {
+    std::lock_guard lock(mutex_);
+    const bool was_empty = queue_.empty() && urgent_.empty();
+    (urgent ? urgent_ : queue_).push_back({window_id, std::move(json), {call_id}, true, ok});
     return was_empty;
 }
 

@@ -2,7 +2,7 @@
 
 namespace quorvane::framework {
 
-std::string bridge_script(const std::string& token) {
+std::string bridge_script(const std::string& token, const BridgeScriptOptions& options) {
     static const char* const body = R"JS(
 (function () {
   if (window.__QUORVANE_IPC__ || window.top !== window.self) return;
@@ -13,25 +13,84 @@ std::string bridge_script(const std::string& token) {
   var stringify = JSON.stringify;
   var parse = JSON.parse;
   var toText = String;
+  var now = Date.now;
+  var later = setTimeout;
+  var cancel = clearTimeout;
   if (handler) { try { Object.freeze(handler); } catch (ignored) {} }
   var pending = new Map();
   var callbacks = new Map();
-  var nextCall = 1;
-  var nextCallback = 1;
+  // A random start in every document (below 2^52, so ids stay exact numbers).
+  var randomStart = function () {
+    var words = new Uint32Array(2);
+    try { crypto.getRandomValues(words); } catch (ignored) { words[0] = Math.random() * 4294967296; words[1] = Math.random() * 4294967296; }
+    return (words[0] % 1048576) * 4294967296 + words[1] + 1;
+  };
+  var nextCall = randomStart();
+  var nextCallback = randomStart();
+  var checkTimer = 0;
+  var askedAt = 0;
+  var UNANSWERED_MS = CHECK_MS * 4;
+
+  var send = function (id, cmd, args, entry) {
+    var text;
+    try {
+      var message = { cmd: toText(cmd), args: args === undefined ? {} : args };
+      if (TRACE) message.sent = now();
+      text = stringify(message);
+    } catch (error) {
+      entry.reject(toText(error && error.message ? error.message : error));
+      return;
+    }
+    if (!post) { entry.reject("The back-end bridge is not available"); return; }
+    pending.set(id, entry);
+    post(TOKEN + " " + id + " " + text);
+    watch();
+  };
+  var fail = function (id, call) {
+    pending.delete(id);
+    call.reject(NO_ANSWER + call.cmd);
+  };
+  // While calls wait, the host is asked now and then which of those waiting long it
+  // still holds; a call it does not hold will never be answered and fails.
+  var watch = function () {
+    if (checkTimer || pending.size === 0) return;
+    checkTimer = later(check, CHECK_MS);
+  };
+  var check = function () {
+    checkTimer = 0;
+    var at = now();
+    if (askedAt && at - askedAt >= UNANSWERED_MS) {
+      // The host has not answered the question itself for this long.
+      pending.forEach(function (call, id) { if (!call.internal && at - call.at >= UNANSWERED_MS) fail(id, call); });
+    }
+    if (!askedAt) {
+      var ids = [];
+      pending.forEach(function (call, id) { if (!call.internal && at - call.at >= CHECK_MS) ids.push(id); });
+      if (ids.length) {
+        askedAt = at;
+        send(nextCall++, CALLS_HELD, { ids: ids }, {
+          at: at, cmd: CALLS_HELD, internal: true,
+          resolve: function (held) {
+            askedAt = 0;
+            var kept = new Set(held);
+            ids.forEach(function (id) { var call = pending.get(id); if (call && !kept.has(id)) fail(id, call); });
+          },
+          reject: function () { askedAt = 0; }
+        });
+      }
+    }
+    var waiting = false;
+    pending.forEach(function (call) { if (!call.internal) waiting = true; });
+    if (waiting) { watch(); return; }
+    // Nothing waits any more: an unanswered question is not waited for either.
+    pending.forEach(function (call, id) { if (call.internal) pending.delete(id); });
+    askedAt = 0;
+  };
+
   var ipc = {
     invoke: function (cmd, args) {
       return new Promise(function (resolve, reject) {
-        var id = nextCall++;
-        var text;
-        try {
-          text = stringify({ cmd: toText(cmd), args: args === undefined ? {} : args });
-        } catch (error) {
-          reject(toText(error && error.message ? error.message : error));
-          return;
-        }
-        if (!post) { reject("The back-end bridge is not available"); return; }
-        pending.set(id, { resolve: resolve, reject: reject });
-        post(TOKEN + " " + id + " " + text);
+        send(nextCall++, cmd, args, { resolve: resolve, reject: reject, at: now(), cmd: toText(cmd), internal: false });
       });
     },
     registerCallback: function (fn) {
@@ -44,8 +103,10 @@ std::string bridge_script(const std::string& token) {
     // string far faster than the same reply written out as script.
     __settle: function (id, ok, text) {
       var call = pending.get(id);
+      if (TRACE && post) post(TOKEN + " trace " + id + " " + (call ? "settled" : "not-waiting") + " " + now());
       if (!call) return;
       pending.delete(id);
+      if (pending.size === 0 && checkTimer) { cancel(checkTimer); checkTimer = 0; }
       var value;
       try {
         value = parse(text);
@@ -64,6 +125,10 @@ std::string bridge_script(const std::string& token) {
 })();
 )JS";
     std::string script = "(function(){var TOKEN=\"" + token + "\";";
+    script += "var TRACE=" + std::string(options.trace ? "true" : "false") + ";";
+    script += "var CHECK_MS=" + std::to_string(options.answer_check_ms) + ";";
+    script += "var CALLS_HELD=\"" + std::string(calls_held_command) + "\";";
+    script += "var NO_ANSWER=\"" + std::string(no_answer_failure) + "\";";
     script += body;
     script += "})();";
     return script;

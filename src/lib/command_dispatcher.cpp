@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "framework/call_trace.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/command_table.hpp"
 
@@ -18,6 +19,7 @@ const CommandEntry* find_command(std::span<const CommandTable> tables, std::stri
 
 void run_command(const CommandEntry& entry, InvokeRequest& request) {
     CallContext context{entry.name, request.window_label, request.open_channel, {}};
+    framework::trace_call(request.window_id, request.call_id, "command-started", entry.name);
     bool ok = false;
     framework::Reply value;
     try {
@@ -29,6 +31,7 @@ void run_command(const CommandEntry& entry, InvokeRequest& request) {
         value = Json("The command " + std::string(entry.name) + " failed unexpectedly");
     }
     for (auto& channel : context.opened_channels) channel.close();
+    framework::trace_call(request.window_id, request.call_id, "command-ended", ok ? "ok" : "failed");
     if (request.reply) request.reply(ok, std::move(value));
 }
 

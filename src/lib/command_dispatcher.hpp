@@ -18,6 +18,9 @@ struct InvokeRequest {
     ReplyHandle reply;
     std::string window_label;
     std::function<commands::EventChannel(std::uint64_t id)> open_channel;
+    // Which window and which of its page's calls this is (for the call trace).
+    std::uint64_t window_id = 0;
+    std::uint64_t call_id = 0;
 };
 
 // Names are 8 to 28 characters (the longest, cancel_provider_http_request);

@@ -1,5 +1,6 @@
 #include "lib/run_app.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,8 @@ bool forward_to_dispatcher(framework::HostCall&& call) {
     request.args = std::move(call.args);
     request.reply = std::move(call.reply);
     request.window_label = std::move(call.window_label);
+    request.window_id = call.window_id;
+    request.call_id = call.call_id;
     request.open_channel = [send = std::move(call.send_channel)](std::uint64_t id) {
         return commands::EventChannel(id, [send, id](std::uint64_t index, const Json* message) { send(id, index, message); });
     };
@@ -125,6 +128,15 @@ void run_app(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (argv[i] == automation_switch) options.automation = true;
     if (const char* trace = std::getenv("QUORVANE_TRACE_STARTUP")) options.trace_startup = std::string_view(trace) == "1";
+    // Test hooks of the page bridge, read only when the windows are driven by tests.
+    if (options.automation) {
+        if (const char* held = std::getenv("QUORVANE_TEST_UNANSWERED_COMMAND")) options.unanswered_command = held;
+        if (const char* check = std::getenv("QUORVANE_TEST_ANSWER_CHECK_MS")) {
+            std::uint32_t ms = 0;
+            auto [end, problem] = std::from_chars(check, check + std::strlen(check), ms);
+            if (problem == std::errc{} && *end == '\0' && ms >= 50) options.answer_check_ms = ms;
+        }
+    }
     framework::remember_launch_arguments(argc, argv);
     const int instance_listener = claim_single_instance(argc, argv);
     install_approval_asker(options.automation);

@@ -1,0 +1,131 @@
+// The page's side of the bridge, run in node against a fake host: call ids of
+// two documents do not meet, and a call the host no longer holds (or a host
+// that stops answering) ends as a failure instead of waiting for ever.
+#include "framework/page_bridge_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/calls_in_flight.hpp"
+
+namespace quorvane::framework {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `scenario` (an async function body with `page()`, `posted` and `settle`
+// in scope) in node and returns what it prints.
+std::string run_in_node(const std::string& scenario, std::uint32_t check_ms) {
+    if (std::system("node --version >/dev/null 2>&1") != 0) return "SKIP";
+    const fs::path dir = fs::temp_directory_path() / ("bridge-script-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream(dir / "bridge.js") << bridge_script("TOKEN1", {false, check_ms});
+        std::ofstream(dir / "run.mjs") << R"JS(
+import vm from "node:vm";
+import { readFileSync } from "node:fs";
+const source = readFileSync(new URL("./bridge.js", import.meta.url), "utf8");
+// One document: a fresh global with the host's message handler.
+const page = () => {
+  const posted = [];
+  const context = { setTimeout, clearTimeout, crypto, Date, JSON, console };
+  context.window = context;
+  context.top = context.self = context;
+  context.webkit = { messageHandlers: { quorvane: { postMessage: (m) => posted.push(m) } } };
+  vm.createContext(context);
+  vm.runInContext(source, context);
+  const ipc = context.__QUORVANE_IPC__;
+  const calls = () => posted.map((m) => { const [, id, ...rest] = m.split(" "); return { id: Number(id), ...JSON.parse(rest.join(" ")) }; });
+  const settle = (id, ok, value) => ipc.__settle(id, ok, JSON.stringify(value));
+  return { ipc, posted, calls, settle };
+};
+const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+const outcome = (promise) => promise.then((v) => "resolved " + JSON.stringify(v), (e) => "rejected " + e);
+)JS" << "try {\n" << scenario << "\n} catch (e) { console.log('ERROR ' + e.stack); }\n";
+    }
+    const std::string command = "timeout 60 node " + (dir / "run.mjs").string() + " 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    fs::remove_all(dir);
+    return output;
+}
+
+TEST(PageBridgeScript, TwoDocumentsNeverShareACallId) {
+    auto out = run_in_node(R"JS(
+const first = page(), second = page();
+const a = first.ipc.invoke("get_repo_info", { path: "/a" });
+const b = second.ipc.invoke("get_repo_info", { path: "/b" });
+const [ca] = first.calls(), [cb] = second.calls();
+console.log(ca.id !== cb.id ? "distinct" : "same");
+console.log(Number.isSafeInteger(ca.id) && Number.isSafeInteger(cb.id) ? "exact" : "inexact");
+// The first document's reply, run in the second document, settles nothing there.
+second.settle(ca.id, true, "meant for /a");
+second.settle(cb.id, true, "meant for /b");
+console.log(await outcome(b));
+first.settle(ca.id, true, "meant for /a");
+console.log(await outcome(a));
+)JS",
+                           15000);
+    if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(out, "distinct\nexact\nresolved \"meant for /b\"\nresolved \"meant for /a\"\n");
+}
+
+TEST(PageBridgeScript, ACallTheHostNoLongerHoldsFails) {
+    auto out = run_in_node(R"JS(
+const doc = page();
+const lost = outcome(doc.ipc.invoke("get_commit_files", { path: "/r" }));
+const kept = doc.ipc.invoke("uasset_diff", {});
+const question = () => doc.calls().find((c) => c.cmd === "__calls_held__");
+for (let i = 0; i < 200 && !question(); i++) await wait(10);
+const asked = question();
+console.log(asked ? "asked " + asked.args.ids.length : "not asked");
+const [lostCall, keptCall] = doc.calls();
+doc.settle(asked.id, true, [keptCall.id]);
+console.log(await lost);
+doc.settle(keptCall.id, true, { rows: 1 });
+console.log(await outcome(kept));
+)JS",
+                           40);
+    if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(out, "asked 2\nrejected The program did not answer the call get_commit_files\nresolved {\"rows\":1}\n");
+}
+
+TEST(PageBridgeScript, AHostThatStopsAnsweringFailsTheCallsThatWaitLong) {
+    auto out = run_in_node(R"JS(
+const doc = page();
+const started = Date.now();
+const result = await outcome(doc.ipc.invoke("get_repo_info", { path: "/r" }));
+console.log(result);
+console.log(Date.now() - started >= 4 * 30 ? "after the limit" : "too early");
+)JS",
+                           30);
+    if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(out, "rejected The program did not answer the call get_repo_info\nafter the limit\n");
+}
+
+TEST(CallsInFlight, HoldsACallFromReceiptUntilItsReplyIsHandedOver) {
+    CallsInFlight calls;
+    calls.begin(1, 10, "get_repo_info");
+    calls.begin(1, 11, "uasset_diff");
+    calls.begin(2, 10, "get_repo_info");
+    EXPECT_EQ(calls.held(1, {12, 11, 10}), (std::vector<std::uint64_t>{11, 10}));
+    EXPECT_TRUE(calls.end(1, 10));
+    EXPECT_FALSE(calls.end(1, 10));
+    EXPECT_EQ(calls.command(1, 11), "uasset_diff");
+    calls.forget_window(1);
+    EXPECT_EQ(calls.held(1, {11}), std::vector<std::uint64_t>{});
+    EXPECT_EQ(calls.held(2, {10}), std::vector<std::uint64_t>{10});
+}
+
+}  // namespace
+}  // namespace quorvane::framework
