@@ -27,7 +27,7 @@ const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)
 
 // 2,000 nodes with 640 changed (5,000 rows kept of 5,120) and 20 nodes with 6 changed (48 rows).
 const packages = join(home, "packages");
-execFileSync(writer, [join(packages, "big"), process.env.BIG_NODES || "2000", process.env.BIG_CHANGED || "640"]);
+execFileSync(writer, [join(packages, "big"), "2000", "640"]);
 execFileSync(writer, [join(packages, "small"), "20", "6"]);
 const repo = join(home, "repos", "assets");
 mkdirSync(join(repo, "Content"), { recursive: true });
@@ -101,13 +101,13 @@ try {
     for (const size of ["big", "small"]) {
       const ms = Number(await open(commits[size][i], size === "big" ? "Content/BP_Big.uasset" : "Content/BP_Small.uasset"));
       if (ms < 0) throw new Error(`the ${size} change list was not painted`);
-      if (process.env.PROBE) console.log(size, i, `${ms.toFixed(0)} ms`);
       if (size === "big") {
         const lines = await page("return Number(document.querySelector('[data-testid=uasset-changes] [data-change-lines]')?.dataset.changeLines ?? 0)");
-        if (lines < Number(process.env.BIG_LINES || 5000)) throw new Error(`only ${lines} lines in the big change list`);
+        if (lines < 5000) throw new Error(`only ${lines} lines in the big change list`);
         if (i > 0) {
           idle.push(median(await frameGaps(false)));
           scrolled.push(median(await frameGaps(true)));
+          if (i === 1) await program.screenshot("asset-change-list-5000-scrolled");
         }
       }
       if (i > 0) times[size].push(ms);

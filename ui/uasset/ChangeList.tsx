@@ -1,5 +1,6 @@
 // The change rows of an asset diff, grouped by export, and the floating panel of one node's rows.
 import { X } from "lucide-react";
+import { memo } from "react";
 import { useTranslation } from "react-i18next";
 import type { AssetChange, ChangeKind } from "./assetApi";
 import { type ChangeGroup, NOT_READ_TEXT, nodeChanges, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
@@ -75,7 +76,8 @@ export function ChangeValueCell({ row }: { row: AssetChange }) {
   );
 }
 
-export function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
+/** A row is drawn again only when it changes: scrolling the list adds rows, the others stay. */
+export const ChangeRow = memo(function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
   const { t } = useTranslation();
   return (
     <div className="flex h-[22px] items-center gap-2 pr-2 pl-5 text-xs hover:bg-panel-hover" data-change-row={row.path}>
@@ -87,9 +89,9 @@ export function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
       <ChangeValueCell row={row} />
     </div>
   );
-}
+});
 
-export function GroupHeader({ group }: { group: ChangeGroup }) {
+export const GroupHeader = memo(function GroupHeader({ group }: { group: ChangeGroup }) {
   const { t } = useTranslation();
   const { base, cls } = splitExportKey(group.name);
   return (
@@ -104,7 +106,7 @@ export function GroupHeader({ group }: { group: ChangeGroup }) {
       <span className="ml-auto text-text-muted">{group.rows.length}</span>
     </div>
   );
-}
+});
 
 export function NodeChangePanel({ node, groups, onClose, cap = 12 }: { node: string; groups: readonly ChangeGroup[]; onClose: () => void; cap?: number }) {
   const { t } = useTranslation();
