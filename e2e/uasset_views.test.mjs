@@ -77,6 +77,16 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     git(repo, "add", "-A");
     git(repo, "commit", "-qm", "Cut the hero copy short");
     revs.push(git(repo, "rev-parse", "HEAD"));
+    // A package in the editor's split form (export data in its .uexp), then a commit that deletes only the .uexp.
+    const whole = readFileSync(join(fixtures, "ue5.7/BP_FirstPersonCharacter.uasset"));
+    writeFileSync(join(repo, "Content/Split.uasset"), whole.subarray(0, 100_000));
+    writeFileSync(join(repo, "Content/Split.uexp"), whole.subarray(100_000));
+    git(repo, "add", "-A");
+    git(repo, "commit", "-qm", "Add a split package");
+    revs.push(git(repo, "rev-parse", "HEAD"));
+    git(repo, "rm", "-q", "Content/Split.uexp");
+    git(repo, "commit", "-qm", "Delete the split package's export data");
+    revs.push(git(repo, "rev-parse", "HEAD"));
     // The working tree goes back to the first version of the Blueprint.
     copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
     program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
@@ -131,6 +141,18 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await until("/Aim\\.K2Node_FunctionEntry_0 \\(K2Node_FunctionEntry\\): export data missing or outside the file/.test(document.querySelector('[data-testid=uasset-notes]')?.textContent ?? '')");
     await page(`${list}.scrollTop = 0; return true;`);
     await shot("uasset-not-fully-read");
+  });
+
+  it("lists a package whose .uexp alone was deleted as changed, and opens its asset diff", async () => {
+    await until(`!!document.querySelector('[data-commit-hash="${revs[6]}"]')`);
+    await page(`document.querySelector('[data-commit-hash="${revs[6]}"]').click(); return true`);
+    await until("!!document.querySelector('[data-commit-file-tree] [data-file-path=\"Content/Split.uexp\"]')");
+    await openCommitAsset(revs[6], "Content/Split.uasset");
+    await until("!!document.querySelector('[data-testid=uasset-not-fully-read]')");
+    const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+    assert.match(header, /^Blueprint/);
+    assert.match(header, /\+0~\d+−0/);
+    await shot("uasset-uexp-deleted");
   });
 
   it("draws only the change rows near the view of a long list, and the rest as it scrolls", async () => {
