@@ -71,10 +71,21 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     commit("ue4.27/TestActorBP.uasset", "BP_Hero.uasset", "Add hero Blueprint");
     commit("ue4.27/TestMaterial.uasset", "M_Base.uasset", "Add base material");
     commit("ue5.7/BP_FirstPersonCharacter.uasset", "BP_Hero.uasset", "Rebuild hero on the first-person template");
-    // A copy cut short in its export data, as an interrupted copy leaves it.
+    // A copy, then the same copy cut short in its export data, as an interrupted copy leaves it.
+    commit("ue5.7/BP_FirstPersonCharacter.uasset", "BP_Cut.uasset", "Add a hero copy");
     writeFileSync(join(repo, "Content/BP_Cut.uasset"), readFileSync(join(fixtures, "ue5.7/BP_FirstPersonCharacter.uasset")).subarray(0, 100_000));
     git(repo, "add", "-A");
-    git(repo, "commit", "-qm", "Add a cut-short hero copy");
+    git(repo, "commit", "-qm", "Cut the hero copy short");
+    revs.push(git(repo, "rev-parse", "HEAD"));
+    // A package in the editor's split form (export data in its .uexp), then a commit that deletes only the .uexp.
+    const whole = readFileSync(join(fixtures, "ue5.7/BP_FirstPersonCharacter.uasset"));
+    writeFileSync(join(repo, "Content/Split.uasset"), whole.subarray(0, 100_000));
+    writeFileSync(join(repo, "Content/Split.uexp"), whole.subarray(100_000));
+    git(repo, "add", "-A");
+    git(repo, "commit", "-qm", "Add a split package");
+    revs.push(git(repo, "rev-parse", "HEAD"));
+    git(repo, "rm", "-q", "Content/Split.uexp");
+    git(repo, "commit", "-qm", "Delete the split package's export data");
     revs.push(git(repo, "rev-parse", "HEAD"));
     // The working tree goes back to the first version of the Blueprint.
     copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
@@ -91,6 +102,8 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await until("!!document.querySelector('[data-testid=uasset-header]')");
     const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
     assert.match(header, /\+\d+~\d+−\d+/);
+    // The asset's class comes from its export table: a Blueprint, whatever the file is called.
+    assert.match(header, /^Blueprint\+/);
     await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
     const statuses = await page("return [...new Set([...document.querySelectorAll('[data-testid=uasset-graph] [data-node]')].map(e => e.dataset.status))].sort()");
     assert.ok(statuses.includes("added"), statuses.join());
@@ -107,14 +120,39 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await shot("uasset-blueprint-zoomed");
   });
 
-  it("says a package whose export data is cut short is not fully read", async () => {
-    await openCommitAsset(revs[3], "Content/BP_Cut.uasset");
+  it("says a package whose export data is cut short is not fully read, and shows what it did not read as no change", async () => {
+    await openCommitAsset(revs[4], "Content/BP_Cut.uasset");
     await until("!!document.querySelector('[data-testid=uasset-not-fully-read]')");
     const banner = await page("return document.querySelector('[data-testid=uasset-not-fully-read]').textContent");
     assert.match(banner, /Not fully read: \d+ exports could not be read/);
+    const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+    assert.match(header, /^Blueprint/);
+    assert.match(header, /\+0~\d+−0/);
+    // The nodes the cut side did not read stand where the whole copy has them, marked.
+    await until("document.querySelectorAll('[data-testid=uasset-graph] [data-not-read=new]').length > 0");
+    const statuses = await page("return [...new Set([...document.querySelectorAll('[data-testid=uasset-graph] [data-node]')].map(e => e.dataset.status))]");
+    assert.ok(!statuses.includes("removed"), statuses.join());
+    await shot("uasset-not-fully-read-graph");
     await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Changes')?.click(); return true;");
-    await until("/export data missing or outside the file/.test(document.querySelector('[data-testid=uasset-notes]')?.textContent ?? '')");
+    await until("document.querySelectorAll('[data-testid=uasset-changes] [data-not-read=new]').length > 0");
+    assert.equal(await page("return document.querySelectorAll('[data-testid=uasset-changes] [aria-label=removed]').length"), 0);
+    const list = "document.querySelector('[data-testid=uasset-changes]')";
+    await page(`const list = ${list}; list.scrollTop = list.scrollHeight; return true;`);
+    await until("/Aim\\.K2Node_FunctionEntry_0 \\(K2Node_FunctionEntry\\): export data missing or outside the file/.test(document.querySelector('[data-testid=uasset-notes]')?.textContent ?? '')");
+    await page(`${list}.scrollTop = 0; return true;`);
     await shot("uasset-not-fully-read");
+  });
+
+  it("lists a package whose .uexp alone was deleted as changed, and opens its asset diff", async () => {
+    await until(`!!document.querySelector('[data-commit-hash="${revs[6]}"]')`);
+    await page(`document.querySelector('[data-commit-hash="${revs[6]}"]').click(); return true`);
+    await until("!!document.querySelector('[data-commit-file-tree] [data-file-path=\"Content/Split.uexp\"]')");
+    await openCommitAsset(revs[6], "Content/Split.uasset");
+    await until("!!document.querySelector('[data-testid=uasset-not-fully-read]')");
+    const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+    assert.match(header, /^Blueprint/);
+    assert.match(header, /\+0~\d+−0/);
+    await shot("uasset-uexp-deleted");
   });
 
   it("draws only the change rows near the view of a long list, and the rest as it scrolls", async () => {

@@ -6,9 +6,12 @@
 namespace quorvane::git {
 
 Result<std::optional<std::string>> rename_source_between(const std::string& repo, const std::string& old_revision,
-                                                         const std::string& new_revision, const std::string& path) {
-    auto listing = run_git(repo, {"diff", "--no-ext-diff", "--no-color", "-M", "-z", "--name-status", old_revision,
-                                  new_revision, "--"});
+                                                         const std::optional<std::string>& new_revision,
+                                                         const std::string& path) {
+    std::vector<std::string> args{"diff", "--no-ext-diff", "--no-color", "-M", "-z", "--name-status", old_revision};
+    if (new_revision) args.push_back(*new_revision);
+    args.push_back("--");
+    auto listing = run_git(repo, args);
     if (!listing) return fail(listing.error());
     // Records are "X\0path\0", or "R<score>\0old\0new\0" for a rename or copy.
     const auto fields = split_nul_fields(listing.value());

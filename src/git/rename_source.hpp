@@ -9,7 +9,10 @@ namespace quorvane::git {
 
 // The old path of the rename (or copy) that made `path` between `old_revision` and
 // `new_revision` (`git diff -M --name-status -z`), or none when `path` was not renamed.
+// Without `new_revision` the working tree is the new side: a rename staged there (`git mv`)
+// counts.
 Result<std::optional<std::string>> rename_source_between(const std::string& repo, const std::string& old_revision,
-                                                         const std::string& new_revision, const std::string& path);
+                                                         const std::optional<std::string>& new_revision,
+                                                         const std::string& path);
 
 }  // namespace quorvane::git

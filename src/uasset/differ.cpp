@@ -33,6 +33,9 @@ struct RowMaker {
     }
 };
 
+// The export label a row path begins with: the text up to its first "/".
+std::string_view export_key_of(std::string_view path) { return path.substr(0, path.find('/')); }
+
 // The rows one side compares, in path order: its relabelled property rows and, over
 // them, its pin rows.
 class ComparedRows {
@@ -42,10 +45,14 @@ public:
         const std::string* value;
     };
 
-    ComparedRows(const ParsedPackage* side, PropertyMap properties) {
+    ComparedRows(const ParsedPackage* side, PropertyMap properties, const Uncompared& skip) {
         if (!side) return;
         rows_ = relabelled_rows(std::move(properties));
-        flatten_pins(side->nodes, pins_);
+        if (!skip.exports.empty())
+            std::erase_if(rows_, [&](PropertyMap::node_type& row) {
+                return skip.exports.count(export_key_of(row.key())) != 0;
+            });
+        flatten_pins(side->nodes, pins_, &skip);
         list_.reserve(rows_.size() + pins_.size());
         auto pin = pins_.begin();
         for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -86,7 +93,8 @@ void property_rows(const ComparedRows& old_rows, const ComparedRows& new_rows, b
         } else if (!includeEditorInternal && is_editor_internal_path(path)) {
             ++out.stats.ignored;
         } else if (order == 0) {
-            out.add(path, ChangeKind::Changed, truncate_display_value(*a[ia].value), truncate_display_value(*b[ib].value));
+            auto [o, n] = changed_display_values(*a[ia].value, *b[ib].value);
+            out.add(path, ChangeKind::Changed, std::move(o), std::move(n));
         } else if (order < 0) {
             out.add(path, ChangeKind::Removed, truncate_display_value(*a[ia].value), std::nullopt);
         } else {
@@ -107,12 +115,13 @@ std::map<std::string, const ExportRecord*> keyed_records(const ParsedPackage* si
 
 bool property_compared(const ExportRecord& r) { return r.parsed && !r.payloadOnly; }
 
-void export_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, RowMaker& out) {
+void export_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, const Uncompared& skip, RowMaker& out) {
     auto a = keyed_records(oldSide), b = keyed_records(newSide);
     std::map<std::string, std::pair<const ExportRecord*, const ExportRecord*>> keys;
     for (auto& [k, r] : a) keys[k].first = r;
     for (auto& [k, r] : b) keys[k].second = r;
     for (auto& [key, pair] : keys) {
+        if (skip.exports.count(key)) continue;
         auto [o, n] = pair;
         if (o && n) {
             if (!property_compared(*o) && !property_compared(*n) && o->payloadHash != n->payloadHash &&
@@ -152,6 +161,13 @@ void bulk_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, RowMa
     }
 }
 
+// The record's export path, as its change rows name it: the label without the class.
+std::string record_path(const ExportRecord& r) {
+    const std::string& label = r.label;
+    if (label.size() < r.className.size() + 2 || !label.ends_with(")")) return r.name;
+    return label.substr(0, label.size() - r.className.size() - 2);
+}
+
 // Exports whose data could not be read at all come first: they are what the view must not
 // pass off as a clean diff.
 void collect_notes(const ParsedPackage* side, const char* name, std::vector<std::string>& notes, bool& full) {
@@ -163,12 +179,39 @@ void collect_notes(const ParsedPackage* side, const char* name, std::vector<std:
             full = true;
             return;
         }
-        notes.push_back(fmt::format("{}: {} ({}): {}", name, r.name, r.className, note));
+        notes.push_back(fmt::format("{}: {} ({}): {}", name, record_path(r), r.className, note));
     };
     for (const auto& r : side->exportRecords)
-        if (r.dataMissing) add(r, export_data_missing_note);
+        if (r.notRead) add(r, r.dataMissing ? export_data_missing_note : std::string_view(r.note));
     for (const auto& r : side->exportRecords)
-        if (!r.parsed && !r.payloadOnly && !r.dataMissing && r.payloadSize != 0) add(r, r.note);
+        if (!r.parsed && !r.payloadOnly && !r.notRead && r.payloadSize != 0) add(r, r.note);
+}
+
+// The exports a side did not read, in label order, with the sides that did not read them.
+std::vector<NotReadExport> not_read_exports(const ParsedPackage* oldSide, const ParsedPackage* newSide) {
+    std::map<std::string, NotReadExport> byLabel;
+    for (const ParsedPackage* side : {oldSide, newSide}) {
+        if (!side) continue;
+        for (const auto& r : side->exportRecords) {
+            if (!r.notRead) continue;
+            const std::string key = r.label.empty() ? export_label(r.name, r.className) : r.label;
+            auto& entry = byLabel[key];
+            entry.path = key;
+            (side == oldSide ? entry.oldSide : entry.newSide) = true;
+        }
+    }
+    std::vector<NotReadExport> list;
+    for (auto& [_, entry] : byLabel) {
+        if (list.size() == max_change_rows) break;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::uint64_t pins_unread(const ParsedPackage* side) {
+    if (!side) return 0;
+    return static_cast<std::uint64_t>(std::count_if(side->nodes.begin(), side->nodes.end(),
+                                                    [](const GraphNode& n) { return n.pinsUnread && !n.notRead; }));
 }
 
 std::uint64_t data_missing(const ParsedPackage* side) {
@@ -212,8 +255,26 @@ std::vector<std::string> disambiguated_pin_names(const GraphNode& node) {
     return disambiguate_names(names);
 }
 
-void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map) {
+std::string node_label(const GraphNode& node) { return export_label(node_path(node), node.className); }
+
+Uncompared uncompared_between(const ParsedPackage* oldSide, const ParsedPackage* newSide) {
+    Uncompared skip;
+    for (const ParsedPackage* side : {oldSide, newSide}) {
+        if (!side) continue;
+        for (const auto& r : side->exportRecords)
+            if (r.notRead) skip.exports.insert(r.label.empty() ? export_label(r.name, r.className) : r.label);
+        for (const auto& node : side->nodes)
+            if (node.notRead || node.pinsUnread) {
+                skip.pinNodes.insert(node_label(node));
+                skip.linkNodes.insert(node.name);
+            }
+    }
+    return skip;
+}
+
+void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map, const Uncompared* skip) {
     for (const auto& node : nodes) {
+        if (skip && !skip->pinNodes.empty() && skip->pinNodes.count(node_label(node))) continue;
         const std::vector<std::string> names = disambiguated_pin_names(node);
         for (std::size_t i = 0; i < node.pins.size(); ++i) {
             const GraphPin& pin = node.pins[i];
@@ -224,10 +285,11 @@ void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map) {
             if (!pin.defaultValue.empty()) map.insert_or_assign(path + "/DefaultValue", pin.defaultValue);
             if (!pin.linkedTo.empty()) {
                 std::vector<std::string> links;
-                for (const auto& link : pin.linkedTo) links.push_back(fmt::format("{}.{}", link.node, link.pin));
+                for (const auto& link : pin.linkedTo)
+                    if (!skip || !skip->linkNodes.count(link.node)) links.push_back(fmt::format("{}.{}", link.node, link.pin));
                 std::sort(links.begin(), links.end());
                 links.erase(std::unique(links.begin(), links.end()), links.end());
-                map.insert_or_assign(path + "/LinkedTo", fmt::format("{}", fmt::join(links, ", ")));
+                if (!links.empty()) map.insert_or_assign(path + "/LinkedTo", fmt::format("{}", fmt::join(links, ", ")));
             }
         }
     }
@@ -254,6 +316,22 @@ std::string truncate_display_value(std::string_view text) {
 
 std::string text_before_paren(std::string_view text) { return std::string(text.substr(0, text.find('('))); }
 
+std::pair<std::string, std::string> changed_display_values(std::string_view oldValue, std::string_view newValue) {
+    constexpr std::size_t context_chars = 40;
+    const auto mismatch = std::mismatch(oldValue.begin(), oldValue.end(), newValue.begin(), newValue.end());
+    std::size_t first = static_cast<std::size_t>(mismatch.first - oldValue.begin());
+    // Back to the start of the character the difference lies in.
+    while (first > 0 && (static_cast<std::uint8_t>(oldValue[first]) & 0xC0) == 0x80) --first;
+    const std::string_view same = oldValue.substr(0, first);
+    std::size_t same_chars = 0;
+    for (char c : same) same_chars += (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+    if (same_chars + context_chars < max_display_chars)
+        return {truncate_display_value(oldValue), truncate_display_value(newValue)};
+    const std::size_t from = utf8_prefix_bytes(same, same_chars - context_chars);
+    const std::string lead = "\xE2\x80\xA6";
+    return {lead + truncate_display_value(oldValue.substr(from)), lead + truncate_display_value(newValue.substr(from))};
+}
+
 namespace {
 
 // `oldProperties` and `newProperties` are the sides' property maps, taken over.
@@ -264,12 +342,13 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     s.oldPropertyCount = oldProperties.size();
     s.newPropertyCount = newProperties.size();
     RowMaker out{diff.changes, diff.stats};
+    const Uncompared skip = uncompared_between(oldSide, newSide);
     {
-        const ComparedRows a(oldSide, std::move(oldProperties));
-        const ComparedRows b(newSide, std::move(newProperties));
+        const ComparedRows a(oldSide, std::move(oldProperties), skip);
+        const ComparedRows b(newSide, std::move(newProperties), skip);
         property_rows(a, b, includeEditorInternal, out);
     }
-    export_rows(oldSide, newSide, out);
+    export_rows(oldSide, newSide, skip, out);
     bulk_rows(oldSide, newSide, out);
     std::stable_sort(diff.changes.begin(), diff.changes.end(),
                      [](const AssetChange& x, const AssetChange& y) { return x.path < y.path; });
@@ -314,6 +393,9 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     s.newParsedClean = parsed_clean(newSide);
     s.oldDataMissing = data_missing(oldSide);
     s.newDataMissing = data_missing(newSide);
+    s.oldPinsUnread = pins_unread(oldSide);
+    s.newPinsUnread = pins_unread(newSide);
+    diff.notRead = not_read_exports(oldSide, newSide);
     return diff;
 }
 

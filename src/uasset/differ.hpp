@@ -32,6 +32,14 @@ struct ExportsSummary {
     std::uint64_t oldPropertyCount = 0, newPropertyCount = 0;
     // Exports whose serial data lies outside the side's bytes; any makes the side not fully read.
     std::uint64_t oldDataMissing = 0, newDataMissing = 0;
+    // Graph nodes whose pin list could not be read; their pins and wires are not compared.
+    std::uint64_t oldPinsUnread = 0, newPinsUnread = 0;
+};
+
+// An export whose data one side (or both) did not read: it has no rows, and the view marks it.
+struct NotReadExport {
+    std::string path;  // the export's label
+    bool oldSide = false, newSide = false;
 };
 
 struct GraphEdge {
@@ -67,6 +75,7 @@ struct SideNode {
     std::optional<std::string> commentColor, enabledState, comment;
     bool pure = false, commentBubbleVisible = false, advancedPinsExpanded = false;
     bool pinsUnread = false;
+    bool notRead = false;
 };
 
 struct MergedGraph {
@@ -90,7 +99,19 @@ struct AssetDiff {
     std::vector<SideGraph> graphsOld;
     std::vector<SideGraph> graphsNew;
     std::vector<std::string> unparsedNotes;
+    std::vector<NotReadExport> notRead;
 };
+
+// What is left out of the comparison because one side did not read it.
+struct Uncompared {
+    std::set<std::string, std::less<>> exports;    // labels of exports whose data a side did not read
+    std::set<std::string, std::less<>> pinNodes;   // labels of graph nodes whose pins a side did not read
+    std::set<std::string, std::less<>> linkNodes;  // those nodes' names: links to them are not compared
+    bool empty() const { return exports.empty() && pinNodes.empty(); }
+};
+Uncompared uncompared_between(const ParsedPackage* oldSide, const ParsedPackage* newSide);
+// "{}({})" of a node's export path and class: what its pin rows begin with.
+std::string node_label(const GraphNode& node);
 
 inline constexpr std::size_t max_change_rows = 5000;
 inline constexpr std::size_t max_export_notes = 40;
@@ -112,7 +133,8 @@ PropertyMap rekey_array_elements(PropertyMap properties);
 // The same rows, relabelled, in path order; rows that came to share a path stay in their
 // order, the one that stands last.
 std::vector<PropertyMap::node_type> relabelled_rows(PropertyMap properties);
-void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map);
+// Nodes and links named in `skip` give no rows.
+void flatten_pins(const std::vector<GraphNode>& nodes, PropertyMap& map, const Uncompared* skip = nullptr);
 std::vector<std::string> disambiguate_names(const std::vector<std::string>& names);
 // The names of the node's pins, in pin order, after disambiguate_names.
 std::vector<std::string> disambiguated_pin_names(const GraphNode& node);
@@ -126,5 +148,8 @@ using ChangedPins = std::set<std::pair<std::string, std::string>>;
 // Fills the three graph lists of `diff` (and appends truncation notes).
 void build_graphs(const ParsedPackage* oldSide, const ParsedPackage* newSide, const std::set<std::string>& changedExports,
                   const ChangedPins& changedPins, AssetDiff& diff);
+// The text shown for a changed value: cut like any value, but around the first difference
+// when that lies beyond what the cut keeps.
+std::pair<std::string, std::string> changed_display_values(std::string_view oldValue, std::string_view newValue);
 
 }  // namespace quorvane::uasset

@@ -45,7 +45,8 @@ enum class Feature {
     TagPropertyGuid,                 // tags carry a has-GUID byte
     LargeWorldCoordinates,           // vectors, rotators, boxes ... are doubles
     SoftObjectPathTopLevel,          // soft object path = package FName, asset FName, sub-path
-    SoftObjectPathName,              // soft object path = path FName, sub-path
+    SoftObjectPathName,              // soft object path = path FName, sub-path; before (UE 4.17
+                                     // and older), one engine string
     TextNoneFlag,                    // an unsized none-history text carries a flag
     Ue5PinLayoutsFirst,              // graph pins: try the UE5 pin layouts first
     PinNamesAsNames,                 // graph pins and pin types store names and categories as
@@ -83,7 +84,7 @@ inline constexpr VersionCondition version_conditions[] = {
     {Feature::TagPropertyGuid, VersionField::Ue4, Compare::AtLeast, 503},
     {Feature::LargeWorldCoordinates, VersionField::Ue5, Compare::AtLeast, 1004},
     {Feature::SoftObjectPathTopLevel, VersionField::Ue5, Compare::AtLeast, 1007},
-    {Feature::SoftObjectPathName, VersionField::Ue4, Compare::AtLeast, 510},
+    {Feature::SoftObjectPathName, VersionField::Ue4, Compare::AtLeast, 514},
     {Feature::TextNoneFlag, VersionField::Ue4, Compare::AtLeast, 508},
     {Feature::Ue5PinLayoutsFirst, VersionField::Ue5, Compare::AtLeast, 1},
     {Feature::PinNamesAsNames, VersionField::Framework, Compare::AtLeast, 31},

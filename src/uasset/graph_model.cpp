@@ -23,16 +23,31 @@ NodeMap node_map(const ParsedPackage* side) {
     return map;
 }
 
+// Nodes whose pins were not read; their wires cannot be told.
+std::set<NodeKey> unread_nodes(const ParsedPackage* side) {
+    std::set<NodeKey> keys;
+    if (side)
+        for (const auto& node : side->nodes)
+            if (node.notRead || node.pinsUnread) keys.insert({node.graph, node.name});
+    return keys;
+}
+
+bool touches(const std::set<NodeKey>& nodes, const EdgeKey& e) {
+    return !nodes.empty() && (nodes.count({std::get<0>(e), std::get<1>(e)}) || nodes.count({std::get<0>(e), std::get<3>(e)}));
+}
+
+// A side's wires, without those at a node whose pins this side did not read.
 EdgeSet edge_set(const ParsedPackage* side) {
     EdgeSet edges;
     if (!side) return edges;
+    const std::set<NodeKey> unread = unread_nodes(side);
     for (const auto& node : side->nodes)
         for (const auto& pin : node.pins)
             for (const auto& link : pin.linkedTo) {
-                if (pin.direction == PinDirection::Output)
-                    edges.emplace(node.graph, node.name, pin.name, link.node, link.pin);
-                else
-                    edges.emplace(node.graph, link.node, link.pin, node.name, pin.name);
+                EdgeKey edge = pin.direction == PinDirection::Output
+                                   ? EdgeKey{node.graph, node.name, pin.name, link.node, link.pin}
+                                   : EdgeKey{node.graph, link.node, link.pin, node.name, pin.name};
+                if (!touches(unread, edge)) edges.insert(std::move(edge));
             }
     return edges;
 }
@@ -101,7 +116,8 @@ GraphEdge make_edge(const EdgeKey& e, GraphStatus status) {
 }
 
 std::vector<MergedGraph> merged_graphs(const NodeMap& a, const NodeMap& b, const EdgeSet& ea, const EdgeSet& eb,
-                                       const std::set<std::string>& changed, std::vector<std::string>& notes) {
+                                       const std::set<std::string>& changed, const std::set<NodeKey>& uncompared,
+                                       std::vector<std::string>& notes) {
     GraphList<MergedGraph> list;
     GraphCap cap{"graphs"};
     std::set<NodeKey> keys;
@@ -109,7 +125,8 @@ std::vector<MergedGraph> merged_graphs(const NodeMap& a, const NodeMap& b, const
     for (auto& [k, _] : b) keys.insert(k);
     for (const auto& key : keys) {
         auto in_a = a.find(key), in_b = b.find(key);
-        const GraphNode* node = in_b != b.end() ? in_b->second : in_a->second;
+        // A node one side did not read is drawn where the other side has it.
+        const GraphNode* node = in_b != b.end() && (!in_b->second->notRead || in_a == a.end()) ? in_b->second : in_a->second;
         GraphStatus status = in_a == a.end()   ? GraphStatus::Added
                              : in_b == b.end() ? GraphStatus::Removed
                              : changed.count(node_path(*node)) ? GraphStatus::Modified
@@ -123,9 +140,9 @@ std::vector<MergedGraph> merged_graphs(const NodeMap& a, const NodeMap& b, const
     for (const auto& e : edges) {
         auto* graph = list.find(std::get<0>(e));
         if (!graph || !cap.take_edge(e)) continue;
-        GraphStatus status = ea.count(e) && eb.count(e) ? GraphStatus::Unchanged
-                             : ea.count(e)             ? GraphStatus::Removed
-                                                       : GraphStatus::Added;
+        GraphStatus status = (ea.count(e) && eb.count(e)) || touches(uncompared, e) ? GraphStatus::Unchanged
+                             : ea.count(e)                                        ? GraphStatus::Removed
+                                                                                  : GraphStatus::Added;
         graph->edges.push_back(make_edge(e, status));
     }
     cap.notes(notes);
@@ -135,8 +152,8 @@ std::vector<MergedGraph> merged_graphs(const NodeMap& a, const NodeMap& b, const
 
 std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& other, const EdgeSet& myEdges,
                                         const EdgeSet& otherEdges, const std::set<std::string>& changed,
-                                        const ChangedPins& changedPins, GraphStatus missing, const char* listName,
-                                        std::vector<std::string>& notes) {
+                                        const ChangedPins& changedPins, const std::set<NodeKey>& uncompared,
+                                        GraphStatus missing, const char* listName, std::vector<std::string>& notes) {
     GraphList<SideGraph> list;
     GraphCap cap{listName};
     for (const auto& [key, node] : mine) {
@@ -147,9 +164,15 @@ std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& othe
         out.className = node->className;
         out.path = node_path(*node);
         out.pinsUnread = node->pinsUnread;
-        out.posX = node->posX;
-        out.posY = node->posY;
-        out.title = node->title;
+        out.notRead = node->notRead;
+        // A node this side did not read stands where the other side has it.
+        const GraphNode* placed = node->notRead && counterpart != other.end() && !counterpart->second->notRead
+                                      ? counterpart->second
+                                      : node;
+        out.posX = placed->posX;
+        out.posY = placed->posY;
+        out.title = placed->title;
+        const bool pins_compared = !uncompared.count(key);
         out.status = counterpart == other.end() ? missing
                      : changed.count(node_path(*node)) ? GraphStatus::Modified
                                                  : GraphStatus::Unchanged;
@@ -166,7 +189,7 @@ std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& othe
             p.direction = pin.direction;
             p.category = pin.category;
             p.isConnected = !pin.linkedTo.empty();
-            if (counterpart != other.end()) {
+            if (counterpart != other.end() && pins_compared) {
                 if (!other_names.count(p.name)) p.status = missing;
                 else if (changedPins.count({node_path(*node), p.name})) p.status = GraphStatus::Modified;
             }
@@ -193,7 +216,8 @@ std::vector<SideGraph> build_side_graph(const NodeMap& mine, const NodeMap& othe
     for (const auto& e : myEdges) {
         auto* graph = list.find(std::get<0>(e));
         if (!graph || !cap.take_edge(e)) continue;
-        graph->edges.push_back(make_edge(e, otherEdges.count(e) ? GraphStatus::Unchanged : missing));
+        graph->edges.push_back(
+            make_edge(e, otherEdges.count(e) || touches(uncompared, e) ? GraphStatus::Unchanged : missing));
     }
     cap.notes(notes);
     order_graphs(list.graphs);
@@ -208,11 +232,14 @@ void build_graphs(const ParsedPackage* oldSide, const ParsedPackage* newSide, co
     if (!any) return;
     NodeMap a = node_map(oldSide), b = node_map(newSide);
     EdgeSet ea = edge_set(oldSide), eb = edge_set(newSide);
-    diff.graphs = merged_graphs(a, b, ea, eb, changedExports, diff.unparsedNotes);
-    diff.graphsOld = build_side_graph(a, b, ea, eb, changedExports, changedPins, GraphStatus::Removed, "graphsOld",
-                                      diff.unparsedNotes);
-    diff.graphsNew = build_side_graph(b, a, eb, ea, changedExports, changedPins, GraphStatus::Added, "graphsNew",
-                                      diff.unparsedNotes);
+    // Nodes whose pins one side did not read: their pins and wires are not compared.
+    std::set<NodeKey> uncompared = unread_nodes(oldSide);
+    uncompared.merge(unread_nodes(newSide));
+    diff.graphs = merged_graphs(a, b, ea, eb, changedExports, uncompared, diff.unparsedNotes);
+    diff.graphsOld = build_side_graph(a, b, ea, eb, changedExports, changedPins, uncompared, GraphStatus::Removed,
+                                      "graphsOld", diff.unparsedNotes);
+    diff.graphsNew = build_side_graph(b, a, eb, ea, changedExports, changedPins, uncompared, GraphStatus::Added,
+                                      "graphsNew", diff.unparsedNotes);
 }
 
 }  // namespace quorvane::uasset

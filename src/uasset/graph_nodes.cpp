@@ -79,7 +79,8 @@ std::optional<std::string> class_title(const std::string& c, const NodeRows& n) 
 constexpr PinLayout ue5_layouts[] = {{28, true, true}, {28, true, false}, {24, false, true}, {20, false, true}, {16, false, true}};
 constexpr PinLayout ue4_layouts[] = {{24, false, true},        {20, false, true},        {16, false, true},
                                      {28, true, true},         {28, true, false},        {20, false, true, false},
-                                     {24, false, true, false}, {16, false, true, false}};
+                                     {24, false, true, false}, {16, false, true, false}, {20, false, true, false, 3},
+                                     {20, false, true, false, 1}};
 
 void read_node_pins(const PackageReader& reader, const PackageContext& context, std::size_t exportIndex,
                     GraphNode& node, ExportRecord& record) {

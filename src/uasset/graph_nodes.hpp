@@ -15,6 +15,9 @@ struct PinLayout {
     bool hasBitField = false;
     // An empty pin text carries its culture-invariant flag (editors before 4.19 wrote none).
     bool emptyTextFlag = true;
+    // The pin type's container as 32-bit flags (bIsArray, then bIsMap and bIsSet when 3) instead
+    // of one container byte: editors from 4.14 to 4.16 wrote it so.
+    std::uint8_t containerFlags = 0;
 };
 
 struct PinReading {

@@ -80,6 +80,7 @@ Json node_json(const SideNode& node) {
     put_optional(j, "comment", node.comment);
     put_flag(j, "commentBubbleVisible", node.commentBubbleVisible);
     put_flag(j, "pinsUnread", node.pinsUnread);
+    put_flag(j, "notRead", node.notRead);
     put_flag(j, "advancedPinsExpanded", node.advancedPinsExpanded);
     return j;
 }
@@ -138,7 +139,8 @@ void to_json(Json& json, const AssetDiff& diff) {
                                   {"oldExportCount", s.oldExportCount}, {"newExportCount", s.newExportCount},
                                   {"oldParsedClean", s.oldParsedClean}, {"newParsedClean", s.newParsedClean},
                                   {"oldPropertyCount", s.oldPropertyCount}, {"newPropertyCount", s.newPropertyCount},
-                                  {"oldDataMissing", s.oldDataMissing}, {"newDataMissing", s.newDataMissing}};
+                                  {"oldDataMissing", s.oldDataMissing}, {"newDataMissing", s.newDataMissing},
+                                  {"oldPinsUnread", s.oldPinsUnread}, {"newPinsUnread", s.newPinsUnread}};
     Json changes = Json::array();
     for (const auto& c : diff.changes) {
         Json j = Json::object();
@@ -156,6 +158,10 @@ void to_json(Json& json, const AssetDiff& diff) {
     write_graph_json(json, "graphsOld", diff.graphsOld);
     write_graph_json(json, "graphsNew", diff.graphsNew);
     json["unparsedNotes"] = diff.unparsedNotes;
+    Json notRead = Json::array();
+    for (const auto& e : diff.notRead)
+        notRead.push_back(Json{{"path", e.path}, {"side", e.oldSide && e.newSide ? "both" : e.oldSide ? "old" : "new"}});
+    json["notRead"] = std::move(notRead);
 }
 
 void to_json(Json& json, const AssetSummary& s) {

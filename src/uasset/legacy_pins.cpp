@@ -37,7 +37,7 @@ void read_legacy_pin_objects(ParsedPackage& package) {
     const PropertyMap& props = package.properties;
     std::map<std::size_t, GraphNode*> nodeByExport;
     for (auto& node : package.nodes)
-        if (node.pins.empty()) nodeByExport[node.exportIndex] = &node;
+        if (node.pins.empty() && !node.notRead) nodeByExport[node.exportIndex] = &node;
     if (nodeByExport.empty()) return;
     const auto byName = pin_exports_by_name(exports);
     if (byName.empty()) return;

@@ -24,6 +24,7 @@ struct ExportEntry {
     std::int64_t serialOffset = 0;
     std::int32_t classIndex = 0;
     std::int32_t outerIndex = 0;
+    std::uint32_t objectFlags = 0;
     // The export's label, "{outer path}({class})": what every row path of the export begins with.
     std::string label;
 };
@@ -46,6 +47,9 @@ struct ExportRecord {
     // The export has serial data, but it lies (in part) outside the package's bytes: a missing
     // .uexp or a truncated file.
     bool dataMissing = false;
+    // The export's data was not read: it is missing, lies outside the file or has a negative
+    // size. Nothing of such an export is compared with the other side.
+    bool notRead = false;
     NodeTail nodeTail = NodeTail::NotRead;
 };
 
@@ -99,6 +103,7 @@ struct GraphNode {
     bool commentBubbleVisible = false;
     bool advancedPinsExpanded = false;
     bool pinsUnread = false;  // the node's pin list is in a layout that could not be read
+    bool notRead = false;     // the node's export data was not read at all (see ExportRecord)
     std::size_t exportIndex = 0;  // position of the node's export in the table
 };
 

@@ -15,6 +15,11 @@ namespace quorvane::uasset {
 namespace {
 
 constexpr std::uint32_t package_magic = 0x9E2A83C1u;
+// Object flags an export carries: public and standalone mark an asset; class default objects are none.
+constexpr std::uint32_t object_flags_asset = 0x1u | 0x2u;
+constexpr std::uint32_t object_flag_class_default = 0x10u;
+// The package flag of a cooked package: its editor-only data was filtered out when it was saved.
+constexpr std::uint32_t package_flag_filter_editor_only = 0x80000000u;
 constexpr std::uint32_t max_table_count = 2'000'000;
 constexpr std::size_t max_reserved_entries = 65'536;
 
@@ -55,7 +60,8 @@ Summary read_summary(PackageReader& r) {
     }
     if (has(s.versions, Feature::SummaryHeaderSizeAfterCustom)) r.read_i32();
     r.read_fstring();  // PackageName
-    r.read_i32();      // PackageFlags
+    // A cooked package leaves out editor-only fields of the summary and the tables.
+    if (r.read_u32() & package_flag_filter_editor_only) throw CookedPackage();
     s.nameCount = r.read_i32();
     s.nameOffset = r.read_i32();
     if (has(s.versions, Feature::SummarySoftObjectPaths)) {
@@ -149,7 +155,7 @@ std::vector<ExportEntry> read_exports(std::span<const std::uint8_t> bytes, const
             if (template_index) r.read_i32();
             e.outerIndex = r.read_i32();
             e.objectName = r.read_fname(names);
-            r.read_i32();  // ObjectFlags
+            e.objectFlags = r.read_u32();
             // Older packages store both as 32-bit values.
             e.serialSize = serial64 ? r.read_i64() : r.read_i32();
             e.serialOffset = serial64 ? r.read_i64() : r.read_i32();
@@ -251,18 +257,33 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
     }
     record.dataMissing = e.serialSize >= 1 && !has_payload;
+    record.notRead = record.dataMissing || e.serialSize < 0;
+    if (record.notRead && is_graph_node_class(e.className)) {
+        // The node stands in the graph, marked, so that the other side's node is not taken as removed.
+        madeGraphNodes = true;
+        GraphNode node;
+        node.name = e.objectName;
+        node.className = e.className;
+        node.path = label.substr(0, label.size() - e.className.size() - 2);
+        node.exportIndex = index;
+        node.notRead = true;
+        package.nodes.push_back(std::move(node));
+    }
     const bool script = is_script_data_class(e.className);
     if (script || is_native_serialization_class(e.className)) {
         if (record.payloadSize != 0) record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
-        record.note = script ? "script data (not tagged properties)" : "custom native serialization";
+        record.note = e.serialSize < 0 ? fmt::format("negative serial size {}", e.serialSize)
+                      : script         ? "script data (not tagged properties)"
+                                       : "custom native serialization";
         record.payloadOnly = true;
         package.exportRecords.push_back(std::move(record));
         return;
     }
     if (!has_payload || !within_budget) {
-        record.note = e.serialSize < 1 ? "no serial data"
-                      : has_payload    ? "serial ranges overlap beyond the file size"
-                                       : std::string(export_data_missing_note);
+        record.note = e.serialSize < 0   ? fmt::format("negative serial size {}", e.serialSize)
+                      : e.serialSize < 1 ? "no serial data"
+                      : has_payload      ? "serial ranges overlap beyond the file size"
+                                         : std::string(export_data_missing_note);
         package.exportRecords.push_back(std::move(record));
         return;
     }
@@ -300,6 +321,10 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
 }
 
 }  // namespace
+
+CookedPackage::CookedPackage()
+    : PackageError("cooked package: saved by a packaged build without its editor-only data, so its layout is not "
+                   "the editor's and it cannot be read") {}
 
 UnversionedPackage::UnversionedPackage()
     : PackageError("unversioned package: saved without engine version numbers, as cooked builds save packages, "
@@ -388,6 +413,11 @@ std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std:
                 return e.className;
         }
     }
+    // The asset itself: a public, standalone object directly in the package, not a class default.
+    for (const auto& e : exports)
+        if (e.outerIndex == 0 && (e.objectFlags & object_flags_asset) == object_flags_asset &&
+            (e.objectFlags & object_flag_class_default) == 0)
+            return e.className;
     if (exports.empty()) return "Unknown";
     const ExportEntry* best = &exports.front();
     for (const auto& e : exports)

@@ -20,6 +20,13 @@ public:
     UnversionedPackage();
 };
 
+// Thrown by parse_package for a cooked package that carries its version numbers: cooking
+// filters out editor-only fields, so the tables are laid out otherwise and are not read.
+class CookedPackage : public PackageError {
+public:
+    CookedPackage();
+};
+
 // The note of an export whose serial data lies outside the package's bytes.
 inline constexpr std::string_view export_data_missing_note = "export data missing or outside the file";
 

@@ -57,8 +57,22 @@ GraphPin read_pin(PackageReader& r, const PackageContext& context, std::int32_t 
     std::int32_t sub_object = r.read_i32();
     if (!context.object_index_inside(sub_object)) throw ParseError("implausible PinSubCategoryObject index");
     if (sub_object != 0) pin.subCategoryObject = object_ref_name(context, sub_object);
-    std::uint8_t container = r.read_u8();
-    pin.container = container > 3 ? PinContainer::None : static_cast<PinContainer>(container);
+    if (layout.containerFlags == 0) {
+        std::uint8_t container = r.read_u8();
+        pin.container = container > 3 ? PinContainer::None : static_cast<PinContainer>(container);
+    } else {
+        const bool array = r.read_u32() != 0;
+        const bool map = layout.containerFlags == 3 && r.read_u32() != 0;
+        const bool set = layout.containerFlags == 3 && r.read_u32() != 0;
+        pin.container = array ? PinContainer::Array : map ? PinContainer::Map : set ? PinContainer::Set : PinContainer::None;
+        if (map) {
+            // The value type of a map pin: category, sub-category, sub-category object, two flags.
+            read_pin_name(r, context);
+            read_pin_name(r, context);
+            r.read_i32();
+            r.skip(8);
+        }
+    }
     r.skip(12);
     r.read_fname(context.names);  // member name
     r.skip(layout.tailSize);

@@ -110,11 +110,11 @@ PropertyTag read_complete_tag(PackageReader& reader, const PackageContext& conte
 
 // The element types an array reads one by one with read_untagged_scalar.
 bool is_scalar_element(std::string_view type) {
-    static constexpr std::array<std::string_view, 18> types{
+    static constexpr std::array<std::string_view, 20> types{
         "IntProperty",    "StrProperty",     "BoolProperty",      "Int8Property",       "NameProperty",
         "EnumProperty",   "Int16Property",   "Int64Property",     "FloatProperty",      "ClassProperty",
         "UInt16Property", "UInt32Property",  "UInt64Property",    "DoubleProperty",     "ObjectProperty",
-        "InterfaceProperty", "SoftClassProperty", "SoftObjectProperty"};
+        "InterfaceProperty", "SoftClassProperty", "SoftObjectProperty", "AssetObjectProperty", "AssetClassProperty"};
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
@@ -219,6 +219,12 @@ bool is_object_type(std::string_view type) {
     return type == "ObjectProperty" || type == "ClassProperty" || type == "InterfaceProperty";
 }
 
+// Soft references; editors before 4.18 named them asset object and asset class properties.
+bool is_soft_object_type(std::string_view type) {
+    return type == "SoftObjectProperty" || type == "SoftClassProperty" || type == "AssetObjectProperty" ||
+           type == "AssetClassProperty";
+}
+
 // Decodes one tagged value with a reader that ends at the value's end.
 void decode_value(PackageReader& reader, const PackageContext& context, const std::string& path,
                   const PropertyTag& tag, std::int32_t size, RowList& rows, int depth) {
@@ -238,9 +244,9 @@ void decode_value(PackageReader& reader, const PackageContext& context, const st
         text = quoted(reader.read_fstring());
     } else if (type == "TextProperty") {
         text = read_ftext(reader, context, size, 0);
-    } else if (is_object_type(type) || type == "AssetObjectProperty") {
+    } else if (is_object_type(type)) {
         text = format_object_ref(context, reader.read_i32());
-    } else if (type == "SoftObjectProperty" || type == "SoftClassProperty") {
+    } else if (is_soft_object_type(type)) {
         text = read_soft_object_path(reader, context);
     } else if (type == "FieldPathProperty") {
         text = fmt::format("<FieldPath {}B>", size);
@@ -322,7 +328,7 @@ std::string read_untagged_scalar(PackageReader& reader, const PackageContext& co
     if (type == "NameProperty" || type == "EnumProperty") return reader.read_fname(context.names);
     if (type == "StrProperty") return quoted(reader.read_fstring());
     if (is_object_type(type)) return format_object_ref(context, reader.read_i32());
-    if (type == "SoftObjectProperty" || type == "SoftClassProperty") return read_soft_object_path(reader, context);
+    if (is_soft_object_type(type)) return read_soft_object_path(reader, context);
     if (type == "StructProperty" && structName == "Guid") return fmt::format("Guid({})", reader.read_guid_hex());
     throw ParseError(fmt::format("{} not scalar-decodable in untagged context", type));
 }

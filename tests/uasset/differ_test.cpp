@@ -171,6 +171,35 @@ TEST(Differ, PinsPayloadsBulkNotesAndCaps) {
     EXPECT_FALSE(is_editor_internal_path("A(B)/NodePosXs"));
 }
 
+// Two long values that differ beyond what a cut value keeps are shown around their first
+// difference, each beginning with an ellipsis; values that differ early are cut as usual.
+TEST(Differ, LongChangedValuesShowWhereTheyDiffer) {
+    const std::string head(300, 'x');
+    const std::string ellipsis = "\xE2\x80\xA6";
+    auto [o, n] = changed_display_values(head + "A tail", head + "B tail");
+    EXPECT_EQ(o, ellipsis + std::string(40, 'x') + "A tail");
+    EXPECT_EQ(n, ellipsis + std::string(40, 'x') + "B tail");
+    auto [early_o, early_n] = changed_display_values("A" + head, "B" + head);
+    EXPECT_EQ(early_o, truncate_display_value("A" + head));
+    EXPECT_EQ(early_n, truncate_display_value("B" + head));
+    // Short values stand as written, white space included.
+    EXPECT_EQ(changed_display_values("Mouse Input", "Mouse  Input"), (std::pair<std::string, std::string>("Mouse Input", "Mouse  Input")));
+    // The cut never splits a character.
+    std::string accents;
+    for (int i = 0; i < 180; ++i) accents += "\xC3\xA9";
+    auto [ao, an] = changed_display_values(accents + "\xC3\xA9" "a", accents + "\xC3\xA9" "b");
+    EXPECT_EQ(ao.substr(0, 3), ellipsis);
+    EXPECT_TRUE(ao.ends_with("\xC3\xA9" "a") && an.ends_with("\xC3\xA9" "b"));
+    EXPECT_EQ(ao.size(), 3 + 40 * 2 + 1u);
+    // In the change list, through the differ.
+    ParsedPackage a, b;
+    a.properties = {{"O(C)/Struct", head + "1"}};
+    b.properties = {{"O(C)/Struct", head + "2"}};
+    AssetDiff d = diff_packages(&a, &b, std::nullopt, false);
+    ASSERT_EQ(d.changes.size(), 1u);
+    EXPECT_TRUE(d.changes[0].oldValue->ends_with("x1") && d.changes[0].newValue->ends_with("x2"));
+}
+
 TEST(GraphModel, StatusesEdgesAndOrder) {
     auto event = [](std::string target) {
         return node("Ev", "K2Node_Event", {pin("then", PinDirection::Output, {{target, "execute"}})});
@@ -255,7 +284,7 @@ TEST(AssetDiffJson, GoldenReply) {
     a.nodes = {ev, comment};
     b.nodes = {ev, comment, call};
     Json reply = diff_packages(&a, &b, std::string("BP"), false);
-    const char* golden = R"({"assetClass":"Blueprint","exportsSummary":{"oldPresent":true,"newPresent":true,"oldExportCount":1,"newExportCount":1,"oldParsedClean":1,"newParsedClean":1,"oldPropertyCount":2,"newPropertyCount":2,"oldDataMissing":0,"newDataMissing":0},"changes":[{"path":"BP(Blueprint)/Health","kind":"changed","old":"100","new":"150"},{"path":"BP(Blueprint)/New","kind":"added","new":"\"y\""},{"path":"BP(Blueprint)/Old","kind":"removed","old":"x"},{"path":"Call(K2Node_CallFunction)/Pins[execute]","kind":"added","new":"exec in"},{"path":"Call(K2Node_CallFunction)/Pins[execute]/LinkedTo","kind":"added","new":"Ev.then"}],"stats":{"added":3,"removed":1,"changed":1,"payloadChanged":0,"unchanged":2,"ignored":0},"graphs":[{"name":"EventGraph","nodes":[{"name":"Call","class":"K2Node_CallFunction","posX":0,"posY":0,"status":"added"},{"name":"Ev","class":"K2Node_Event","posX":-5,"posY":0,"status":"unchanged"},{"name":"Note","class":"EdGraphNode_Comment","posX":0,"posY":0,"title":"Read me","status":"unchanged"}],"edges":[{"fromNode":"Ev","fromPin":"then","toNode":"Call","toPin":"execute","status":"unchanged"}]}],"graphsOld":[{"name":"EventGraph","nodes":[{"name":"Ev","class":"K2Node_Event","posX":-5,"posY":0,"status":"unchanged","pins":[{"name":"then","direction":"output","category":"exec","isConnected":true}]},{"name":"Note","class":"EdGraphNode_Comment","posX":0,"posY":0,"title":"Read me","status":"unchanged","pins":[],"width":200,"height":100,"commentColor":"#ff0000"}],"edges":[{"fromNode":"Ev","fromPin":"then","toNode":"Call","toPin":"execute","status":"unchanged"}]}],"graphsNew":[{"name":"EventGraph","nodes":[{"name":"Call","class":"K2Node_CallFunction","posX":0,"posY":0,"status":"added","pins":[{"name":"execute","direction":"input","category":"exec","isConnected":true,"container":"array","displayName":"Exec","hidden":true}],"enabledState":"disabled","pure":true,"comment":"hi"},{"name":"Ev","class":"K2Node_Event","posX":-5,"posY":0,"status":"unchanged","pins":[{"name":"then","direction":"output","category":"exec","isConnected":true}]},{"name":"Note","class":"EdGraphNode_Comment","posX":0,"posY":0,"title":"Read me","status":"unchanged","pins":[],"width":200,"height":100,"commentColor":"#ff0000"}],"edges":[{"fromNode":"Ev","fromPin":"then","toNode":"Call","toPin":"execute","status":"unchanged"}]}],"unparsedNotes":[]})";
+    const char* golden = R"({"assetClass":"Blueprint","exportsSummary":{"oldPresent":true,"newPresent":true,"oldExportCount":1,"newExportCount":1,"oldParsedClean":1,"newParsedClean":1,"oldPropertyCount":2,"newPropertyCount":2,"oldDataMissing":0,"newDataMissing":0,"oldPinsUnread":0,"newPinsUnread":0},"changes":[{"path":"BP(Blueprint)/Health","kind":"changed","old":"100","new":"150"},{"path":"BP(Blueprint)/New","kind":"added","new":"\"y\""},{"path":"BP(Blueprint)/Old","kind":"removed","old":"x"},{"path":"Call(K2Node_CallFunction)/Pins[execute]","kind":"added","new":"exec in"},{"path":"Call(K2Node_CallFunction)/Pins[execute]/LinkedTo","kind":"added","new":"Ev.then"}],"stats":{"added":3,"removed":1,"changed":1,"payloadChanged":0,"unchanged":2,"ignored":0},"graphs":[{"name":"EventGraph","nodes":[{"name":"Call","class":"K2Node_CallFunction","posX":0,"posY":0,"status":"added"},{"name":"Ev","class":"K2Node_Event","posX":-5,"posY":0,"status":"unchanged"},{"name":"Note","class":"EdGraphNode_Comment","posX":0,"posY":0,"title":"Read me","status":"unchanged"}],"edges":[{"fromNode":"Ev","fromPin":"then","toNode":"Call","toPin":"execute","status":"unchanged"}]}],"graphsOld":[{"name":"EventGraph","nodes":[{"name":"Ev","class":"K2Node_Event","posX":-5,"posY":0,"status":"unchanged","pins":[{"name":"then","direction":"output","category":"exec","isConnected":true}]},{"name":"Note","class":"EdGraphNode_Comment","posX":0,"posY":0,"title":"Read me","status":"unchanged","pins":[],"width":200,"height":100,"commentColor":"#ff0000"}],"edges":[{"fromNode":"Ev","fromPin":"then","toNode":"Call","toPin":"execute","status":"unchanged"}]}],"graphsNew":[{"name":"EventGraph","nodes":[{"name":"Call","class":"K2Node_CallFunction","posX":0,"posY":0,"status":"added","pins":[{"name":"execute","direction":"input","category":"exec","isConnected":true,"container":"array","displayName":"Exec","hidden":true}],"enabledState":"disabled","pure":true,"comment":"hi"},{"name":"Ev","class":"K2Node_Event","posX":-5,"posY":0,"status":"unchanged","pins":[{"name":"then","direction":"output","category":"exec","isConnected":true}]},{"name":"Note","class":"EdGraphNode_Comment","posX":0,"posY":0,"title":"Read me","status":"unchanged","pins":[],"width":200,"height":100,"commentColor":"#ff0000"}],"edges":[{"fromNode":"Ev","fromPin":"then","toNode":"Call","toPin":"execute","status":"unchanged"}]}],"unparsedNotes":[],"notRead":[]})";
     EXPECT_EQ(reply.dump(), golden);
 }
 

@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "uasset/differ.hpp"
 #include "uasset/test_helpers.hpp"
 
 namespace quorvane::uasset {
@@ -192,10 +194,14 @@ TEST(ExportWalk, NotesAndPayloads) {
     outside.fill(8);
     w.add_export("MyClass", "Outside", outside);
     w.exports.back().serialOffset = 1 << 30;
+    auto negative = w.payload();
+    negative.fill(8);
+    w.add_export("MyClass", "Negative", negative);
+    w.exports.back().serialSize = -4;
 
     ParsedPackage p = parse_package(w.bytes());
     const auto& r = p.exportRecords;
-    ASSERT_EQ(r.size(), 6u);
+    ASSERT_EQ(r.size(), 7u);
     EXPECT_TRUE(r[0].parsed);
     EXPECT_EQ(r[0].note, "1 props, 54/59 serial bytes");
     EXPECT_EQ(r[0].nativeTailSize, 5u);
@@ -216,6 +222,14 @@ TEST(ExportWalk, NotesAndPayloads) {
     EXPECT_EQ(r[5].note, "export data missing or outside the file");
     EXPECT_TRUE(r[5].dataMissing);
     EXPECT_FALSE(r[5].parsed || r[5].payloadOnly || r[3].dataMissing);
+    // A negative serial size is no data to read, and is said so.
+    EXPECT_EQ(r[6].note, "negative serial size -4");
+    EXPECT_TRUE(r[6].notRead && r[5].notRead);
+    EXPECT_FALSE(r[6].dataMissing || r[3].notRead);
+    AssetDiff diff = diff_packages(nullptr, &p, std::nullopt, false);
+    EXPECT_NE(std::find(diff.unparsedNotes.begin(), diff.unparsedNotes.end(),
+                        "new: Negative (MyClass): negative serial size -4"),
+              diff.unparsedNotes.end());
 }
 
 // Same-named objects in different outers (every function graph has its own entry node)
@@ -282,6 +296,32 @@ TEST(AssetClass, PickedByStemThenLargestExport) {
     EXPECT_EQ(pick_asset_class(e, std::string("nothing")), "Later");
     EXPECT_EQ(pick_asset_class(e, std::nullopt), "Later");
     EXPECT_EQ(pick_asset_class({}, std::string("x")), "Unknown");
+    // Without a stem match, the public standalone object directly in the package is the asset,
+    // however large its compiled functions are.
+    std::vector<ExportEntry> bp(4);
+    bp[0] = {"Function", "Aim", 9000, 0, 0, 3};
+    bp[1] = {"Blueprint", "BP_FirstPersonCharacter", 2000, 0, 0, 0};
+    bp[1].objectFlags = 0x0B;
+    bp[2] = {"BlueprintGeneratedClass", "BP_FirstPersonCharacter_C", 800, 0, 0, 0};
+    bp[2].objectFlags = 0x09;
+    bp[3] = {"BP_FirstPersonCharacter_C", "Default__BP_FirstPersonCharacter_C", 300, 0, 0, 0};
+    bp[3].objectFlags = 0x3B;
+    EXPECT_EQ(pick_asset_class(bp, std::string("BP_Hero")), "Blueprint");
+    bp[1].outerIndex = 3;
+    EXPECT_EQ(pick_asset_class(bp, std::string("BP_Hero")), "Function");
+}
+
+// A package saved by a cooked build that still carries its versions is refused as cooked,
+// before its tables (laid out without the editor-only fields) are misread.
+TEST(PackageSummary, CookedPackagesAreRefusedAsCooked) {
+    for (FormatVersions v : {FormatVersions{-7, 518, 0}, FormatVersions{-8, 522, 1010}}) {
+        auto w = make_writer(v);
+        w.packageFlags = 0x80000000u;
+        auto p = w.payload();
+        p.none();
+        w.add_export("MyClass", "Obj", p);
+        EXPECT_THROW(parse_package(w.bytes()), CookedPackage) << v.ue4;
+    }
 }
 
 TEST(NodeLookups, PropertiesAndNumbers) {

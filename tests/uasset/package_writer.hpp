@@ -104,6 +104,7 @@ struct ExportSpec {
     std::vector<std::uint8_t> payload;
     std::optional<std::int64_t> serialSize;    // overrides the payload's size
     std::optional<std::int64_t> serialOffset;  // overrides the computed offset
+    std::uint32_t objectFlags = 0x00000008;    // transactional only: no export counts as the asset
 };
 
 struct ImportSpec {
@@ -137,6 +138,7 @@ public:
     std::vector<SoftObjectPathSpec> softObjectPaths;  // written only from UE5 version 1008 on
     std::int32_t customVersions = 2;
     std::uint32_t exportStrideExtra = 12;  // patterned bytes after each export entry
+    std::uint32_t packageFlags = 0x00040000;
     std::optional<std::int32_t> nameCountOverride;
     std::optional<std::int32_t> softObjectPathCountOverride;
     std::int32_t dependsOffsetAdjust = 0;
@@ -324,7 +326,7 @@ inline BuiltPackage PackageWriter::build(bool split) const {
         }
         if (has(v, Feature::SummaryHeaderSizeAfterCustom)) s.i32(0x12345678);
         s.fstring("/Game/Test/Package");
-        s.i32(0x00040000);  // package flags
+        s.u32(packageFlags);
         s.i32(nameCountOverride.value_or(static_cast<std::int32_t>(names.size())));
         s.i32(nameOffset);
         if (has(v, Feature::SummarySoftObjectPaths))
@@ -379,7 +381,7 @@ inline BuiltPackage PackageWriter::build(bool split) const {
             if (has(v, Feature::ExportTemplateIndex)) s.i32(0x0A0A0A0A);
             s.i32(e.outerIndex);
             fname(e.objectName);
-            s.i32(0x00000008);  // ObjectFlags
+            s.u32(e.objectFlags);
             std::int64_t size = e.serialSize.value_or(static_cast<std::int64_t>(e.payload.size()));
             if (has(v, Feature::ExportSerial64Bit)) {
                 s.i64(size);

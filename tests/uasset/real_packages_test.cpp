@@ -216,6 +216,118 @@ TEST(RealPackages, MissingExportDataIsNamedAndCounted) {
     }
 }
 
+// What one side did not read is no change: the cut-short or .uexp-less side's exports have no
+// rows, their nodes stand marked at the other side's place instead of removed, the wires and
+// pins that reach them are not compared, and the asset stays a Blueprint under another name.
+TEST(RealPackages, ExportsOneSideDidNotReadShowNoChanges) {
+    REQUIRE_UNREAL_FIXTURES();
+    const auto bytes = read_fixture("ue5.7/BP_FirstPersonCharacter.uasset");
+    const ParsedPackage whole = parse_package(bytes);
+    std::int64_t first_data = static_cast<std::int64_t>(bytes.size());
+    for (const auto& e : whole.exports) first_data = std::min(first_data, e.serialOffset);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+        {"without its .uexp", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + first_data)},
+        {"cut to 100,000 bytes", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 100'000)},
+    };
+    for (const auto& [name, cut_bytes] : cases) {
+        const ParsedPackage cut = parse_package(cut_bytes);
+        for (const bool newer_is_cut : {true, false}) {
+            const ParsedPackage* a = newer_is_cut ? &whole : &cut;
+            const ParsedPackage* b = newer_is_cut ? &cut : &whole;
+            AssetDiff diff = diff_packages(a, b, std::string("BP_Hero"), false);
+            EXPECT_EQ(diff.assetClass, "Blueprint") << name;
+            EXPECT_EQ(diff.stats.removed, 0u) << name;
+            EXPECT_EQ(diff.stats.added, 0u) << name;
+            for (const auto& row : diff.changes) {
+                EXPECT_EQ(row.path.find("pin:"), std::string::npos) << name << ": " << row.path;
+                EXPECT_NE(row.kind, ChangeKind::Removed) << name << ": " << row.path;
+            }
+            ASSERT_FALSE(diff.notRead.empty()) << name;
+            for (const auto& e : diff.notRead) EXPECT_TRUE(newer_is_cut ? e.newSide && !e.oldSide : e.oldSide && !e.newSide);
+            const auto& cut_graphs = newer_is_cut ? diff.graphsNew : diff.graphsOld;
+            std::size_t marked = 0;
+            for (const auto* graphs : {&diff.graphsOld, &diff.graphsNew})
+                for (const auto& g : *graphs) {
+                    for (const auto& n : g.nodes) {
+                        EXPECT_TRUE(n.status == GraphStatus::Unchanged || n.status == GraphStatus::Modified)
+                            << name << " " << n.name;
+                        for (const auto& pin : n.pins) EXPECT_FALSE(pin.status) << name << " " << n.name << "." << pin.name;
+                        if (n.notRead) {
+                            ++marked;
+                            EXPECT_EQ(graphs, &cut_graphs);
+                        }
+                    }
+                    for (const auto& e : g.edges) EXPECT_EQ(e.status, GraphStatus::Unchanged) << name << " " << e.fromNode;
+                }
+            EXPECT_GT(marked, 0u) << name;
+            // A marked node stands where the side that read it has it.
+            const SideNode* entry = side_node(cut_graphs, "Aim", "K2Node_FunctionEntry_0");
+            const SideNode* read = side_node(newer_is_cut ? diff.graphsOld : diff.graphsNew, "Aim", "K2Node_FunctionEntry_0");
+            ASSERT_TRUE(entry && read) << name;
+            EXPECT_TRUE(entry->notRead);
+            EXPECT_EQ(std::pair(entry->posX, entry->posY), std::pair(read->posX, read->posY));
+        }
+    }
+}
+
+// Parser notes name an export by its outer path, as its change rows do: the two
+// K2Node_FunctionEntry_0 of Aim and Move are told apart.
+TEST(RealPackages, ParserNotesNameTheQualifiedExport) {
+    REQUIRE_UNREAL_FIXTURES();
+    const auto bytes = read_fixture("ue5.7/BP_FirstPersonCharacter.uasset");
+    const ParsedPackage cut = parse_package(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 100'000));
+    AssetDiff diff = diff_packages(nullptr, &cut, std::string("BP_FirstPersonCharacter"), false);
+    auto has_note = [&](const std::string& text) {
+        return std::find(diff.unparsedNotes.begin(), diff.unparsedNotes.end(), text) != diff.unparsedNotes.end();
+    };
+    EXPECT_TRUE(has_note("new: Aim.K2Node_FunctionEntry_0 (K2Node_FunctionEntry): export data missing or outside the file"));
+    EXPECT_TRUE(has_note("new: Move.K2Node_FunctionEntry_0 (K2Node_FunctionEntry): export data missing or outside the file"));
+}
+
+// The same Blueprint saved by 4.16 and 4.22, and by 4.18 and 4.27: the pins of every engine
+// version are read, so an upgrade adds no pin and changes no wire, and the soft reference that
+// 4.16 saved as a string reads as the path 4.22 saves.
+TEST(RealPackages, UpgradedBlueprintsKeepTheirPinsAndSoftReferences) {
+    REQUIRE_UNREAL_FIXTURES();
+    const std::pair<const char*, const char*> upgrades[] = {
+        {"../unreal-versions/ue4.16/SimpleRefsRoot.uasset", "../unreal-versions/ue4.22/SimpleRefsRoot.uasset"},
+        {"../unreal-next/ue4.18/SimpleRefsRoot.uasset", "../unreal-versions/ue4.27/SimpleRefsRoot.uasset"},
+    };
+    for (const auto& [from, to] : upgrades) {
+        const ParsedPackage a = parse_fixture(from);
+        const ParsedPackage b = parse_fixture(to);
+        AssetDiff diff = diff_packages(&a, &b, std::string("SimpleRefsRoot"), false);
+        EXPECT_EQ(pin_count(diff.graphsOld), 17u) << from;
+        EXPECT_EQ(pin_count(diff.graphsNew), 17u) << to;
+        EXPECT_EQ(diff.exportsSummary.oldPinsUnread + diff.exportsSummary.newPinsUnread, 0u) << from;
+        for (const auto& row : diff.changes) {
+            if (row.path.find("/Pins[") == std::string::npos) continue;
+            EXPECT_EQ(row.kind, ChangeKind::Changed) << from << ": " << row.path;
+            EXPECT_NE(row.path.find("/DefaultValue"), std::string::npos) << from << ": " << row.path;
+        }
+        for (const auto* graphs : {&diff.graphsOld, &diff.graphsNew}) {
+            ASSERT_EQ(graphs->size(), 1u) << from;
+            EXPECT_EQ((*graphs)[0].edges.size(), 3u) << from;
+            for (const auto& e : (*graphs)[0].edges) EXPECT_EQ(e.status, GraphStatus::Unchanged) << from;
+            for (const auto& n : (*graphs)[0].nodes) {
+                EXPECT_NE(n.status, GraphStatus::Added) << from << " " << n.name;
+                for (const auto& pin : n.pins) EXPECT_TRUE(!pin.status || pin.status == GraphStatus::Modified) << n.name;
+            }
+        }
+        EXPECT_EQ(value_at(a, "Default__SimpleRefsRoot_C(SimpleRefsRoot_C)/VarSoft"),
+                  value_at(b, "Default__SimpleRefsRoot_C(SimpleRefsRoot_C)/VarSoft"));
+    }
+}
+
+// Soft references of editors before 4.18 are engine strings, read as the path they hold.
+TEST(RealPackages, Ue410SoftReferencesReadAsTheirPaths) {
+    REQUIRE_UNREAL_FIXTURES();
+    for (const char* file : {"../unreal-next/ue4.10/SimpleRefsRoot.uasset", "../unreal-versions/ue4.16/SimpleRefsRoot.uasset"})
+        EXPECT_EQ(value_at(parse_fixture(file), "Default__SimpleRefsRoot_C(SimpleRefsRoot_C)/VarSoft"),
+                  "/Game/SimpleRefs/SimpleRefsSoftRef.SimpleRefsSoftRef_C")
+            << file;
+}
+
 // Editors before 4.19 save a pin's empty texts without their flag, and before 4.14 every pin
 // as an object of its own; both read to the pins and wires later editors save.
 TEST(RealPackages, OlderBlueprintsReadTheirPins) {

@@ -1,8 +1,10 @@
 // The change rows of an asset diff, grouped by export, and the floating panel of one node's rows.
 import { X } from "lucide-react";
+import { memo } from "react";
 import { useTranslation } from "react-i18next";
 import type { AssetChange, ChangeKind } from "./assetApi";
-import { type ChangeGroup, nodeChanges, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
+import { type ChangeGroup, NOT_READ_TEXT, nodeChanges, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
+import { asWritten, sharedLead, valueDifference } from "./valueDifference";
 
 export const KIND_GLYPHS: Record<ChangeKind, { glyph: string; className: string }> = {
   added: { glyph: "+", className: "text-diff-added" },
@@ -41,24 +43,41 @@ export function ChangePathCell({ row, group }: { row: AssetChange; group: string
   );
 }
 
+/** Values keep their white space as written: two spaces stay two. */
+const AS_WRITTEN = { whiteSpace: "pre" } as const;
+
+/** One side of a changed value: the shared lead, the differing part marked, the shared tail. */
+function ChangedValue({ lead, part, after, muted }: { lead: string; part: string; after: string; muted?: boolean }) {
+  return (
+    <span className={`max-w-[180px] truncate ${muted ? "text-text-muted" : ""}`} style={AS_WRITTEN}>
+      {lead}
+      <mark className="rounded-sm bg-warning/25 px-px text-inherit" data-value-difference="">{asWritten(part)}</mark>
+      {asWritten(after)}
+    </span>
+  );
+}
+
 export function ChangeValueCell({ row }: { row: AssetChange }) {
   const both = row.old !== undefined && row.new !== undefined;
+  const difference = both ? valueDifference(row.old!, row.new!) : undefined;
+  const lead = difference ? asWritten(sharedLead(difference.before)) : "";
   return (
     <span className="ml-auto flex max-w-[50%] min-w-0 shrink items-center gap-1 font-mono text-[11px]" title={valueTooltip(row)}>
-      {both ? (
+      {difference ? (
         <>
-          <span className="max-w-[180px] truncate text-text-muted">{row.old}</span>
+          <ChangedValue lead={lead} part={difference.old} after={difference.after} muted />
           <span className="text-text-muted">→</span>
-          <span className="max-w-[180px] truncate">{row.new}</span>
+          <ChangedValue lead={lead} part={difference.new} after={difference.after} />
         </>
       ) : (
-        <span className="max-w-[180px] truncate">{row.new ?? row.old}</span>
+        <span className="max-w-[180px] truncate" style={AS_WRITTEN}>{asWritten(row.new ?? row.old ?? "")}</span>
       )}
     </span>
   );
 }
 
-export function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
+/** A row is drawn again only when it changes: scrolling the list adds rows, the others stay. */
+export const ChangeRow = memo(function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
   const { t } = useTranslation();
   return (
     <div className="flex h-[22px] items-center gap-2 pr-2 pl-5 text-xs hover:bg-panel-hover" data-change-row={row.path}>
@@ -70,18 +89,24 @@ export function ChangeRow({ row, group }: { row: AssetChange; group: string }) {
       <ChangeValueCell row={row} />
     </div>
   );
-}
+});
 
-export function GroupHeader({ group }: { group: ChangeGroup }) {
+export const GroupHeader = memo(function GroupHeader({ group }: { group: ChangeGroup }) {
+  const { t } = useTranslation();
   const { base, cls } = splitExportKey(group.name);
   return (
     <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2 text-xs" data-change-group={group.name}>
       <span className="truncate font-bold" title={group.name}>{base}</span>
       {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+      {group.notRead && (
+        <span className="shrink-0 rounded border border-dashed border-warning/60 px-1 text-[10px] text-warning" data-not-read={group.notRead}>
+          {t(NOT_READ_TEXT[group.notRead])}
+        </span>
+      )}
       <span className="ml-auto text-text-muted">{group.rows.length}</span>
     </div>
   );
-}
+});
 
 export function NodeChangePanel({ node, groups, onClose, cap = 12 }: { node: string; groups: readonly ChangeGroup[]; onClose: () => void; cap?: number }) {
   const { t } = useTranslation();

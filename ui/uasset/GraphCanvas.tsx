@@ -115,6 +115,25 @@ function preparedArea(camera: Camera, width: number, height: number): Bounds {
   return { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
 
+/**
+ * The canvas's grid, drawn by the page as its background under the camera: a grid painted as
+ * SVG pattern fills over the prepared area cost a whole repaint of every tile on each frame.
+ */
+function gridBackground(camera: Camera | undefined): React.CSSProperties {
+  if (!camera) return { background: GRAPH_COLORS.background };
+  const minor = 16 * camera.zoom;
+  const major = 128 * camera.zoom;
+  const line = (color: string, width: number) =>
+    `linear-gradient(${color} ${width}px, transparent ${width}px), linear-gradient(90deg, ${color} ${width}px, transparent ${width}px)`;
+  const offset = `${-camera.x * camera.zoom}px ${-camera.y * camera.zoom}px`;
+  return {
+    backgroundColor: GRAPH_COLORS.background,
+    backgroundImage: `${line(GRAPH_COLORS.gridMajor, 1.5)}, ${line(GRAPH_COLORS.gridMinor, 1)}`,
+    backgroundSize: `${major}px ${major}px, ${major}px ${major}px, ${minor}px ${minor}px, ${minor}px ${minor}px`,
+    backgroundPosition: `${offset}, ${offset}, ${offset}, ${offset}`,
+  };
+}
+
 function contains(outer: Bounds, inner: Bounds): boolean {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
 }
@@ -141,8 +160,6 @@ const GraphContent = memo(function GraphContent({ area, layouts, wires, selected
   );
   return (
     <>
-      <rect x={area.x} y={area.y} width={area.width} height={area.height} fill="url(#bp-grid-minor)" />
-      <rect x={area.x} y={area.y} width={area.width} height={area.height} fill="url(#bp-grid-major)" />
       {comments.map(node)}
       {wires.filter((w) => overlaps(area, w.box)).map((w, i) => (
         <g key={i} data-edge={`${w.edge.fromNode}.${w.edge.fromPin}>${w.edge.toNode}.${w.edge.toPin}`} data-status={w.edge.status}>
@@ -286,7 +303,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       data-testid={testId}
       data-dragged="0"
       className="relative h-full w-full overflow-hidden select-none"
-      style={{ background: GRAPH_COLORS.background, cursor: dragging ? "grabbing" : "grab" }}
+      style={{ ...gridBackground(camera), contain: "strict", willChange: "transform", cursor: dragging ? "grabbing" : "grab" }}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}
       onPointerUp={endDrag}
@@ -301,14 +318,6 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     >
       {hasNodes && camera && (
         <svg width="100%" height="100%" className="absolute inset-0">
-          <defs>
-            <pattern id="bp-grid-minor" width={16} height={16} patternUnits="userSpaceOnUse">
-              <path d="M16 0 L0 0 0 16" fill="none" stroke={GRAPH_COLORS.gridMinor} strokeWidth={1} />
-            </pattern>
-            <pattern id="bp-grid-major" width={128} height={128} patternUnits="userSpaceOnUse">
-              <path d="M128 0 L0 0 0 128" fill="none" stroke={GRAPH_COLORS.gridMajor} strokeWidth={1.5} />
-            </pattern>
-          </defs>
           <g transform={cameraTransform(camera)} data-camera-group="">
             <GraphContent area={shownArea} layouts={layoutList} wires={wires} selectedNode={selectedNode} flashNode={flashNode}
               flashCounter={flashCounter} badges={badges} onSelect={select} onCenter={centerOn} />

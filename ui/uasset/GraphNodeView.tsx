@@ -4,7 +4,7 @@ import { useTranslation } from "react-i18next";
 import type { GraphPin } from "./assetApi";
 import type { NodeLayout, PinSlot } from "./graphLayout";
 import { LAYOUT } from "./graphLayout";
-import { nodeKey } from "./changeGroups";
+import { NOT_READ_TEXT, nodeKey } from "./changeGroups";
 import { GRAPH_COLORS, nodeTitle, pinColor, pinDefaultLabel, pinLabel, statusColor, truncateLabel } from "./graphStyle";
 
 const REMOVED_DASH = "6 3";
@@ -107,6 +107,17 @@ export const GraphNodeView = memo(function GraphNodeView({ layout, selected, fla
     if (node.enabledState === "disabled") tooltip += t("uasset.graph.disabledSuffix");
   }
   const radius = style.shape === "pill" || style.shape === "dot" ? height / 2 : 6;
+  // A side that did not read the node: it is drawn where the other side has it, outlined and named so.
+  const notRead = node.notReadOn ?? (node.notRead ? "side" : undefined);
+  const notReadMark = notRead && (
+    <g data-not-read={notRead}>
+      <rect x={x - 5} y={y - 5} width={width + 10} height={height + 10} rx={radius + 5} fill="none"
+        stroke={GRAPH_COLORS.notRead} strokeWidth={1.5} strokeDasharray="4 3" />
+      <text x={x + 2} y={y + height + 16} fontSize={10} fill={GRAPH_COLORS.notRead}>
+        {notRead === "side" ? t("uassetGraph.notRead") : t(NOT_READ_TEXT[notRead])}
+      </text>
+    </g>
+  );
   const dash = removed ? REMOVED_DASH : undefined;
   const under = (
     <>
@@ -185,7 +196,7 @@ export const GraphNodeView = memo(function GraphNodeView({ layout, selected, fla
         )}
         {layout.inputs.map((slot) => <PinView key={`i${slot.pin.name}`} slot={slot} side="input" showLabel={style.shape !== "pill"} />)}
         {layout.outputs.map((slot) => <PinView key={`o${slot.pin.name}`} slot={slot} side="output" showLabel={style.shape !== "pill"} />)}
-        {node.pinsUnread && (
+        {node.pinsUnread && !notRead && (
           <text x={x + 2} y={y + height + 13} fontSize={10} fill={GRAPH_COLORS.pinLabel} data-pins-unread="">
             {t("uassetGraph.pinsUnread")}
           </text>
@@ -217,6 +228,7 @@ export const GraphNodeView = memo(function GraphNodeView({ layout, selected, fla
       <title>{tooltip}</title>
       {under}
       {body}
+      {notReadMark}
       <ChangeBadge x={x + width} y={y} count={badge} />
     </g>
   );

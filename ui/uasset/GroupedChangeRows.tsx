@@ -48,7 +48,7 @@ export function GroupedChangeRows({ groups, header, row, empty, after, testId }:
   });
 
   return (
-    <div ref={scroller} className="min-h-0 flex-1 overflow-y-auto" data-testid={testId}>
+    <div ref={scroller} className="min-h-0 flex-1 overflow-y-auto" style={{ contain: "content", willChange: "transform" }} data-testid={testId}>
       {groups.length === 0 ? (
         empty
       ) : (

@@ -2,7 +2,8 @@
 import { AlertCircle, ExternalLink, Loader2 } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { type AssetDiff, failureText, fetchUassetDiff, fileNameOf } from "./assetApi";
+import { afterNextPaint } from "../lib/afterPaint";
+import { type AssetDiff, type AssetGraph, failureText, fetchUassetDiff, fileNameOf } from "./assetApi";
 import { openBlueprintDiffWindow } from "./blueprintWindow";
 import { ChangeRow, GroupHeader, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode } from "./changeGroups";
@@ -23,6 +24,11 @@ export interface UassetDiffViewProps {
 }
 
 type Tab = "graph" | "changes";
+
+/** Whether a reply has a graph to show, known without pairing its graphs. */
+function replyHasGraphs(reply: AssetDiff): boolean {
+  return (reply.graphsNew?.length ?? 0) > 0 || (reply.graphsOld?.length ?? 0) > 0 || reply.graphs.length > 0;
+}
 
 export function GraphLegend() {
   const { t } = useTranslation();
@@ -72,6 +78,8 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
     fetchUassetDiff(repoPath, readPath, oldRev, newRev, includeEditorInternal).then(
       (result) => {
         if (!current) return;
+        // Where the reply reached the page: what the window benchmark times the view from.
+        performance.mark?.("uasset-diff-reply");
         diffCachePut(key, result);
         setReply(result);
         setLoading(false);
@@ -88,16 +96,32 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
     };
   }, [key, repoPath, readPath, oldRev, newRev, includeEditorInternal]);
 
-  const groups = useMemo(() => groupChangesByExport(reply?.changes ?? []), [reply]);
-  const graphs = useMemo(() => (reply ? pairGraphs(reply).merged : []), [reply]);
+  const groups = useMemo(() => groupChangesByExport(reply?.changes ?? [], reply?.notRead), [reply]);
   const badges = useMemo(() => changeCountsByNode(groups), [groups]);
+  // The graphs of a new reply are paired, laid out and drawn after its change list has been
+  // painted: on a large diff that work would otherwise hold the list back for seconds.
+  const [graphedReply, setGraphedReply] = useState<AssetDiff>();
+  useEffect(() => {
+    if (!reply || graphedReply === reply) return;
+    let live = true;
+    afterNextPaint().then(() => live && setGraphedReply(reply));
+    return () => {
+      live = false;
+    };
+  }, [reply, graphedReply]);
+  const graphsReady = reply !== undefined && graphedReply === reply;
+  const graphs = useMemo(() => (graphsReady ? pairGraphs(reply).merged : []), [graphsReady, reply]);
+  const shownGraphs = useRef<AssetGraph[] | undefined>(undefined);
 
   if (reply && shownReply.current !== reply) {
     shownReply.current = reply;
-    setGraphIndex(mostChangedGraph(graphs));
     setSelectedNode(undefined);
     setCamera(undefined);
-    setTab(graphs.length > 0 ? "graph" : "changes");
+    setTab(replyHasGraphs(reply) ? "graph" : "changes");
+  }
+  if (graphsReady && shownGraphs.current !== graphs) {
+    shownGraphs.current = graphs;
+    setGraphIndex(mostChangedGraph(graphs));
   }
 
   const selectNode = useCallback((name: string) => setSelectedNode((current) => (current === name ? undefined : name)), []);
@@ -122,7 +146,8 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
 
   const { stats, exportsSummary } = reply;
   const missingData = (exportsSummary.oldDataMissing ?? 0) + (exportsSummary.newDataMissing ?? 0);
-  const hasGraphs = graphs.length > 0;
+  const pinsUnread = (exportsSummary.oldPinsUnread ?? 0) + (exportsSummary.newPinsUnread ?? 0);
+  const hasGraphs = replyHasGraphs(reply);
   const graph = graphs[Math.min(graphIndex, graphs.length - 1)];
   const hasRows = reply.changes.length > 0;
   const graphOpen = hasGraphs && tab === "graph";
@@ -136,8 +161,8 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
 
   return (
     <div className="flex h-full min-h-0 flex-col text-text" data-slot="uasset-diff">
-      <div className="flex h-8 shrink-0 items-center gap-3 border-b border-border px-3 text-xs" data-testid="uasset-header">
-        <span className="font-medium">{reply.assetClass}</span>
+      <div className="flex h-8 shrink-0 items-center gap-3 overflow-hidden border-b border-border px-3 text-xs whitespace-nowrap" data-testid="uasset-header">
+        <span className="min-w-0 shrink truncate font-medium" title={reply.assetClass}>{reply.assetClass}</span>
         {!exportsSummary.oldPresent && <span className="rounded bg-diff-added/20 px-1.5 text-diff-added">{t("uassetDiff.newAsset")}</span>}
         {!exportsSummary.newPresent && <span className="rounded bg-diff-removed/20 px-1.5 text-diff-removed">{t("uassetDiff.deletedAsset")}</span>}
         <span className="text-diff-added" data-count="added">+{stats.added}</span>
@@ -146,7 +171,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
         {stats.payloadChanged > 0 && (
           <span className="rounded bg-panel px-1.5 text-text-muted">{t("uassetDiff.payloadCount", { count: stats.payloadChanged })}</span>
         )}
-        <span className="text-text-muted">
+        <span className="min-w-0 shrink truncate text-text-muted">
           {t("uassetDiff.unchangedCount", { count: stats.unchanged })}
           {stats.ignored > 0 && ` · ${t("uassetDiff.ignoredCount", { count: stats.ignored })}`}
         </span>
@@ -157,12 +182,12 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
               type="button"
               title={t("blueprintDiff.openWindowTitle")}
               onClick={openWindow}
-              className={`flex items-center gap-1 rounded px-2 py-0.5 ${graphOpen ? "bg-accent text-white" : "border border-border hover:bg-panel-hover"}`}
+              className={`flex shrink-0 items-center gap-1 rounded px-2 py-0.5 ${graphOpen ? "bg-accent text-white" : "border border-border hover:bg-panel-hover"}`}
             >
               <ExternalLink size={12} />
               {t("blueprintDiff.openWindow")}
             </button>
-            <div className="flex overflow-hidden rounded border border-border" role="group">
+            <div className="flex shrink-0 overflow-hidden rounded border border-border" role="group">
               {(["graph", "changes"] as const).map((value) => (
                 <button
                   key={value}
@@ -177,9 +202,9 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
             </div>
           </>
         )}
-        <label className="flex items-center gap-1 text-text-muted">
-          <input type="checkbox" checked={includeEditorInternal} onChange={(e) => setIncludeEditorInternal(e.target.checked)} />
-          {t("uassetDiff.showEditorInternal")}
+        <label className="flex min-w-0 shrink items-center gap-1 text-text-muted" title={t("uassetDiff.showEditorInternal")}>
+          <input type="checkbox" className="shrink-0" checked={includeEditorInternal} onChange={(e) => setIncludeEditorInternal(e.target.checked)} />
+          <span className="truncate">{t("uassetDiff.showEditorInternal")}</span>
         </label>
       </div>
       {missingData > 0 && (
@@ -187,6 +212,16 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
           <AlertCircle size={12} className="shrink-0" />
           {t("uassetDiff.notFullyRead", { count: missingData })}
         </div>
+      )}
+      {pinsUnread > 0 && (
+        <div className="flex shrink-0 items-center gap-2 border-b border-border bg-warning/10 px-3 py-1 text-xs text-warning" data-testid="uasset-pins-not-read">
+          <AlertCircle size={12} className="shrink-0" />
+          {t("uassetDiff.pinsNotCompared", { count: pinsUnread })}
+        </div>
+      )}
+      {graphOpen && !graph && (
+        <div className="shrink-0 border-b border-border" style={{ height: hasRows ? "55%" : "100%", background: GRAPH_COLORS.background }}
+          data-testid="uasset-graph-pending" />
       )}
       {graphOpen && graph && (
         <div className="flex min-h-0 flex-col border-b border-border" style={{ height: hasRows ? "55%" : "100%" }}>

@@ -45,6 +45,18 @@ export interface GraphNode {
   advancedPinsExpanded?: boolean;
   /** The node's pins are saved in a layout that could not be read. */
   pinsUnread?: boolean;
+  /** The node's export data was not read on this side (a missing .uexp, a cut-short file). */
+  notRead?: boolean;
+  /** In a graph merged from both sides: the side or sides that did not read the node. */
+  notReadOn?: NotReadSide;
+}
+
+export type NotReadSide = "old" | "new" | "both";
+
+/** An export whose data a side did not read: it has no change rows, and the views mark it. */
+export interface NotReadExport {
+  path: string;
+  side: NotReadSide;
 }
 
 export interface GraphEdge {
@@ -75,6 +87,9 @@ export interface AssetDiff {
     /** Exports whose data lies outside the side's bytes (no .uexp, a truncated file). */
     oldDataMissing?: number;
     newDataMissing?: number;
+    /** Graph nodes whose pins could not be read; their pins and wires are not compared. */
+    oldPinsUnread?: number;
+    newPinsUnread?: number;
   };
   changes: AssetChange[];
   stats: { added: number; removed: number; changed: number; payloadChanged: number; unchanged: number; ignored: number };
@@ -82,6 +97,7 @@ export interface AssetDiff {
   graphsOld?: AssetGraph[];
   graphsNew?: AssetGraph[];
   unparsedNotes: string[];
+  notRead?: NotReadExport[];
 }
 
 export interface UassetCommit {

@@ -12,13 +12,24 @@ export function mergeNodePins(node: GraphNode, other: GraphNode | undefined): Gr
   return extra.length ? { ...node, pins: [...(node.pins ?? []), ...extra] } : node;
 }
 
+/** One node of both sides: a side that did not read it is marked, and the other side's reading is drawn. */
+export function mergeNodeSides(node: GraphNode, other: GraphNode | undefined): GraphNode {
+  if (node.notRead) {
+    if (!other) return { ...node, notReadOn: "new" };
+    if (other.notRead) return { ...node, notReadOn: "both" };
+    return { ...other, status: node.status, notReadOn: "new" };
+  }
+  const merged = mergeNodePins(node, other);
+  return other?.notRead ? { ...merged, notReadOn: "old" } : merged;
+}
+
 export function mergeGraphSides(oldGraphs: readonly AssetGraph[], newGraphs: readonly AssetGraph[]): AssetGraph[] {
   const oldByName = new Map(oldGraphs.map((g) => [g.name, g]));
   const merged: AssetGraph[] = [];
   const byName = new Map<string, AssetGraph>();
   for (const graph of newGraphs) {
     const oldNodes = new Map((oldByName.get(graph.name)?.nodes ?? []).map((n) => [n.name, n]));
-    const entry = { name: graph.name, nodes: graph.nodes.map((n) => mergeNodePins(n, oldNodes.get(n.name))), edges: [...graph.edges] };
+    const entry = { name: graph.name, nodes: graph.nodes.map((n) => mergeNodeSides(n, oldNodes.get(n.name))), edges: [...graph.edges] };
     merged.push(entry);
     byName.set(graph.name, entry);
   }
@@ -31,7 +42,7 @@ export function mergeGraphSides(oldGraphs: readonly AssetGraph[], newGraphs: rea
     }
     const nodeNames = new Set(entry.nodes.map((n) => n.name));
     const edgeKeys = new Set(entry.edges.map(edgeKey));
-    for (const node of graph.nodes) if (!nodeNames.has(node.name)) entry.nodes.push(node);
+    for (const node of graph.nodes) if (!nodeNames.has(node.name)) entry.nodes.push(node.notRead ? { ...node, notReadOn: "old" } : node);
     for (const edge of graph.edges) if (!edgeKeys.has(edgeKey(edge))) entry.edges.push(edge);
   }
   return merged;

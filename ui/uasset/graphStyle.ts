@@ -27,6 +27,7 @@ export const GRAPH_COLORS = {
   selection: "#4da3ff",
   flash: "#ffd76a",
   developmentOnly: "#c77d2e",
+  notRead: "#8fa3c0",
 };
 
 const style = (kind: NodeKind, title: string, titleText: string, shape: NodeShape, clock = false): NodeStyle => ({
@@ -178,7 +179,20 @@ export function isChanged(status: string | undefined): boolean {
   return status === "added" || status === "removed" || status === "modified";
 }
 
+/** Names repeat across a graph's nodes and pins: each is turned into words once. */
+const HUMANIZED = new Map<string, string>();
+const HUMANIZED_LIMIT = 20_000;
+
 export function humanizeName(name: string): string {
+  const known = HUMANIZED.get(name);
+  if (known !== undefined) return known;
+  const words = humanizeWords(name);
+  if (HUMANIZED.size >= HUMANIZED_LIMIT) HUMANIZED.clear();
+  HUMANIZED.set(name, words);
+  return words;
+}
+
+function humanizeWords(name: string): string {
   return name
     .replace(/^K2_/, "")
     .replace(/_/g, " ")

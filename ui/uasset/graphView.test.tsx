@@ -8,6 +8,7 @@ import { type Camera, clampZoom, fitCamera, panCamera, visibleWorld, zoomAt } fr
 import { graphBounds, layoutGraph, layoutNode, pinAnchor } from "./graphLayout";
 import { mergeGraphSides, sideGraphs } from "./graphMerge";
 import { nodeTitle, operatorGlyph, visiblePins } from "./graphStyle";
+import { GraphNodeView } from "./GraphNodeView";
 
 afterEach(cleanup);
 
@@ -88,6 +89,20 @@ describe("merging sides", () => {
     expect(merged!.edges).toHaveLength(1);
     const only = sideGraphs([{ name: "G", nodes: [node("X", { status: "added" })], edges: [] }], "old");
     expect(only).toEqual([]);
+  });
+
+  it("draws a node one side did not read where the other side has it, marked with that side", () => {
+    const read = node("Cut", { posX: 320, posY: 80, title: "Aim", pins: [pin("then", "output")] });
+    const oldGraphs: AssetGraph[] = [{ name: "EventGraph", nodes: [read, node("Gone", { notRead: true })], edges: [] }];
+    const newGraphs: AssetGraph[] = [{ name: "EventGraph", nodes: [node("Cut", { notRead: true }), node("New", { notRead: true })], edges: [] }];
+    const [merged] = mergeGraphSides(oldGraphs, newGraphs);
+    const byName = new Map(merged!.nodes.map((n) => [n.name, n]));
+    expect(byName.get("Cut")).toMatchObject({ posX: 320, posY: 80, title: "Aim", status: "unchanged", notReadOn: "new" });
+    expect(byName.get("Cut")!.pins!.map((p) => p.name)).toEqual(["then"]);
+    expect(byName.get("New")!.notReadOn).toBe("new");
+    expect(byName.get("Gone")!.notReadOn).toBe("old");
+    render(<svg><GraphNodeView layout={layoutNode(byName.get("Cut")!)} selected={false} badge={0} onSelect={() => {}} onCenter={() => {}} /></svg>);
+    expect(screen.getByText("not read on the new side").closest("[data-not-read]")!.getAttribute("data-not-read")).toBe("new");
   });
 });
 

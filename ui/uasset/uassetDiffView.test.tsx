@@ -86,8 +86,9 @@ describe("UassetDiffView over a recorded Blueprint diff", { timeout: HEAVY_TEST_
     expect(header.textContent).toContain(`${stats.unchanged} unchanged · ${stats.ignored} ignored`);
     expect(within(header).queryByText("new asset")).toBeNull();
     expect(diffCalls()[0]![1]).toEqual({ repoPath: "/repo", filePath: "Content/BP_Hero.uasset", oldRev: "HEAD~1", newRev: "HEAD", includeEditorInternal: false });
-    // The graph tab opens on the graph with the most changes: EventGraph here.
-    expect(screen.getByRole("button", { name: /^EventGraph/, pressed: true })).toBeTruthy();
+    // The change list is drawn first; the graph tab then opens on the graph with the most changes: EventGraph here.
+    expect(screen.getByTestId("uasset-changes").querySelector("[data-change-row]")).not.toBeNull();
+    expect(await screen.findByRole("button", { name: /^EventGraph/, pressed: true })).toBeTruthy();
     const canvas = screen.getByTestId("uasset-graph");
     await waitFor(() => expect(canvas.querySelectorAll("[data-node]").length).toBeGreaterThan(0));
     expect(canvas.querySelector("[data-status=added]")).not.toBeNull();
@@ -165,6 +166,47 @@ describe("UassetDiffView without graphs", () => {
     render(<UassetDiffView repoPath="/repo" filePath="Content/Mesh.uasset" />);
     expect((await screen.findByTestId("uasset-not-fully-read")).textContent).toContain("Not fully read: 3 exports could not be read");
     expect(screen.getByText("new: Mesh (StaticMesh): export data missing or outside the file")).toBeTruthy();
+  });
+
+  it("marks exports a side did not read in the list, among the others, and says when pins are not compared", async () => {
+    answer(noGraphs({
+      changes: [{ path: "B(Blueprint)/Health", kind: "changed", old: "1", new: "2" }],
+      notRead: [{ path: "A.K2Node_Event_0(K2Node_Event)", side: "new" }, { path: "B(Blueprint)", side: "old" }, { path: "C(SCS_Node)", side: "both" }],
+      exportsSummary: { ...recordedMaterial.exportsSummary, newDataMissing: 2, oldPinsUnread: 0, newPinsUnread: 4 },
+    }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/BP_Cut.uasset" />);
+    const list = await screen.findByTestId("uasset-changes");
+    const headers = [...list.querySelectorAll("[data-change-group]")].map((e) => [e.getAttribute("data-change-group"), e.querySelector("[data-not-read]")?.textContent ?? ""]);
+    expect(headers).toEqual([
+      ["A.K2Node_Event_0(K2Node_Event)", "not read on the new side"],
+      ["B(Blueprint)", "not read on the old side"],
+      ["C(SCS_Node)", "not read on either side"],
+    ]);
+    expect(list.querySelectorAll("[data-change-row]")).toHaveLength(1);
+    expect(screen.getByTestId("uasset-pins-not-read").textContent).toContain("Pins not read: 4 nodes keep their pins in a layout that could not be read");
+  });
+
+  it("shows values with their white space as written and marks where two long values differ", async () => {
+    const long = "Transform(Rotation: Quat(0, 0, 0, 1), Translation: Vector(10, 20, 30), Scale3D: Vector(1, 1, ";
+    answer(noGraphs({
+      changes: [
+        { path: "BP(Blueprint)/Label", kind: "changed", old: '"Mouse Input"', new: '"Mouse  Input"' },
+        { path: "BP(Blueprint)/Offset", kind: "changed", old: `${long}1))`, new: `${long}2))` },
+        { path: "BP(Blueprint)/Tip", kind: "added", new: '"two\nlines  here"' },
+      ],
+    }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/BP.uasset" />);
+    const list = await screen.findByTestId("uasset-changes");
+    const row = (path: string) => list.querySelector(`[data-change-row="${path}"]`)!;
+    const label = row("BP(Blueprint)/Label");
+    const marks = [...label.querySelectorAll("[data-value-difference]")].map((m) => m.textContent);
+    expect(marks).toEqual(["", " "]);
+    const values = [...label.querySelectorAll("span[style]")].map((e) => [e.textContent, (e as HTMLElement).style.whiteSpace]);
+    expect(values).toEqual([['"Mouse Input"', "pre"], ['"Mouse  Input"', "pre"]]);
+    const offset = [...row("BP(Blueprint)/Offset").querySelectorAll("span[style]")].map((e) => e.textContent);
+    expect(offset).toEqual(["…ector(1, 1, 1))", "…ector(1, 1, 2))"]);
+    expect([...row("BP(Blueprint)/Offset").querySelectorAll("[data-value-difference]")].map((m) => m.textContent)).toEqual(["1", "2"]);
+    expect(row("BP(Blueprint)/Tip").textContent).toContain('"two↵lines  here"');
   });
 
   it("shows a payload row on the export key itself as payload changed", async () => {

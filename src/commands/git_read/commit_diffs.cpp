@@ -1,5 +1,6 @@
 #include "commands/command_checks.hpp"
 #include "commands/git_read/git_read.hpp"
+#include "git/companion_packages.hpp"
 
 namespace quorvane::commands {
 
@@ -19,7 +20,9 @@ git::FileDiff get_file_diff(std::string path, std::string commit, std::string fi
 std::vector<git::CommitFile> get_commit_files(std::string path, std::string commit) {
     require_repository(path);
     require(git::validate_revision(commit));
-    return take(git::commit_files(path, commit));
+    auto files = take(git::commit_files(path, commit));
+    require(git::add_companion_packages(path, commit, files));
+    return files;
 }
 
 }  // namespace quorvane::commands

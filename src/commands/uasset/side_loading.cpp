@@ -161,6 +161,12 @@ std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optio
             uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr);
         package.companions = std::move(side->companions);
         return package;
+    } catch (const uasset::CookedPackage&) {
+        throw CommandFailure(fmt::format(
+            "The {} version of this asset is a cooked package (as packaged builds save them) and cannot be read: "
+            "cooking strips the editor data it is compared by, so only packages saved by the Unreal Editor can be "
+            "diffed.",
+            sideName));
     } catch (const uasset::UnversionedPackage&) {
         throw CommandFailure(fmt::format(
             "The {} version of this asset is an unversioned package (as cooked builds save them) and cannot be read: "

@@ -34,9 +34,10 @@ uasset::AssetDiff uasset_diff(std::string repo_path, std::string file_path, std:
     const std::string old_revision = old_rev.value_or("HEAD");
     auto old_side = side::load_asset_side(root, file_path, old_revision);
     auto new_side = side::load_asset_side(root, file_path, new_rev);
-    // A file renamed or moved between the two commits is compared with its old path.
-    if (!old_side && new_side && new_rev) {
-        auto source = git::rename_source_between(root, old_revision, *new_rev, file_path);
+    // A file renamed or moved between the two commits, or in the working tree, is compared
+    // with its old path.
+    if (!old_side && new_side) {
+        auto source = git::rename_source_between(root, old_revision, new_rev, file_path);
         if (source && source.value() && side::is_uasset_path(*source.value()) &&
             git::guard_repo_relative_path(*source.value()))
             old_side = side::load_asset_side(root, *source.value(), old_revision);

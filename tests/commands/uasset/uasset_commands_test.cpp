@@ -168,6 +168,47 @@ TEST_F(UassetCommands, MovedAssetIsComparedWithItsOldPath) {
     EXPECT_TRUE(diff.value["changes"].empty()) << diff.value["changes"];
 }
 
+// A rename staged in the working tree (git mv, then Local Changes) is compared with the
+// old path at HEAD, not shown as a new asset.
+TEST_F(UassetCommands, RenameInTheWorkingTreeIsComparedWithItsOldPath) {
+    repo.git({"checkout", "--", "."});
+    repo.git({"mv", "Content/BP_Hero.uasset", "Content/BP_Renamed.uasset"});
+    repo.git({"mv", "Content/BP_Hero.uexp", "Content/BP_Renamed.uexp"});
+    repo.git({"mv", "Content/BP_Hero.ubulk", "Content/BP_Renamed.ubulk"});
+    auto diff = call("uasset_diff", args({{"filePath", "Content/BP_Renamed.uasset"}}));
+    ASSERT_TRUE(diff.ok) << diff.value;
+    EXPECT_TRUE(diff.value["exportsSummary"]["oldPresent"]);
+    EXPECT_TRUE(diff.value["changes"].empty()) << diff.value["changes"];
+    // Edited after the move, only the edit shows.
+    const auto built = asset(175, "one", true);
+    repo.write("Content/BP_Renamed.uasset", as_text(built.main));
+    repo.write("Content/BP_Renamed.uexp", as_text(built.uexp));
+    auto edited = call("uasset_diff", args({{"filePath", "Content/BP_Renamed.uasset"}}));
+    ASSERT_TRUE(edited.ok) << edited.value;
+    const Json* health = change_at(edited.value, "BP_Hero(Blueprint)/Health");
+    ASSERT_NE(health, nullptr) << edited.value["changes"];
+    EXPECT_EQ((*health)["old"], "150");
+    EXPECT_EQ((*health)["new"], "175");
+}
+
+// A package of a cooked build that still carries its version numbers is refused as cooked,
+// not as a corrupted file.
+TEST_F(UassetCommands, CookedPackagesAreReportedPlainly) {
+    auto w = make_writer({-7, 518, 0});
+    w.packageFlags = 0x80000000u;
+    auto p = w.payload();
+    p.none();
+    w.add_export("Blueprint", "BP_Hero", p);
+    repo.write("Content/BP_Hero.uasset", as_text(w.bytes()));
+    repo.remove("Content/BP_Hero.uexp");
+    auto diff = call("uasset_diff", args());
+    EXPECT_FALSE(diff.ok);
+    EXPECT_EQ(diff.value,
+              "The new version of this asset is a cooked package (as packaged builds save them) and cannot be read: "
+              "cooking strips the editor data it is compared by, so only packages saved by the Unreal Editor can be "
+              "diffed.");
+}
+
 // A pointer file that Git LFS left in place of the package says so.
 TEST_F(UassetCommands, LfsPointerIsNamed) {
     repo.write("Content/BP_Hero.uasset",
