@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
-import i18n from "../i18n";
-import { invoke } from "./invoke";
+import i18n from ".";
+import { invoke } from "../lib/invoke";
 
 function bridgeRejecting(value: unknown) {
   window.__QUORVANE_IPC__ = {
