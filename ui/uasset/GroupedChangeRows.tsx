@@ -48,7 +48,9 @@ export function GroupedChangeRows({ groups, header, row, empty, after, testId }:
   });
 
   return (
-    <div ref={scroller} className="min-h-0 flex-1 overflow-y-auto" style={{ contain: "content", willChange: "transform" }} data-testid={testId}>
+    // Size containment as well: rows added while scrolling then change the layout of the list
+    // alone, and the graph beside it is neither laid out nor painted again on every frame.
+    <div ref={scroller} className="min-h-0 flex-1 overflow-y-auto" style={{ contain: "strict", willChange: "transform" }} data-testid={testId}>
       {groups.length === 0 ? (
         empty
       ) : (
