@@ -9,11 +9,10 @@
 // walk of the history (a branch is moved, so the program's kept walk no longer
 // matches the repository); rounds alternate the sides. Both with and without a
 // commit-graph file.
-import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
+import { gitIn, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 20000);
 const ROUNDS = Number(process.env.ROUNDS || 5);
@@ -23,56 +22,12 @@ const SCROLL_GOAL = 5;
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
-const git = (cwd, args, input) => execFileSync("git", args, { cwd, env, input, maxBuffer: 1 << 30, encoding: "utf8" });
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
-
-/** A main line with a topic branch forked and merged back every 50 commits, a tag every 1,000. */
-function makeRepository(repo) {
-  mkdirSync(repo, { recursive: true });
-  git(repo, ["init", "-q", "-b", "main"]);
-  const out = [];
-  let mark = 0;
-  let time = 1_600_000_000;
-  const commit = (branch, message, parents, path) => {
-    mark += 1;
-    time += 30;
-    out.push(`commit refs/heads/${branch}`, `mark :${mark}`, `author Bench <bench@example.com> ${time} +0000`,
-      `committer Bench <bench@example.com> ${time} +0000`, `data ${Buffer.byteLength(message)}`, message);
-    if (parents[0]) out.push(`from :${parents[0]}`);
-    for (const p of parents.slice(1)) out.push(`merge :${p}`);
-    out.push(`M 100644 inline ${path}`, `data ${Buffer.byteLength(message) + 1}`, message, "", "");
-    return mark;
-  };
-  let main = 0;
-  let topic = 0;
-  for (let made = 0; made < COMMITS; ) {
-    const step = made % 50;
-    if (step === 10) topic = main;
-    if (topic && step > 10 && step < 20) topic = commit("topic", `Topic work ${made}`, [topic], `src/topic/${made % 97}.txt`);
-    else if (topic && step === 20) {
-      main = commit("main", `Merge topic at ${made}`, [main, topic], `src/merge/${made % 89}.txt`);
-      topic = 0;
-    } else main = commit("main", `Change ${made} on main`, main ? [main] : [], `src/main/${made % 101}.txt`);
-    made += 1;
-    if (made % 1000 === 0) out.push(`reset refs/tags/v${made / 1000}`, `from :${main}`, "");
-  }
-  git(repo, ["fast-import", "--quiet"], out.join("\n") + "\n");
-  git(repo, ["reset", "-q", "--hard", "main"]);
-}
+const git = gitIn(env);
 
 const repo = join(home, "repos", "history-20k");
-makeRepository(repo);
+makeHistoryRepository(git, repo, COMMITS);
 const small = join(home, "repos", "small");
-mkdirSync(small, { recursive: true });
-git(small, ["init", "-q", "-b", "main"]);
-writeFileSync(join(small, "a.txt"), "a\n");
-git(small, ["add", "."]);
-git(small, ["-c", "user.name=Bench", "-c", "user.email=bench@example.com", "commit", "-qm", "small"]);
+makeSmallRepository(git, small);
 const total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
 const root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
 const logArgs = ["log", "HEAD", "--branches", "--remotes", "--tags", "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s", "--topo-order", "--"];

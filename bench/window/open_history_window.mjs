@@ -6,10 +6,10 @@
 // rounds the window switches to a small repository, so every round opens the
 // big one afresh; rounds alternate the two sides.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { passWelcome, selectTab } from "../../e2e/support/mainWindow.mjs";
+import { gitIn, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 100000);
 const ROUNDS = Number(process.env.ROUNDS || 9);
@@ -18,68 +18,13 @@ const GOAL = 1.5;
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
-const git = (cwd, args, input) => execFileSync("git", args, { cwd, env, input, maxBuffer: 1 << 30, encoding: "utf8" });
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
-
-/**
- * A main line of `COMMITS` commits with a feature branch forked and merged
- * back every 50 commits, a tag every 1,000, each commit touching one file.
- */
-function makeBigRepository(repo) {
-  mkdirSync(repo, { recursive: true });
-  git(repo, ["init", "-q", "-b", "main"]);
-  const out = [];
-  let mark = 0;
-  let time = 1_600_000_000;
-  const commit = (branch, message, parents, path) => {
-    mark += 1;
-    time += 30;
-    const body = `${message}\n`;
-    out.push(`commit refs/heads/${branch}`, `mark :${mark}`, `author Bench <bench@example.com> ${time} +0000`,
-      `committer Bench <bench@example.com> ${time} +0000`, `data ${Buffer.byteLength(message)}`, message);
-    if (parents[0]) out.push(`from :${parents[0]}`);
-    for (const p of parents.slice(1)) out.push(`merge :${p}`);
-    out.push(`M 100644 inline ${path}`, `data ${Buffer.byteLength(body)}`, body, "");
-    return mark;
-  };
-  let main = 0;
-  let feature = 0;
-  for (let made = 0; made < COMMITS; ) {
-    const step = made % 50;
-    if (step === 10) feature = main;
-    if (feature && step > 10 && step < 20) {
-      feature = commit("topic", `Topic work ${made}`, [feature], `src/topic/${made % 97}.txt`);
-    } else if (feature && step === 20) {
-      main = commit("main", `Merge topic at ${made}`, [main, feature], `src/merge/${made % 89}.txt`);
-      feature = 0;
-    } else {
-      main = commit("main", `Change ${made} on main`, main ? [main] : [], `src/main/${made % 101}.txt`);
-    }
-    made += 1;
-    if (made % 1000 === 0) out.push(`reset refs/tags/v${made / 1000}`, `from :${main}`, "");
-  }
-  git(repo, ["fast-import", "--quiet"], out.join("\n") + "\n");
-  git(repo, ["reset", "-q", "--hard", "main"]);
-}
-
-function makeSmallRepository(repo) {
-  mkdirSync(repo, { recursive: true });
-  git(repo, ["init", "-q", "-b", "main"]);
-  writeFileSync(join(repo, "a.txt"), "a\n");
-  git(repo, ["add", "."]);
-  git(repo, ["-c", "user.name=Bench", "-c", "user.email=bench@example.com", "commit", "-qm", "small"]);
-}
+const git = gitIn(env);
 
 const big = join(home, "repos", "big-history");
 const small = join(home, "repos", "small");
 const made = performance.now();
-makeBigRepository(big);
-makeSmallRepository(small);
+makeHistoryRepository(git, big, COMMITS);
+makeSmallRepository(git, small);
 console.log(`made the ${COMMITS}-commit repository in ${((performance.now() - made) / 1000).toFixed(1)} s`);
 const bigHead = git(big, ["rev-parse", "HEAD"]).trim();
 const smallHead = git(small, ["rev-parse", "HEAD"]).trim();

@@ -1,0 +1,67 @@
+// The repositories the history benchmarks open in the window, built with git
+// fast-import so that tens of thousands of commits take seconds to make.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+/** git run in a folder with the benchmark's own environment; returns its output. */
+export const gitIn = (env) => (cwd, args, input) =>
+  execFileSync("git", args, { cwd, env, input, maxBuffer: 1 << 30, encoding: "utf8" });
+
+export const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+
+export const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
+
+/**
+ * A main line of `commits` commits with a topic branch forked and merged back
+ * every 50 commits, a tag every 1,000, each commit touching one file.
+ */
+export function makeHistoryRepository(git, repo, commits) {
+  mkdirSync(repo, { recursive: true });
+  git(repo, ["init", "-q", "-b", "main"]);
+  const out = [];
+  let mark = 0;
+  let time = 1_600_000_000;
+  const commit = (branch, message, parents, path) => {
+    mark += 1;
+    time += 30;
+    const body = `${message}\n`;
+    out.push(`commit refs/heads/${branch}`, `mark :${mark}`, `author Bench <bench@example.com> ${time} +0000`,
+      `committer Bench <bench@example.com> ${time} +0000`, `data ${Buffer.byteLength(message)}`, message);
+    if (parents[0]) out.push(`from :${parents[0]}`);
+    for (const p of parents.slice(1)) out.push(`merge :${p}`);
+    out.push(`M 100644 inline ${path}`, `data ${Buffer.byteLength(body)}`, body, "");
+    return mark;
+  };
+  let main = 0;
+  let topic = 0;
+  for (let made = 0; made < commits; ) {
+    const step = made % 50;
+    if (step === 10) topic = main;
+    if (topic && step > 10 && step < 20) {
+      topic = commit("topic", `Topic work ${made}`, [topic], `src/topic/${made % 97}.txt`);
+    } else if (topic && step === 20) {
+      main = commit("main", `Merge topic at ${made}`, [main, topic], `src/merge/${made % 89}.txt`);
+      topic = 0;
+    } else {
+      main = commit("main", `Change ${made} on main`, main ? [main] : [], `src/main/${made % 101}.txt`);
+    }
+    made += 1;
+    if (made % 1000 === 0) out.push(`reset refs/tags/v${made / 1000}`, `from :${main}`, "");
+  }
+  git(repo, ["fast-import", "--quiet"], out.join("\n") + "\n");
+  git(repo, ["reset", "-q", "--hard", "main"]);
+}
+
+/** A repository of one commit, the baseline's nearly empty case. */
+export function makeSmallRepository(git, repo) {
+  mkdirSync(repo, { recursive: true });
+  git(repo, ["init", "-q", "-b", "main"]);
+  writeFileSync(join(repo, "a.txt"), "a\n");
+  git(repo, ["add", "."]);
+  git(repo, ["-c", "user.name=Bench", "-c", "user.email=bench@example.com", "commit", "-qm", "small"]);
+}
