@@ -20,6 +20,7 @@ import { localFileMenuItems, type LocalFileMenuTarget } from "./localFileMenuIte
 import { OperationBanner } from "./OperationBanner";
 import { ErrorStrip } from "./ErrorStrip";
 import { SecretFindingsPanel } from "../secrets/SecretFindingsPanel";
+import { useFindingsFold } from "../secrets/useFindingsFold";
 
 interface FileMenu extends LocalFileMenuTarget {
   status: string;
@@ -140,6 +141,7 @@ export function LocalChangesPanel() {
     />
   );
   const clean = !!status && status.staged.length + status.unstaged.length + status.untracked.length + conflictCount === 0;
+  const [findingsOpen, setFindingsOpen] = useFindingsFold(repoPath, clean);
   if (!status || clean) {
     return (
       <div className="flex h-full min-h-0 flex-col" data-testid="local-changes">
@@ -191,7 +193,12 @@ export function LocalChangesPanel() {
   return (
     <div className="flex h-full min-h-0 flex-col" data-testid="local-changes">
       {strips}
-      <SecretFindingsPanel findings={s.secretFindings} onFileClick={(path) => void s.selectLocalFile(path)} />
+      <SecretFindingsPanel
+        findings={s.secretFindings}
+        open={findingsOpen}
+        onOpenChange={setFindingsOpen}
+        onFileClick={(path) => void s.selectLocalFile(path)}
+      />
       <div className="flex min-h-0 flex-1">
         <div className="w-2/5 min-w-0 border-e border-border">
           <ChangesList

@@ -1,5 +1,6 @@
 // The working-tree panel's warning about secrets its changes would add. Values
-// stay hidden until asked for, and then only masked.
+// stay hidden until asked for, and then only masked. Whether the list is open is
+// the caller's to keep, so a scan that draws the panel anew leaves it as it was.
 import { AlertTriangle, ChevronDown, ChevronRight, Eye, EyeOff, X } from "lucide-react";
 import { useState } from "react";
 import type { SecretFinding } from "./secretScan";
@@ -26,15 +27,21 @@ export function SecretFindingRow({ finding, onDismiss, onFileClick }: { finding:
   );
 }
 
-export function SecretFindingsPanel({ findings, onFileClick }: { findings: readonly SecretFinding[]; onFileClick?: (path: string) => void }) {
+export interface SecretFindingsPanelProps {
+  findings: readonly SecretFinding[];
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  onFileClick?: (path: string) => void;
+}
+
+export function SecretFindingsPanel({ findings, open, onOpenChange, onFileClick }: SecretFindingsPanelProps) {
   const enabled = useSettingsStore((s) => s.enableSecretDetection);
   const dismissed = useSettingsStore((s) => s.dismissedSecretFindings);
-  const [open, setOpen] = useState(false);
   const live = findings.filter((f) => !dismissed.includes(secretFingerprint(f)));
   if (!enabled || live.length === 0) return null;
   return (
     <div className="border-b border-warning/40 bg-warning/10" data-testid="secret-findings-panel">
-      <button type="button" className="flex w-full items-center gap-1.5 px-3 py-1.5 text-start text-xs font-medium text-warning" onClick={() => setOpen(!open)}>
+      <button type="button" className="flex w-full items-center gap-1.5 px-3 py-1.5 text-start text-xs font-medium text-warning" onClick={() => onOpenChange(!open)}>
         {open ? <ChevronDown size={12} /> : <ChevronRight size={12} />}
         {live.length === 1 ? "1 potential secret detected in your changes" : `${live.length} potential secrets detected in your changes`}
       </button>
