@@ -350,11 +350,12 @@ describe("AI review views", () => {
     answerDialogs(work);
     await click("[aria-label='Add Repository']");
     await click("[data-tab=local]");
-    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('potential secrets detected')");
-    // A later scan of the same changes may draw the panel anew, folded: open it whenever it is.
+    // Once the repository has opened again, its scan of the changes counts the new files' findings too.
     await until(
-      "if (document.querySelector('[data-testid=secret-finding-row]')) return true; document.querySelector('[data-testid=secret-findings-panel] button')?.click(); return !!document.querySelector('[data-testid=secret-finding-row]')",
+      "return !document.querySelector(\"[aria-label='Add Repository']\").disabled && (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('6 potential secrets detected in your changes')",
     );
+    if (!(await page("return !!document.querySelector('[data-testid=secret-finding-row]')"))) await click("[data-testid=secret-findings-panel] button");
+    await until("return !!document.querySelector('[data-testid=secret-finding-row]')");
     // The user calls the token a false positive.
     await page(
       "[...document.querySelectorAll('[data-testid=secret-finding-row]')].find((r) => r.textContent.includes('GitHub Personal Access Token')).querySelector('[data-testid=secret-dismiss]').click(); return true;",
