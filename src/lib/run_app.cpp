@@ -12,6 +12,7 @@
 #include "app/release/release_identity.hpp"
 #include "framework/application.hpp"
 #include "framework/instance_request.hpp"
+#include "framework/software_painting.hpp"
 #include "lib/approval_asker.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/test_update_source.hpp"
@@ -124,6 +125,8 @@ bool forward_to_dispatcher(framework::HostCall&& call) {
 
 void run_app(int argc, char** argv) {
     platform::make_freed_memory_returnable();
+    // Before any thread starts: this may set a variable the web processes inherit.
+    framework::paint_on_cpu_without_gpu();
     framework::LaunchOptions options;
     for (int i = 1; i < argc; ++i)
         if (argv[i] == automation_switch) options.automation = true;
