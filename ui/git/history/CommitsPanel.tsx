@@ -15,6 +15,7 @@ import { CommitDialogs, type CommitDialog } from "./CommitDialogs";
 import { commitMenuItems } from "./commitMenu";
 import { CommitRow } from "./CommitRow";
 import { filterCommits } from "./commitSearch";
+import { historyPageSize } from "./historyPageSize";
 import { clickSelection } from "./commitSelection";
 import { useSettingsStore } from "../../settings/settingsStore";
 
@@ -97,7 +98,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     const s = useRepoStore.getState();
     const rowsBelow = (el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT;
     if (rowsBelow < PAGE_AHEAD_ROWS && s.hasMoreCommits && !s.isLoadingMore) {
-      void s.loadMoreCommits();
+      void s.loadMoreCommits(historyPageSize(rowsBelow, el.clientHeight / GRAPH_ROW_HEIGHT, s.rawCommitCount));
     }
   }, []);
   // A page that arrived may still leave too few rows ahead. Not before the first
