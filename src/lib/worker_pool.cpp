@@ -81,9 +81,25 @@ WorkerPool& WorkerPool::shared() {
 
 void WorkerPool::work() {
     std::unique_lock lock(mutex_);
+    // Whether this worker, the last busy one of a burst, is to hand the freed
+    // memory back once the pool has stayed without work for `quiet_before_trim_`.
+    // Not at once: calls that follow each other closely (the pages of a history)
+    // would each pay for the trim and for faulting the memory in again.
+    bool trims = false;
     for (;;) {
         ++idle_;
-        bool woken = wake_.wait_for(lock, idle_limit_, [this] { return stopping_ || !queue_.empty(); });
+        const auto has_work = [this] { return stopping_ || !queue_.empty(); };
+        bool woken = true;
+        if (trims && !wake_.wait_for(lock, quiet_before_trim_, has_work)) {
+            trims = false;
+            if (idle_ == threads_) {
+                lock.unlock();
+                platform::return_freed_memory();
+                lock.lock();
+            }
+        }
+        if (!has_work()) woken = wake_.wait_for(lock, idle_limit_, has_work);
+        trims = false;
         --idle_;
         if (queue_.empty()) {
             // Stopping, or idle for too long: this worker ends.
@@ -96,12 +112,7 @@ void WorkerPool::work() {
         task();
         task = nullptr;  // its captures are freed before the memory is trimmed
         lock.lock();
-        // The last busy worker of a burst hands the freed memory back.
-        if (queue_.empty() && idle_ + 1 == threads_) {
-            lock.unlock();
-            platform::return_freed_memory();
-            lock.lock();
-        }
+        trims = queue_.empty() && idle_ + 1 == threads_;
     }
     --threads_;
     ended_.notify_all();

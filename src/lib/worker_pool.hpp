@@ -9,15 +9,18 @@ namespace quorvane::lib {
 
 // Runs posted tasks on worker threads. When every worker is busy a new one is
 // started, so a long command never delays a short one. A worker left idle for
-// `idle_limit` ends, and when the last busy worker finishes, the memory freed by
-// the burst is handed back to the system: a burst of calls leaves neither
-// threads nor memory behind. A worker blocked waiting for a place for a git child
-// (platform/shared_wait.hpp) is parked: once `max_parked` workers are parked, new
-// tasks wait in the queue instead of starting more threads that would only queue
-// behind the same git children.
+// `idle_limit` ends, and once the last busy worker has finished and no task came
+// for `quiet_before_trim`, the memory freed by the burst is handed back to the
+// system: a burst of calls leaves neither threads nor memory behind. A worker
+// blocked waiting for a place for a git child (platform/shared_wait.hpp) is
+// parked: once `max_parked` workers are parked, new tasks wait in the queue
+// instead of starting more threads that would only queue behind the same git
+// children.
 class WorkerPool {
 public:
-    explicit WorkerPool(std::chrono::milliseconds idle_limit = std::chrono::seconds(20)) : idle_limit_(idle_limit) {}
+    explicit WorkerPool(std::chrono::milliseconds idle_limit = std::chrono::seconds(20),
+                        std::chrono::milliseconds quiet_before_trim = std::chrono::milliseconds(50))
+        : idle_limit_(idle_limit), quiet_before_trim_(quiet_before_trim) {}
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
     // Runs what is queued, then waits for every worker to end.
@@ -44,6 +47,7 @@ private:
     void grow();
 
     const std::chrono::milliseconds idle_limit_;
+    const std::chrono::milliseconds quiet_before_trim_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ended_;

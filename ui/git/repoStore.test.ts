@@ -372,6 +372,24 @@ describe("persisted document", () => {
     expect(doc.state.repositories[0].lastOpened).toMatch(/^\d{4}-\d\d-\d\dT.*Z$/);
   });
 
+  it("is written when a repository opens, not for every history page", async () => {
+    backend.on("get_commits_for_graph", (a) => [graphCommits(a.skip === 0 ? 500 : 100, a.skip as number), []]);
+    await store().openRepoByPath("/projects/a");
+    await settle();
+    const writes = () => backend.calls.filter((c) => c.cmd === "write_settings_file" && c.args.storeName === REPO_STORE_NAME);
+    const afterOpening = writes().length;
+    expect(afterOpening).toBeGreaterThan(0);
+    for (let i = 0; i < 5; i++) await store().loadMoreCommits();
+    await settle();
+    expect(store().rawCommitCount).toBe(1000);
+    expect(writes()).toHaveLength(afterOpening);
+
+    await store().openRepoByPath("/projects/b");
+    await settle();
+    expect(writes().length).toBeGreaterThan(afterOpening);
+    expect(JSON.parse(writes().at(-1)!.args.content as string).state.lastOpenedRepoPath).toBe("/projects/b");
+  });
+
   it("revives dates on load and ignores a document of another version", async () => {
     const entry = { ...repoInfo("/projects/a"), id: "/projects/a", currentBranch: "main", isDirty: false,
       lastOpened: "2024-05-01T10:00:00.000Z", parentRepoId: null, submodulePath: null };

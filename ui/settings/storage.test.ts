@@ -194,6 +194,36 @@ describe("saving", () => {
     expect(backend.files.s).toBe("second");
   });
 
+  it("writes the same text again only after a write of it failed", async () => {
+    const backend = fakeBackend({});
+    await settingsFileAdapter.getItem("s");
+    await settingsFileAdapter.setItem("s", "one");
+    await settingsFileAdapter.setItem("s", "one");
+    expect(backend.writes).toEqual(["one"]);
+    await settingsFileAdapter.setItem("s", "two");
+    await settingsFileAdapter.setItem("s", "one");
+    expect(backend.writes).toEqual(["one", "two", "one"]);
+
+    backend.failNextWrite();
+    await settingsFileAdapter.setItem("s", "three");
+    await settingsFileAdapter.setItem("s", "three");
+    expect(backend.writes).toEqual(["one", "two", "one", "three", "three"]);
+    expect(backend.files.s).toBe("three");
+    expect(localStorage.getItem("s:unsaved")).toBeNull();
+  });
+
+  it("a save while a write runs is written, even when it is the text written before", async () => {
+    const backend = fakeBackend({});
+    await settingsFileAdapter.getItem("s");
+    await settingsFileAdapter.setItem("s", "one");
+    const release = backend.holdWrites();
+    const saves = [settingsFileAdapter.setItem("s", "two"), settingsFileAdapter.setItem("s", "one")];
+    release();
+    await Promise.all(saves);
+    expect(backend.writes).toEqual(["one", "two", "one"]);
+    expect(backend.files.s).toBe("one");
+  });
+
   it("does not overwrite the file or the mirror before the store's document was read", async () => {
     const backend = fakeBackend({ s: "stored" });
     localStorage.setItem("s", "stored");

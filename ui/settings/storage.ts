@@ -65,6 +65,12 @@ const ownTexts = new Map<string, string | null>();
 const fileTexts = new Map<string, string | null>();
 /** Stores whose last write failed: the next successful one says so. */
 const failedStores = new Set<string>();
+/**
+ * The text each store's file last took from this window. A store saves on every
+ * change of its state, also of the state it does not persist: the same text again
+ * needs no write. A failed write forgets it, so the next save writes again.
+ */
+const writtenTexts = new Map<string, string>();
 
 /** The back-end's failure for a file that exists but cannot be read (not for a bridge that is down). */
 const UNREADABLE_FILE = "Failed to read settings file";
@@ -156,8 +162,9 @@ function noteWriteDone(name: string): void {
  * arrive meanwhile collapse into the newest, which is written next.
  */
 export function queueSettingsWrite(name: string, text: string): Promise<void> {
-  pendingTexts.set(name, text);
   const running = runningWriters.get(name);
+  if (!running && writtenTexts.get(name) === text) return Promise.resolve();
+  pendingTexts.set(name, text);
   if (running) return running;
   const writer = (async () => {
     try {
@@ -165,9 +172,11 @@ export function queueSettingsWrite(name: string, text: string): Promise<void> {
         pendingTexts.delete(name);
         try {
           await writeStore(name, next);
+          writtenTexts.set(name, next);
           noteWriteDone(name);
         } catch (failure) {
           // The page and the mirror keep the text; the next change writes the file again.
+          writtenTexts.delete(name);
           noteWriteFailed(name, failure);
         }
       }
@@ -408,6 +417,7 @@ export function resetSettingsStorageForTests(): void {
   ownTexts.clear();
   fileTexts.clear();
   failedStores.clear();
+  writtenTexts.clear();
 }
 
 /**

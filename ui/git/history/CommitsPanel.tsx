@@ -3,7 +3,7 @@
 // and below it the selected commit's files and diff.
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { AlertCircle, GitCommitHorizontal, Loader2, Search, X } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { ContextMenu } from "../../controls/ContextMenu";
 import { GRAPH_ROW_HEIGHT, graphCellWidth } from "../graph/graphConstants";
@@ -15,6 +15,7 @@ import { CommitDialogs, type CommitDialog } from "./CommitDialogs";
 import { commitMenuItems } from "./commitMenu";
 import { CommitRow } from "./CommitRow";
 import { filterCommits } from "./commitSearch";
+import { historyPageSize } from "./historyPageSize";
 import { clickSelection } from "./commitSelection";
 import { useSettingsStore } from "../../settings/settingsStore";
 
@@ -97,13 +98,14 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     const s = useRepoStore.getState();
     const rowsBelow = (el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT;
     if (rowsBelow < PAGE_AHEAD_ROWS && s.hasMoreCommits && !s.isLoadingMore) {
-      void s.loadMoreCommits();
+      void s.loadMoreCommits(historyPageSize(rowsBelow, el.clientHeight / GRAPH_ROW_HEIGHT, s.rawCommitCount));
     }
   }, []);
   // A page that arrived may still leave too few rows ahead. Not before the first
   // page is in, and while searching only scrolling pages in, so a search does not
-  // read the whole history by itself.
-  useEffect(() => {
+  // read the whole history by itself. Asked for before the rows are painted, so
+  // the next page is on its way while the frame is drawn.
+  useLayoutEffect(() => {
     if (commits.length > 0 && !isLoading && !isLoadingMore && !searching) pageIn();
   }, [commits.length, isLoading, isLoadingMore, hasMoreCommits, searching, pageIn]);
 

@@ -48,11 +48,13 @@ describe("paging ahead of the scroll position", () => {
       return [graphCommits(Math.max(0, Math.min(Number(a.limit), total - skip)), skip), []];
     });
   const skipsAskedFor = () => backend.calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => c.args.skip);
-  /** The list's geometry: a window showing `visible` rows, scrolled to row `top`. */
-  const geometry = { top: 0, visible: 20 };
+  const limitsAskedFor = () => backend.calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => c.args.limit);
+  /** The list's geometry: a window showing `visible` rows, scrolled to row `top` (or kept at the end). */
+  const geometry = { top: 0, visible: 20, atEnd: false };
   const listOnly = (element: Element, list: number, other: number) => (element.hasAttribute("data-commit-list") ? list : other);
   beforeEach(() => {
     geometry.top = 0;
+    geometry.atEnd = false;
     const proto = HTMLElement.prototype;
     vi.spyOn(proto, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
       return listOnly(this, geometry.visible * 28, 0);
@@ -61,7 +63,8 @@ describe("paging ahead of the scroll position", () => {
       return listOnly(this, useRepoStore.getState().commits.length * 28, 0);
     });
     vi.spyOn(proto, "scrollTop", "get").mockImplementation(function (this: HTMLElement) {
-      return listOnly(this, geometry.top * 28, 0);
+      const top = geometry.atEnd ? Math.max(0, useRepoStore.getState().commits.length - geometry.visible) : geometry.top;
+      return listOnly(this, top * 28, 0);
     });
   });
   afterEach(() => vi.restoreAllMocks());
@@ -81,11 +84,31 @@ describe("paging ahead of the scroll position", () => {
     await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600]), { timeout: 10000 });
     expect(useRepoStore.getState().commits).toHaveLength(700);
 
+    geometry.top = 650;
+    await act(async () => list.dispatchEvent(new Event("scroll")));
+    // 30 rows below, more than the list shows: pages of 100 until 300 are below again.
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900]), { timeout: 10000 });
+    expect(limitsAskedFor()).toEqual([500, 100, 100, 100, 100, 100]);
+
     geometry.top = 1000;
     await act(async () => list.dispatchEvent(new Event("scroll")));
     await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
-    expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000, 1100, 1200]);
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    // Past the end of the loaded rows: the user waits, and one page twice the loaded history brings the rest.
+    expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000]);
+    expect(limitsAskedFor().at(-1)).toBe(2000);
     expect(useRepoStore.getState().commits).toHaveLength(1250);
+  });
+
+  it("while the user waits at the end, pages grow with the loaded history up to the largest", async () => {
+    serveHistory(30_000);
+    geometry.atEnd = true;
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
+    render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    expect(limitsAskedFor()).toEqual([500, 1000, 3000, 9000, 10_000, 10_000]);
+    expect(skipsAskedFor().at(-1)).toBe(23_500);
+    expect(useRepoStore.getState().commits).toHaveLength(30_000);
   });
 
   it("pages in while searching only when the list is scrolled", async () => {

@@ -4,6 +4,7 @@ import { initials } from "./Avatar";
 import { clickSelection } from "./commitSelection";
 import { filterCommits } from "./commitSearch";
 import { formatCommitDate } from "./formatCommitDate";
+import { historyPageSize, LARGEST_WAITING_PAGE } from "./historyPageSize";
 
 const commit = (n: number, message = `Change ${n}`, author = "Ann Lee"): HistoryCommit => ({
   hash: `${n}abc${"0".repeat(30)}${n}`.slice(0, 40),
@@ -27,6 +28,20 @@ describe("selection rules", () => {
   });
   it("toggles with Ctrl or Command", () => {
     expect(clickSelection(shown, shown[4], shown[0], { shift: false, toggle: true })).toEqual({ kind: "toggle", commit: shown[4] });
+  });
+});
+
+describe("history page size", () => {
+  it.each([
+    // rows below, rows shown, loaded, asked for
+    [280, 20, 700, 100], // rows remain below the visible ones: the usual page
+    [20, 20, 700, 100],
+    [19, 20, 700, 1400], // at the end: twice as many as are loaded
+    [0, 20, 40, 100],
+    [-300, 20, 2000, 4000],
+    [0, 20, 40_000, LARGEST_WAITING_PAGE],
+  ])("%d rows below of %d shown with %d loaded asks for %d", (below, shown, loaded, size) => {
+    expect(historyPageSize(below, shown, loaded)).toBe(size);
   });
 });
 
