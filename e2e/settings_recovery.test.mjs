@@ -312,8 +312,12 @@ describe("web storage and the program's folders", () => {
     try {
       // No keyring: the key can live only in the settings file.
       const env = { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/quorvane-bus" };
+      const file = join(settingsFolder(home), "quorvane-settings.json");
       let program = await launch({ home, env });
       try {
+        // The page's own start-up save (nothing to move, so the keys count as moved) comes
+        // first: written after it, the older run's document is what the next start finds.
+        await fileWhere(file, (t) => JSON.parse(t).state.secretsMigrated === true);
         // What an older run left in web storage: the whole document, key and all.
         await program.session.execute("localStorage.setItem('quorvane-settings', arguments[0]); return true;", [withKey]);
         await program.call("write_settings_file", { storeName: "quorvane-settings", content: withKey });
@@ -322,7 +326,6 @@ describe("web storage and the program's folders", () => {
       }
       program = await launch({ home, env });
       try {
-        const file = join(settingsFolder(home), "quorvane-settings.json");
         await fileWhere(file, (t) => JSON.parse(t).state.secretsMigrationFailed === true);
         assert.equal(JSON.parse(readFileSync(file, "utf8")).state.aiProviders[0].apiKey, key, "the file keeps it");
         const mirror = await program.session.execute("return localStorage.getItem('quorvane-settings')");
