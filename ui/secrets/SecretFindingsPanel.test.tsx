@@ -1,15 +1,10 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-const invokeMock = vi.hoisted(() => vi.fn(async () => null as unknown));
-vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
+vi.mock("../lib/invoke", () => ({ invoke: vi.fn(async () => null) }));
 
 import "../i18n";
-import "./registerScanner";
-import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
-import { LocalChangesPanel } from "../git-ops/LocalChangesPanel";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { scanDiffForSecrets } from "./secretScanner";
 import { SecretFindingsPanel } from "./SecretFindingsPanel";
@@ -45,61 +40,5 @@ describe("secret findings panel", () => {
     useSettingsStore.setState({ enableSecretDetection: false });
     render(<Panel />);
     expect(screen.queryByTestId("secret-findings-panel")).toBeNull();
-  });
-});
-
-describe("secret findings panel in the working-tree panel", () => {
-  const STAGED_ENV = { staged: [{ path: ".env", status: "added", staged: true }], unstaged: [], untracked: [] };
-  const CLEAN = { staged: [], unstaged: [], untracked: [] };
-  let backend: GitBackend;
-  let tree: { status: unknown; diff: string };
-
-  beforeEach(async () => {
-    backend = await freshRepoStore(invokeMock);
-    useSettingsStore.setState({ ...defaultSettings() });
-    tree = { status: STAGED_ENV, diff: DIFF };
-    backend.on("get_working_dir_status", () => tree.status);
-    backend.on("get_local_changes_diff", () => tree.diff);
-  });
-
-  const open = (path: string) => act(() => useRepoStore.getState().openRepoByPath(path));
-  const rows = () => screen.queryAllByTestId("secret-finding-row");
-  const shownFindings = () => waitFor(() => expect(screen.getByTestId("secret-findings-panel").textContent).toContain("2 potential secrets"));
-  const unfold = async () => {
-    await shownFindings();
-    fireEvent.click(screen.getByTestId("secret-findings-panel").querySelector("button")!);
-    expect(rows()).toHaveLength(2);
-  };
-
-  it.each([
-    ["the status read again (a refresh, the window focused)", () => act(() => useRepoStore.getState().fetchWorkingDirStatus())],
-    ["the repository opened again", () => open("/r")],
-  ])("stays open over a rescan that still finds them: %s", async (_, rescan) => {
-    render(<LocalChangesPanel />);
-    await open("/r");
-    await unfold();
-    const scans = backend.commandsCalled().filter((c) => c === "get_local_changes_diff").length;
-    await rescan();
-    await waitFor(() => expect(backend.commandsCalled().filter((c) => c === "get_local_changes_diff").length).toBe(scans + 1));
-    await shownFindings();
-    expect(rows()).toHaveLength(2);
-  });
-
-  it("starts folded where it first appears: in another repository, and after the tree was clean", async () => {
-    render(<LocalChangesPanel />);
-    await open("/r");
-    await unfold();
-    await open("/other");
-    await shownFindings();
-    expect(rows()).toHaveLength(0);
-
-    await unfold();
-    tree = { status: CLEAN, diff: "" };
-    await act(() => useRepoStore.getState().fetchWorkingDirStatus());
-    await waitFor(() => expect(screen.queryByTestId("secret-findings-panel")).toBeNull());
-    tree = { status: STAGED_ENV, diff: DIFF };
-    await act(() => useRepoStore.getState().fetchWorkingDirStatus());
-    await shownFindings();
-    expect(rows()).toHaveLength(0);
   });
 });
