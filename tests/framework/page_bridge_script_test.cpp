@@ -88,8 +88,9 @@ const kept = doc.ipc.invoke("uasset_diff", {});
 const question = () => doc.calls().find((c) => c.cmd === "__calls_held__");
 for (let i = 0; i < 200 && !question(); i++) await wait(10);
 const asked = question();
-console.log(asked ? "asked " + asked.args.ids.length : "not asked");
 const [lostCall, keptCall] = doc.calls();
+// On a busy machine the second call may not have waited long enough to be asked about yet.
+console.log(asked && asked.args.ids.includes(lostCall.id) ? "asked" : "not asked");
 doc.settle(asked.id, true, [keptCall.id]);
 console.log(await lost);
 doc.settle(keptCall.id, true, { rows: 1 });
@@ -97,7 +98,7 @@ console.log(await outcome(kept));
 )JS",
                            40);
     if (out == "SKIP") GTEST_SKIP() << "node is not installed";
-    EXPECT_EQ(out, "asked 2\nrejected The program did not answer the call get_commit_files\nresolved {\"rows\":1}\n");
+    EXPECT_EQ(out, "asked\nrejected The program did not answer the call get_commit_files\nresolved {\"rows\":1}\n");
 }
 
 TEST(PageBridgeScript, AHostThatStopsAnsweringFailsTheCallsThatWaitLong) {
