@@ -173,8 +173,9 @@ describe("input from outside the program", () => {
        // A call the main thread answers, in the middle of the burst.
        const asked = performance.now();
        const mainThread = ipc.invoke("plugin:app|version").then(() => performance.now() - asked);
-       Promise.all([Promise.all(calls), mainThread]).then(
-         ([replies, ms]) => done({ ok: replies.every((r) => r.length === 1), mainThreadMs: ms }),
+       const burst = Promise.all(calls).then((replies) => ({ replies, ms: performance.now() - asked }));
+       Promise.all([burst, mainThread]).then(
+         ([{ replies, ms: burstMs }, ms]) => done({ ok: replies.every((r) => r.length === 1), mainThreadMs: ms, burstMs }),
          (e) => done({ ok: false, error: String(e) }));`,
       [repo],
     );
@@ -187,7 +188,8 @@ describe("input from outside the program", () => {
     console.log(
       `burst of 2000 calls: threads ${start.threads} -> peak ${peak.threads} -> ${afterBurst.threads} -> ` +
         `${settled.threads} after idle; RSS ${start.rssKiB} -> peak ${peak.rssKiB} -> ${settled.rssKiB} KiB; ` +
-        `git children at most ${gitPeak}; main-thread call answered in ${Math.round(outcome.mainThreadMs)} ms`,
+        `git children at most ${gitPeak}; main-thread call answered in ${Math.round(outcome.mainThreadMs)} ms, ` +
+        `the burst in ${Math.round(outcome.burstMs)} ms`,
     );
     assert.equal(outcome.ok, true, JSON.stringify(outcome));
     assert.ok(gitPeak <= 16, `git children ${gitPeak}`);
@@ -195,6 +197,8 @@ describe("input from outside the program", () => {
     assert.ok(peak.threads <= start.threads + 200, `threads peaked at ${peak.threads}`);
     assert.ok(settled.threads <= start.threads + 4, `threads ${start.threads} -> ${settled.threads}`);
     assert.ok(settled.rssKiB <= start.rssKiB + 64 * 1024, `RSS ${start.rssKiB} -> ${settled.rssKiB} KiB`);
-    assert.ok(outcome.mainThreadMs < 3000, `main thread answered after ${outcome.mainThreadMs} ms`);
+    // The main thread does not wait for the burst's git work: its call comes back while
+    // most of the burst is still running, however fast the machine is.
+    assert.ok(outcome.mainThreadMs < outcome.burstMs / 2, `main thread answered after ${outcome.mainThreadMs} ms, the burst in ${outcome.burstMs} ms`);
   });
 });
