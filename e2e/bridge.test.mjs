@@ -1,10 +1,9 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { launch, waitFor } from "./lib/program.mjs";
+import { oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
 describe("the program's window and page bridge", () => {
   let program;
@@ -42,14 +41,8 @@ describe("the program's window and page bridge", () => {
   });
 
   it("runs a program command and replies its failures as messages", async () => {
-    const repo = mkdtempSync(join(tmpdir(), "quorvane-e2e-repo-"));
+    const repo = oneCommitRepo("quorvane-e2e-repo-");
     try {
-      const git = (...args) =>
-        execFileSync("git", ["-c", "user.name=E2E", "-c", "user.email=e2e@example.invalid", ...args], { cwd: repo });
-      git("init", "-q", "-b", "main");
-      writeFileSync(join(repo, "a.txt"), "one\n");
-      git("add", "a.txt");
-      git("commit", "-q", "-m", "first");
       const info = await program.call("get_repo_info", { path: repo });
       assert.equal(info.ok, true, JSON.stringify(info));
       assert.equal(info.value.current_branch, "main");

@@ -5,11 +5,10 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { readFileSync, rmSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 import { alive, launch } from "./lib/program.mjs";
+import { oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
 /** Threads and resident memory (KiB) of a process, from /proc. */
 function usage(pid) {
@@ -32,13 +31,7 @@ describe("input from outside the program", () => {
   let repo;
   before(async () => {
     program = await launch();
-    repo = mkdtempSync(join(tmpdir(), "quorvane-e2e-outside-"));
-    const git = (...args) =>
-      execFileSync("git", ["-c", "user.name=E2E", "-c", "user.email=e2e@example.invalid", ...args], { cwd: repo });
-    git("init", "-q", "-b", "main");
-    writeFileSync(join(repo, "a.txt"), "one\n");
-    git("add", "a.txt");
-    git("commit", "-q", "-m", "first");
+    repo = oneCommitRepo("quorvane-e2e-outside-");
   });
   after(async () => {
     await program?.stop();

@@ -15,18 +15,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launch, screenshotDir, testLimit, waitFor, waitUntil } from "./lib/program.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
+import { gitAsTester, oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
-const git = (repo, ...args) =>
-  execFileSync("git", ["-c", "user.name=E2E", "-c", "user.email=e2e@example.invalid", ...args], { cwd: repo }).toString();
-
-function makeRepo(prefix) {
-  const repo = mkdtempSync(join(tmpdir(), prefix));
-  git(repo, "init", "-q", "-b", "main");
-  writeFileSync(join(repo, "a.txt"), "one\n");
-  git(repo, "add", "a.txt");
-  git(repo, "commit", "-q", "-m", "first");
-  return repo;
-}
+const git = gitAsTester;
 
 /** The program on PATH, or a stand-in of the same name that runs the file it is handed, as the wrapper does. */
 function wrapper(name, folder) {
@@ -65,7 +56,7 @@ describe("a program named by a setting", () => {
     answer = join(bin, "approval-answer");
     writeFileSync(answer, "refuse\n");
     program = await launch({ env: { QUORVANE_E2E_APPROVAL_ANSWER_FILE: answer } });
-    repo = makeRepo("quorvane-e2e-programs-");
+    repo = oneCommitRepo("quorvane-e2e-programs-");
   });
   after(async () => {
     await program?.stop();
@@ -169,7 +160,7 @@ describe("files a repository holds where the program reads", () => {
   });
 
   it("are read from the repository's folder, never through a folder swapped for a link", async () => {
-    const repo = makeRepo("quorvane-e2e-swap-");
+    const repo = oneCommitRepo("quorvane-e2e-swap-");
     try {
       mkdirSync(join(repo, "sub"));
       writeFileSync(join(repo, "sub/f.txt"), "mine\n");
@@ -214,7 +205,7 @@ describe("files a repository holds where the program reads", () => {
       const pipe = await program.call("get_commits_for_graph", { path: folder, limit: 10 });
       assert.equal(pipe.ok, false, JSON.stringify(pipe));
 
-      const repo = makeRepo("quorvane-e2e-ignore-");
+      const repo = oneCommitRepo("quorvane-e2e-ignore-");
       try {
         execFileSync("mkfifo", [join(repo, ".gitignore")]);
         assert.deepEqual(await program.call("add_to_gitignore", { path: repo, pattern: "x" }),
@@ -237,7 +228,7 @@ describe("files a repository holds where the program reads", () => {
   });
 
   it("let Git LFS change nothing when its pattern or attributes file is refused", async () => {
-    const repo = makeRepo("quorvane-e2e-lfs-");
+    const repo = oneCommitRepo("quorvane-e2e-lfs-");
     try {
       const hooks = () => readdirSync(join(repo, ".git/hooks")).filter((name) => !name.endsWith(".sample"));
       assert.deepEqual(await program.call("lfs_track", { path: repo, pattern: "../x" }),
@@ -261,7 +252,7 @@ describe("direction controls in a repository's text", () => {
   let program;
   let repo;
   before(async () => {
-    repo = makeRepo("quorvane-e2e-bidi-");
+    repo = oneCommitRepo("quorvane-e2e-bidi-");
     writeFileSync(join(repo, "invoice\u202Etxt.exe"), "x\n");
     git(repo, "add", "-A");
     execFileSync("git", ["-c", "user.name=Mallory \u202Ekcab", "-c", "user.email=m@example.invalid", "commit", "-q",

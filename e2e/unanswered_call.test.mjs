@@ -3,24 +3,16 @@
 // one command and never answers it, as a call lost on its way would be.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { rmSync } from "node:fs";
 import { launch, waitFor } from "./lib/program.mjs";
+import { oneCommitRepo } from "./support/oneCommitRepo.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
 describe("a call the program does not answer", () => {
   let program;
   let repo;
   before(async () => {
-    repo = mkdtempSync(join(tmpdir(), "quorvane-unanswered-"));
-    const git = (...args) =>
-      execFileSync("git", ["-c", "user.name=E2E", "-c", "user.email=e2e@example.invalid", ...args], { cwd: repo });
-    git("init", "-q", "-b", "main");
-    writeFileSync(join(repo, "a.txt"), "one\n");
-    git("add", "a.txt");
-    git("commit", "-q", "-m", "first");
+    repo = oneCommitRepo("quorvane-unanswered-");
     program = await launch({
       env: {
         QUORVANE_E2E_DIALOG_ANSWER: repo,

@@ -30,21 +30,27 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::post(std::function<void()> task) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(task));
-    if (idle_ >= queue_.size()) {
-        wake_.notify_one();
-        return;
-    }
-    // Enough workers already wait for git: this task waits for one of them.
-    if (parked_ >= max_parked) return;
-    grow();
+    if (idle_ > 0) wake_.notify_one();
+    if (needs_another(0)) grow();
+}
+
+bool WorkerPool::needs_another(std::size_t other_takers) const {
+    // Enough workers already wait for git, or enough are on their way: the
+    // queued tasks wait for one of them.
+    return queue_.size() > idle_ + starting_ + other_takers && parked_ < max_parked && starting_ < max_starting;
 }
 
 void WorkerPool::grow() {
     ++threads_;
-    std::thread([this] {
+    ++starting_;
+    auto body = [this] {
         this_threads_pool = this;
         work();
-    }).detach();
+    };
+    if (start_thread_)
+        start_thread_(std::move(body));
+    else
+        std::thread(std::move(body)).detach();
 }
 
 void WorkerPool::wait_began() {
@@ -60,7 +66,7 @@ void WorkerPool::wait_ended() {
     // queued tasks itself once its own is done, and tasks that park and unpark
     // in turn around the limit must not start a thread each time.
     const bool at_limit = parked_-- == max_parked;
-    if (at_limit && queue_.size() > idle_ && threads_ - parked_ < max_parked) grow();
+    if (at_limit && needs_another(0) && threads_ - parked_ < max_parked) grow();
 }
 
 WorkerPool* WorkerPool::current() { return this_threads_pool; }
@@ -81,6 +87,9 @@ WorkerPool& WorkerPool::shared() {
 
 void WorkerPool::work() {
     std::unique_lock lock(mutex_);
+    --starting_;
+    // Tasks queued while this worker was on its way, beyond the one it takes itself.
+    if (needs_another(1)) grow();
     // Whether this worker, the last busy one of a burst, is to hand the freed
     // memory back once the pool has stayed without work for `quiet_before_trim_`.
     // Not at once: calls that follow each other closely (the pages of a history)

@@ -15,12 +15,19 @@ namespace quorvane::lib {
 // blocked waiting for a place for a git child (platform/shared_wait.hpp) is
 // parked: once `max_parked` workers are parked, new tasks wait in the queue
 // instead of starting more threads that would only queue behind the same git
-// children.
+// children. A worker started but not yet running counts as one that will take a
+// queued task: on a machine too busy to run new threads at once, a burst of
+// tasks starts at most `max_starting` of them at a time, and each that begins
+// starts the next while tasks still wait.
 class WorkerPool {
 public:
+    // Runs a new worker's body on a thread of its own.
+    using ThreadStarter = std::function<void(std::function<void()>)>;
+
     explicit WorkerPool(std::chrono::milliseconds idle_limit = std::chrono::seconds(20),
-                        std::chrono::milliseconds quiet_before_trim = std::chrono::milliseconds(50))
-        : idle_limit_(idle_limit), quiet_before_trim_(quiet_before_trim) {}
+                        std::chrono::milliseconds quiet_before_trim = std::chrono::milliseconds(50),
+                        ThreadStarter start_thread = {})
+        : idle_limit_(idle_limit), quiet_before_trim_(quiet_before_trim), start_thread_(std::move(start_thread)) {}
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
     // Runs what is queued, then waits for every worker to end.
@@ -37,6 +44,7 @@ public:
     static WorkerPool* current();
 
     static constexpr std::size_t max_parked = 32;
+    static constexpr std::size_t max_starting = 16;
 
     // The pool that runs the program's commands, created on first use.
     static WorkerPool& shared();
@@ -45,9 +53,13 @@ private:
     void work();
     // Starts one more worker; the caller holds the mutex.
     void grow();
+    // Whether queued tasks outnumber the workers that will take them (idle, on
+    // their way, and `other_takers`) and one more may start; the caller holds the mutex.
+    bool needs_another(std::size_t other_takers) const;
 
     const std::chrono::milliseconds idle_limit_;
     const std::chrono::milliseconds quiet_before_trim_;
+    const ThreadStarter start_thread_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ended_;
@@ -55,6 +67,7 @@ private:
     std::size_t threads_ = 0;
     std::size_t idle_ = 0;
     std::size_t parked_ = 0;
+    std::size_t starting_ = 0;
     bool stopping_ = false;
 };
 

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quorvane::lib {
 namespace {
@@ -67,6 +69,44 @@ TEST(WorkerPool, WorkersWaitingForGitDoNotStartAThreadPerCall) {
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(finished, first + burst);
     EXPECT_LE(pool.thread_count(), threads + WorkerPool::max_parked);
+}
+
+// On a machine too busy to run a new thread at once, the workers started for a
+// burst have not begun when the next tasks come: they count as takers, so the
+// burst does not start a thread per task before any of them runs.
+TEST(WorkerPool, ABurstStartsFewThreadsAtATimeWhileNoneHasBegun) {
+    std::mutex held_mutex;
+    std::vector<std::function<void()>> held;  // workers started, not yet running
+    std::vector<std::thread> threads;
+    std::atomic<int> finished = 0;
+    constexpr int burst = 2000;
+    std::size_t most_held = 0;
+    {
+        WorkerPool pool(100ms, 50ms, [&](std::function<void()> body) {
+            std::lock_guard lock(held_mutex);
+            held.push_back(std::move(body));
+        });
+        for (int i = 0; i < burst; ++i) pool.post([&] { ++finished; });
+        {
+            std::lock_guard lock(held_mutex);
+            EXPECT_EQ(held.size(), WorkerPool::max_starting);
+        }
+        // Let the held workers run, a round at a time; each that begins may start the next.
+        for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+            std::vector<std::function<void()>> round;
+            {
+                std::lock_guard lock(held_mutex);
+                most_held = std::max(most_held, held.size());
+                round.swap(held);
+            }
+            if (round.empty() && finished == burst) break;
+            for (auto& body : round) threads.emplace_back(std::move(body));
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(finished, burst);
+        EXPECT_LE(most_held, WorkerPool::max_starting);
+    }
+    for (auto& thread : threads) thread.join();
 }
 
 }  // namespace

@@ -111,6 +111,23 @@ interface ScanState {
 
 const PRIVATE_KEY_LINE = "private-key-line";
 
+/** What a finding that covers the lines from `start` to `end` holds of them. */
+function lineSpan(
+  lines: readonly ScanLine[],
+  start: number,
+  end: number,
+): Pick<SecretFinding, "matchedText" | "lineNumber" | "lineContent" | "endLineNumber"> {
+  const span = {
+    matchedText: lines
+      .slice(start, end + 1)
+      .map((l) => l.content)
+      .join("\n"),
+    lineNumber: lines[start].lineNumber,
+    lineContent: lines[start].content,
+  };
+  return end > start ? { ...span, endLineNumber: lines[end].lineNumber } : span;
+}
+
 /**
  * A key's END line whose BEGIN line the scan never saw (a diff's hunk, a
  * slice of a file): the body lines above it are the secret, reported as one block.
@@ -128,15 +145,9 @@ function reportLoneKeyEnd(lines: readonly ScanLine[], index: number, placed: Pla
   const finding: SecretFinding = {
     patternId: rule.id,
     patternName: rule.name,
-    matchedText: lines
-      .slice(start, index + 1)
-      .map((l) => l.content)
-      .join("\n"),
-    lineNumber: lines[start].lineNumber,
     filePath: lines[start].filePath,
-    lineContent: lines[start].content,
+    ...lineSpan(lines, start, index),
   };
-  if (index > start) finding.endLineNumber = lines[index].lineNumber;
   placed.push({ finding, index: start, endIndex: index });
   state.coveredUntil = index;
 }
@@ -224,16 +235,7 @@ function mergeKeyLineRuns(lines: readonly ScanLine[], placed: PlacedFinding[]): 
       out.push(p);
       continue;
     }
-    const finding: SecretFinding = {
-      ...p.finding,
-      matchedText: lines
-        .slice(start, end + 1)
-        .map((l) => l.content)
-        .join("\n"),
-      lineNumber: lines[start].lineNumber,
-      lineContent: lines[start].content,
-      endLineNumber: lines[end].lineNumber,
-    };
+    const finding: SecretFinding = { ...p.finding, ...lineSpan(lines, start, end) };
     out.push({ finding, index: start, endIndex: end });
   }
   return out;
