@@ -70,7 +70,7 @@ void HistoryWalk::take(std::string_view chunk) {
     }
     changed_.notify_all();
     // Far enough ahead: git waits on its full pipe until a page further on is asked for.
-    const std::uint64_t ahead = std::clamp<std::uint64_t>(2 * wanted_, least_read_ahead, read_ahead);
+    const std::uint64_t ahead = std::clamp<std::uint64_t>(4 * wanted_, least_read_ahead, read_ahead);
     changed_.wait(lock, [&] { return state_ != State::running || records_.size() < wanted_ + ahead; });
 }
 

@@ -28,9 +28,9 @@ namespace quorvane::git {
 class HistoryWalk {
 public:
     // Commits read beyond the furthest one asked for before git is left waiting:
-    // twice as many as have been asked for, within these bounds. A user waiting at
-    // the end of the list asks for pages of twice what is loaded, so the next such
-    // page is read by the time it is asked for.
+    // four times as many as have been asked for, within these bounds. A user
+    // waiting at the end of the list asks for pages of four times what is loaded,
+    // so the next such page is read by the time it is asked for.
     static constexpr std::size_t least_read_ahead = 1000;
     static constexpr std::size_t read_ahead = 10000;
 

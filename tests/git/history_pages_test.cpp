@@ -292,14 +292,14 @@ TEST(HistoryWalk, ReadsOnlyABoundedWayAheadAndOnlyTheLastRepositorysWalkRunsGit)
         EXPECT_EQ(split_lines(*first).size(), 500u);
         EXPECT_TRUE(walk.running()) << "git waits for the rest to be asked for";
         EXPECT_LT(walk.records_read(), 500 + HistoryWalk::least_read_ahead + 1000);
-        // A page of twice what was loaded, as a user waiting at the end asks for:
-        // the walk reads on until the next such page (1,500 to 4,500) is in, and no further.
+        // Once a page ends at 1,500, the walk reads on until a page of four times
+        // that, as a user waiting at the end asks for next (1,500 to 7,500), is in, and no further.
         ASSERT_TRUE(walk.page_lines(500, 1000));
         for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-             walk.records_read() < 4500 && std::chrono::steady_clock::now() < until;)
+             walk.records_read() < 7500 && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GE(walk.records_read(), 4500u);
-        EXPECT_LT(walk.records_read(), 4500u + 1000);
+        EXPECT_GE(walk.records_read(), 7500u);
+        EXPECT_LT(walk.records_read(), 7500u + 1000);
         EXPECT_TRUE(walk.running());
         auto last = walk.page_lines(commits - 1, 100);
         ASSERT_TRUE(last);

@@ -94,9 +94,9 @@ describe("paging ahead of the scroll position", () => {
     await act(async () => list.dispatchEvent(new Event("scroll")));
     await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
     await act(() => new Promise((r) => setTimeout(r, 20)));
-    // Past the end of the loaded rows: the user waits, and one page twice the loaded history brings the rest.
+    // Past the end of the loaded rows: the user waits, and one page four times the loaded history brings the rest.
     expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000]);
-    expect(limitsAskedFor().at(-1)).toBe(2000);
+    expect(limitsAskedFor().at(-1)).toBe(4000);
     expect(useRepoStore.getState().commits).toHaveLength(1250);
   });
 
@@ -106,8 +106,8 @@ describe("paging ahead of the scroll position", () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
     render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
     await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
-    expect(limitsAskedFor()).toEqual([500, 1000, 3000, 9000, 10_000, 10_000]);
-    expect(skipsAskedFor().at(-1)).toBe(23_500);
+    expect(limitsAskedFor()).toEqual([500, 2000, 10_000, 10_000, 10_000]);
+    expect(skipsAskedFor().at(-1)).toBe(22_500);
     expect(useRepoStore.getState().commits).toHaveLength(30_000);
   });
 
