@@ -15,9 +15,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launch, screenshotDir, testLimit, waitFor, waitUntil } from "./lib/program.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
-import { gitAsTester, oneCommitRepo } from "./support/oneCommitRepo.mjs";
-
-const git = gitAsTester;
+import { gitAsTester as git, oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
 /** The program on PATH, or a stand-in of the same name that runs the file it is handed, as the wrapper does. */
 function wrapper(name, folder) {
