@@ -195,7 +195,7 @@ export function Sidebar({ width }: SidebarProps) {
       >
         {level > 0 && <span className="text-text-subtle">{isLastChild ? "└─" : "├─"}</span>}
         {sub ? <Box size={13} className={isOpen ? "text-accent" : "text-text-muted"} /> : <FolderGit2 size={13} className={isOpen ? "text-accent" : "text-text-muted"} />}
-        <span className="truncate">{sub ? entry.submodulePath : entry.name}</span>
+        <span className="truncate">{showBidiControls(sub ? entry.submodulePath : entry.name)}</span>
         {entry.isDirty && <span className="ms-auto text-warning">●</span>}
       </button>
     );
@@ -216,17 +216,17 @@ export function Sidebar({ width }: SidebarProps) {
                 <ArrowLeft size={14} className="rtl-mirror" />
               </button>
               <button type="button" title={t("sidebar.backToParent")} className="truncate text-xs text-text-muted hover:text-text" onClick={() => void s.navigateToParent()}>
-                {parent.name}
+                {showBidiControls(parent.name)}
               </button>
               <ChevronRight size={12} className="rtl-mirror shrink-0 text-text-muted" />
               <Box size={14} className="shrink-0 text-accent" />
-              <span className="truncate text-sm font-bold text-text">{repo.submodulePath}</span>
+              <span className="truncate text-sm font-bold text-text">{showBidiControls(repo.submodulePath)}</span>
             </>
           ) : (
             <>
               <FolderGit2 size={15} className="shrink-0 text-accent" />
               <span className="truncate text-sm font-semibold text-text" data-testid="sidebar-repo-name">
-                {repo ? repo.name : t("sidebar.noRepository")}
+                {repo ? showBidiControls(repo.name) : t("sidebar.noRepository")}
               </span>
             </>
           )}
@@ -293,12 +293,12 @@ export function Sidebar({ width }: SidebarProps) {
                   key={m.path}
                   type="button"
                   className={rowClass(false)}
-                  title={`${m.path}\n${m.url}\n${t("sidebar.submoduleStatus", { status: m.status })}${m.isDirty ? t("sidebar.dirtySuffix") : ""}`}
+                  title={`${escapeBidiControls(m.path)}\n${escapeBidiControls(m.url)}\n${t("sidebar.submoduleStatus", { status: m.status })}${m.isDirty ? t("sidebar.dirtySuffix") : ""}`}
                   onClick={() => void s.openSubmodule(m.path).catch((f) => s.setError(errorText(f, t("sidebar.failedToOpenSubmodule"))))}
                   data-submodule={m.path}
                 >
                   <span className={submoduleStatusClass(m)}>{m.status === "uninitialized" ? "○" : "●"}</span>
-                  <span className="truncate">{m.name}</span>
+                  <span className="truncate">{showBidiControls(m.name)}</span>
                   {repo.submodulePath === m.path && <span className="ms-auto rounded bg-accent/20 px-1 text-[10px] text-accent">{t("sidebar.current")}</span>}
                 </button>
               ))
@@ -427,7 +427,7 @@ export function Sidebar({ width }: SidebarProps) {
                     {"}"}: {showBidiControls(st.message || t("sidebar.wipOn", { branch: st.branch }))}
                   </div>
                   <div className="truncate text-[11px] text-text-muted">
-                    {st.branch} • {st.date}
+                    {showBidiControls(st.branch)} • {st.date}
                   </div>
                 </div>
                 <span className="hidden shrink-0 gap-0.5 group-hover:flex">

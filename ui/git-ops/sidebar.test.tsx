@@ -45,4 +45,15 @@ describe("Sidebar direction controls", () => {
     await waitFor(() => expect(view.container.querySelectorAll('[data-bidi-control="U+202E"]').length).toBe(2));
     expect(view.container.textContent).not.toContain("\u202E");
   });
+
+  it("names the characters hidden in the repository's name, the repository list and a branch", async () => {
+    backend.on("get_branches", () => [{ name: "main\u200B", is_remote: false, is_current: true }]);
+    const view = render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/game\u202Egpj.exe\u200D"));
+    await waitFor(() => expect(screen.getByTestId("sidebar-repo-name").textContent).toBe("gameU+202Egpj.exeU+200D"));
+    const listed = view.container.querySelector("[data-repo]")!;
+    expect(listed.textContent).toContain("gameU+202Egpj.exeU+200D");
+    await waitFor(() => expect(view.container.querySelector('[data-bidi-control="U+200B"]')).not.toBeNull());
+    expect(view.container.textContent).not.toMatch(/[\u200B\u200D\u202E]/);
+  });
 });

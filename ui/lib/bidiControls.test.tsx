@@ -18,6 +18,26 @@ describe("direction controls from a repository", () => {
   });
 });
 
+describe("characters that are not seen, from a repository", () => {
+  it.each([
+    ["zero-width space", "main\u200B", "mainU+200B"],
+    ["zero-width joiner and non-joiner", "a\u200Cb\u200Dc", "aU+200CbU+200Dc"],
+    ["word joiner and byte order mark", "\uFEFFx\u2060y", "U+FEFFxU+2060y"],
+    ["line and paragraph separators", "a\u2028b\u2029c", "aU+2028bU+2029c"],
+    ["soft hyphen and a tag character", "a\u00ADb\u{E0041}", "aU+00ADbU+E0041"],
+    ["C0 controls, delete and C1 controls", "a\u0000\u001B[31m\n\r\u007F\u0085\u009B", "aU+0000U+001B[31mU+000AU+000DU+007FU+0085U+009B"],
+  ])("names each %s", (_what, text, shown) => {
+    const { container } = render(<div>{showBidiControls(text)}</div>);
+    expect(container.textContent).toBe(shown);
+    expect(escapeBidiControls(text)).toBe(shown.replace(/U\+[0-9A-F]{4,5}/g, (name) => `<${name}>`));
+  });
+
+  it("leaves a tab, other scripts and emoji as they are", () => {
+    for (const text of ["a\tb", "\u05E9\u05DC\u05D5\u05DD", "\u0645\u0631\u062D\u0628\u0627", "\u{1F600} caf\u00E9", "\u00A0non-breaking"])
+      expect(showBidiControls(text)).toBe(text);
+  });
+});
+
 function luminance(hex: string): number {
   const channel = (at: number) => {
     const c = parseInt(hex.slice(at, at + 2), 16) / 255;

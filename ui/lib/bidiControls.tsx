@@ -1,34 +1,37 @@
-// Characters that change the direction text is shown in without being seen
-// themselves: a name like "\u202Egnp.exe" would read as "exe.png". Wherever text
-// from a repository is shown, each of them is replaced by a visible marker
-// naming it, as code editors do, so it can neither hide nor reorder anything.
+// Characters that change what text looks like without being seen themselves:
+// direction controls (a name like "\u202Egnp.exe" reads as "exe.png"),
+// zero-width and other format characters (a branch "main\u200B" looks exactly
+// like "main"), line and paragraph separators, and the C0 and C1 control
+// characters. Wherever text from a repository is shown, each of them is
+// replaced by a visible marker naming it, as code editors do, so it can neither
+// hide nor reorder anything. A tab stays a tab: it is white space that code shows as such.
 import type { ReactNode } from "react";
 
-/** The Unicode bidirectional formatting characters: ALM, LRM, RLM, LRE, RLE, PDF, LRO, RLO, LRI, RLI, FSI, PDI. */
-const BIDI_CONTROL = /[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/;
-const BIDI_CONTROLS = /[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/g;
+/** Format characters (the direction controls among them), line and paragraph separators, and control characters but the tab. */
+const BIDI_CONTROL = /(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}]/u;
+const BIDI_CONTROLS = /(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}]/gu;
 
 /** The code point of a control as a marker shows it: "U+202E". */
 export function bidiControlName(control: string): string {
   return `U+${control.codePointAt(0)!.toString(16).toUpperCase().padStart(4, "0")}`;
 }
 
-/** Whether `text` holds a bidirectional control. */
+/** Whether `text` holds a character that is not seen or reorders what is. */
 export function hasBidiControls(text: string): boolean {
   return BIDI_CONTROL.test(text);
 }
 
-/** `text` without its bidirectional controls, for a text too short to hold a marker (initials). */
+/** `text` without those characters, for a text too short to hold a marker (initials). */
 export function withoutBidiControls(text: string): string {
   return hasBidiControls(text) ? text.replace(BIDI_CONTROLS, "") : text;
 }
 
-/** `text` with each bidirectional control written out as "<U+202E>", for places that take plain text (titles, labels). */
+/** `text` with each of them written out as "<U+202E>", for places that take plain text (titles, labels). */
 export function escapeBidiControls(text: string): string {
   return hasBidiControls(text) ? text.replace(BIDI_CONTROLS, (c) => `<${bidiControlName(c)}>`) : text;
 }
 
-/** `text` as it is when it holds no bidirectional control, else with a visible marker in place of each. */
+/** `text` as it is when it holds none of them, else with a visible marker in place of each. */
 export function showBidiControls(text: string): ReactNode {
   if (!hasBidiControls(text)) return text;
   const parts: ReactNode[] = [];

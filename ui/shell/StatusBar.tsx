@@ -8,6 +8,7 @@ import { useClaudeCli } from "../ai/useClaudeCli";
 import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
 import { providerStatus } from "./providerStatus";
+import { showBidiControls } from "../lib/bidiControls";
 
 export interface StatusBarProps {
   onOpenSettings: () => void;
@@ -46,7 +47,7 @@ export function StatusBar({ onOpenSettings }: StatusBarProps) {
         <span className="flex min-w-0 items-center gap-1">
           <GitBranch size={12} className="shrink-0" />
           <span className="truncate font-medium" data-testid="status-branch">
-            {currentRepo?.currentBranch || t("statusBar.noBranch")}
+            {currentRepo?.currentBranch ? showBidiControls(currentRepo.currentBranch) : t("statusBar.noBranch")}
           </span>
           {currentRepo?.isDirty && (
             <span
@@ -62,7 +63,7 @@ export function StatusBar({ onOpenSettings }: StatusBarProps) {
         </span>
       </div>
       <div className="truncate text-text/70" data-testid="status-repo">
-        {currentRepo?.name ?? t("statusBar.noRepoOpen")}
+        {currentRepo ? showBidiControls(currentRepo.name) : t("statusBar.noRepoOpen")}
       </div>
       <div className="flex flex-1 items-center justify-end gap-2">
         <button

@@ -87,3 +87,18 @@ describe("status bar", () => {
     expect(screen.getByTestId("status-repo").textContent).toBe("game");
   });
 });
+
+describe("the status bar's repository text", () => {
+  it("names the characters hidden in the branch and the repository's name", () => {
+    useSettingsStore.setState({ activeProvider: "" });
+    act(() => {
+      useRepoStore.setState({
+        currentRepo: { id: "/r", name: "game\u202Egpj.exe", path: "/r", currentBranch: "main\u200B", isDirty: false, lastOpened: new Date(), parentRepoId: null, submodulePath: null },
+        isLoading: false,
+      });
+    });
+    render(<StatusBar onOpenSettings={() => {}} />);
+    expect(screen.getByTestId("status-branch").textContent).toBe("mainU+200B");
+    expect(screen.getByTestId("status-repo").textContent).toBe("gameU+202Egpj.exe");
+  });
+});

@@ -13,6 +13,7 @@ import type { Camera } from "./graphCamera";
 import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 const FLASH_MS = 1600;
 const ZOOM_STEP = 1.25;
@@ -261,8 +262,8 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
     <div className="flex h-full flex-col bg-background text-text" data-slot="blueprint-diff-window">
       <style>{"@keyframes bpFlashPulse { from { stroke-opacity: 1; } to { stroke-opacity: 0; } }"}</style>
       <div className="flex h-9 shrink-0 items-center gap-3 border-b border-border px-3 text-xs">
-        <span className="font-medium" title={filePath}>{fileName}</span>
-        <span className="text-text-muted">{active.reply.assetClass}</span>
+        <span className="font-medium" title={escapeBidiControls(filePath)}>{showBidiControls(fileName)}</span>
+        <span className="text-text-muted">{showBidiControls(active.reply.assetClass)}</span>
         <span className="text-diff-added">+{stats.added}</span>
         <span className="text-warning">~{stats.changed}</span>
         <span className="text-diff-removed">−{stats.removed}</span>
@@ -272,7 +273,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             return (
               <button key={name} type="button" aria-pressed={name === selectedGraph} onClick={() => chooseGraph(name)}
                 className={`shrink-0 rounded px-2 py-0.5 ${name === selectedGraph ? "bg-panel-active" : "hover:bg-panel-hover"}`}>
-                {name}
+                {showBidiControls(name)}
                 {count > 0 && <span className="ml-1 text-warning">{count}</span>}
               </button>
             );
@@ -360,8 +361,8 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                 const { base, cls } = splitExportKey(group.name);
                 return (
                   <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
-                    <span className="truncate font-bold" title={group.name}>{base}</span>
-                    {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+                    <span className="truncate font-bold" title={escapeBidiControls(group.name)}>{showBidiControls(base)}</span>
+                    {cls !== undefined && <span className="truncate text-text-muted">({showBidiControls(cls)})</span>}
                     <span className="ml-auto text-text-muted">{group.rows.length}</span>
                   </div>
                 );

@@ -5,6 +5,7 @@ import { useTranslation } from "react-i18next";
 import type { AssetChange, ChangeKind } from "./assetApi";
 import { type ChangeGroup, NOT_READ_TEXT, nodeChanges, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { asWritten, sharedLead, valueDifference } from "./valueDifference";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export const KIND_GLYPHS: Record<ChangeKind, { glyph: string; className: string }> = {
   added: { glyph: "+", className: "text-diff-added" },
@@ -96,8 +97,8 @@ export const GroupHeader = memo(function GroupHeader({ group }: { group: ChangeG
   const { base, cls } = splitExportKey(group.name);
   return (
     <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2 text-xs" data-change-group={group.name}>
-      <span className="truncate font-bold" title={group.name}>{base}</span>
-      {cls !== undefined && <span className="truncate text-text-muted">({cls})</span>}
+      <span className="truncate font-bold" title={escapeBidiControls(group.name)}>{showBidiControls(base)}</span>
+      {cls !== undefined && <span className="truncate text-text-muted">({showBidiControls(cls)})</span>}
       {group.notRead && (
         <span className="shrink-0 rounded border border-dashed border-warning/60 px-1 text-[10px] text-warning" data-not-read={group.notRead}>
           {t(NOT_READ_TEXT[group.notRead])}
