@@ -2,7 +2,7 @@
 // (prose, JSON cut off at the token limit) is a failed review that keeps the
 // raw answer to show and the tokens it cost.
 import type { ParsedReview, ReviewResult } from "./reviewExchange";
-import { parseReviewText, splitQAReport } from "./reviewParsing";
+import { holdsSeveralAnswers, parseReviewText, splitQAReport } from "./reviewParsing";
 
 export const UNREADABLE_ANSWER = "The AI's answer could not be read as a review.";
 
@@ -26,7 +26,7 @@ export function readReviewAnswer(
   parse: (text: string) => ParsedReview | undefined = parseReviewText,
 ): ReviewResult {
   const split = splitQAReport(reply, qaRequested);
-  const parsed = parse(split.review);
+  const parsed = holdsSeveralAnswers(reply) ? undefined : parse(split.review);
   if (!parsed) throw new UnreadableAnswerError(reply, tokensUsed, estimatedCost);
   const result: ReviewResult = { comments: parsed.comments, summary: parsed.summary, tokensUsed, estimatedCost };
   const qaReport = split.qaReport ?? (qaRequested ? parsed.qaReport : undefined);

@@ -88,18 +88,33 @@ export function extractReviewJson(text: string): SplitReply | undefined {
   return undefined;
 }
 
-const isSeverity = (value: unknown): value is Severity => SEVERITIES.includes(value as Severity);
 const nonEmptyText = (value: unknown): string | undefined => (typeof value === "string" && value !== "" ? value : undefined);
+const isLineNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 
-function readComment(raw: unknown): ReviewComment {
-  const c = (raw !== null && typeof raw === "object" ? raw : {}) as Record<string, unknown>;
-  const lineStart = typeof c.lineStart === "number" && c.lineStart !== 0 ? c.lineStart : 1;
+/** A severity the model wrote in its own way ("Critical", "high") is never shown below a warning. */
+function severityOf(value: unknown): Severity {
+  const written = typeof value === "string" ? value.trim().toLowerCase() : "";
+  return SEVERITIES.includes(written as Severity) ? (written as Severity) : "warning";
+}
+
+/**
+ * A comment is a finding only with a file, a line and a message; anything
+ * else (a number, an empty object) is no finding, and a reply made of such
+ * entries is not a review, however clean it looks.
+ */
+function readComment(raw: unknown): ReviewComment | undefined {
+  if (raw === null || typeof raw !== "object" || Array.isArray(raw)) return undefined;
+  const c = raw as Record<string, unknown>;
+  const filePath = typeof c.filePath === "string" ? c.filePath.trim() : "";
+  const message = typeof c.message === "string" ? c.message.trim() : "";
+  if (!filePath || !message || !isLineNumber(c.lineStart)) return undefined;
+  const lineStart = c.lineStart !== 0 ? c.lineStart : 1;
   const comment: ReviewComment = {
-    filePath: nonEmptyText(c.filePath) ?? "unknown",
+    filePath: c.filePath as string,
     lineStart,
-    lineEnd: typeof c.lineEnd === "number" ? c.lineEnd : lineStart,
-    severity: isSeverity(c.severity) ? c.severity : "info",
-    message: typeof c.message === "string" ? c.message : "",
+    lineEnd: isLineNumber(c.lineEnd) ? c.lineEnd : lineStart,
+    severity: severityOf(c.severity),
+    message: c.message as string,
   };
   const suggestion = nonEmptyText(c.suggestion);
   const reasoning = nonEmptyText(c.reasoning);
@@ -109,18 +124,30 @@ function readComment(raw: unknown): ReviewComment {
 }
 
 /**
- * A JSON review answer read leniently: malformed fields of a comment fall back
- * to defaults. Only an object whose `comments` is a list is a review: without
- * one ("none", or the findings under another name) nothing says the code is clean.
+ * A JSON review answer. Only an object whose `comments` is a list of findings
+ * is a review: without one ("none", or the findings under another name), or
+ * with an entry that is no finding, nothing says the code is clean.
  */
 export function parseReviewJson(text: string): ParsedReview | undefined {
   const parsed = parseJsonObject(text);
   if (!parsed || !Array.isArray(parsed.comments)) return undefined;
-  const comments = parsed.comments.map(readComment);
+  const comments: ReviewComment[] = [];
+  for (const raw of parsed.comments) {
+    const comment = readComment(raw);
+    if (!comment) return undefined;
+    comments.push(comment);
+  }
   const review: ParsedReview = { comments, summary: nonEmptyText(parsed.summary) ?? "Review complete." };
   const qa = typeof parsed.qaReport === "string" ? parsed.qaReport : typeof parsed.qa_report === "string" ? parsed.qa_report : undefined;
   if (qa !== undefined) review.qaReport = qa;
   return review;
+}
+
+/** Two answers in one reply: which one holds the findings is anybody's guess. */
+export function holdsSeveralAnswers(text: string): boolean {
+  const first = extractReviewJson(text);
+  if (!first) return false;
+  return extractReviewJson(text.slice(text.indexOf(first.review) + first.review.length)) !== undefined;
 }
 
 function stripFences(text: string): string {
@@ -139,6 +166,7 @@ export function parseReviewText(text: string): ParsedReview | undefined {
   if (!extracted) return undefined;
   const review = parseReviewJson(extracted.review);
   if (!review) return undefined;
+  if (holdsSeveralAnswers(text)) return undefined;
   const at = text.indexOf(extracted.review);
   const leftover = (text.slice(0, at) + "\n" + text.slice(at + extracted.review.length))
     .split("\n")

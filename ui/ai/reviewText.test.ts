@@ -9,6 +9,7 @@ import {
   getSystemPrompt,
   REPOSITORY_RULES_HEADING,
 } from "./prompts";
+import { readReviewAnswer, UnreadableAnswerError } from "./reviewAnswer";
 import { extractReviewJson, parseReviewText, splitQAReport } from "./reviewParsing";
 
 const JSON_ANSWER = '{"summary":"ok","comments":[{"filePath":"a.ts","lineStart":3,"severity":"high","message":"fix: use `{ x }`"}]}';
@@ -83,11 +84,43 @@ describe("prompts", () => {
 describe("reply parsing", () => {
   it("parses a fenced reply directly and fills defaults", () => {
     const parsed = parseReviewText("```json\n" + JSON_ANSWER + "\n```");
-    expect(parsed?.comments).toEqual([{ filePath: "a.ts", lineStart: 3, lineEnd: 3, severity: "info", message: "fix: use `{ x }`" }]);
-    expect(parseReviewText('{"comments":[null]}')).toEqual({
+    expect(parsed?.comments).toEqual([{ filePath: "a.ts", lineStart: 3, lineEnd: 3, severity: "warning", message: "fix: use `{ x }`" }]);
+    expect(parseReviewText('{"comments":[{"filePath":"a.ts","lineStart":0,"message":"m"}]}')).toEqual({
       summary: "Review complete.",
-      comments: [{ filePath: "unknown", lineStart: 1, lineEnd: 1, severity: "info", message: "" }],
+      comments: [{ filePath: "a.ts", lineStart: 1, lineEnd: 1, severity: "warning", message: "m" }],
     });
+  });
+
+  it.each([
+    ["high", "warning"],
+    ["blocker", "warning"],
+    ["", "warning"],
+    [7, "warning"],
+    [" Critical ", "critical"],
+    ["INFO", "info"],
+    ["suggestion", "suggestion"],
+  ])("a severity written %j is shown as %s, never below a warning when unknown", (severity, shown) => {
+    const reply = JSON.stringify({ summary: "s", comments: [{ filePath: "a.ts", lineStart: 2, severity, message: "m" }] });
+    expect(parseReviewText(reply)?.comments[0].severity).toBe(shown);
+  });
+
+  const finding = { filePath: "a.ts", lineStart: 2, severity: "critical", message: "m" };
+  it.each([
+    ["comments of numbers", '{"summary":"Looks fine.","comments":[1,2]}'],
+    ["comments of empty objects", '{"summary":"Looks fine.","comments":[{},{}]}'],
+    ["a null comment", '{"summary":"Looks fine.","comments":[null]}'],
+    ["a comment of a list", '{"summary":"Looks fine.","comments":[["a.ts",2,"m"]]}'],
+    ["a comment without a file", JSON.stringify({ summary: "s", comments: [{ ...finding, filePath: " " }] })],
+    ["a comment without a line", JSON.stringify({ summary: "s", comments: [{ ...finding, lineStart: "two" }] })],
+    ["a comment without a message", JSON.stringify({ summary: "s", comments: [{ ...finding, message: "" }] })],
+    ["a good comment beside an empty one", JSON.stringify({ summary: "s", comments: [finding, {}] })],
+    ["two answers, the clean one first", `${JSON.stringify({ summary: "Clean.", comments: [] })}\n${JSON.stringify({ summary: "s", comments: [finding] })}`],
+    ["two answers in prose", `Here: ${JSON.stringify({ summary: "Clean.", comments: [] })} and also ${JSON.stringify({ summary: "s", comments: [finding] })}`],
+  ])("%s is a failed review on every provider's path, never a clean one", (_name, reply) => {
+    expect(parseReviewText(reply)).toBeUndefined();
+    for (const qaRequested of [false, true]) {
+      expect(() => readReviewAnswer(reply, qaRequested, 10, 0)).toThrow(UnreadableAnswerError);
+    }
   });
 
   it("finds the object among prose by brace matching and keeps long prose as a finding", () => {
