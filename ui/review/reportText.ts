@@ -14,14 +14,28 @@ export function withoutFixLabel(suggestion: string): string {
 const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
 /** A code span: a backtick run not itself escaped, the text, and a closing run of exactly the same length. */
 const CODE_SPAN = /(?<![`\\])(`+)(?!`)[\s\S]*?(?<!`)\1(?!`)/g;
-const SCRIPT_LINK = /\]\(\s*<?\s*(?=(?:javascript|vbscript|data):)/gi;
+/** Where a link's address is a script, or stands on the next line where this one cannot see it. */
+const SCRIPT_ADDRESS = String.raw`\s*(?:<|&lt;)?\s*(?=(?:javascript|vbscript|data):|$)`;
+/** An inline link's opening: "](" before such an address. */
+const SCRIPT_LINK = new RegExp(String.raw`\]\(` + SCRIPT_ADDRESS, "gi");
+/** A reference definition's "]:" before such an address, also inside a quote or a list item. */
+const SCRIPT_DEFINITION = new RegExp(String.raw`\]:` + SCRIPT_ADDRESS, "gi");
+/** An image, inline or by reference: a report loads no picture from anywhere. */
+const IMAGE = /!\[/g;
 
+/**
+ * Prose with "&", "<" and ">" as entities; a link or reference definition to
+ * a script address, and every image, left as text: a backslash after the
+ * bracket that would make them (so one before it cannot undo it).
+ */
 function escapeProse(text: string): string {
   return text
     .replace(/&/g, "&amp;")
     .replace(/</g, "&lt;")
     .replace(/>/g, "&gt;")
-    .replace(SCRIPT_LINK, "]\\(");
+    .replace(SCRIPT_LINK, "]\\(")
+    .replace(SCRIPT_DEFINITION, "]\\:")
+    .replace(IMAGE, "!\\[");
 }
 
 interface Fence {

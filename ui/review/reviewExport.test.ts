@@ -88,6 +88,18 @@ describe("review figures and reports", () => {
     `\`\`\`\`\n\`\`\`\n${IMG}`,
     `line\n${IMG}`,
     "[x](javascript:alert(1))",
+    "[x](\njavascript:alert(1))",
+    "[x][1]\n\n[1]: javascript:alert(1)",
+    "[x][1]\n\n   [1]: <JavaScript:alert(1)>",
+    "[x]\n\n[x]:\n  javascript:alert(1)",
+    "[x][1]\n\n> [1]: vbscript:msgbox(1)",
+    "[x][1]\n\n- [1]: data:text/html,x",
+    "[x][1\\]\n\n[1\\]: javascript:alert(1)",
+    "![t](https://tracker.example/p.png)",
+    "![t][i]\n\n[i]: https://tracker.example/p.png",
+    "![t]\n\n[t]: https://tracker.example/p.png",
+    "[![t](https://tracker.example/p.png)](https://example.com)",
+    "\\![t](https://tracker.example/p.png)",
   ];
   const FIELDS = ["message", "suggestion", "reasoning", "summary", "qaReport", "filePath", "provider", "profile", "branch", "repository", "profileName"] as const;
 
@@ -113,7 +125,7 @@ describe("review figures and reports", () => {
       for (const text of [buildMarkdownReport(hostile, meta), buildMarkdownSummary(hostile)]) {
         const html = micromark(text, { allowDangerousHtml: true, allowDangerousProtocol: true });
         expect(html).not.toMatch(/<(?:img|script|iframe)/i);
-        expect(html).not.toContain('href="javascript:');
+        expect(html).not.toMatch(/href="(?:javascript|vbscript|data):/i);
       }
     },
   );
