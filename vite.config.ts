@@ -20,6 +20,8 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
   },
+  // The secret gate's worker loads as a module script from the program's own origin.
+  worker: { format: "es" },
   test: {
     root: ".",
     environment: "happy-dom",

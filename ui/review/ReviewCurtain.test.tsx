@@ -181,6 +181,41 @@ describe("review curtain", () => {
     expect(providerBodies[0]).not.toContain(SECRET);
   });
 
+  it("lists a dismissed finding as going out unredacted, and redacts it this time when asked", async () => {
+    const env = `diff --git a/.env b/.env\n--- /dev/null\n+++ b/.env\n@@ -0,0 +1 @@\n+GITHUB_TOKEN=${SECRET}\n`;
+    handlers.get_local_changes_diff = () => `${DIFF}${env}`;
+    const { scanDiffForSecrets, secretFingerprint } = await import("../secrets/secretScanner");
+    const [token] = scanDiffForSecrets(env).findings;
+    useSettingsStore.setState({ dismissedSecretFindings: [secretFingerprint(token)] });
+    providerReplies = [REVIEW, REVIEW];
+    curtain();
+    const start = await screen.findByTestId("start-review");
+    await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
+
+    // Nothing else was found, yet the gate stops: the dismissed token would be sent as it is.
+    fireEvent.click(start);
+    let dismissed = await screen.findByTestId("gate-dismissed");
+    expect(dismissed.textContent).toContain("Will be sent unredacted, because you dismissed them as false positives:");
+    expect(within(dismissed).getByTestId("gate-dismissed-finding").textContent).toContain(".env:1 · GitHub Personal Access Token");
+    expect(screen.getByTestId("secret-gate").textContent).not.toContain(SECRET);
+    expect(providerBodies).toHaveLength(0);
+    fireEvent.click(screen.getByTestId("redact-and-review"));
+    await screen.findByTestId("review-results");
+    expect(providerBodies[0]).toContain(SECRET);
+    expect(screen.getByTestId("review-unredacted").textContent).toContain("GitHub Personal Access Token at .env:1");
+
+    fireEvent.click(screen.getByTestId("setup-edit"));
+    fireEvent.click(await screen.findByTestId("start-review"));
+    dismissed = await screen.findByTestId("gate-dismissed");
+    fireEvent.click(within(dismissed).getByLabelText("Redact this time"));
+    fireEvent.click(screen.getByTestId("redact-and-review"));
+    await waitFor(() => expect(providerBodies).toHaveLength(2));
+    expect(providerBodies[1]).not.toContain(SECRET);
+    expect(providerBodies[1]).toContain("GITHUB_TOKEN=[REDACTED-SECRET]");
+    await screen.findByTestId("review-redacted");
+    expect(screen.queryByTestId("review-unredacted")).toBeNull();
+  });
+
   it("empty scopes cannot start: only untracked files, or a range from a commit to itself", async () => {
     useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: [{ path: "n.txt" }] } as never, commits: [{ hash: "a".repeat(40), shortHash: "aaaaaaa", message: "one" }] as never });
     curtain();

@@ -13,7 +13,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { ApplyFixDialog } from "./ApplyFixDialog";
 import { exportReview } from "./reviewExport";
 import { curtainWidth } from "./reviewFormat";
-import { cancelPendingReview, cancelRunningReview, redactAndReview, startReview, useReviewGateStore } from "./reviewPipeline";
+import { cancelPendingReview, cancelRunningReview, redactAndReview, setRedactDismissed, startReview, useReviewGateStore } from "./reviewPipeline";
 import { ReviewPanel } from "./ReviewPanel";
 import { SecretGate } from "./SecretGate";
 import { useReviewStore } from "./reviewStore";
@@ -311,7 +311,14 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
       )}
 
       {gate.pending && (
-        <SecretGate findings={gate.findings} onRedact={() => void redactAndReview()} onCancel={cancelPendingReview} />
+        <SecretGate
+          findings={gate.findings}
+          dismissed={gate.pending.dismissed}
+          redactDismissed={gate.redactDismissed}
+          onRedactDismissed={setRedactDismissed}
+          onRedact={() => void redactAndReview()}
+          onCancel={cancelPendingReview}
+        />
       )}
 
       {gate.error && (

@@ -10,7 +10,8 @@ import { UnreadableAnswerError } from "../ai/reviewAnswer";
 import { useSettingsStore } from "../settings/settingsStore";
 import { buildAssetContext } from "./assetContext";
 import { useChatStore } from "./chatStore";
-import { redactReviewInput, scanReviewInput, type GateFinding, type ReviewInput } from "./reviewGate";
+import { offMainThread } from "./gateWorker";
+import type { GateFinding, ReviewInput } from "./reviewGate";
 import { reviewService } from "./reviewService";
 import { useReviewStore } from "./reviewStore";
 import type { ReviewRequest, ReviewResult, Severity } from "../ai/reviewExchange";
@@ -47,6 +48,8 @@ interface ReviewGateState {
   answerUnreadable: boolean;
   pending: PendingReview | null;
   findings: GateFinding[];
+  /** Of the pending review's dismissed findings, those the user chose to redact this time (their indices). */
+  redactDismissed: number[];
   /** The chat may not explore the repository after a redacted review. */
   lastReviewRedacted: boolean;
   /** The values the last review's gate redacted, kept out of its follow-up questions too. */
@@ -60,10 +63,17 @@ export const useReviewGateStore = create<ReviewGateState>()((set) => ({
   answerUnreadable: false,
   pending: null,
   findings: [],
+  redactDismissed: [],
   lastReviewRedacted: false,
   lastRedactedValues: [],
   setError: (error) => set({ error, errorDetails: null, answerUnreadable: false }),
 }));
+
+/** The gate's choice for one dismissed finding: redact it this time, or send it as it is. */
+export function setRedactDismissed(index: number, redact: boolean): void {
+  const chosen = useReviewGateStore.getState().redactDismissed.filter((i) => i !== index);
+  useReviewGateStore.setState({ redactDismissed: redact ? [...chosen, index].sort((a, b) => a - b) : chosen });
+}
 
 /** Bumped by the user's cancel: a review started under an older value stops at its next step. */
 let cancelGeneration = 0;
@@ -211,7 +221,7 @@ async function guarded(work: () => Promise<unknown>): Promise<void> {
 export async function startReview(options: StartReviewOptions): Promise<void> {
   if (!options.repoPath) return;
   const review = useReviewStore.getState();
-  useReviewGateStore.setState({ error: null, errorDetails: null, answerUnreadable: false, pending: null, findings: [] });
+  useReviewGateStore.setState({ error: null, errorDetails: null, answerUnreadable: false, pending: null, findings: [], redactDismissed: [] });
   review.setIsReviewing(true);
   review.clearReview();
   review.clearReviewActivity();
@@ -222,9 +232,11 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
     if (!scoped.diff || !scoped.diff.trim()) throw new Error(NO_DIFF_CONTENT);
     const input = await gatherReviewInput(options.repoPath, scoped.diff, scoped.oldRev, scoped.newRev);
     stopIfCancelled(generation);
-    const { findings, dismissed } = scanReviewInput(input, useSettingsStore.getState().dismissedSecretFindings);
-    if (findings.length > 0) {
-      useReviewGateStore.setState({ pending: { options, input, dismissed }, findings });
+    const { findings, dismissed } = await offMainThread("scanReviewInput", input, useSettingsStore.getState().dismissedSecretFindings);
+    stopIfCancelled(generation);
+    // A dismissed finding would go out as it is: the gate says so before anything is sent.
+    if (findings.length > 0 || dismissed.length > 0) {
+      useReviewGateStore.setState({ pending: { options, input, dismissed }, findings, redactDismissed: [] });
       return;
     }
     await runReview(options, input, [], 0, dismissed);
@@ -233,22 +245,25 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
 
 /** "Redact & Review": the pending review with every finding's value replaced everywhere. */
 export async function redactAndReview(): Promise<void> {
-  const { pending, findings } = useReviewGateStore.getState();
+  const { pending, findings, redactDismissed } = useReviewGateStore.getState();
   if (!pending) return;
-  useReviewGateStore.setState({ pending: null, findings: [], error: null, errorDetails: null, answerUnreadable: false });
+  useReviewGateStore.setState({ pending: null, findings: [], redactDismissed: [], error: null, errorDetails: null, answerUnreadable: false });
   useReviewStore.getState().setIsReviewing(true);
+  const redactedAnyway = pending.dismissed.filter((_, i) => redactDismissed.includes(i));
+  const sentAsIs = pending.dismissed.filter((_, i) => !redactDismissed.includes(i));
+  const generation = cancelGeneration;
   await guarded(async () => {
-    const { input, values } = redactReviewInput(
-      pending.input,
-      findings.map((f) => f.finding),
-    );
-    await runReview(pending.options, input, values, findings.length, pending.dismissed);
+    const redacted = [...findings.map((f) => f.finding), ...redactedAnyway];
+    const { input, values } =
+      redacted.length > 0 ? await offMainThread("redactReviewInput", pending.input, redacted) : { input: pending.input, values: [] };
+    stopIfCancelled(generation);
+    await runReview(pending.options, input, values, redacted.length, sentAsIs);
   });
 }
 
 /** The gate's "Cancel" and close button: nothing is sent. */
 export function cancelPendingReview(): void {
-  useReviewGateStore.setState({ pending: null, findings: [] });
+  useReviewGateStore.setState({ pending: null, findings: [], redactDismissed: [] });
 }
 
 /**

@@ -1,0 +1,32 @@
+// The secret work a review does over whole diffs, as one table the page runs
+// either in its worker or, where there is no worker, in place.
+import { scanDiffForSecrets } from "../secrets/secretScanner";
+import { redactReviewInput, scanReviewInput } from "./reviewGate";
+
+export const GATE_OPERATIONS = {
+  scanReviewInput,
+  redactReviewInput,
+  /** The findings of every added line of a diff. */
+  scanDiff: (diff: string) => scanDiffForSecrets(diff).findings,
+};
+
+export type GateOperations = typeof GATE_OPERATIONS;
+export type GateOperation = keyof GateOperations;
+
+export interface GateRequest {
+  id: number;
+  operation: GateOperation;
+  args: unknown[];
+}
+
+export type GateReply = { id: number; ok: true; value: unknown } | { id: number; ok: false; message: string };
+
+/** Runs one request; a failure is a reply too, so the caller's promise always settles. */
+export function answerGateRequest({ id, operation, args }: GateRequest): GateReply {
+  try {
+    const run = GATE_OPERATIONS[operation] as (...a: unknown[]) => unknown;
+    return { id, ok: true, value: run(...args) };
+  } catch (failure) {
+    return { id, ok: false, message: failure instanceof Error ? failure.message : String(failure) };
+  }
+}
