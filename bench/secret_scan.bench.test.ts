@@ -1,57 +1,94 @@
 // The secret scanner over a 10 MB diff against one pass of `grep -E` with the
-// scanner's patterns joined, over the added lines of the same diff, timed in the same run.
+// scanner's patterns (every rule, translated), over the added lines of the same diff, timed in the same run.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { it } from "vitest";
+import { SECRET_RULES } from "../ui/secrets/secretRules";
 import { scanDiffForSecrets } from "../ui/secrets/secretScanner";
 
 const ROUNDS = 7;
 const GOAL = 2;
 
-// The same rules in POSIX extended syntax (lookarounds dropped, case folded by classes).
-const GREP_PATTERNS = [
-  "(A3T[A-Z0-9]|AKIA|ASIA|ABIA|ACCA)[0-9A-Z]{16}",
-  "[A-Za-z0-9/+=]{40}",
-  "sk-ant-[A-Za-z0-9_-]{20,}",
-  "sk-[A-Za-z0-9_-]{20,}",
-  "ghp_[A-Za-z0-9]{36}",
-  "gho_[A-Za-z0-9]{36}",
-  "(ghu|ghs)_[A-Za-z0-9]{36}",
-  "ghr_[A-Za-z0-9]{36}",
-  "github_pat_[A-Za-z0-9_]{22,}",
-  "-----[Bb][Ee][Gg][Ii][Nn] [Rr][Ss][Aa] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
-  "-----[Bb][Ee][Gg][Ii][Nn] [Oo][Pp][Ee][Nn][Ss][Ss][Hh] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
-  "-----[Bb][Ee][Gg][Ii][Nn] [Ee][Cc] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
-  "-----[Bb][Ee][Gg][Ii][Nn] [Pp][Gg][Pp] [Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy] [Bb][Ll][Oo][Cc][Kk]-----",
-  "-----[Bb][Ee][Gg][Ii][Nn] (([Ee][Nn][Cc][Rr][Yy][Pp][Tt][Ee][Dd]|[Dd][Ss][Aa]) )?[Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy]-----",
-  "AIza[0-9A-Za-z_-]{35}",
-  "[0-9]+-[0-9A-Za-z_]{32}\\.apps\\.googleusercontent\\.com",
-  "xox[baprs]-[0-9]{10,13}-[0-9]{10,13}[A-Za-z0-9-]*",
-  "https://hooks\\.slack\\.com/services/T[A-Z0-9]+/B[A-Z0-9]+/[A-Za-z0-9]+",
-  "sk_live_[0-9A-Za-z]{24,}",
-  "pk_live_[0-9A-Za-z]{24,}",
-  "SK[0-9a-fA-F]{32}",
-  "postgres(ql)?://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
-  "mysql://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
-  "mongodb(\\+srv)?://[^ '\":@/]+:[^ '\"@]+@[^ '\"/@]+",
-  "[Aa][Pp][Ii][_-]?([Kk][Ee][Yy]|[Ss][Ee][Cc][Rr][Ee][Tt])['\"`]? *(:=|=>|[=:]) *['\"`]?[A-Za-z0-9_-]{20,}",
-  "([Pp][Aa][Ss][Ss][Ww]([Oo][Rr])?[Dd]|[Pp][Ww][Dd]|[Ss][Ee][Cc][Rr][Ee][Tt])([_.-]?[Kk][Ee][Yy])?['\"`]? *(:=|=>|[=:]) *['\"`]?[^ '\"`();,]{8,}",
-  "eyJ[A-Za-z0-9_-]+\\.eyJ[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]+",
-  "SG\\.[A-Za-z0-9_-]{22}\\.[A-Za-z0-9_-]{43}",
-  "npm_[A-Za-z0-9]{36}",
-  "glpat-[A-Za-z0-9_-]{20,}",
-  "xapp-[0-9]+-[A-Za-z0-9]+-[0-9]+-[A-Za-z0-9]+",
-  "xoxe(\\.xox[bp])?-[0-9]+-[A-Za-z0-9]{20,}",
-  "rk_live_[0-9A-Za-z]{24,}",
-  "whsec_[0-9A-Za-z]{24,}",
-  "[A-Za-z][A-Za-z0-9+.-]*://[^ '\"/:@]*:[^ '\"/@]+@[^ '\"/@]+",
-  "---- [Bb][Ee][Gg][Ii][Nn] [Ss][Ss][Hh]2 ([Ee][Nn][Cc][Rr][Yy][Pp][Tt][Ee][Dd] )?[Pp][Rr][Ii][Vv][Aa][Tt][Ee] [Kk][Ee][Yy] ----",
-  "PuTTY-User-Key-File-[0-9]+: [^ ]+",
-  "LS0tLS1CRUdJTi[A-Za-z0-9+/]*={0,2}",
-  "^ *['\"]?[A-Za-z0-9+/]{56,100}={0,2}['\"]?,? *$",
-];
+/**
+ * A rule's expression in POSIX extended syntax, as grep -E reads it: lookarounds
+ * dropped (grep cannot express them; it matches more, never less), named and
+ * non-capturing groups made plain, back-references to a quote widened to any
+ * quote, lazy repeats made greedy, class escapes spelled out, and the letters
+ * of a case-insensitive rule folded into classes.
+ */
+function toExtended(source: string, caseInsensitive: boolean): string {
+  let out = "";
+  let inClass = false;
+  let classText = "";
+  const fold = (text: string) =>
+    text.replace(/a-z/g, "a-zA-Z").replace(/A-Z/g, "A-Za-z").replace(/a-f/g, "a-fA-F").replace(/A-F/g, "A-Fa-f");
+  for (let i = 0; i < source.length; i += 1) {
+    const c = source[i];
+    if (inClass) {
+      if (c === "\\") {
+        const e = source[i + 1];
+        i += 1;
+        classText += e === "d" ? "0-9" : e === "w" ? "A-Za-z0-9_" : e === "s" ? " \t" : e === "n" ? "" : e === "-" ? "" : e;
+        if (e === "-") classText = `-${classText}`;
+        continue;
+      }
+      if (c === "]" && classText !== "" && classText !== "^") {
+        out += `[${caseInsensitive ? fold(classText) : classText}]`;
+        inClass = false;
+        continue;
+      }
+      classText += c;
+      continue;
+    }
+    if (c === "[") {
+      inClass = true;
+      classText = "";
+      continue;
+    }
+    if (c === "(" && source[i + 1] === "?") {
+      const look = /^\(\?<?[=!]/.exec(source.slice(i));
+      if (look) {
+        // Skip the whole lookaround, nested groups included.
+        let depth = 0;
+        for (; i < source.length; i += 1) {
+          if (source[i] === "\\") i += 1;
+          else if (source[i] === "(") depth += 1;
+          else if (source[i] === ")" && --depth === 0) break;
+        }
+        continue;
+      }
+      const named = /^\(\?(?::|<[A-Za-z]+>)/.exec(source.slice(i));
+      out += "(";
+      i += named ? named[0].length - 1 : 1;
+      continue;
+    }
+    if (c === "\\") {
+      const e = source[i + 1];
+      i += 1;
+      if (e === "d") out += "[0-9]";
+      else if (e === "w") out += "[A-Za-z0-9_]";
+      else if (e === "s") out += "[[:space:]]";
+      else if (e === "b") out += "\\b";
+      else if (e === "k") {
+        i = source.indexOf(">", i);
+        out += "[\"'`]";
+      } else out += `\\${e}`;
+      continue;
+    }
+    if ((c === "?" || c === "+" || c === "*" || c === "}") && source[i + 1] === "?") {
+      out += c;
+      i += 1;
+      continue;
+    }
+    out += caseInsensitive && /[A-Za-z]/.test(c) ? `[${c.toLowerCase()}${c.toUpperCase()}]` : c;
+  }
+  return out;
+}
+
+// The scanner's own rules, every one, in the syntax grep reads.
+const GREP_PATTERNS = SECRET_RULES.map((rule) => toExtended(rule.regex.source, rule.regex.flags.includes("i")));
 
 const CODE_LINES = [
   "export function computeTotals(items: LineItem[], taxRate: number): Totals {",
@@ -110,6 +147,13 @@ it("secret scan of a 10 MB diff against grep -E", () => {
       .join("\n");
     const addedFile = join(dir, "added.txt");
     writeFileSync(addedFile, added + "\n");
+    for (const pattern of GREP_PATTERNS) {
+      try {
+        execFileSync("grep", ["-E", "-c", "-e", pattern, "/dev/null"], { stdio: "pipe" });
+      } catch (failure) {
+        if ((failure as { status?: number }).status !== 1) throw new Error(`grep cannot read the pattern ${pattern}`);
+      }
+    }
     const grepArgs = ["-E", "-c", ...GREP_PATTERNS.flatMap((p) => ["-e", p]), addedFile];
     const ours: number[] = [];
     const grep: number[] = [];

@@ -24,6 +24,8 @@ export interface SecretGateProps {
 export const GATE_ROWS_SHOWN = 200;
 
 function placeOf(finding: SecretFinding): string {
+  // Line 0 is a file's header: the secret is in the file's name.
+  if (finding.lineNumber === 0) return finding.filePath;
   const lines = finding.endLineNumber !== undefined ? `${finding.lineNumber}-${finding.endLineNumber}` : `${finding.lineNumber}`;
   return `${finding.filePath}:${lines}`;
 }

@@ -3,12 +3,12 @@
 import {
   parseDiffLines,
   redactionValues,
-  redactValues,
   scanLines,
   secretFingerprint,
   textLines,
   type ScanLine,
   type SecretFinding,
+  valueRedactor,
 } from "../secrets/secretScanner";
 
 /** What a review sends besides the profile's instructions. */
@@ -85,13 +85,13 @@ export function scanReviewInput(input: ReviewInput, dismissedFingerprints: reado
   const all = partsOf(input).flatMap((part) => scanLines(part.lines).map((p) => ({ ...p, part })));
   const isDismissed = (finding: SecretFinding) => dismissedFingerprints.includes(secretFingerprint(finding));
   const placed = all.filter((p) => !isDismissed(p.finding));
-  const values = redactionValues(placed.map((p) => p.finding));
+  const redact = valueRedactor(redactionValues(placed.map((p) => p.finding)));
   return {
     findings: placed.map(({ finding, index, endIndex, part }) => ({
       finding,
       preview: part.sent
         .slice(Math.max(0, index - PREVIEW_CONTEXT_LINES), endIndex + PREVIEW_CONTEXT_LINES + 1)
-        .map((line) => redactValues(line, values)),
+        .map(redact),
     })),
     dismissed: all.map((p) => p.finding).filter(isDismissed),
   };
@@ -100,7 +100,7 @@ export function scanReviewInput(input: ReviewInput, dismissedFingerprints: reado
 /** The same input with every finding's value replaced wherever it occurs, file names included. */
 export function redactReviewInput(input: ReviewInput, findings: readonly SecretFinding[]): { input: ReviewInput; values: string[] } {
   const values = redactionValues(findings);
-  const redact = (text: string) => redactValues(text, values);
+  const redact = valueRedactor(values);
   return {
     values,
     input: {

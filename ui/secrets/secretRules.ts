@@ -1,23 +1,15 @@
-// The credential patterns the scanner applies to added lines, in report order.
-// Vendor prefixes and key markers are the ones each vendor documents publicly.
+// The credential patterns the scanner applies to every line it reads, in
+// report order: the kinds named first, then every kind public secret scanners
+// know by its shape, then credentials known by the name they are bound to,
+// then secrets known by their shape alone. Vendor prefixes and key markers
+// are the ones each vendor documents publicly.
+import { CREDENTIAL_ASSIGNMENT_RULES } from "./credentialAssignments";
+import { KNOWN_SHAPE_RULES } from "./knownSecretShapes";
+import type { SecretRule } from "./secretRule";
+import { opensCertificate, SHAPE_RULES } from "./secretShapes";
+import { isPlaceholder } from "./valueShape";
 
-export interface SecretRule {
-  id: string;
-  name: string;
-  regex: RegExp;
-  description: string;
-  /**
-   * Texts of which at least one occurs in every match (lower-cased when
-   * `caseInsensitive`): lines without any of them cannot match, so they are
-   * never handed to the expression.
-   */
-  hints: readonly string[];
-  caseInsensitive?: boolean;
-  /** The match opens a block (a private key) whose secret runs to its END line. */
-  multiLine?: boolean;
-  /** Extra condition on a match that the expression does not express cheaply. */
-  accept?: (match: string) => boolean;
-}
+export type { SecretRule };
 
 /** A key block's BEGIN line, matched whatever its letter case. */
 const KEY_BLOCK = { multiLine: true, caseInsensitive: true } as const;
@@ -47,9 +39,15 @@ function decodesToPrivateKey(match: string): boolean {
   }
 }
 
-/** Key material mixes upper- and lower-case letters and digits. */
-function mixedKeyMaterial(match: string): boolean {
-  return /[0-9]/.test(match) && /[A-Z]/.test(match) && /[a-z]/.test(match);
+/** Key material mixes upper- and lower-case letters and digits; a certificate's first line is no key. */
+function mixedKeyMaterial(match: string, parts: RegExpExecArray): boolean {
+  return /[0-9]/.test(match) && /[A-Z]/.test(match) && /[a-z]/.test(match) && !opensCertificate(parts[1]);
+}
+
+/** A value that stands for a credential without being one ("changeme", "${DB_PASSWORD}", "xxxx") is left alone. */
+function notPlaceholder(_match: string, parts: RegExpExecArray): boolean {
+  const value = parts.slice(1).find((group) => group !== undefined);
+  return value === undefined || !isPlaceholder(value);
 }
 
 function rule(
@@ -58,7 +56,7 @@ function rule(
   regex: RegExp,
   description: string,
   hints: readonly string[],
-  extra: Partial<Pick<SecretRule, "caseInsensitive" | "multiLine" | "accept">> = {},
+  extra: Partial<Pick<SecretRule, "caseInsensitive" | "multiLine" | "accept" | "broad">> = {},
 ): SecretRule {
   return { id, name, regex, description, hints, ...extra };
 }
@@ -67,7 +65,8 @@ function connectionString(schemes: string): RegExp {
   return new RegExp(`(?:${schemes}):\\/\\/[^\\s'"/:@]+:[^\\s'"@]+@[^\\s'"/@]+`, "g");
 }
 
-export const SECRET_RULES: readonly SecretRule[] = [
+/** The rules for the kinds this scanner has always named, in their order. */
+const NAMED_RULES: readonly SecretRule[] = [
   rule(
     "aws-access-key",
     "AWS Access Key ID",
@@ -82,7 +81,7 @@ export const SECRET_RULES: readonly SecretRule[] = [
     new RegExp(`(?<![A-Za-z0-9/+])(?!=)[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}])`, "g"),
     "Potential AWS Secret Key (40-char base64)",
     [],
-    { accept: mixedBeforePadding },
+    { accept: mixedBeforePadding, broad: true },
   ),
   rule("anthropic-api-key", "Anthropic API Key", /(?<![A-Za-z0-9])sk-ant-[A-Za-z0-9_-]{20,}/g, "Anthropic (Claude) API Key", ["sk-ant-"]),
   rule("openai-api-key", "OpenAI API Key", /(?<![A-Za-z0-9])sk-(?!ant-)[A-Za-z0-9_-]{20,}/g, "OpenAI API Key", ["sk-"]),
@@ -166,7 +165,7 @@ export const SECRET_RULES: readonly SecretRule[] = [
     ),
     "Generic API Key assignment",
     ["apikey", "api_key", "api-key", "apisecret", "api_secret", "api-secret"],
-    { caseInsensitive: true },
+    { caseInsensitive: true, broad: true, accept: notPlaceholder },
   ),
   rule(
     "password-assignment",
@@ -178,7 +177,7 @@ export const SECRET_RULES: readonly SecretRule[] = [
     ),
     "Hardcoded password assignment",
     ["passw", "pwd", "secret"],
-    { caseInsensitive: true },
+    { caseInsensitive: true, broad: true, accept: notPlaceholder },
   ),
   rule("jwt-token", "JSON Web Token", /eyJ[A-Za-z0-9_-]+\.eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+/g, "JSON Web Token", ["eyJ"]),
   rule("sendgrid-api", "SendGrid API Key", /SG\.[A-Za-z0-9_-]{22}\.[A-Za-z0-9_-]{43}/g, "SendGrid API Key", ["SG."]),
@@ -230,10 +229,13 @@ export const SECRET_RULES: readonly SecretRule[] = [
     "private-key-line",
     "Private Key Line",
     // A line that is nothing but key material: the body of a PEM, OpenSSH or PGP key seen without its BEGIN
-    // line, also where a hunk header quotes it as the line before the hunk.
-    /^(?:@@ -[0-9,]+ \+[0-9,]+ @@ )?\s*["']?([A-Za-z0-9+/]{56,100}={0,2})["']?,?\s*$/g,
+    // line, also where a hunk header quotes it as the line before the hunk, the read tool numbers it, or a
+    // C or Java string literal holds it ("…\n" alone, or followed by "+", "," or ";").
+    /^(?:\s*\d+\| ?)?(?:@@ -[0-9,]+ \+[0-9,]+ @@ )?\s*(?:\+\s*)?(?:[bBrRuUL@]{0,2}["'`])?([A-Za-z0-9+/]{56,100}={0,3})(?:\\r)?(?:\\n)?["'`]?\s*(?:[+,;)]\s*)*\\?\s*$/g,
     "Line of private key material",
     [],
     { accept: mixedKeyMaterial },
   ),
 ];
+
+export const SECRET_RULES: readonly SecretRule[] = [...NAMED_RULES, ...KNOWN_SHAPE_RULES, ...CREDENTIAL_ASSIGNMENT_RULES, ...SHAPE_RULES];

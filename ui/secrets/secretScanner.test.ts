@@ -1,6 +1,9 @@
 // Test secrets are assembled from pieces at run time, so none stands in the source.
 import { describe, expect, it, vi } from "vitest";
 import { SECRET_RULES } from "./secretRules";
+
+/** The rules this table covers: the kinds named first; the known shapes and the layers after them have their own tables. */
+const NAMED_RULES = SECRET_RULES.slice(0, SECRET_RULES.findIndex((r) => r.id === "private-key-line") + 1);
 import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanDiffForSecretsInSlices, scanLines, secretFingerprint, secretValue, textLines } from "./secretScanner";
 
 const j = (...parts: string[]) => parts.join("");
@@ -102,18 +105,22 @@ const CASES: Record<string, { hit: string; value: string; miss: string }> = {
   },
 };
 
+const KEY_LINE = "MIIEowIBAAKCAQEAx1a2b3c4d5e6f7g8h9Zm9vYmFyYmF6cXV4cXV1eDEyMzQ1Njc4";
+
 const diffOf = (...added: string[]) =>
   `diff --git a/src/a.ts b/src/a.ts\n--- a/src/a.ts\n+++ b/src/a.ts\n@@ -1,1 +10,${added.length + 1} @@\n context\n${added.map((l) => `+${l}`).join("\n")}\n`;
 
 describe("secret rules", () => {
   it("has its rules in their order, one case each", () => {
-    expect(Object.keys(CASES)).toEqual(SECRET_RULES.map((r) => r.id));
+    expect(Object.keys(CASES)).toEqual(NAMED_RULES.map((r) => r.id));
   });
 
-  it.each(SECRET_RULES.map((r) => [r.id, r.name] as const))("%s (%s) finds its value and not its near miss", (id) => {
+  it.each(NAMED_RULES.map((r) => [r.id, r.name] as const))("%s (%s) finds its value and not its near miss", (id) => {
     const { hit, value, miss } = CASES[id];
-    const found = scanDiffForSecrets(diffOf(hit)).findings.filter((f) => f.patternId === id);
-    expect(found.map((f) => [f.matchedText, f.lineNumber, f.filePath])).toEqual([[value, 11, "src/a.ts"]]);
+    // A key's BEGIN line is a key with material under it.
+    const body = SECRET_RULES.find((r) => r.id === id)!.multiLine ? [KEY_LINE] : [];
+    const found = scanDiffForSecrets(diffOf(hit, ...body)).findings.filter((f) => f.patternId === id);
+    expect(found.map((f) => [f.matchedText, f.lineNumber, f.filePath])).toEqual([[[value, ...body].join("\n"), 11, "src/a.ts"]]);
     expect(scanDiffForSecrets(diffOf(miss)).findings.filter((f) => f.patternId === id)).toEqual([]);
   });
 });
@@ -218,7 +225,6 @@ describe("scanning", () => {
     const diff = [`diff --git a/k/${stripe}.txt b/k/${stripe}.txt`, "@@ -4,2 +4,2 @@", `-t = "${token}"`, ` ${token}`, "+x"].join("\n");
     const found = scanLines(parseDiffLines(diff)).map((p) => [p.finding.patternId, p.finding.lineNumber, p.index]);
     expect(found).toEqual([
-      ["stripe-secret", 0, 0],
       ["stripe-secret", 0, 0],
       ["github-pat", 4, 2],
       ["github-pat", 4, 3],

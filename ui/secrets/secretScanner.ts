@@ -3,7 +3,9 @@
 // with fingerprints for dismissed findings and redaction of the values before
 // anything leaves the machine.
 import type { SecretFinding, SecretScanResult } from "./secretScan";
-import { SECRET_RULES, type SecretRule } from "./secretRules";
+import { blockLineText, isBlankKeyLine, isKeyBodyLine, KEY_END, keyMaterialOf, PUBLIC_BEGIN, PUBLIC_END, readAfterBegin } from "./keyMaterial";
+import { literalSet } from "./literalSet";
+import { SECRET_RULES } from "./secretRules";
 
 export type { SecretFinding, SecretScanResult };
 
@@ -63,15 +65,8 @@ export function parseAddedLines(diff: string): AddedLine[] {
   return added;
 }
 
-function mayMatch(rule: SecretRule, line: string, lower: () => string): boolean {
-  if (rule.hints.length === 0) return true;
-  const text = rule.caseInsensitive ? lower() : line;
-  for (const hint of rule.hints) if (text.includes(hint)) return true;
-  return false;
-}
-
-/** One line a scan reads: its file, its line number and its text. */
-export type ScanLine = AddedLine;
+/** One line a scan reads: its file, its line number and its text; `fileHeader` for a diff's file header lines. */
+export type ScanLine = AddedLine & { fileHeader?: boolean };
 
 /** A finding with the index of its first and last line among the scanned lines. */
 export interface PlacedFinding {
@@ -80,25 +75,56 @@ export interface PlacedFinding {
   endIndex: number;
 }
 
-/** The line that closes a key block: a PEM or PGP END line, an SSH2 END line, a PuTTY file's MAC. */
-const KEY_END = /-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----|---- END SSH2 [A-Z ]*PRIVATE KEY ----|Private-MAC: [0-9a-f]+/i;
-/** The BEGIN line of a block that is not secret (a certificate, a public key). */
-const PUBLIC_BEGIN = /-----BEGIN (?![A-Z0-9 ]*PRIVATE)[A-Z0-9 ]+-----/i;
-const PUBLIC_END = /-----END (?![A-Z0-9 ]*PRIVATE)[A-Z0-9 ]+-----/i;
-/** A line a key block's body can hold: key material, an armour checksum, a header, or nothing. */
-const KEY_BODY_LINE =
-  /^\s*(?:["']?(?=[A-Za-z0-9+/=]*[0-9+/=])[A-Za-z0-9+/=]{4,}["']?,?|(?:Proc-Type|DEK-Info|Version|Comment|Hash|Charset): .*)?\s*$/;
+/** Every rule's hints, lower-cased and numbered, found on a line in one pass. */
+const HINT_TEXTS: string[] = [];
+/** For each hint, the rules it opens. */
+const HINT_RULES: number[][] = [];
+const UNHINTED_RULES: number[] = [];
+SECRET_RULES.forEach((rule, r) => {
+  if (rule.hints.length === 0) UNHINTED_RULES.push(r);
+  for (const hint of rule.hints) {
+    const text = hint.toLowerCase();
+    let id = HINT_TEXTS.indexOf(text);
+    if (id < 0) {
+      id = HINT_TEXTS.push(text) - 1;
+      HINT_RULES.push([]);
+    }
+    if (!HINT_RULES[id].includes(r)) HINT_RULES[id].push(r);
+  }
+});
+const HINTS = literalSet(HINT_TEXTS, true);
+const mayMatch = new Uint8Array(SECRET_RULES.length);
+
+/** Marks in `mayMatch` the rules that may match a line: those without hints, and those with a hint on it. */
+function markRulesFor(line: string): void {
+  mayMatch.fill(0);
+  for (const r of UNHINTED_RULES) mayMatch[r] = 1;
+  HINTS.forEachHit(line, (_end, id) => {
+    for (const r of HINT_RULES[id]) mayMatch[r] = 1;
+  });
+}
+
 /** How far back from a lone END line the scan looks for the body it closes. */
 const MAX_KEY_BODY_LINES = 400;
 
-/** The index of the line that ends a key block begun at `start`: its END line, else the file's last line. */
+/**
+ * The index of the last line of a key block begun at `start`: its END line,
+ * else the last line of key material before the first line that is none.
+ * -1 when no key material follows: the BEGIN line is a text a program uses.
+ */
 function keyBlockEnd(lines: readonly ScanLine[], start: number): number {
-  let end = start;
+  let last = -1;
+  let material = false;
   for (let i = start + 1; i < lines.length && lines[i].filePath === lines[start].filePath; i += 1) {
-    end = i;
-    if (KEY_END.test(lines[i].content)) break;
+    const content = lines[i].content;
+    if (KEY_END.test(content)) return material ? i : -1;
+    // The last line of a body can be letters alone; the END line after it says it is material.
+    const lastOfBody = keyMaterialOf(content, true) !== null && i + 1 < lines.length && KEY_END.test(lines[i + 1].content);
+    if (!isKeyBodyLine(content) && !lastOfBody) break;
+    if (lastOfBody || keyMaterialOf(content) !== null) material = true;
+    if (!isBlankKeyLine(content)) last = i;
   }
-  return end;
+  return material ? last : -1;
 }
 
 /** What a scan knows about the lines before the one it reads. */
@@ -107,9 +133,21 @@ interface ScanState {
   coveredUntil: number;
   /** The scan is inside a certificate or public key block. */
   insidePublicBlock: boolean;
+  /** Findings already reported from a file's header lines: a file name shows in several of them. */
+  headerFindings: Set<string>;
 }
 
 const PRIVATE_KEY_LINE = "private-key-line";
+const BROAD_RULE_IDS = new Set(SECRET_RULES.filter((r) => r.broad).map((r) => r.id));
+const PRIVATE_KEY_LINE_RULE = SECRET_RULES.find((r) => r.id === PRIVATE_KEY_LINE)!;
+
+/** The secret text of the lines from `start` to `end` of a key block: their material, without wrappers. */
+function blockText(lines: readonly ScanLine[], start: number, end: number): string {
+  return lines
+    .slice(start, end + 1)
+    .map((l) => blockLineText(l.content))
+    .join("\n");
+}
 
 /** What a finding that covers the lines from `start` to `end` holds of them. */
 function lineSpan(
@@ -117,34 +155,30 @@ function lineSpan(
   start: number,
   end: number,
 ): Pick<SecretFinding, "matchedText" | "lineNumber" | "lineContent" | "endLineNumber"> {
-  const span = {
-    matchedText: lines
-      .slice(start, end + 1)
-      .map((l) => l.content)
-      .join("\n"),
-    lineNumber: lines[start].lineNumber,
-    lineContent: lines[start].content,
-  };
+  const span = { matchedText: blockText(lines, start, end), lineNumber: lines[start].lineNumber, lineContent: lines[start].content };
   return end > start ? { ...span, endLineNumber: lines[end].lineNumber } : span;
 }
 
 /**
  * A key's END line whose BEGIN line the scan never saw (a diff's hunk, a
- * slice of a file): the body lines above it are the secret, reported as one block.
+ * slice of a file): the body lines above it are the secret, reported as one
+ * block. An END line with no key material above it is a text a program uses.
  */
 function reportLoneKeyEnd(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
   let start = index;
+  let material = false;
   const limit = Math.max(state.coveredUntil + 1, index - MAX_KEY_BODY_LINES, 0);
-  while (start - 1 >= limit && lines[start - 1].filePath === lines[index].filePath && KEY_BODY_LINE.test(lines[start - 1].content))
+  while (start - 1 >= limit && lines[start - 1].filePath === lines[index].filePath && isKeyBodyLine(lines[start - 1].content)) {
     start -= 1;
-  while (start < index && lines[start].content.trim() === "") start += 1;
-  // The single-line findings of the body are now part of the block.
-  while (placed.length > 0 && placed[placed.length - 1].finding.patternId === PRIVATE_KEY_LINE && placed[placed.length - 1].index >= start)
-    placed.pop();
-  const rule = SECRET_RULES.find((r) => r.id === PRIVATE_KEY_LINE)!;
+    if (keyMaterialOf(lines[start].content) !== null) material = true;
+  }
+  if (!material) return;
+  while (start < index && isBlankKeyLine(lines[start].content)) start += 1;
+  // What was found on the body's lines is now part of the block.
+  while (placed.length > 0 && placed[placed.length - 1].index >= start) placed.pop();
   const finding: SecretFinding = {
-    patternId: rule.id,
-    patternName: rule.name,
+    patternId: PRIVATE_KEY_LINE_RULE.id,
+    patternName: PRIVATE_KEY_LINE_RULE.name,
     filePath: lines[start].filePath,
     ...lineSpan(lines, start, index),
   };
@@ -152,39 +186,87 @@ function reportLoneKeyEnd(lines: readonly ScanLine[], index: number, placed: Pla
   state.coveredUntil = index;
 }
 
+/** A key block opened by a BEGIN marker `match` on line `index`, or null when the marker is no key. */
+function keyBlockAt(lines: readonly ScanLine[], index: number, match: RegExpExecArray): { matchedText: string; endIndex: number } | null {
+  const line = lines[index].content;
+  const markerEnd = match.index + match[0].length;
+  const rest = line.slice(markerEnd);
+  const after = readAfterBegin(rest);
+  if (after === "code") return null;
+  if (after === "inline") {
+    // A key written on one line, as in a JSON file with "\n" escapes.
+    const end = KEY_END.exec(rest);
+    const text = end ? line.slice(match.index, markerEnd + end.index + end[0].length) : match[0] + rest.replace(/["'`].*$/, "");
+    return { matchedText: text, endIndex: index };
+  }
+  const end = keyBlockEnd(lines, index);
+  if (end < 0) return null;
+  return { matchedText: [match[0], blockText(lines, index + 1, end)].join("\n"), endIndex: end };
+}
+
+interface Candidate {
+  rule: number;
+  start: number;
+  end: number;
+  placed: PlacedFinding;
+}
+
+/**
+ * The matches of one line that name distinct secrets: where two overlap, the
+ * rule for a kind of secret wins over a catch-all, and an earlier rule over a
+ * later one. Kept in rule order.
+ */
+function distinctMatches(candidates: Candidate[]): Candidate[] {
+  if (candidates.length < 2) return candidates;
+  const byPriority = [...candidates].sort(
+    (a, b) => Number(SECRET_RULES[a.rule].broad ?? false) - Number(SECRET_RULES[b.rule].broad ?? false) || a.rule - b.rule || a.start - b.start,
+  );
+  const kept: Candidate[] = [];
+  for (const c of byPriority) if (!kept.some((k) => c.start < k.end && k.start < c.end)) kept.push(c);
+  return kept.sort((a, b) => a.rule - b.rule || a.start - b.start);
+}
+
+function firstCapture(match: RegExpExecArray): string | undefined {
+  for (let i = 1; i < match.length; i += 1) if (match[i] !== undefined) return match[i];
+  return undefined;
+}
+
 function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
   const scanned = lines[index];
   const line = scanned.content;
   const covered = index <= state.coveredUntil;
   if (!covered && PUBLIC_BEGIN.test(line)) state.insidePublicBlock = true;
-  let lowered: string | undefined;
-  const lower = () => (lowered ??= line.toLowerCase());
+  // A key block's body is reported with the block, and a certificate's body is not secret.
+  const bodyOfBlock = covered || state.insidePublicBlock;
+  markRulesFor(line);
+  const candidates: Candidate[] = [];
   let foundBlock = false;
-  for (const rule of SECRET_RULES) {
-    // A key block's body is reported with the block, and a certificate's body is not secret.
-    if (rule.id === PRIVATE_KEY_LINE && (covered || state.insidePublicBlock)) continue;
-    if (!mayMatch(rule, line, lower)) continue;
+  for (let r = 0; r < SECRET_RULES.length; r += 1) {
+    const rule = SECRET_RULES[r];
+    if (mayMatch[r] === 0 || (bodyOfBlock && (rule.broad || rule.id === PRIVATE_KEY_LINE))) continue;
+    if (rule.multiLine && covered) continue;
     const regex = rule.regex;
     regex.lastIndex = 0;
     for (let match = regex.exec(line); match; match = regex.exec(line)) {
-      if (match[0].length === 0) regex.lastIndex += 1;
-      if (rule.accept && !rule.accept(match[0])) continue;
-      const captured = match.slice(1).find((group) => group !== undefined);
-      let matchedText = captured ?? match[0];
+      if (match[0].length === 0) {
+        regex.lastIndex += 1;
+        continue;
+      }
+      if (rule.accept && !rule.accept(match[0], match)) continue;
+      let matchedText = rule.secretOf ? rule.secretOf(match) : (firstCapture(match) ?? match[0]);
+      if (matchedText === undefined || matchedText === "") continue;
+      let start = match.index + Math.max(0, match[0].indexOf(matchedText));
+      let end = start + matchedText.length;
       let endIndex = index;
-      // A key is the whole block, not its first line: everything up to its END line is the secret.
+      // A key is the whole block, not its BEGIN line.
       if (rule.multiLine) {
+        const block = keyBlockAt(lines, index, match);
+        if (!block) continue;
         foundBlock = true;
-        const rest = line.slice(match.index);
-        const end = KEY_END.exec(rest);
-        if (end) {
-          // A key written on one line, as in a JSON file with "\n" escapes.
-          matchedText = rest.slice(0, end.index + end[0].length);
-        } else {
-          endIndex = keyBlockEnd(lines, index);
-          matchedText = [rest, ...lines.slice(index + 1, endIndex + 1).map((l) => l.content)].join("\n");
-          state.coveredUntil = Math.max(state.coveredUntil, endIndex);
-        }
+        ({ matchedText, endIndex } = block);
+        start = match.index;
+        end = line.length;
+        state.coveredUntil = Math.max(state.coveredUntil, endIndex);
       }
       const finding: SecretFinding = {
         patternId: rule.id,
@@ -195,50 +277,65 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
         lineContent: line,
       };
       if (endIndex > index) finding.endLineNumber = lines[endIndex].lineNumber;
-      placed.push({ finding, index, endIndex });
+      candidates.push({ rule: r, start, end, placed: { finding, index, endIndex } });
     }
+  }
+  for (const { placed: found } of distinctMatches(candidates)) {
+    if (scanned.fileHeader) {
+      const key = `${scanned.filePath}\0${found.finding.patternId}\0${found.finding.matchedText}`;
+      if (state.headerFindings.has(key)) continue;
+      state.headerFindings.add(key);
+    }
+    placed.push(found);
   }
   if (!covered && !foundBlock && !state.insidePublicBlock && KEY_END.test(line)) reportLoneKeyEnd(lines, index, placed, state);
   if (state.insidePublicBlock && PUBLIC_END.test(line)) state.insidePublicBlock = false;
   if (index + 1 < lines.length && lines[index + 1].filePath !== scanned.filePath) state.insidePublicBlock = false;
 }
 
-const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false });
+const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set() });
 
 const isKeyMaterialNeighbour = (line: ScanLine | undefined, filePath: string) =>
-  line !== undefined && line.filePath === filePath && line.content.trim() !== "" && KEY_BODY_LINE.test(line.content);
+  line !== undefined && line.filePath === filePath && !isBlankKeyLine(line.content) && isKeyBodyLine(line.content);
 
 /**
  * Lines of key material seen without their BEGIN line (a hunk in the middle of
  * a key file) come in runs: the run's shorter lines (a changed line, the last
  * line, an armour checksum) are key material too, so a run with a full-width
- * line is reported as one block.
+ * line is reported as one block, and what catch-all rules found on its lines
+ * is part of it.
  */
 function mergeKeyLineRuns(lines: readonly ScanLine[], placed: PlacedFinding[]): PlacedFinding[] {
   const covered = new Set<number>();
   for (const p of placed) if (p.endIndex > p.index) for (let i = p.index; i <= p.endIndex; i += 1) covered.add(i);
-  const out: PlacedFinding[] = [];
+  const runs: PlacedFinding[] = [];
+  const inRun = new Set<number>();
   let absorbedUntil = -1;
   for (const p of placed) {
-    if (p.finding.patternId !== PRIVATE_KEY_LINE || p.endIndex > p.index) {
-      out.push(p);
-      continue;
-    }
-    if (p.index <= absorbedUntil) continue;
+    if (p.finding.patternId !== PRIVATE_KEY_LINE || p.endIndex > p.index || p.index <= absorbedUntil) continue;
     const filePath = lines[p.index].filePath;
     let start = p.index;
     let end = p.index;
     while (start - 1 > absorbedUntil && !covered.has(start - 1) && isKeyMaterialNeighbour(lines[start - 1], filePath)) start -= 1;
     while (!covered.has(end + 1) && isKeyMaterialNeighbour(lines[end + 1], filePath)) end += 1;
     absorbedUntil = end;
-    if (start === end) {
-      out.push(p);
+    for (let i = start; i <= end; i += 1) inRun.add(i);
+    runs.push(start === end ? p : { finding: { ...p.finding, ...lineSpan(lines, start, end) }, index: start, endIndex: end });
+  }
+  if (runs.length === 0) return placed;
+  const out: PlacedFinding[] = [];
+  let next = 0;
+  for (const p of placed) {
+    if (p.finding.patternId === PRIVATE_KEY_LINE && p.endIndex === p.index && inRun.has(p.index)) {
+      // The run's finding stands where its first single line stood.
+      while (next < runs.length && runs[next].index <= p.index) out.push(runs[next++]);
       continue;
     }
-    const finding: SecretFinding = { ...p.finding, ...lineSpan(lines, start, end) };
-    out.push({ finding, index: start, endIndex: end });
+    if (inRun.has(p.index) && BROAD_RULE_IDS.has(p.finding.patternId)) continue;
+    out.push(p);
   }
-  return out;
+  while (next < runs.length) out.push(runs[next++]);
+  return out.sort((a, b) => a.index - b.index);
 }
 
 /** Every match of every rule on the given lines, in line order and then rule order, with where each lies. */
@@ -304,25 +401,33 @@ export function parseDiffLines(diff: string): ScanLine[] {
   let filePath = "";
   let oldLine = 0;
   let newLine = 0;
+  // From "diff --git" to the first hunk: the lines that name the file.
+  let inFileHeader = false;
   for (const line of diff.split("\n")) {
     if (line.startsWith("diff --git a/")) {
       const rest = line.slice("diff --git a/".length);
       const split = rest.indexOf(" b/");
       filePath = split >= 0 ? rest.slice(0, split) : rest;
       oldLine = newLine = 0;
-      lines.push({ filePath, lineNumber: 0, content: line });
+      inFileHeader = true;
+      lines.push({ filePath, lineNumber: 0, content: line, fileHeader: true });
       continue;
     }
     const header = line.startsWith("@@ -") ? /^@@ -(\d+)(?:,\d+)? \+(\d+)(?:,\d+)? @@/.exec(line) : null;
     if (header) {
       oldLine = Number(header[1]);
       newLine = Number(header[2]);
+      inFileHeader = false;
       lines.push({ filePath, lineNumber: newLine, content: line });
       continue;
     }
-    if (SKIPPED_HEADERS.some((prefix) => line.startsWith(prefix))) {
+    if (inFileHeader) {
       if (line.startsWith("+++ b/")) filePath = line.slice("+++ b/".length);
       else if (line.startsWith('+++ "b/') && line.endsWith('"')) filePath = line.slice('+++ "b/'.length, -1);
+      lines.push({ filePath, lineNumber: 0, content: line, fileHeader: true });
+      continue;
+    }
+    if (SKIPPED_HEADERS.some((prefix) => line.startsWith(prefix))) {
       lines.push({ filePath, lineNumber: 0, content: line });
       continue;
     }
@@ -368,19 +473,19 @@ export function maskSecret(value: string): string {
   return `${value.slice(0, 4)}...${value.slice(-2)}`;
 }
 
-const KEY_FRAME = /^(?:-----(?:BEGIN|END) [A-Z0-9 ]+-----|[A-Za-z-]+: .*)$/;
+const KEY_FRAME = /^(?:-----(?:BEGIN|END) [A-Z0-9 ]+-----|[A-Za-z-]+: .*)$/i;
+/** A key block's lines: real line breaks, or the "\n" escapes of a key written on one line. */
+const BLOCK_LINE_BREAK = /\n|(?:\\r)?\\n/;
 
 /**
  * The secret itself for showing its mask: a key block's body without its BEGIN
- * and END lines and headers, else the matched value.
+ * and END lines and headers (written on lines or on one line), else the matched value.
  */
 export function secretValue(finding: SecretFinding): string {
-  if (!finding.matchedText.includes("\n")) return finding.matchedText;
-  const body = finding.matchedText
-    .split("\n")
-    .map((line) => line.trim())
-    .filter((line) => line !== "" && !KEY_FRAME.test(line));
-  return body.join("") || finding.matchedText.split("\n")[0];
+  if (!BLOCK_LINE_BREAK.test(finding.matchedText)) return finding.matchedText;
+  const lines = finding.matchedText.split(BLOCK_LINE_BREAK).map((line) => line.trim());
+  const body = lines.filter((line) => line !== "" && !KEY_FRAME.test(line));
+  return body.join("") || lines[0];
 }
 
 /** The shortest line of a key block that redaction replaces: an armour checksum ("=" and four characters) counts. */
@@ -397,18 +502,37 @@ function valuePieces(value: string): string[] {
 
 /** The distinct values that redaction replaces, in order of first appearance; a key block gives each of its lines. */
 export function redactionValues(findings: readonly SecretFinding[]): string[] {
-  const values: string[] = [];
-  for (const finding of findings)
-    for (const value of valuePieces(finding.matchedText)) if (!values.includes(value)) values.push(value);
-  return values;
+  const values = new Set<string>();
+  for (const finding of findings) for (const value of valuePieces(finding.matchedText)) values.add(value);
+  return [...values];
 }
 
-/** Replaces every occurrence of each value anywhere in the text, longest first so no part of one is left. */
+/**
+ * A function that replaces every occurrence of each value in a text with the
+ * redaction mark, in one pass over the text whatever the number of values.
+ * Overlapping occurrences become one mark, so no part of a value is left.
+ */
+export function valueRedactor(values: readonly string[]): (text: string) => string {
+  const usable = values.filter((v) => v.length > 0);
+  if (usable.length === 0) return (text) => text;
+  const set = literalSet(usable);
+  return (text) => {
+    const spans = set.coveredSpans(text);
+    if (spans.length === 0) return text;
+    const parts: string[] = [];
+    let at = 0;
+    for (const [start, end] of spans) {
+      parts.push(text.slice(at, start), REDACTED_SECRET);
+      at = end;
+    }
+    parts.push(text.slice(at));
+    return parts.join("");
+  };
+}
+
+/** Replaces every occurrence of each value anywhere in the text. */
 export function redactValues(text: string, values: readonly string[]): string {
-  let out = text;
-  const ordered = [...values].sort((a, b) => b.length - a.length);
-  for (const value of ordered) if (value.length > 0) out = out.split(value).join(REDACTED_SECRET);
-  return out;
+  return valueRedactor(values)(text);
 }
 
 /** The diff with every finding's value replaced, on added, removed and context lines alike. */
@@ -422,7 +546,5 @@ export function redactSecrets(diff: string, findings: readonly SecretFinding[]):
  */
 export function redactFoundSecrets(text: string, known: readonly string[] = []): string {
   const found = scanLines(textLines(text)).map((p) => p.finding);
-  const values = redactionValues(found);
-  for (const value of known) if (!values.includes(value)) values.push(value);
-  return redactValues(text, values);
+  return redactValues(text, [...new Set([...redactionValues(found), ...known])]);
 }

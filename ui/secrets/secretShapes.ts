@@ -1,0 +1,148 @@
+// Secrets known by their shape alone, with no name beside them: generated
+// tokens (a vendor's "prefix_" or "prefix-" and random characters, long hex,
+// base64 or base32 runs), and base64 whose decoded bytes are a key container
+// or a "user:password" pair. Digests, identifiers and encoded images look
+// random too; the look-alikes are told apart by their context and shape.
+import type { SecretRule } from "./secretRule";
+import { looksRandom, shannonEntropy } from "./valueShape";
+
+/** Prefixes that name a digest or an identifier, not a credential. */
+const DIGEST_PREFIXES = new Set([
+  "sha1", "sha224", "sha256", "sha384", "sha512", "md5", "blake2b", "blake3", "commit", "rev", "hash", "digest",
+  "etag", "git", "integrity", "checksum", "uuid", "guid", "build", "chunk", "cache", "id", "node", "module",
+]);
+/** Hex lengths of common digests: MD5, SHA-1, SHA-224, SHA-256, SHA-384, SHA-512. */
+const DIGEST_HEX_LENGTHS = new Set([32, 40, 56, 64, 96, 128]);
+/** What stands before an encoded digest or file: "sha512-", "sha256:", go.sum's "h1:", a data URI's "base64,". */
+const DIGEST_CONTEXT = /(?:sha(?:1|224|256|384|512)|md5|h1)[-:=~]$|base64,$|integrity[\s"':=]*$/i;
+const UUID = /[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/i;
+const HEX = /^[0-9a-fA-F]+$/;
+const BASE32 = /^[A-Z2-7]+$/;
+/** A file name with a content hash: "main-3f2a9b1c8d.js". */
+const FILE_EXTENSION_AFTER = /^\.[A-Za-z][A-Za-z0-9]{0,4}\b/;
+
+function hasMixedClasses(text: string): boolean {
+  return /[0-9]/.test(text) && /[A-Z]/.test(text) && /[a-z]/.test(text);
+}
+
+/** Whether a path-like run ("src/components/Button2/index") is a path rather than base64. */
+function readsAsPath(token: string): boolean {
+  const segments = token.split("/");
+  return segments.length >= 3 && token.length / segments.length < 12;
+}
+
+/** Base64 whose bytes open an X.509 certificate: SEQUENCE, SEQUENCE, then the explicit version tag. */
+export function opensCertificate(base64: string): boolean {
+  const bytes = decodeBase64(base64.slice(0, 16));
+  if (bytes === null || bytes[0] !== 0x30) return false;
+  const tbs = derHeaderLength(bytes, 0);
+  return tbs > 0 && bytes[tbs] === 0x30 && bytes[tbs + derHeaderLength(bytes, tbs)] === 0xa0;
+}
+
+/** Whether a run of token characters, standing alone, is a generated credential. */
+export function isRandomToken(token: string, before: string, after: string): boolean {
+  if (DIGEST_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
+  const bare = token.replace(/=+$/, "");
+  const prefixed = /^([A-Za-z][A-Za-z0-9]{0,11})[_-]/.exec(bare);
+  if (prefixed && DIGEST_PREFIXES.has(prefixed[1].toLowerCase())) return false;
+  if (/[_-]/.test(bare)) {
+    // A vendor prefix, or words joined by "_" or "-": a generated part makes it a token.
+    if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16))) return true;
+    return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6;
+  }
+  if (readsAsPath(bare) || opensCertificate(bare)) return false;
+  if (HEX.test(bare)) return bare.length >= 32 && !DIGEST_HEX_LENGTHS.has(bare.length) && looksRandom(bare, 32);
+  if (BASE32.test(bare)) return bare.length >= 32 && (bare.match(/[2-7]/g)?.length ?? 0) >= 4 && shannonEntropy(bare) >= 4;
+  return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.2;
+}
+
+function decodeBase64(text: string): Uint8Array | null {
+  const usable = text.replace(/=+$/, "");
+  if (usable.length < 8) return null;
+  try {
+    const binary = atob(usable.slice(0, usable.length - (usable.length % 4)));
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  } catch {
+    return null;
+  }
+}
+
+/** The length of a DER header (tag and length) at `at`, or 0 when the bytes hold none. */
+function derHeaderLength(bytes: Uint8Array, at: number): number {
+  if (at + 1 >= bytes.length) return 0;
+  const first = bytes[at + 1];
+  if (first < 0x80) return 2;
+  const count = first & 0x7f;
+  return count >= 1 && count <= 3 ? 2 + count : 0;
+}
+
+/** Object identifiers of password-based encryption: PBES2 and the PKCS #12 schemes. */
+const ENCRYPTION_OID_PREFIXES = [
+  [0x2a, 0x86, 0x48, 0x86, 0xf7, 0x0d, 0x01, 0x05],
+  [0x2a, 0x86, 0x48, 0x86, 0xf7, 0x0d, 0x01, 0x0c],
+];
+const OPENSSH_MAGIC = "openssh-key-v1\0";
+
+/**
+ * Whether the bytes begin a private key container: a PKCS #1, SEC 1 or PKCS #8
+ * key (a SEQUENCE opening with version 0 or 1), a PKCS #12 file (version 3),
+ * an encrypted PKCS #8 key (a SEQUENCE whose algorithm is password-based
+ * encryption), or an OpenSSH key. A certificate or a public key is none of these.
+ */
+export function isKeyContainer(bytes: Uint8Array): boolean {
+  if (bytes.length >= OPENSSH_MAGIC.length && String.fromCharCode(...bytes.subarray(0, OPENSSH_MAGIC.length)) === OPENSSH_MAGIC)
+    return true;
+  if (bytes[0] !== 0x30) return false;
+  const inner = derHeaderLength(bytes, 0);
+  if (inner === 0) return false;
+  // INTEGER 0, 1 or 3: the version of a private key or of a PKCS #12 file.
+  if (bytes[inner] === 0x02 && bytes[inner + 1] === 0x01 && [0, 1, 3].includes(bytes[inner + 2])) return true;
+  if (bytes[inner] !== 0x30) return false;
+  const algorithm = inner + derHeaderLength(bytes, inner);
+  if (bytes[algorithm] !== 0x06) return false;
+  const oid = algorithm + 2;
+  return ENCRYPTION_OID_PREFIXES.some((prefix) => prefix.every((b, i) => bytes[oid + i] === b));
+}
+
+const USER_PASSWORD = /^[\x21-\x39\x3b-\x7e]{1,64}:[\x21-\x7e][\x20-\x7e]{2,}$/;
+
+export const SHAPE_RULES: readonly SecretRule[] = [
+  {
+    id: "base64-key-container",
+    name: "Base64-Encoded Private Key",
+    // DER begins "MI", "MH" or "MG" in base64; an OpenSSH key "b3BlbnNzaC1rZXktdjE".
+    regex: /(?<![A-Za-z0-9+/])(?:M[IHG]|b3BlbnNzaC1rZXktdjE)[A-Za-z0-9+/]{30,}={0,2}(?![A-Za-z0-9+/=])/g,
+    description: "Base64 text that decodes to a private key or a PKCS #12 file",
+    hints: ["mi", "mh", "mg", "b3blbnnzac1rzxktdje"],
+    broad: true,
+    accept: (match) => {
+      const bytes = decodeBase64(match);
+      return bytes !== null && isKeyContainer(bytes);
+    },
+  },
+  {
+    id: "base64-user-password",
+    name: "Base64-Encoded Credentials",
+    regex: /(?<![A-Za-z0-9+/=])[A-Za-z0-9+/]{12,}={0,2}(?![A-Za-z0-9+/=])/g,
+    description: "Base64 text that decodes to a user name and password",
+    hints: [],
+    broad: true,
+    accept: (match) => {
+      if (match.length % 4 !== 0) return false;
+      const bytes = decodeBase64(match);
+      return bytes !== null && USER_PASSWORD.test(String.fromCharCode(...bytes));
+    },
+  },
+  {
+    id: "high-entropy-token",
+    name: "High-Entropy Token",
+    regex: /(?<![A-Za-z0-9_+/=-])[A-Za-z0-9_+/-]{20,}={0,3}(?![A-Za-z0-9_+/=-])/g,
+    description: "A generated token: a prefix with random characters, or a long hex, base64 or base32 run",
+    hints: [],
+    broad: true,
+    accept: (match, parts) =>
+      isRandomToken(match, parts.input.slice(Math.max(0, parts.index - 16), parts.index), parts.input.slice(parts.index + match.length)),
+  },
+];

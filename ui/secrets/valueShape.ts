@@ -1,0 +1,70 @@
+// How a value reads: random like a generated credential, a placeholder that
+// stands for one, or a reference to one held elsewhere.
+
+/** Shannon entropy of the text's characters, in bits per character. */
+export function shannonEntropy(text: string): number {
+  if (text.length === 0) return 0;
+  const counts = new Map<number, number>();
+  for (let i = 0; i < text.length; i += 1) {
+    const c = text.charCodeAt(i);
+    counts.set(c, (counts.get(c) ?? 0) + 1);
+  }
+  let bits = 0;
+  for (const count of counts.values()) {
+    const p = count / text.length;
+    bits -= p * Math.log2(p);
+  }
+  return bits;
+}
+
+const DIGIT = /[0-9]/;
+const UPPER = /[A-Z]/;
+const LOWER = /[a-z]/;
+const LETTER = /[A-Za-z]/;
+
+/**
+ * Whether a run of token characters reads as generated: letters and digits
+ * mixed with a spread of characters, or a long mixed-case run of high entropy.
+ * Words, identifiers and numbers do not.
+ */
+export function looksRandom(token: string, minLength = 16): boolean {
+  if (token.length < minLength) return false;
+  const entropy = shannonEntropy(token);
+  if (DIGIT.test(token) && LETTER.test(token)) {
+    // A digit or two in a word ("utf8", "base64Encoder", "v2") is still a word.
+    const digits = token.replace(/[^0-9]/g, "").length;
+    if (digits < 2 && token.length < 24) return false;
+    return entropy >= Math.min(3.2, Math.log2(token.length) - 0.6);
+  }
+  if (UPPER.test(token) && LOWER.test(token) && token.length >= 30) return entropy >= 4.2;
+  return false;
+}
+
+/** Texts that stand for a credential without being one. */
+const PLACEHOLDER_WORDS =
+  /^(?:change[-_ ]?(?:me|it|this)|password\d?|passwd|secret|token|api[-_ ]?key|key|none|null|nil|undefined|true|false|yes|no|on|off|empty|default|example|sample|test|testing|dummy|fake|mock|placeholder|redacted|hidden|masked|todo|tbd|fixme|required|optional|string|value|\[redacted-secret\])$/i;
+const PLACEHOLDER_SHAPES = [
+  /^\$\{[^}]*\}$/, // ${VAR}
+  /^\$\([^)]*\)$/, // $(VAR)
+  /^\$[A-Za-z_][A-Za-z0-9_]*$/, // $VAR
+  /^\{\{.*\}\}$/, // {{ template }}
+  /^\{[A-Za-z_][\w.]*\}$/, // {name}
+  /^<[^<>]*>$/, // <your-key>
+  /^%\(?[A-Za-z_]\w*\)?s?%?$/, // %(name)s, %NAME%
+  /^#\{[^}]*\}$/, // #{ruby}
+  /^@[A-Za-z_]\w*@$/, // @AUTOCONF@
+  /^\[[A-Za-z_ -]+\]$/, // [your key]
+  /^(.)\1+$/, // xxxxxx, ******, 000000
+  /x{4,}|\*{3,}|\.{3}|…|X{4,}/, // sk-xxxx…, ****
+  /^(?:your|my|enter|insert|put|replace|paste)[-_ ]/i,
+  /^your[A-Z]/,
+  /[-_ ](?:here|goes[-_ ]here)$/i,
+  /(?:example|placeholder|dummy|redacted|changeme|change_me|sample)/i,
+];
+/** A reference to a value held elsewhere: the environment, a vault, a variable. */
+const REFERENCES = /process\.env|import\.meta\.env|os\.environ|os\.getenv|getenv\(|System\.getenv|ENV\[|Environment\.GetEnvironmentVariable|secrets\.|vault:|\$\{\{/;
+
+export function isPlaceholder(value: string): boolean {
+  const v = value.trim();
+  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCES.test(v);
+}
