@@ -34,7 +34,9 @@ const ABOUT_WORDS = new Set([
   "icon", "tooltip", "status", "state", "valid", "invalid", "strength", "rule", "rules", "option", "options",
   "link", "form", "modal", "dialog", "event", "handler", "callback", "listener", "mask", "limit", "lifetime",
   "duration", "level", "scope", "scopes", "audience", "issuer", "source", "target", "service", "store",
-  "storage", "code", "board", "press", "pressed", "down", "up", "event", "binding", "bindings", "map", "ref",
+  "storage", "code", "board", "press", "pressed", "down", "up", "binding", "bindings", "map", "ref", "line", "lines",
+  "word", "words", "re", "expr", "txt", "json", "yml", "yaml", "env", "ini", "cfg", "conf", "toml", "xml", "pem", "crt",
+  "p12", "pfx", "jks", "js", "ts", "md",
 ]);
 /** First words of names that are about a credential, or public by design. */
 const NOT_SECRET_FIRST = new Set([
@@ -71,7 +73,9 @@ export function nameStrength(name: string): NameStrength | null {
 const CODE_REFERENCE = /^(?:[A-Za-z_$][\w$]*(?:(?:\.|::|->)[A-Za-z_$][\w$]*)*|[A-Za-z_$][\w$]*(?:\.[\w$]+)+)$/;
 const YAML_REFERENCE = /^[!*&][\w.-]*$/;
 /** A sentence, a message template or a format string: a text shown to someone. */
-const PROSE = /(?:\S+\s+){3,}\S|[.!?:…]$|\{\{|\{\d*\}|%[sd]|\$\{/;
+const PROSE = /(?:\S+\s+){3,}\S|[.!?:…]$|\{\{|\{\d*\}|%[sd]/;
+/** Letters alone, with blanks and punctuation: a label or a word, in any script ("Cancel", "Redact & Review"). */
+const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_-]+$/u;
 const PATH_OR_ADDRESS = /^(?:\.{0,2}\/|~\/|[A-Za-z]:\\|[a-z][a-z0-9+.-]*:\/\/)|\/[\w.-]+\.[A-Za-z0-9]{1,5}$|^[\w.-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg)$/;
 const DOTTED_WORDS = /^[a-z]+(?:[._:-][a-z]+)+$/i;
 const DIGITS_ONLY = /^\d+$/;
@@ -86,7 +90,7 @@ export function judgeValue(strength: NameStrength, raw: string, quoted: boolean)
   let value = raw.trim();
   const scheme = AUTH_SCHEME.exec(value);
   if (scheme) value = scheme[1];
-  if (value.length < 6 || isPlaceholder(value) || YAML_REFERENCE.test(value)) return false;
+  if (value.length < 6 || isPlaceholder(value) || YAML_REFERENCE.test(value) || value.includes("${") || LETTERS_ONLY.test(value)) return false;
   if (!quoted && CODE_REFERENCE.test(value) && !looksRandom(value)) return false;
   if (strength === "weak")
     return !/\s/.test(value) && !PATH_OR_ADDRESS.test(value) && !DOTTED_WORDS.test(value) && looksRandom(value, 12);
@@ -182,7 +186,7 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     "credential-call-argument",
     "Credential in Call Arguments",
     // define('DB_PASSWORD', '…'), os.Setenv("API_TOKEN", "…"), config.put("secret", "…"), ("token", "…") in a tuple.
-    `(?<nq>["'\`])(?<name>[\\w.$@ -]*${CREDENTIAL_WORD}[\\w.$@ -]*)\\k<nq>\\s*,\\s*${QUOTED_VALUE}`,
+    `(?<nq>["'\`])(?<name>[\\w.$@-]*${CREDENTIAL_WORD}[\\w.$@-]*)\\k<nq>\\s*,\\s*${QUOTED_VALUE}`,
     "A credential-like name passed with its value",
   ),
   binding(

@@ -4,7 +4,7 @@
 // or a "user:password" pair. Digests, identifiers and encoded images look
 // random too; the look-alikes are told apart by their context and shape.
 import type { SecretRule } from "./secretRule";
-import { looksRandom, shannonEntropy } from "./valueShape";
+import { looksRandom, readsAsGenerated, shannonEntropy } from "./valueShape";
 
 /** Prefixes that name a digest or an identifier, not a credential. */
 const DIGEST_PREFIXES = new Set([
@@ -48,9 +48,9 @@ export function isRandomToken(token: string, before: string, after: string): boo
   if (/[_-]/.test(bare)) {
     // A vendor prefix, or words joined by "_" or "-": a generated part makes it a token.
     if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16))) return true;
-    return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6;
+    return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6 && readsAsGenerated(bare);
   }
-  if (readsAsPath(bare) || opensCertificate(bare)) return false;
+  if (readsAsPath(bare) || opensCertificate(bare) || !readsAsGenerated(bare)) return false;
   if (HEX.test(bare)) return bare.length >= 32 && !DIGEST_HEX_LENGTHS.has(bare.length) && looksRandom(bare, 32);
   if (BASE32.test(bare)) return bare.length >= 32 && (bare.match(/[2-7]/g)?.length ?? 0) >= 4 && shannonEntropy(bare) >= 4;
   return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.2;

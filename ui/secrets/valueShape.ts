@@ -22,13 +22,44 @@ const UPPER = /[A-Z]/;
 const LOWER = /[a-z]/;
 const LETTER = /[A-Za-z]/;
 
+/** A run of eight characters in sequence ("abcdefgh", "01234567"): an alphabet written out, not a value. */
+function holdsSequence(token: string): boolean {
+  let run = 1;
+  for (let i = 1; i < token.length; i += 1) {
+    run = token.charCodeAt(i) === token.charCodeAt(i - 1) + 1 ? run + 1 : 1;
+    if (run >= 8) return true;
+  }
+  return false;
+}
+
+/**
+ * Whether a token is words run together, as identifiers and test names are
+ * ("AnAnswerIsReadUpTo32MiB", "MaterialExpressionConstant3Vector_0"): most of
+ * its letters stand in capitalised or lower-case words, with the vowels words have.
+ */
+export function readsAsWords(token: string): boolean {
+  // Without capitals a word cannot be told from a random run of lower-case letters.
+  if (!/[A-Z][^A-Z]*[A-Z]/.test(token) || !/[a-z]/.test(token)) return false;
+  const letters = token.replace(/[^A-Za-z]/g, "").length;
+  let inWords = 0;
+  for (const word of token.match(/[A-Z]?[a-z]+|[A-Z]+(?![a-z])/g) ?? []) if (/^[A-Z]?[a-z]{2,}$/.test(word)) inWords += word.length;
+  // Words carry vowels: about two letters in five, against one in five of random letters.
+  const vowels = token.replace(/[^AEIOUaeiou]/g, "").length;
+  return inWords / letters >= 0.7 && vowels / letters >= 0.3;
+}
+
+/** Whether a token is generated rather than written: no alphabet written out, no words run together. */
+export function readsAsGenerated(token: string): boolean {
+  return !holdsSequence(token) && !readsAsWords(token);
+}
+
 /**
  * Whether a run of token characters reads as generated: letters and digits
  * mixed with a spread of characters, or a long mixed-case run of high entropy.
  * Words, identifiers and numbers do not.
  */
 export function looksRandom(token: string, minLength = 16): boolean {
-  if (token.length < minLength) return false;
+  if (token.length < minLength || !readsAsGenerated(token)) return false;
   const entropy = shannonEntropy(token);
   if (DIGIT.test(token) && LETTER.test(token)) {
     // A digit or two in a word ("utf8", "base64Encoder", "v2") is still a word.
