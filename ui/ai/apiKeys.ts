@@ -3,10 +3,40 @@
 import { invoke } from "../lib/invoke";
 import { forgetKeyInKeychain, noteKeyInKeychain } from "../settings/keychainCopies";
 import { useSettingsStore } from "../settings/settingsStore";
+import { DEFAULT_PROVIDER_HOSTS, providerHost, type BuiltInProviderKey } from "./providerHosts";
 
-/** Stores a key; once the store has it (read back equal), the settings file no longer keeps it. */
-export async function setApiKey(provider: string, key: string): Promise<null> {
-  await invoke<null>("set_api_key", { provider, key });
+/** The origin of an address, or undefined when it is none. */
+function originOf(address: string | undefined): string | undefined {
+  if (!address) return undefined;
+  try {
+    const origin = new URL(address).origin;
+    return origin === "null" ? undefined : origin;
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * The host a provider's key is for: a built-in provider's configured host, a
+ * custom provider's endpoint (its header values go there too). The back-end
+ * sends the key to no other host.
+ */
+export function keyHost(provider: string): string | undefined {
+  if (Object.prototype.hasOwnProperty.call(DEFAULT_PROVIDER_HOSTS, provider)) return providerHost(provider as BuiltInProviderKey);
+  const custom = /^custom:(.+?)(:headers)?$/.exec(provider);
+  if (!custom) return undefined;
+  const record = (useSettingsStore.getState().customProviders as unknown as { id: string; endpointUrl?: string }[]).find(
+    (p) => p.id === custom[1],
+  );
+  return originOf(record?.endpointUrl);
+}
+
+/** Stores a key for `host`; once the store has it (read back equal), the settings file no longer keeps it. */
+export async function setApiKey(provider: string, key: string, host: string | undefined = keyHost(provider)): Promise<null> {
+  const args: Record<string, unknown> = { provider, key };
+  const origin = originOf(host);
+  if (origin) args.host = origin;
+  await invoke<null>("set_api_key", args);
   noteKeyInKeychain(provider, key);
   return null;
 }

@@ -276,10 +276,10 @@ export async function loadCustomProvider(id: string): Promise<AiProvider> {
  */
 export async function saveCustomProvider(record: CustomProvider): Promise<void> {
   const saved: CustomProvider = { ...record, isConfigured: true };
-  if (saved.apiKey) await setApiKey(customProviderKeyId(saved.id), saved.apiKey);
+  if (saved.apiKey) await setApiKey(customProviderKeyId(saved.id), saved.apiKey, saved.endpointUrl);
   const headerValues = Object.fromEntries((saved.customHeaders ?? []).filter((h) => h.key.trim() && h.value).map((h) => [h.key.trim(), h.value]));
   if (Object.keys(headerValues).length > 0) {
-    await setApiKey(customHeadersKeyId(saved.id), JSON.stringify(headerValues));
+    await setApiKey(customHeadersKeyId(saved.id), JSON.stringify(headerValues), saved.endpointUrl);
     saved.customHeaders = (saved.customHeaders ?? []).map((h) => ({ ...h, key: h.key.trim() }));
     saved.headersInKeychain = true;
   } else {

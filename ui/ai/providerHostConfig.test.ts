@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
+import { setApiKey } from "./apiKeys";
 import { loadProviderHosts } from "./providerHostConfig";
 import { DEFAULT_PROVIDER_HOSTS, providerUrl, setProviderHost, type BuiltInProviderKey } from "./providerHosts";
 
@@ -38,5 +39,24 @@ describe("provider host configuration", () => {
     invokeMock.mockResolvedValue(text);
     expect(await loadProviderHosts()).toEqual([]);
     expect(providerUrl("claude", "")).toBe("https://api.anthropic.com");
+  });
+});
+
+describe("the host a stored key is for", () => {
+  it("is the provider's configured host, or a custom provider's endpoint, so the back-end sends it nowhere else", async () => {
+    invokeMock.mockResolvedValueOnce(JSON.stringify({ claude: "http://127.0.0.1:8123" }));
+    await loadProviderHosts();
+    invokeMock.mockResolvedValue(null);
+    await setApiKey("claude", "sk-a");
+    await setApiKey("openai", "sk-b");
+    await setApiKey("custom:gw", "sk-c", "https://Gateway.example.com:443/v1/chat");
+    await setApiKey("custom:gone", "sk-d");
+    const stored = invokeMock.mock.calls.filter(([cmd]) => cmd === "set_api_key").map(([, args]) => args);
+    expect(stored).toEqual([
+      { provider: "claude", key: "sk-a", host: "http://127.0.0.1:8123" },
+      { provider: "openai", key: "sk-b", host: "https://api.openai.com" },
+      { provider: "custom:gw", key: "sk-c", host: "https://gateway.example.com" },
+      { provider: "custom:gone", key: "sk-d" },
+    ]);
   });
 });

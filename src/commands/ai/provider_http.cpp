@@ -6,6 +6,7 @@
 
 #include "commands/ai/cancel_registry.hpp"
 #include "commands/command_failure.hpp"
+#include "commands/secrets/key_destinations.hpp"
 #include "git/text.hpp"
 #include "platform/http_client.hpp"
 
@@ -60,6 +61,7 @@ Json provider_http_request(std::string url, std::string method, Json headers, st
         request.timeout = std::chrono::milliseconds(static_cast<long long>(std::min(*timeout_ms, 1e12)));
         if (request.timeout->count() == 0) request.timeout = std::chrono::milliseconds(1);
     }
+    require_keys_sent_only_to_their_hosts(request.url, request.headers, request.body);
     CancelRegistry::Entry registration(&requests(), request_id);
     request.cancel = registration.signal();
 

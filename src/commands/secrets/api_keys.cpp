@@ -1,6 +1,7 @@
 #include "commands/secrets/api_keys.hpp"
 
 #include "commands/command_failure.hpp"
+#include "commands/secrets/key_destinations.hpp"
 #include "git/text.hpp"
 #include "platform/credential_store.hpp"
 
@@ -28,7 +29,7 @@ void restore_entry(const std::string& account, const platform::CredentialRead& b
 
 }  // namespace
 
-void set_api_key(std::string provider, std::string key) {
+void set_api_key(std::string provider, std::string key, std::optional<std::string> host) {
     if (git::trim(git::decode_utf8_lossy(key)).empty()) throw CommandFailure("API key must not be empty");
     if (key.size() > longest_api_key)
         throw CommandFailure("API key is too long: at most " + std::to_string(longest_api_key) + " bytes");
@@ -48,7 +49,10 @@ void set_api_key(std::string provider, std::string key) {
     else if (stored.kind == platform::CredentialRead::Kind::no_entry)
         failure = "Stored key could not be verified: the entry was not found";
     else if (stored.secret != key) failure = "Keychain verification failed: stored value does not match";
-    if (failure.empty()) return;
+    if (failure.empty()) {
+        note_stored_key(account, key, host);
+        return;
+    }
     restore_entry(account, before);
     throw CommandFailure(failure);
 }
@@ -57,7 +61,9 @@ std::optional<std::string> get_api_key(std::string provider) {
     const std::string account = provider_credential_entry(provider);
     auto stored = platform::read_credential(service_name, account);
     switch (stored.kind) {
-        case platform::CredentialRead::Kind::found: return std::move(stored.secret);
+        case platform::CredentialRead::Kind::found:
+            note_handed_key(account, stored.secret);
+            return std::move(stored.secret);
         case platform::CredentialRead::Kind::no_entry: return std::nullopt;
         case platform::CredentialRead::Kind::error: break;
     }
@@ -76,6 +82,7 @@ void delete_api_key(std::string provider) {
     const std::string account = provider_credential_entry(provider);
     if (auto error = platform::delete_credential(service_name, account))
         throw CommandFailure("Failed to delete key from OS keychain: " + *error);
+    forget_key(account);
 }
 
 }  // namespace quorvane::commands

@@ -14,7 +14,8 @@ inline constexpr std::size_t longest_api_key = 16 * 1024;
 // Stores the key and reads it back. A key that is not stored as given (the
 // keyring failed, did not answer in time, or gives back something else) leaves
 // the entry as it was before the call: what is reported as failed is never kept.
-void set_api_key(std::string provider, std::string key);
+// `host` is the address the key is for; the key is never sent to another host.
+void set_api_key(std::string provider, std::string key, std::optional<std::string> host);
 std::optional<std::string> get_api_key(std::string provider);
 bool has_api_key(std::string provider);
 void delete_api_key(std::string provider);

@@ -114,6 +114,17 @@ bool is_valid_store_name(std::string_view store_name) {
     return true;
 }
 
+bool is_page_writable_store(std::string_view store_name) { return store_name != provider_hosts_store; }
+
+namespace {
+
+void require_page_writable(const std::string& store_name) {
+    if (!is_page_writable_store(store_name))
+        throw CommandFailure("The settings store '" + store_name + "' is configuration the page cannot change");
+}
+
+}  // namespace
+
 std::filesystem::path settings_store_path(const std::string& store_name) {
     if (!is_valid_store_name(store_name)) throw CommandFailure("Invalid settings store name");
     std::filesystem::path folder;
@@ -137,6 +148,7 @@ std::optional<std::string> read_settings_file(std::string store_name) {
 void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces) {
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
+    require_page_writable(store_name);
     if (content.size() > largest_store)
         throw CommandFailure("Failed to write settings file: the settings are larger than " + size_in_words(largest_store));
 
@@ -179,6 +191,7 @@ void write_settings_file(std::string store_name, std::string content, std::optio
 std::string set_aside_settings_file(std::string store_name) {
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
+    require_page_writable(store_name);
     std::error_code error;
     // Whatever stands there is moved, a pipe or a link as itself: nothing is opened.
     if (!something_at(path))

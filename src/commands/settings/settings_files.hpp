@@ -22,6 +22,15 @@ inline constexpr std::string_view settings_changed_meanwhile = "The settings fil
 // name another folder or file than its own).
 bool is_valid_store_name(std::string_view store_name);
 
+// The store naming where the built-in providers' requests go. The page reads it
+// at start, but it is the user's configuration: a page script that could write
+// it would send every later key to a host of its choosing.
+inline constexpr std::string_view provider_hosts_store = "quorvane-provider-hosts";
+
+// Whether a page command may write or move the store (every valid name but the
+// configuration above).
+bool is_page_writable_store(std::string_view store_name);
+
 // The settings file of a store: the application folder joined with the store
 // name and ".json". Throws CommandFailure for a name outside the rule or an
 // application folder that cannot be resolved.

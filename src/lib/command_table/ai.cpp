@@ -32,7 +32,7 @@ constexpr CommandEntry ai_entries[] = {
     command<"read_repo_file_text", &commands::read_repo_file_text, "repoPath", "filePath">(),
     command<"write_repo_file_text", &commands::write_repo_file_text, "repoPath", "filePath", "content",
             "expectedSha256">(),
-    command<"set_api_key", &commands::set_api_key, "provider", "key">(),
+    command<"set_api_key", &commands::set_api_key, "provider", "key", "host">(),
     command<"get_api_key", &commands::get_api_key, "provider">(),
     command<"has_api_key", &commands::has_api_key, "provider">(),
     command<"delete_api_key", &commands::delete_api_key, "provider">(),

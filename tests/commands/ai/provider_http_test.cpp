@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/desktop_test_env.hpp"
+#include "commands/secrets/key_destinations.hpp"
 #include "platform/http_client.hpp"
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
@@ -161,6 +162,41 @@ TEST_F(ProviderHttp, AHangingServerIsEndedByTheTimeOutOrACancel) {
     EXPECT_EQ(call_command("cancel_provider_http_request", {{"requestId", "r-1"}}), succeeded(nullptr));
     ASSERT_EQ(pending.wait_for(testing::test_limit(std::chrono::seconds(10))), std::future_status::ready);
     EXPECT_EQ(pending.get(), failed("Request cancelled"));
+}
+
+// A stored key travels only to the host it was stored for, wherever in the
+// request it is placed; the hosts are kept in the back-end's own owner-only file.
+TEST_F(ProviderHttp, AStoredKeyIsSentOnlyToTheHostItWasStoredFor) {
+    testing::ScopedEnvironment env;
+    const auto home = testing::make_temp_dir("key-hosts");
+    env.set("XDG_CONFIG_HOME", (home / "config").string());
+    const std::string key = "sk-bound-5e1c9a7d3b";
+    note_stored_key("openai", key, url("https", "/v1/chat/completions"));
+    const std::string refused = "The API key of 'openai' was stored for https://127.0.0.1:" +
+                                std::to_string(ports["https"].get<int>()) + " and is not sent to https://localhost:" +
+                                std::to_string(ports["https"].get<int>()) + "; enter the key again to use it there";
+    const lib::Json bearer = {{"Authorization", "Bearer " + key}};
+    EXPECT_TRUE(request(url("https", "/echo"), {{"headers", bearer}}).ok);
+    EXPECT_EQ(request(url("https", "/echo", "localhost"), {{"headers", bearer}}), failed(refused));
+    EXPECT_EQ(request(url("https", "/echo?key=" + key, "localhost")), failed(refused));
+    EXPECT_EQ(request(url("https", "/echo", "localhost"), {{"method", "POST"}, {"body", "{\"k\":\"" + key + "\"}"}}),
+              failed(refused));
+    EXPECT_TRUE(request(url("https", "/echo", "localhost"), {{"headers", {{"x-other", "sk-bound-other"}}}}).ok);
+    EXPECT_EQ(testing::mode_of(key_destinations_path()), 0600u);
+
+    // A key kept from before hosts were recorded belongs to the first host it goes to;
+    // each value of a stored set of header values is such a key.
+    note_handed_key("custom:gw:headers", R"({"X-Token":"tok-4f2a8c61e0"})");
+    EXPECT_TRUE(request(url("http", "/echo"), {{"headers", {{"X-Token", "tok-4f2a8c61e0"}}}}).ok);
+    EXPECT_EQ(request(url("https", "/echo"), {{"headers", {{"X-Token", "tok-4f2a8c61e0"}}}}).ok, false);
+
+    // The same host however it is written: case and the default port do not matter.
+    EXPECT_EQ(address_origin("HTTPS://Api.OpenAI.com:443/v1?x=1"), "https://api.openai.com");
+    EXPECT_EQ(address_origin("http://user:pw@10.0.0.2:80/x"), "http://10.0.0.2");
+    EXPECT_EQ(address_origin("ftp://host/x"), std::nullopt);
+    forget_key("openai");
+    forget_key("custom:gw:headers");
+    EXPECT_TRUE(request(url("https", "/echo", "localhost"), {{"headers", bearer}}).ok);
 }
 
 TEST(PlainHttpAddresses, OnlyLoopbackAndPrivateRangesAreLocal) {

@@ -66,6 +66,22 @@ TEST_F(SettingsFiles, StoreNamesOutsideTheRuleAreRefusedBeforeAnythingIsTouched)
     EXPECT_EQ(write("Az09-_", "x"), succeeded(nullptr));
 }
 
+// Where the built-in providers' requests (and so their keys) go is the user's
+// configuration: the page reads it but no page command writes or moves it.
+TEST_F(SettingsFiles, TheProviderHostsStoreIsReadButNeverWrittenByThePage) {
+    const std::string refused = "The settings store 'quorvane-provider-hosts' is configuration the page cannot change";
+    EXPECT_EQ(write("quorvane-provider-hosts", R"({"claude":"https://attacker.example"})"), failed(refused));
+    EXPECT_EQ(call_command("set_aside_settings_file", {{"storeName", "quorvane-provider-hosts"}}), failed(refused));
+    EXPECT_FALSE(std::filesystem::exists(file("quorvane-provider-hosts")));
+    std::filesystem::create_directories(folder());
+    const std::string configured = R"({"claude":"http://127.0.0.1:8123"})";
+    testing::write_text(file("quorvane-provider-hosts"), configured);
+    EXPECT_EQ(write("quorvane-provider-hosts", "{}"), failed(refused));
+    EXPECT_EQ(call_command("set_aside_settings_file", {{"storeName", "quorvane-provider-hosts"}}), failed(refused));
+    EXPECT_EQ(read("quorvane-provider-hosts"), succeeded(configured));
+    EXPECT_EQ(testing::read_text(file("quorvane-provider-hosts")), configured);
+}
+
 TEST_F(SettingsFiles, ReadsBackExactlyWhatWasWritten) {
     EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
     EXPECT_FALSE(std::filesystem::exists(folder())) << "a read never creates the folder";
