@@ -107,6 +107,30 @@ describe("a program named by a setting", () => {
     }
     assert.equal(readFileSync(approvals(), "utf8"), kept);
   });
+
+  it("is not asked about again after a refusal until the setting names another program", async () => {
+    const opened = join(bin, "opened-after-refusal");
+    const editor = join(bin, "refused-editor");
+    writeFileSync(editor, `#!/bin/sh\nprintf '%s\\n' "$@" > '${opened}'\n`);
+    chmodSync(editor, 0o755);
+    const file = join(repo, "a.txt");
+    const refused = { ok: false, value: `The code editor '${editor}' was not approved, so it was not started` };
+    assert.equal((await chooseEditor(program, editor)).ok, true);
+    writeFileSync(answer, "refuse\n");
+    assert.deepEqual(await program.call("open_in_editor", { editor, path: file }), refused);
+    // Were the question raised again, this answer would start it.
+    writeFileSync(answer, "allow\n");
+    const queued = await Promise.all(Array.from({ length: 10 }, () => program.call("open_in_editor", { editor, path: file })));
+    for (const reply of queued) assert.deepEqual(reply, refused);
+    assert.equal((await chooseEditor(program, editor)).ok, true);
+    assert.deepEqual(await program.call("open_in_editor", { editor, path: file }), refused);
+    assert.equal(existsSync(opened), false);
+
+    assert.equal((await chooseEditor(program, join(bin, "my-editor"))).ok, true);
+    assert.equal((await chooseEditor(program, editor)).ok, true);
+    assert.deepEqual(await program.call("open_in_editor", { editor, path: file }), { ok: true, value: null });
+    await waitUntil("the editor to start", () => existsSync(opened));
+  });
 });
 
 describe("the native approval dialog", () => {

@@ -126,10 +126,12 @@ gboolean close_abandoned(gpointer data) {
 std::string approval_dialog_text(const ProgramToApprove& program) {
     std::string text = "A setting names this program as your " + program.role + ":\n\n" + shown_path(program.command) + "\n";
     if (program.real_path != program.command) text += "which is the file " + shown_path(program.real_path) + "\n";
+    if (!program.given_file.empty()) text += "\nIt will be started with the file " + shown_path(program.given_file) + "\n";
     text +=
-        "\nIt will be started with the file to open. Allow it only if you chose this program yourself: "
+        "\nAllow it only if you chose this program yourself: "
         "a program that runs other programs or scripts would run whatever it is handed. "
-        "You are asked again whenever the setting names another program.";
+        "You are asked again whenever the setting names another program or this program's file changes; "
+        "once refused, it is not asked about again until the setting changes.";
     return text;
 }
 

@@ -37,10 +37,12 @@ void restore_default_signals() {
 
 }  // namespace
 
-LaunchOutcome launch_detached(const LaunchRequest& request) {
+LaunchOutcome launch_detached(const LaunchRequest& request, const OpenedProgram* exact) {
     if (request.program.empty()) return {error_text(ENOENT)};
     std::string executable = request.program;
-    if (request.program.find('/') == std::string::npos) {
+    const int exact_fd = exact ? exact->fd() : -1;
+    const bool exact_is_script = exact && exact->is_script();
+    if (!exact && request.program.find('/') == std::string::npos) {
         auto found = find_program(request.program);
         if (!found) return {error_text(ENOENT)};
         executable = found->string();
@@ -78,6 +80,11 @@ LaunchOutcome launch_detached(const LaunchRequest& request) {
         restore_default_signals();
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) report_and_exit(report[1], errno);
         ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        if (exact_fd >= 0) {
+            if (exact_is_script) ::fcntl(exact_fd, F_SETFD, 0);
+            ::fexecve(exact_fd, argv.data(), environ);
+            report_and_exit(report[1], errno);
+        }
         ::execve(executable.c_str(), argv.data(), environ);
         report_and_exit(report[1], errno);
     }

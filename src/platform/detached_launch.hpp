@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/opened_program.hpp"
+
 namespace quorvane::platform {
 
 struct LaunchRequest {
@@ -27,7 +29,10 @@ struct LaunchOutcome {
     bool started() const { return !error; }
 };
 
-LaunchOutcome launch_detached(const LaunchRequest& request);
+// With `exact`, that open file is started (`program` only names it to the
+// program itself), so a path changed since the file was checked starts nothing
+// else. A script keeps the descriptor open, since its interpreter reads it.
+LaunchOutcome launch_detached(const LaunchRequest& request, const OpenedProgram* exact = nullptr);
 
 namespace windows_rules {
 

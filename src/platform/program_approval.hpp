@@ -5,12 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/opened_program.hpp"
+
 namespace quorvane::platform {
 
 struct ProgramToApprove {
     std::string command;    // the program as the setting names it
     std::string real_path;  // the file it is, links resolved
     std::string role;       // what the setting uses it as, in words ("code editor")
+    FileIdentity identity;  // the file at the moment it was asked about
+    std::string given_file; // what it will be started with, shown to the user
 };
 
 // Answers true when the user approves the program; must not be called on the main thread.

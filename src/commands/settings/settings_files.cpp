@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/command_failure.hpp"
+#include "commands/shell/chosen_editor.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 #include "platform/known_folders.hpp"
@@ -180,6 +181,7 @@ void write_settings_file(std::string store_name, std::string content, std::optio
     auto result = platform::replace_file_contents(path, content, options);
     switch (result.stage) {
         case platform::ReplaceFileResult::Stage::done:
+            if (store_name == chosen_editor_store) note_editor_choice_written();
             return;
         case platform::ReplaceFileResult::Stage::write:
             throw CommandFailure("Failed to write settings file: " + failure_on(path, result.error.message()));

@@ -5,6 +5,7 @@
 
 #include "commands/command_failure.hpp"
 #include "commands/settings/settings_files.hpp"
+#include "commands/shell/approved_program.hpp"
 #include "platform/command_interpreters.hpp"
 
 namespace quorvane::commands {
@@ -13,7 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The page's preferences store and the fields of its document that name the editor.
-constexpr const char* settings_store = "quorvane-settings";
 constexpr const char* default_editor = "auto";
 
 std::string text_field(const nlohmann::json& state, const char* key, const char* fallback) {
@@ -34,7 +34,7 @@ bool inside_working_tree(const fs::path& program) {
 }  // namespace
 
 std::string chosen_editor() {
-    auto text = read_settings_file(settings_store);
+    auto text = read_settings_file(chosen_editor_store);
     if (!text) return default_editor;
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object())
@@ -48,15 +48,27 @@ std::string chosen_editor() {
 
 void require_chosen_editor(const std::string& editor) {
     if (editor != chosen_editor()) throw CommandFailure("Only the editor chosen in the settings can be opened");
-    if (!editor.starts_with('/')) return;  // a known editor id
-    std::error_code error;
-    fs::path program = fs::canonical(editor, error);
-    if (error) throw CommandFailure("The custom editor '" + editor + "' cannot be found");
+}
+
+platform::OpenedProgram open_custom_editor(const std::string& editor) {
+    std::string reason;
+    auto opened = platform::open_program(editor, reason);
+    if (!opened) throw CommandFailure("The custom editor '" + editor + "' cannot be found");
+    fs::path program = opened->real_path();
     if (platform::is_command_interpreter(program.filename().string()) ||
         platform::is_command_interpreter(fs::path(editor).filename().string()))
         throw CommandFailure("A shell or script interpreter cannot be used as the editor");
     if (inside_working_tree(program))
         throw CommandFailure("A program inside a repository cannot be used as the editor");
+    return std::move(*opened);
+}
+
+void note_editor_choice_written() {
+    try {
+        forget_refusals_except(chosen_editor());
+    } catch (const CommandFailure&) {
+        // Settings that cannot be read choose nothing: every refusal stands.
+    }
 }
 
 }  // namespace quorvane::commands

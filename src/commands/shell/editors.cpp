@@ -1,6 +1,7 @@
 #include "commands/shell/editors.hpp"
 
 #include <array>
+#include <optional>
 
 #include "commands/command_failure.hpp"
 #include "commands/shell/approved_program.hpp"
@@ -119,9 +120,15 @@ void open_in_editor(std::string editor, std::string path, std::optional<std::uin
     if (auto refusal = check_editor_value(editor)) throw CommandFailure(*refusal);
     require_launch_path(path);
     require_chosen_editor(editor);
-    if (!find_editor_id(editor)) require_approved_program(editor, "code editor");
     auto chosen = editor_arguments(editor, path, line);
-    auto outcome = platform::launch_detached(platform::editor_launch(chosen.program, chosen.args));
+    // A custom editor is started as the very file that was checked and approved.
+    std::optional<platform::OpenedProgram> custom;
+    if (!find_editor_id(editor)) {
+        custom = open_custom_editor(editor);
+        require_approved_program(editor, *custom, "code editor", path);
+    }
+    auto outcome = platform::launch_detached(platform::editor_launch(chosen.program, chosen.args),
+                                             custom ? &*custom : nullptr);
     if (!outcome.started()) throw CommandFailure("Failed to open editor '" + chosen.program + "': " + *outcome.error);
 }
 

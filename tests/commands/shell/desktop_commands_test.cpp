@@ -2,8 +2,15 @@
 // fake programs on PATH standing in for the real ones.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "support/dispatch_call.hpp"
 #include "commands/shell/editors.hpp"
@@ -342,16 +349,149 @@ TEST_F(DesktopCommands, ACustomEditorRunsOnlyOnceTheUserApprovedThatProgram) {
     auto alias = bin / "alias-editor";
     std::filesystem::create_symlink(mine, alias);
     choose(alias.string());
-    answer_approvals(false);
     asked.clear();
-    EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", script}}).ok, false);
+    std::filesystem::remove(calls_file("my-editor"));
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", script}}), succeeded(nullptr));
+    EXPECT_TRUE(wait_for_call("my-editor"));
     ASSERT_EQ(asked.size(), 1u);
+    answer_approvals(false);
     std::filesystem::remove(alias);
     std::filesystem::create_symlink(other, alias);
     EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", script}}),
               failed("The code editor '" + alias.string() + "' was not approved, so it was not started"));
-    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.back().real_path, std::filesystem::canonical(other).string());
+    EXPECT_FALSE(was_called("other-editor"));
+}
+
+// An approval is of one file: the same path holding a changed or another file is asked for again.
+TEST_F(DesktopCommands, AnApprovalIsAskedForAgainOnceTheProgramFileChanged) {
+    auto mine = add_fake_program("my-editor");
+    const std::string original = testing::read_text(mine);
+    choose(mine.string());
+    answer_approvals(true);
+    const auto open = [&] { return call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}); };
+    ASSERT_EQ(open(), succeeded(nullptr));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].given_file, repo);
+    struct stat before {};
+    ASSERT_EQ(::stat(mine.c_str(), &before), 0);
+    const std::function<void()> changes[] = {
+        // rewritten in place, to the same size, with its old modification time put back
+        [&] {
+            std::string same_size = original;
+            same_size[same_size.size() - 2] = ' ';
+            std::fstream(mine, std::ios::in | std::ios::out | std::ios::binary) << same_size;
+            struct timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, mine.c_str(), times, 0), 0);
+        },
+        // another file renamed over it
+        [&] {
+            testing::write_text(mine.string() + ".new", original);
+            std::filesystem::permissions(mine.string() + ".new", std::filesystem::perms::owner_all);
+            std::filesystem::rename(mine.string() + ".new", mine);
+        },
+    };
+    for (const auto& change : changes) {
+        const auto questions = asked.size();
+        change();
+        answer_approvals(true);
+        asked.resize(questions);
+        ASSERT_EQ(open(), succeeded(nullptr));
+        EXPECT_EQ(asked.size(), questions + 1);
+        ASSERT_EQ(open(), succeeded(nullptr));
+        EXPECT_EQ(asked.size(), questions + 1);
+    }
+}
+
+// The approvals file is trusted only when no one but its owner can read or write it.
+TEST_F(DesktopCommands, AnApprovalsFileOthersCanWriteApprovesNothing) {
+    auto mine = add_fake_program("my-editor");
+    choose(mine.string());
+    answer_approvals(true);
+    ASSERT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), succeeded(nullptr));
+    const auto approvals = platform::approved_programs_path();
+    ASSERT_EQ(testing::mode_of(approvals), 0600u);
+    for (mode_t loose : {0620, 0602, 0640, 0666}) {
+        ASSERT_EQ(::chmod(approvals.c_str(), loose), 0);
+        asked.clear();
+        answer_approvals(false);
+        EXPECT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}).ok, false) << loose;
+        EXPECT_EQ(asked.size(), 1u) << loose;
+        choose("vscode");  // choosing another program forgets the refusal
+        choose(mine.string());
+        // Approving again writes the file anew, owner-only.
+        answer_approvals(true);
+        ASSERT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), succeeded(nullptr));
+        EXPECT_EQ(testing::mode_of(approvals), 0600u) << loose;
+    }
+}
+
+// A refusal stands: calls queued by the page raise no further question until
+// the setting names another program, and the calls made while a question is
+// open wait for its answer.
+TEST_F(DesktopCommands, AfterARefusalThePageCannotRaiseTheQuestionAgain) {
+    auto mine = add_fake_program("my-editor");
+    choose(mine.string());
+    std::mutex mutex;
+    std::condition_variable released;
+    bool answer_now = false;
+    platform::set_approval_asker([&](const platform::ProgramToApprove& program) {
+        std::unique_lock lock(mutex);
+        asked.push_back(program);
+        released.wait(lock, [&] { return answer_now; });
+        return false;
+    });
+    const std::string refused = "The code editor '" + mine.string() + "' was not approved, so it was not started";
+    std::vector<std::thread> calls;
+    std::vector<testing::CommandReply> replies(40);
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        calls.emplace_back([&, i] { replies[i] = call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}); });
+    testing::wait_until([&] {
+        std::lock_guard lock(mutex);
+        return !asked.empty();
+    });
+    {
+        std::lock_guard lock(mutex);
+        answer_now = true;
+    }
+    released.notify_all();
+    for (auto& call : calls) call.join();
+    for (const auto& reply : replies) EXPECT_EQ(reply, failed(refused));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), failed(refused));
+    choose(mine.string());  // writing the settings with the same choice changes nothing
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), failed(refused));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(was_called("my-editor"));
+
+    choose("vscode");
+    choose(mine.string());
+    answer_approvals(true);
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), succeeded(nullptr));
+    EXPECT_TRUE(wait_for_call("my-editor"));
+}
+
+// The file checked and approved is the file started: a link retargeted while
+// the user is being asked still starts the program the user saw.
+TEST_F(DesktopCommands, AnEditorLinkRetargetedAfterTheCheckStartsTheCheckedFile) {
+    auto mine = add_fake_program("my-editor");
+    auto other = add_fake_program("other-editor");
+    auto alias = bin / "alias-editor";
+    std::filesystem::create_symlink(mine, alias);
+    choose(alias.string());
+    platform::set_approval_asker([&](const platform::ProgramToApprove& program) {
+        asked.push_back(program);
+        std::filesystem::remove(alias);
+        std::filesystem::create_symlink(other, alias);
+        return true;
+    });
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", repo}}), succeeded(nullptr));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].real_path, std::filesystem::canonical(mine).string());
+    auto call = wait_for_call("my-editor");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->args, std::vector<std::string>{repo});
     EXPECT_FALSE(was_called("other-editor"));
 }
 
