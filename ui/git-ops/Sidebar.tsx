@@ -186,7 +186,7 @@ export function Sidebar({ width }: SidebarProps) {
       <button
         key={entry.id}
         type="button"
-        title={entry.path}
+        title={escapeBidiControls(entry.path)}
         className={`${rowClass(isOpen || isParentOfOpen)} ${isOpen ? "font-medium" : ""}`}
         style={{ paddingInlineStart: 12 + 16 * level }}
         onClick={() => void s.openRepoByPath(entry.path)}

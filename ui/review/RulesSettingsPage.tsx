@@ -10,6 +10,7 @@ import { useRepoStore } from "../git/repoStore";
 import type { QuorvaneConfig } from "../git/types";
 import { QA_CONTEXT_PLACEHOLDER } from "../settings/aiReviewDefaults";
 import { useSettingsStore } from "../settings/settingsStore";
+import { showBidiControls } from "../lib/bidiControls";
 
 const EMPTY_CONFIG = { ignoreRules: [], defaultProfile: null, defaultFocusAreas: [] } as unknown as QuorvaneConfig;
 
@@ -100,7 +101,7 @@ function RepositoryRules() {
         </div>
       ) : (
         <>
-          <div className="text-xs font-medium">{repo.name}</div>
+          <div className="text-xs font-medium">{showBidiControls(repo.name)}</div>
           <AddRule placeholder={t("settingsRules.repoRulePlaceholder")} testId="repo-rule" onAdd={(rule) => (rules.includes(rule) || !config ? false : save({ ...config, ignoreRules: [...rules, rule] }))} />
           <RuleList rules={rules} empty={t("settingsRules.noRepoRules")} testId="repo-rules" onRemove={(rule) => config && void save({ ...config, ignoreRules: rules.filter((r) => r !== rule) })} />
         </>
