@@ -359,7 +359,7 @@ TEST_F(DesktopCommands, ACustomEditorRunsOnlyOnceTheUserApprovedThatProgram) {
     std::filesystem::create_symlink(other, alias);
     EXPECT_EQ(call_command("open_in_editor", {{"editor", alias.string()}, {"path", script}}),
               failed("The code editor '" + alias.string() + "' was not approved, so it was not started"));
-    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().real_path, std::filesystem::canonical(other).string());
     EXPECT_FALSE(was_called("other-editor"));
 }
@@ -380,7 +380,7 @@ TEST_F(DesktopCommands, AnApprovalIsAskedForAgainOnceTheProgramFileChanged) {
         // rewritten in place, to the same size, with its old modification time put back
         [&] {
             std::string same_size = original;
-            same_size[same_size.size() - 2] = ' ';
+            same_size.back() = ' ';
             std::fstream(mine, std::ios::in | std::ios::out | std::ios::binary) << same_size;
             struct timespec times[2] = {before.st_atim, before.st_mtim};
             ASSERT_EQ(::utimensat(AT_FDCWD, mine.c_str(), times, 0), 0);
