@@ -35,7 +35,7 @@ const ABOUT_WORDS = new Set([
   "link", "form", "modal", "dialog", "event", "handler", "callback", "listener", "mask", "limit", "lifetime",
   "duration", "level", "scope", "scopes", "audience", "issuer", "source", "target", "service", "store",
   "storage", "code", "board", "press", "pressed", "down", "up", "binding", "bindings", "map", "ref", "line", "lines",
-  "word", "words", "re", "expr", "txt", "json", "yml", "yaml", "env", "ini", "cfg", "conf", "toml", "xml", "pem", "crt",
+  "word", "words", "re", "expr", "heading", "caption", "subtitle", "tip", "notice", "warning", "txt", "json", "yml", "yaml", "env", "ini", "cfg", "conf", "toml", "xml", "pem", "crt",
   "p12", "pfx", "jks", "js", "ts", "md",
 ]);
 /** First words of names that are about a credential, or public by design. */
@@ -75,7 +75,9 @@ const YAML_REFERENCE = /^[!*&][\w.-]*$/;
 /** A sentence, a message template or a format string: a text shown to someone. */
 const PROSE = /(?:\S+\s+){3,}\S|[.!?:…]$|\{\{|\{\d*\}|%[sd]/;
 /** Letters alone, with blanks and punctuation: a label or a word, in any script ("Cancel", "Redact & Review"). */
-const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_-]+$/u;
+const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_\u2026\u060c\u061b\u061f\u3000-\u303f\uff00-\uff65-]+$/u;
+/** Words in title case: a label ("Adobe Client Secret", "Show Value 2"). */
+const TITLE_CASE = /^(?:[\p{Lu}\d][\p{Ll}\d]*\s+)+[\p{Lu}\d][\p{Ll}\d]*$/u;
 const PATH_OR_ADDRESS = /^(?:\.{0,2}\/|~\/|[A-Za-z]:\\|[a-z][a-z0-9+.-]*:\/\/)|\/[\w.-]+\.[A-Za-z0-9]{1,5}$|^[\w.-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg)$/;
 const DOTTED_WORDS = /^[a-z]+(?:[._:-][a-z]+)+$/i;
 const DIGITS_ONLY = /^\d+$/;
@@ -94,7 +96,7 @@ export function judgeValue(strength: NameStrength, raw: string, quoted: boolean)
   if (!quoted && CODE_REFERENCE.test(value) && !looksRandom(value)) return false;
   if (strength === "weak")
     return !/\s/.test(value) && !PATH_OR_ADDRESS.test(value) && !DOTTED_WORDS.test(value) && looksRandom(value, 12);
-  if (PROSE.test(value) || PATH_OR_ADDRESS.test(value) || (DIGITS_ONLY.test(value) && value.length < 8)) return false;
+  if (PROSE.test(value) || TITLE_CASE.test(value) || PATH_OR_ADDRESS.test(value) || (DIGITS_ONLY.test(value) && value.length < 8)) return false;
   return quoted || NOT_PLAIN_WORD.test(value);
 }
 
