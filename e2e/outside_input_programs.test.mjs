@@ -323,3 +323,32 @@ describe("direction controls in a repository's text", () => {
     assert.ok(contrast >= 4.5, String(contrast));
   });
 });
+
+describe("hidden characters in a repository's name and branch", () => {
+  let program;
+  let repo;
+  before(async () => {
+    repo = oneCommitRepo("quorvane-e2e-game\u202Egpj.exe-");
+    git(repo, "checkout", "-q", "-b", "main\u200B");
+    program = await launch({ env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+    await openRepositoryInWindow(program.session, repo, { tab: "commits" });
+  });
+  after(async () => {
+    await program?.stop();
+    rmSync(repo, { recursive: true, force: true });
+  });
+
+  it("are named in the status bar, the sidebar's repository name, the repository list and the branch list", async () => {
+    const { session } = program;
+    await waitFor(session, "return document.querySelector('[data-testid=status-branch]')?.textContent === 'mainU+200B'",
+      { timeout: testLimit(30000) });
+    const shown = await session.execute(`
+      const text = (selector) => document.querySelector(selector)?.textContent ?? "";
+      return { status: text('[data-testid=status-repo]'), name: text('[data-testid=sidebar-repo-name]'),
+        listed: text('[data-repo]'), page: document.body.textContent };`);
+    for (const text of [shown.status, shown.name, shown.listed]) assert.ok(text.includes("gameU+202Egpj.exe"), text);
+    assert.ok(shown.page.includes("mainU+200B"), "the branch list names the zero-width space");
+    assert.ok(!/[\u200B\u202E]/.test(shown.page), "no hidden character is shown raw");
+    await program.screenshot("hidden-characters-sidebar-and-status-bar");
+  });
+});
