@@ -347,6 +347,7 @@ describe("hidden characters in a repository's name and branch", () => {
       return { status: text('[data-testid=status-repo]'), name: text('[data-testid=sidebar-repo-name]'),
         listed: text('[data-repo]'), page: document.body.textContent };`);
     for (const text of [shown.status, shown.name, shown.listed]) assert.ok(text.includes("gameU+202Egpj.exe"), text);
+    assert.equal(await session.execute("return document.querySelector('[data-testid=sidebar-current-branch]').textContent"), "mainU+200B");
     assert.ok(shown.page.includes("mainU+200B"), "the branch list names the zero-width space");
     assert.ok(!/[\u200B\u202E]/.test(shown.page), "no hidden character is shown raw");
     await program.screenshot("hidden-characters-sidebar-and-status-bar");

@@ -14,6 +14,11 @@ export async function passWelcome(session) {
   );
 }
 
+/** A name as the window shows it: each character that is not seen written out as "U+200B". */
+function asShown(name) {
+  return name.replace(/(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}]/gu, (c) => `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, "0")}`);
+}
+
 /**
  * Clicks "Add Repository" (`addLabel` in another language) in a program launched
  * with the dialog answer `repo`, waits for the status bar to name it and selects
@@ -23,7 +28,7 @@ export async function openRepositoryInWindow(session, repo, { tab = "commits", t
   await passWelcome(session);
   const button = JSON.stringify(`[aria-label=${JSON.stringify(addLabel)}]`);
   await waitFor(session, `const b = document.querySelector(${button}); if (!b) return false; b.click(); return true;`);
-  await waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(basename(repo))}`, { timeout });
+  await waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(asShown(basename(repo)))}`, { timeout });
   await selectTab(session, tab);
 }
 

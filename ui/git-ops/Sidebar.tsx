@@ -245,7 +245,7 @@ export function Sidebar({ width }: SidebarProps) {
           {repo ? (
             <>
               {parent ? <Box size={12} /> : <GitBranch size={12} />}
-              <span className="truncate" data-testid="sidebar-current-branch">{repo.currentBranch}</span>
+              <span className="truncate" data-testid="sidebar-current-branch">{showBidiControls(repo.currentBranch)}</span>
               {repo.isDirty && <span className="h-2 w-2 shrink-0 rounded-full bg-amber-500" title={t("sidebar.uncommittedChanges")} />}
             </>
           ) : (
