@@ -19,6 +19,15 @@ constexpr std::array<std::string_view, 12> editor_internal_names{
 
 std::string payload_text(std::uint64_t size) { return fmt::format("payload {} bytes", size); }
 
+// The two sides of a changed payload. Of equal size, the texts would read alike, so each
+// carries its digest as well.
+std::pair<std::string, std::string> changed_payload_texts(std::uint64_t oldSize, std::uint64_t oldHash,
+                                                          std::uint64_t newSize, std::uint64_t newHash) {
+    if (oldSize != newSize) return {payload_text(oldSize), payload_text(newSize)};
+    return {fmt::format("payload {} bytes, digest {:016x}", oldSize, oldHash),
+            fmt::format("payload {} bytes, digest {:016x}", newSize, newHash)};
+}
+
 struct RowMaker {
     std::vector<AssetChange>& rows;
     DiffStats& stats;
@@ -48,10 +57,8 @@ public:
     ComparedRows(const ParsedPackage* side, PropertyMap properties, const Uncompared& skip) {
         if (!side) return;
         rows_ = relabelled_rows(std::move(properties));
-        if (!skip.exports.empty())
-            std::erase_if(rows_, [&](PropertyMap::node_type& row) {
-                return skip.exports.count(export_key_of(row.key())) != 0;
-            });
+        if (!skip.empty())
+            std::erase_if(rows_, [&](PropertyMap::node_type& row) { return skip.skips_row(row.key()); });
         flatten_pins(side->nodes, pins_, &skip);
         list_.reserve(rows_.size() + pins_.size());
         auto pin = pins_.begin();
@@ -121,16 +128,17 @@ void export_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, con
     for (auto& [k, r] : a) keys[k].first = r;
     for (auto& [k, r] : b) keys[k].second = r;
     for (auto& [key, pair] : keys) {
-        if (skip.exports.count(key)) continue;
+        if (skip.exports.count(key) || skip.pinObjects.count(key)) continue;
         auto [o, n] = pair;
         if (o && n) {
             if (!property_compared(*o) && !property_compared(*n) && o->payloadHash != n->payloadHash &&
                 (o->payloadSize != 0 || n->payloadSize != 0)) {
-                out.add(key, ChangeKind::PayloadChanged, payload_text(o->payloadSize), payload_text(n->payloadSize));
+                auto [a, b] = changed_payload_texts(o->payloadSize, o->payloadHash, n->payloadSize, n->payloadHash);
+                out.add(key, ChangeKind::PayloadChanged, std::move(a), std::move(b));
             } else if (o->nativeTailSize != 0 && n->nativeTailSize != 0 &&
                        (o->nativeTailSize != n->nativeTailSize || o->nativeTailHash != n->nativeTailHash)) {
-                out.add(key + "/<native data>", ChangeKind::PayloadChanged, payload_text(o->nativeTailSize),
-                        payload_text(n->nativeTailSize));
+                auto [a, b] = changed_payload_texts(o->nativeTailSize, o->nativeTailHash, n->nativeTailSize, n->nativeTailHash);
+                out.add(key + "/<native data>", ChangeKind::PayloadChanged, std::move(a), std::move(b));
             }
         } else if (o) {
             if (o->payloadOnly && o->payloadSize != 0)
@@ -151,8 +159,10 @@ void bulk_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, RowMa
         auto [o, n] = pair;
         std::string path = fmt::format("BulkData(.{})", ext);
         if (o && n) {
-            if (o->length != n->length || o->hash != n->hash)
-                out.add(path, ChangeKind::PayloadChanged, payload_text(o->length), payload_text(n->length));
+            if (o->length != n->length || o->hash != n->hash) {
+                auto [a, b] = changed_payload_texts(o->length, o->hash, n->length, n->hash);
+                out.add(path, ChangeKind::PayloadChanged, std::move(a), std::move(b));
+            }
         } else if (o) {
             out.add(path, ChangeKind::Removed, payload_text(o->length), std::nullopt);
         } else {
@@ -185,6 +195,18 @@ void collect_notes(const ParsedPackage* side, const char* name, std::vector<std:
         if (r.notRead) add(r, r.dataMissing ? export_data_missing_note : std::string_view(r.note));
     for (const auto& r : side->exportRecords)
         if (!r.parsed && !r.payloadOnly && !r.notRead && r.payloadSize != 0) add(r, r.note);
+}
+
+// A side saved by an engine newer than the reader knows is read as the newest known layout.
+std::optional<std::string> newer_version_note(const ParsedPackage* side, const char* name) {
+    if (!side) return std::nullopt;
+    if (side->fileVersionUe5 > newest_known_ue5_file_version)
+        return fmt::format("{}: saved with file version {}, newer than the newest this reader knows ({}): values may be misread",
+                           name, side->fileVersionUe5, newest_known_ue5_file_version);
+    if (side->fileVersionUe4 > newest_known_ue4_file_version)
+        return fmt::format("{}: saved with file version {}, newer than the newest this reader knows ({}): values may be misread",
+                           name, side->fileVersionUe4, newest_known_ue4_file_version);
+    return std::nullopt;
 }
 
 // The exports a side did not read, in label order, with the sides that did not read them.
@@ -257,17 +279,30 @@ std::vector<std::string> disambiguated_pin_names(const GraphNode& node) {
 
 std::string node_label(const GraphNode& node) { return export_label(node_path(node), node.className); }
 
+bool Uncompared::skips_row(std::string_view path) const {
+    const std::string_view key = export_key_of(path);
+    if (exports.count(key) || pinObjects.count(key)) return true;
+    if (pinListNodes.empty() || !pinListNodes.count(key)) return false;
+    const std::string_view rest = path.substr(key.size());
+    return rest == "/Pins" || rest.starts_with("/Pins[");
+}
+
 Uncompared uncompared_between(const ParsedPackage* oldSide, const ParsedPackage* newSide) {
     Uncompared skip;
     for (const ParsedPackage* side : {oldSide, newSide}) {
         if (!side) continue;
-        for (const auto& r : side->exportRecords)
-            if (r.notRead) skip.exports.insert(r.label.empty() ? export_label(r.name, r.className) : r.label);
-        for (const auto& node : side->nodes)
+        for (const auto& r : side->exportRecords) {
+            const std::string label = r.label.empty() ? export_label(r.name, r.className) : r.label;
+            if (r.notRead) skip.exports.insert(label);
+            if (r.readAsPin) skip.pinObjects.insert(label);
+        }
+        for (const auto& node : side->nodes) {
             if (node.notRead || node.pinsUnread) {
                 skip.pinNodes.insert(node_label(node));
                 skip.linkNodes.insert(node.name);
             }
+            if (node.pinsFromObjects) skip.pinListNodes.insert(node_label(node));
+        }
     }
     return skip;
 }
@@ -367,6 +402,10 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     bool full = false;
     collect_notes(oldSide, "old", diff.unparsedNotes, full);
     collect_notes(newSide, "new", diff.unparsedNotes, full);
+    std::vector<std::string> version_notes;
+    for (auto [side, name] : {std::pair{oldSide, "old"}, std::pair{newSide, "new"}})
+        if (auto note = newer_version_note(side, name)) version_notes.push_back(std::move(*note));
+    diff.unparsedNotes.insert(diff.unparsedNotes.begin(), version_notes.begin(), version_notes.end());
     if (diff.changes.size() > max_change_rows) {
         diff.unparsedNotes.push_back(
             fmt::format("change list truncated to {} of {} rows", max_change_rows, diff.changes.size()));

@@ -102,12 +102,17 @@ struct AssetDiff {
     std::vector<NotReadExport> notRead;
 };
 
-// What is left out of the comparison because one side did not read it.
+// What is left out of the comparison because one side did not read it, and the rows of pins
+// saved as objects of their own, which are compared as pins instead.
 struct Uncompared {
     std::set<std::string, std::less<>> exports;    // labels of exports whose data a side did not read
     std::set<std::string, std::less<>> pinNodes;   // labels of graph nodes whose pins a side did not read
     std::set<std::string, std::less<>> linkNodes;  // those nodes' names: links to them are not compared
-    bool empty() const { return exports.empty() && pinNodes.empty(); }
+    std::set<std::string, std::less<>> pinObjects;    // labels of exports read as their node's pins
+    std::set<std::string, std::less<>> pinListNodes;  // labels of nodes whose "Pins" rows list those exports
+    bool empty() const { return exports.empty() && pinNodes.empty() && pinObjects.empty() && pinListNodes.empty(); }
+    // A property row that is not compared as it stands.
+    bool skips_row(std::string_view path) const;
 };
 Uncompared uncompared_between(const ParsedPackage* oldSide, const ParsedPackage* newSide);
 // "{}({})" of a node's export path and class: what its pin rows begin with.

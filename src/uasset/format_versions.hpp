@@ -20,6 +20,11 @@ struct FormatVersions {
     std::int32_t framework = newest_framework_version;
 };
 
+// The newest file versions whose layout this reader knows; a package saved with a higher one
+// is read as the newest known, and may hold what that reads wrongly.
+inline constexpr std::int32_t newest_known_ue4_file_version = 522;
+inline constexpr std::int32_t newest_known_ue5_file_version = 1018;
+
 inline constexpr std::int32_t oldest_legacy_file_version = -5;
 inline constexpr std::int32_t newest_legacy_file_version = -9;
 

@@ -202,6 +202,9 @@ void build_material_graph(ParsedPackage& package) {
         if (is_material_expression_class(e.className)) expressions.insert(e.objectName);
 
     const PropertyMap& props = package.properties;
+    auto not_read = [&](std::size_t index) {
+        return index < package.exportRecords.size() && package.exportRecords[index].notRead;
+    };
     MaterialLinks links;
     for (std::size_t i = 0; i < exports.size(); ++i) {
         const auto& e = exports[i];
@@ -214,6 +217,10 @@ void build_material_graph(ParsedPackage& package) {
         const std::string& label = e.label;
         node.path = label.substr(0, label.size() - e.className.size() - 2);
         const bool material = is_material_class(e.className);
+        // A node whose data this side did not read has no pins or wires of its own to compare.
+        node.notRead = not_read(i);
+        if (material && editor_data && not_read(static_cast<std::size_t>(editor_data - exports.data())) && !node.notRead)
+            node.pinsUnread = true;
         node.posX = find_node_row_int(props, label, material ? "EditorX" : "MaterialExpressionEditorX");
         node.posY = find_node_row_int(props, label, material ? "EditorY" : "MaterialExpressionEditorY");
         if (e.className == "MaterialExpressionComment") {

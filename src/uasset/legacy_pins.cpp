@@ -75,6 +75,8 @@ void read_legacy_pin_objects(ParsedPackage& package) {
             pin.linkedTo.push_back(PinRef{exports[static_cast<std::size_t>(linked.outerIndex - 1)].objectName, linked.label});
         }
         owner->second->pins.push_back(std::move(pin));
+        owner->second->pinsFromObjects = true;
+        if (i < package.exportRecords.size()) package.exportRecords[i].readAsPin = true;
     }
 }
 

@@ -50,6 +50,9 @@ struct ExportRecord {
     // The export's data was not read: it is missing, lies outside the file or has a negative
     // size. Nothing of such an export is compared with the other side.
     bool notRead = false;
+    // The export is a pin that editors before 4.14 saved as an object of its own; it is compared
+    // as its node's pin (by node and pin name), never by its object name, which each save renumbers.
+    bool readAsPin = false;
     NodeTail nodeTail = NodeTail::NotRead;
 };
 
@@ -104,6 +107,8 @@ struct GraphNode {
     bool advancedPinsExpanded = false;
     bool pinsUnread = false;  // the node's pin list is in a layout that could not be read
     bool notRead = false;     // the node's export data was not read at all (see ExportRecord)
+    // The node's pins were read from pin objects of their own, which its "Pins" property lists.
+    bool pinsFromObjects = false;
     std::size_t exportIndex = 0;  // position of the node's export in the table
 };
 

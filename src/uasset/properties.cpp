@@ -156,9 +156,11 @@ void read_array_value(PackageReader& reader, const PackageContext& context, cons
         const bool tagged_elements = !context.has(Feature::TagCompleteTypeName) && !context.has(Feature::ArrayInnerStructTag);
         if (!context.has(Feature::TagCompleteTypeName) && !tagged_elements) skip_inner_struct_tag(reader, context, structName);
         limit = 256;
+        // Older editors name no struct for the elements, so no layout gives an element a row of
+        // its own: the element is its fields' rows, whichever layout saved it.
         for (std::uint32_t i = 0; i < std::min<std::uint64_t>(count, limit); ++i) {
             if (tagged_elements) read_property_list(reader, context, index_path(path, i), rows, depth + 1);
-            else read_struct_value(reader, context, index_path(path, i), structName, -1, rows, depth + 1);
+            else read_struct_value(reader, context, index_path(path, i), structName, -1, rows, depth + 1, false);
         }
     }
     if (limit > 0 && count > limit) add_tail_row(rows, context, path, limit, count, "elements");

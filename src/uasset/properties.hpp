@@ -58,9 +58,10 @@ std::uint32_t read_count(PackageReader& reader, const char* what);
 void add_tail_row(RowList& rows, const PackageContext& context, const std::string& path, std::uint64_t limit,
                   std::uint64_t count, const char* what);
 
-// `size` is the value's size in a tagged context, -1 for an element of a container.
+// `size` is the value's size in a tagged context, -1 for an element of a container. A struct
+// read as a tagged property list gets a row "<struct Name>" of its own unless `ownRow` is false.
 void read_struct_value(PackageReader& reader, const PackageContext& context, const std::string& path,
-                       std::string_view structName, std::int64_t size, RowList& rows, int depth);
+                       std::string_view structName, std::int64_t size, RowList& rows, int depth, bool ownRow = true);
 
 // `size` is the tagged value's size, or -1 when the text is not a whole tagged value.
 std::string read_ftext(PackageReader& reader, const PackageContext& context, std::int64_t size, int depth);

@@ -187,12 +187,12 @@ const std::unordered_map<std::string_view, NativeReader>& native_structs() {
 }  // namespace
 
 void read_struct_value(PackageReader& reader, const PackageContext& context, const std::string& path,
-                       std::string_view structName, std::int64_t size, RowList& rows, int depth) {
+                       std::string_view structName, std::int64_t size, RowList& rows, int depth, bool ownRow) {
     if (depth > max_struct_depth) throw ParseError("struct nesting too deep");
     StructRead s{reader, context, path, structName, size, rows};
     if (auto found = native_structs().find(structName); found != native_structs().end()) return found->second(s);
     if (is_material_input(structName)) return read_material_input(s);
-    add_row(rows, context, path, fmt::format("<struct {}>", structName));
+    if (ownRow) add_row(rows, context, path, fmt::format("<struct {}>", structName));
     read_property_list(reader, context, path, rows, depth + 1);
 }
 

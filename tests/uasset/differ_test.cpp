@@ -145,7 +145,9 @@ TEST(Differ, PinsPayloadsBulkNotesAndCaps) {
     EXPECT_TRUE(find(d, "N(K2Node_CallFunction)/Pins[Value#2]") == nullptr);  // unchanged
     EXPECT_EQ(find(d, "Gen(BlueprintGeneratedClass)")->kind, ChangeKind::PayloadChanged);
     EXPECT_EQ(find(d, "Gen(BlueprintGeneratedClass)")->newValue, "payload 24 bytes");
-    EXPECT_EQ(find(d, "Tail(C)/<native data>")->oldValue, "payload 8 bytes");
+    // Of equal size, the two sides would read alike: each carries its digest.
+    EXPECT_EQ(find(d, "Tail(C)/<native data>")->oldValue, "payload 8 bytes, digest 0000000000000001");
+    EXPECT_EQ(find(d, "Tail(C)/<native data>")->newValue, "payload 8 bytes, digest 0000000000000002");
     EXPECT_EQ(find(d, "BulkData(.ubulk)")->kind, ChangeKind::Added);
     ASSERT_EQ(d.unparsedNotes.size(), 41u);
     EXPECT_EQ(d.unparsedNotes[0], "old: Bad0 (C): boom");

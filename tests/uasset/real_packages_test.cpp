@@ -48,7 +48,7 @@ TEST(RealPackages, Ue415ExportsDecodeLikeTheSameAssetFrom418) {
     ASSERT_EQ(old415.exports.size(), 7u);
     expect_every_export_decoded(old415);
     for (const auto& e : old415.exports) EXPECT_GT(e.serialSize, 0) << e.objectName;
-    EXPECT_EQ(old415.properties.size(), 32u);
+    EXPECT_EQ(old415.properties.size(), 30u);
     // The asset did not change between the two saves, so both read alike.
     EXPECT_EQ(old415.properties, new418.properties);
     EXPECT_EQ(value_at(old415, "SimpleRefsGraphRef(Blueprint)/UbergraphPages[0]"), "'EventGraph'");
@@ -96,7 +96,7 @@ TEST(RealPackages, Ue427ReadsAsBefore) {
     REQUIRE_UNREAL_FIXTURES();
     ParsedPackage bp = parse_fixture("ue4.27/TestActorBP.uasset");
     EXPECT_EQ(bp.exports.size(), 14u);
-    EXPECT_EQ(bp.properties.size(), 80u);
+    EXPECT_EQ(bp.properties.size(), 77u);
     expect_every_export_decoded(bp);
     std::vector<std::string> titles;
     for (const auto& n : bp.nodes) titles.push_back(n.title.value_or(""));
@@ -120,7 +120,7 @@ TEST(RealPackages, Ue57ReadsAsBefore) {
     ParsedPackage p = parse_fixture("ue5.7/BP_FirstPersonCharacter.uasset");
     EXPECT_EQ(p.exports.size(), 69u);
     // Aim's and Move's K2Node_FunctionEntry_0 keep 7 rows each.
-    EXPECT_EQ(p.properties.size(), 492u);
+    EXPECT_EQ(p.properties.size(), 478u);
     expect_every_export_decoded(p);
     // Its editor saves the graph's view offset as a slate vector of two floats.
     EXPECT_EQ(value_at(p, "BP_FirstPersonCharacter(Blueprint)/LastEditedDocuments[0]/SavedViewOffset").rfind(
@@ -369,6 +369,144 @@ TEST(RealPackages, Ue410ArraysOfStructsRead) {
     EXPECT_EQ(value_at(p, "SimpleRefsRoot(Blueprint)/LastEditedDocuments[0]/SavedViewOffset"), "Vector2D(486, 53)");
     EXPECT_EQ(value_at(p, "EventGraph.K2Node_GetClassDefaults_1(K2Node_GetClassDefaults)/ShowPinForProperties[0]/PropertyName"),
               "Var");
+}
+
+}  // namespace
+}  // namespace quorvane::uasset
+
+namespace quorvane::uasset {
+namespace {
+
+std::vector<const AssetChange*> rows_with(const AssetDiff& diff, std::string_view part) {
+    std::vector<const AssetChange*> found;
+    for (const auto& row : diff.changes)
+        if (row.path.find(part) != std::string::npos) found.push_back(&row);
+    return found;
+}
+
+std::vector<std::string> modified_nodes(const AssetDiff& diff) {
+    std::vector<std::string> names;
+    for (const auto& g : diff.graphsNew)
+        for (const auto& n : g.nodes)
+            if (n.status == GraphStatus::Modified) names.push_back(n.name);
+    return names;
+}
+
+// Editors before 4.14 save every pin as an object of its own, which each save names anew
+// (EdGraphPin_22354 in 4.10, EdGraphPin_71 in 4.11). Those are compared as the pins they are, by
+// node and pin name, so a re-save shows no pin row; the print node is modified only for the
+// EnabledState that 4.11 writes into it.
+TEST(RealPackages, OlderPinsSavedAsObjectsCompareAsPins) {
+    REQUIRE_UNREAL_FIXTURES();
+    const ParsedPackage old410 = parse_fixture("../unreal-next/ue4.10/SimpleRefsRoot.uasset");
+    const ParsedPackage new411 = parse_fixture("../unreal-versions/ue4.11/SimpleRefsRoot.uasset");
+    AssetDiff resave = diff_packages(&old410, &new411, std::string("SimpleRefsRoot"), false);
+    EXPECT_TRUE(rows_with(resave, "/Pins").empty()) << rows_with(resave, "/Pins").front()->path;
+    EXPECT_TRUE(rows_with(resave, "EdGraphPin").empty());
+    EXPECT_EQ(resave.stats.added + resave.stats.removed + resave.stats.changed, 1u);
+    ASSERT_EQ(rows_with(resave, "/EnabledState").size(), 1u);
+    EXPECT_EQ(modified_nodes(resave), std::vector<std::string>{"K2Node_CallFunction_2300"});
+    EXPECT_EQ(pin_count(resave.graphsNew), 17u);
+    for (const auto& e : resave.graphsNew[0].edges) EXPECT_EQ(e.status, GraphStatus::Unchanged);
+
+    // Against a save that keeps its pins inside the node, the two layouts' pins pair up: no
+    // pin is added or removed and no wire changes.
+    const ParsedPackage new422 = parse_fixture("../unreal-versions/ue4.22/SimpleRefsRoot.uasset");
+    AssetDiff upgrade = diff_packages(&new411, &new422, std::string("SimpleRefsRoot"), false);
+    for (const AssetChange* row : rows_with(upgrade, "/Pins")) {
+        EXPECT_EQ(row->kind, ChangeKind::Changed) << row->path;
+        EXPECT_TRUE(row->path.ends_with("/DefaultValue")) << row->path;
+    }
+    EXPECT_TRUE(rows_with(upgrade, "EdGraphPin").empty());
+    EXPECT_EQ(pin_count(upgrade.graphsOld), 17u);
+    EXPECT_EQ(pin_count(upgrade.graphsNew), 17u);
+    for (const auto* graphs : {&upgrade.graphsOld, &upgrade.graphsNew})
+        for (const auto& g : *graphs) {
+            for (const auto& e : g.edges) EXPECT_EQ(e.status, GraphStatus::Unchanged) << e.fromNode << "." << e.fromPin;
+            for (const auto& n : g.nodes)
+                for (const auto& pin : n.pins) EXPECT_TRUE(!pin.status || pin.status == GraphStatus::Modified) << n.name << "." << pin.name;
+        }
+    const auto modified = modified_nodes(upgrade);
+    EXPECT_EQ(std::count(modified.begin(), modified.end(), "K2Node_CallFunction_2300"), 0);
+}
+
+// An array of structs saved with its elements as tagged lists (4.11) and with the struct named
+// once (4.15) gives the same element rows: the variable is neither added nor removed.
+TEST(RealPackages, ArrayOfStructsReadsAlikeInBothLayouts) {
+    REQUIRE_UNREAL_FIXTURES();
+    const ParsedPackage old411 = parse_fixture("../unreal-versions/ue4.11/SimpleRefsGraphRef.uasset");
+    const ParsedPackage new415 = parse_fixture("ue4.15/SimpleRefsGraphRef.uasset");
+    AssetDiff diff = diff_packages(&old411, &new415, std::string("SimpleRefsGraphRef"), false);
+    const auto var = rows_with(diff, "/NewVariables[Var]");
+    for (const AssetChange* row : var) EXPECT_NE(row->path, "SimpleRefsGraphRef(Blueprint)/NewVariables[Var]") << row->path;
+    EXPECT_EQ(value_at(new415, "SimpleRefsGraphRef(Blueprint)/NewVariables[0]/VarName"),
+              value_at(old411, "SimpleRefsGraphRef(Blueprint)/NewVariables[0]/VarName"));
+    // Only the field 4.15 added to a variable's description is new.
+    ASSERT_EQ(var.size(), 1u);
+    EXPECT_EQ(var[0]->path, "SimpleRefsGraphRef(Blueprint)/NewVariables[Var]/ReplicationCondition");
+}
+
+// A material whose export data was not there (its .uexp left behind): its nodes stand marked as
+// not read, and neither a pin nor a wire of theirs shows as removed or added.
+TEST(RealPackages, MaterialWithoutItsExportDataShowsNoPinOrWireChange) {
+    REQUIRE_UNREAL_FIXTURES();
+    const auto bytes = read_fixture("ue4.27/TestMaterial.uasset");
+    const ParsedPackage whole = parse_package(bytes);
+    std::int64_t first_data = static_cast<std::int64_t>(bytes.size());
+    for (const auto& e : whole.exports) first_data = std::min(first_data, e.serialOffset);
+    const ParsedPackage cut = parse_package(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + first_data));
+    for (const bool newer_is_cut : {true, false}) {
+        AssetDiff diff = diff_packages(newer_is_cut ? &whole : &cut, newer_is_cut ? &cut : &whole, std::string("TestMaterial"), false);
+        EXPECT_TRUE(rows_with(diff, "/Pins[").empty()) << rows_with(diff, "/Pins[").front()->path;
+        EXPECT_EQ(diff.stats.added + diff.stats.removed, 0u);
+        EXPECT_FALSE(diff.notRead.empty());
+        std::size_t edges = 0, marked = 0;
+        for (const auto* graphs : {&diff.graphsOld, &diff.graphsNew})
+            for (const auto& g : *graphs) {
+                for (const auto& e : g.edges) {
+                    ++edges;
+                    EXPECT_EQ(e.status, GraphStatus::Unchanged) << e.fromNode << " -> " << e.toPin;
+                }
+                for (const auto& n : g.nodes) {
+                    marked += n.notRead;
+                    EXPECT_NE(n.status, GraphStatus::Removed) << n.name;
+                    EXPECT_NE(n.status, GraphStatus::Added) << n.name;
+                    for (const auto& pin : n.pins) EXPECT_FALSE(pin.status) << n.name << "." << pin.name;
+                }
+            }
+        for (const auto& g : diff.graphs)
+            for (const auto& e : g.edges) EXPECT_EQ(e.status, GraphStatus::Unchanged) << e.fromNode << " -> " << e.toPin;
+        EXPECT_GT(edges, 0u);
+        EXPECT_GT(marked, 0u);
+    }
+}
+
+// A package saved with a file version above the newest this reader knows is read as the newest
+// known layout, and the diff says that its values may be misread.
+TEST(RealPackages, NewerThanKnownFileVersionIsNoted) {
+    REQUIRE_UNREAL_FIXTURES();
+    struct Case {
+        const char* file;
+        std::size_t offset;  // of the version in the summary
+        std::int32_t version;
+        const char* note;
+    } cases[] = {
+        {"ue4.27/TestActorBP.uasset", 12, 600,
+         "new: saved with file version 600, newer than the newest this reader knows (522): values may be misread"},
+        {"ue5.7/BP_FirstPersonCharacter.uasset", 16, 1100,
+         "new: saved with file version 1100, newer than the newest this reader knows (1018): values may be misread"},
+    };
+    for (const auto& c : cases) {
+        auto bytes = read_fixture(c.file);
+        const ParsedPackage known = parse_package(bytes);
+        EXPECT_TRUE(diff_packages(&known, &known, std::nullopt, false).unparsedNotes.empty()) << c.file;
+        for (int i = 0; i < 4; ++i) bytes[c.offset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.version) >> (8 * i));
+        const ParsedPackage newer = parse_package(bytes);
+        EXPECT_EQ(newer.properties, known.properties) << c.file;
+        AssetDiff diff = diff_packages(&known, &newer, std::nullopt, false);
+        ASSERT_FALSE(diff.unparsedNotes.empty()) << c.file;
+        EXPECT_EQ(diff.unparsedNotes[0], c.note);
+    }
 }
 
 }  // namespace
