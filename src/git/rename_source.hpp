@@ -15,4 +15,10 @@ Result<std::optional<std::string>> rename_source_between(const std::string& repo
                                                          const std::optional<std::string>& new_revision,
                                                          const std::string& path);
 
+// The new path of the rename that moved `path` away between the two revisions (copies do not
+// count: the copied file is still there), or none when `path` was not renamed.
+Result<std::optional<std::string>> rename_target_between(const std::string& repo, const std::string& old_revision,
+                                                         const std::optional<std::string>& new_revision,
+                                                         const std::string& path);
+
 }  // namespace quorvane::git

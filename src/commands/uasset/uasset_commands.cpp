@@ -42,6 +42,13 @@ uasset::AssetDiff uasset_diff(std::string repo_path, std::string file_path, std:
             git::guard_repo_relative_path(*source.value()))
             old_side = side::load_asset_side(root, *source.value(), old_revision);
     }
+    // And one moved away later is followed to where it went, as its history follows it.
+    if (old_side && !new_side) {
+        auto target = git::rename_target_between(root, old_revision, new_rev, file_path);
+        if (target && target.value() && side::is_uasset_path(*target.value()) &&
+            git::guard_repo_relative_path(*target.value()))
+            new_side = side::load_asset_side(root, *target.value(), new_rev);
+    }
     if (!old_side && !new_side)
         throw CommandFailure(
             fmt::format("'{}' was not found in the working tree or at revision '{}'", file_path, old_revision));

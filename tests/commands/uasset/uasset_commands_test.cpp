@@ -166,6 +166,15 @@ TEST_F(UassetCommands, MovedAssetIsComparedWithItsOldPath) {
     ASSERT_TRUE(diff.ok) << diff.value;
     EXPECT_TRUE(diff.value["exportsSummary"]["oldPresent"]);
     EXPECT_TRUE(diff.value["changes"].empty()) << diff.value["changes"];
+    // Asked for at its old path, a revision before the move is compared with the file where it
+    // went: in the moving commit and in the working tree (an asset window's added column).
+    for (const auto& newer : {Json(moved), Json(nullptr)}) {
+        auto followed = call("uasset_diff", args({{"filePath", "Content/BP_Hero.uasset"}, {"oldRev", moved + "^"}, {"newRev", newer}}));
+        ASSERT_TRUE(followed.ok) << followed.value;
+        EXPECT_TRUE(followed.value["exportsSummary"]["newPresent"]) << newer;
+        EXPECT_TRUE(followed.value["changes"].empty()) << followed.value["changes"];
+        EXPECT_EQ(followed.value["stats"]["removed"], 0) << newer;
+    }
 }
 
 // A rename staged in the working tree (git mv, then Local Changes) is compared with the
