@@ -5,9 +5,10 @@ import { useTranslation } from "react-i18next";
 import { type AssetDiff, type AssetGraph, failureText, fetchUassetDiff, fileNameOf, getUassetFileHistory, type UassetCommit } from "./assetApi";
 import type { BlueprintWindowParams } from "./blueprintWindow";
 import { KindGlyph, NodeChangePanel } from "./ChangeList";
-import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
+import { changeCountsByNode, groupChangesByExport, groupMatchesNode, NOT_READ_TEXT, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
+import { ParserNotes, ReadingBanners } from "./ReadingNotices";
 import { findParentCommit, parentOf, shortParentRevision } from "./parentCommit";
 import type { Camera } from "./graphCamera";
 import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
@@ -20,7 +21,8 @@ const ZOOM_STEP = 1.25;
 
 function PairView(reply: AssetDiff) {
   const { oldGraphs, newGraphs, merged } = pairGraphs(reply);
-  const groups = groupChangesByExport(reply.changes);
+  // The exports a side did not read stand in the list marked, as in the main view.
+  const groups = groupChangesByExport(reply.changes, reply.notRead);
   return { reply, oldGraphs, newGraphs, merged, groups, badges: changeCountsByNode(groups) };
 }
 type Pair = ReturnType<typeof PairView>;
@@ -312,6 +314,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
         </button>
       </div>
       {revisionBar}
+      <ReadingBanners summary={active.reply.exportsSummary} />
       <div className="flex min-h-0 flex-1">
         <div className="relative flex min-w-0 flex-1">
           {graphNames.length === 0 ? (
@@ -357,12 +360,18 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             <GroupedChangeRows
               groups={shownGroups}
               empty={<div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>}
+              after={<ParserNotes notes={active.reply.unparsedNotes} />}
               header={(group) => {
                 const { base, cls } = splitExportKey(group.name);
                 return (
-                  <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2">
+                  <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2" data-change-group={group.name}>
                     <span className="truncate font-bold" title={escapeBidiControls(group.name)}>{showBidiControls(base)}</span>
                     {cls !== undefined && <span className="truncate text-text-muted">({showBidiControls(cls)})</span>}
+                    {group.notRead && (
+                      <span className="shrink-0 rounded border border-dashed border-warning/60 px-1 text-[10px] text-warning" data-not-read={group.notRead}>
+                        {t(NOT_READ_TEXT[group.notRead])}
+                      </span>
+                    )}
                     <span className="ml-auto text-text-muted">{group.rows.length}</span>
                   </div>
                 );

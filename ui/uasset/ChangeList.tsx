@@ -58,8 +58,26 @@ function ChangedValue({ lead, part, after, muted }: { lead: string; part: string
   );
 }
 
+/**
+ * A changed payload's two texts differ only in a size or digest, which a cut would hide: the
+ * shared text stands once, whole, and the two differing parts after it.
+ */
+function PayloadValues({ row }: { row: AssetChange & { old: string; new: string } }) {
+  const difference = valueDifference(row.old, row.new);
+  return (
+    <span className="ml-auto flex shrink-0 items-center gap-1 font-mono text-[11px]" style={AS_WRITTEN} title={valueTooltip(row)}
+      data-payload-values="">
+      <span className="text-text-muted">{difference.before}</span>
+      <mark className="rounded-sm bg-warning/25 px-px text-text-muted" data-value-difference="">{difference.old}{difference.after}</mark>
+      <span className="text-text-muted">→</span>
+      <mark className="rounded-sm bg-warning/25 px-px text-inherit" data-value-difference="">{difference.new}{difference.after}</mark>
+    </span>
+  );
+}
+
 export function ChangeValueCell({ row }: { row: AssetChange }) {
   const both = row.old !== undefined && row.new !== undefined;
+  if (both && row.kind === "payloadChanged") return <PayloadValues row={row as AssetChange & { old: string; new: string }} />;
   const difference = both ? valueDifference(row.old!, row.new!) : undefined;
   const lead = difference ? asWritten(sharedLead(difference.before)) : "";
   return (

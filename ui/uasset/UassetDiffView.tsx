@@ -10,6 +10,7 @@ import { changeCountsByNode, groupChangesByExport, groupMatchesNode } from "./ch
 import { diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
 import { GraphCanvas } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
+import { ParserNotes, ReadingBanners } from "./ReadingNotices";
 import type { Camera } from "./graphCamera";
 import { changedItemCount, mostChangedGraph, pairGraphs } from "./graphMerge";
 import { GRAPH_COLORS } from "./graphStyle";
@@ -24,6 +25,9 @@ export interface UassetDiffViewProps {
 }
 
 type Tab = "graph" | "changes";
+
+/** The graph's part of the view above the change list: over half, and in a short view enough to work in. */
+const GRAPH_SHARE = "max(55%, min(260px, 100% - 88px))";
 
 /** Whether a reply has a graph to show, known without pairing its graphs. */
 function replyHasGraphs(reply: AssetDiff): boolean {
@@ -145,11 +149,10 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
   }
 
   const { stats, exportsSummary } = reply;
-  const missingData = (exportsSummary.oldDataMissing ?? 0) + (exportsSummary.newDataMissing ?? 0);
-  const pinsUnread = (exportsSummary.oldPinsUnread ?? 0) + (exportsSummary.newPinsUnread ?? 0);
   const hasGraphs = replyHasGraphs(reply);
   const graph = graphs[Math.min(graphIndex, graphs.length - 1)];
-  const hasRows = reply.changes.length > 0;
+  // What was not read is listed too, as groups and notes.
+  const hasRows = reply.changes.length > 0 || (reply.notRead?.length ?? 0) > 0 || reply.unparsedNotes.length > 0;
   const graphOpen = hasGraphs && tab === "graph";
   const shownGroups = selectedNode ? groups.filter((g) => groupMatchesNode(g, selectedNode)) : groups;
   const openWindow = () => {
@@ -161,8 +164,9 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
 
   return (
     <div className="flex h-full min-h-0 flex-col text-text" data-slot="uasset-diff">
-      <div className="flex h-8 shrink-0 items-center gap-3 overflow-hidden border-b border-border px-3 text-xs whitespace-nowrap" data-testid="uasset-header">
-        <span className="min-w-0 shrink truncate font-medium" title={reply.assetClass}>{reply.assetClass}</span>
+      {/* A narrow view wraps the header onto a second line rather than cut its words. */}
+      <div className="flex min-h-8 shrink-0 flex-wrap items-center gap-x-3 gap-y-0.5 border-b border-border px-3 py-1 text-xs whitespace-nowrap" data-testid="uasset-header">
+        <span className="font-medium" title={reply.assetClass}>{reply.assetClass}</span>
         {!exportsSummary.oldPresent && <span className="rounded bg-diff-added/20 px-1.5 text-diff-added">{t("uassetDiff.newAsset")}</span>}
         {!exportsSummary.newPresent && <span className="rounded bg-diff-removed/20 px-1.5 text-diff-removed">{t("uassetDiff.deletedAsset")}</span>}
         <span className="text-diff-added" data-count="added">+{stats.added}</span>
@@ -171,7 +175,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
         {stats.payloadChanged > 0 && (
           <span className="rounded bg-panel px-1.5 text-text-muted">{t("uassetDiff.payloadCount", { count: stats.payloadChanged })}</span>
         )}
-        <span className="min-w-0 shrink truncate text-text-muted">
+        <span className="text-text-muted">
           {t("uassetDiff.unchangedCount", { count: stats.unchanged })}
           {stats.ignored > 0 && ` · ${t("uassetDiff.ignoredCount", { count: stats.ignored })}`}
         </span>
@@ -202,29 +206,18 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
             </div>
           </>
         )}
-        <label className="flex min-w-0 shrink items-center gap-1 text-text-muted" title={t("uassetDiff.showEditorInternal")}>
+        <label className="flex items-center gap-1 text-text-muted" title={t("uassetDiff.showEditorInternal")}>
           <input type="checkbox" className="shrink-0" checked={includeEditorInternal} onChange={(e) => setIncludeEditorInternal(e.target.checked)} />
-          <span className="truncate">{t("uassetDiff.showEditorInternal")}</span>
+          <span>{t("uassetDiff.showEditorInternal")}</span>
         </label>
       </div>
-      {missingData > 0 && (
-        <div className="flex shrink-0 items-center gap-2 border-b border-border bg-warning/10 px-3 py-1 text-xs text-warning" data-testid="uasset-not-fully-read">
-          <AlertCircle size={12} className="shrink-0" />
-          {t("uassetDiff.notFullyRead", { count: missingData })}
-        </div>
-      )}
-      {pinsUnread > 0 && (
-        <div className="flex shrink-0 items-center gap-2 border-b border-border bg-warning/10 px-3 py-1 text-xs text-warning" data-testid="uasset-pins-not-read">
-          <AlertCircle size={12} className="shrink-0" />
-          {t("uassetDiff.pinsNotCompared", { count: pinsUnread })}
-        </div>
-      )}
+      <ReadingBanners summary={exportsSummary} />
       {graphOpen && !graph && (
-        <div className="shrink-0 border-b border-border" style={{ height: hasRows ? "55%" : "100%", background: GRAPH_COLORS.background }}
+        <div className="shrink-0 border-b border-border" style={{ height: hasRows ? GRAPH_SHARE : "100%", background: GRAPH_COLORS.background }}
           data-testid="uasset-graph-pending" />
       )}
       {graphOpen && graph && (
-        <div className="flex min-h-0 flex-col border-b border-border" style={{ height: hasRows ? "55%" : "100%" }}>
+        <div className="flex min-h-0 flex-col border-b border-border" style={{ height: hasRows ? GRAPH_SHARE : "100%" }}>
           {graphs.length > 1 && (
             <div className="flex shrink-0 gap-1 overflow-x-auto px-2 py-1 text-xs">
               {graphs.map((g, i) => {
@@ -275,16 +268,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
               {stats.ignored > 0 && <span>{t("uassetDiff.onlyIgnored", { count: stats.ignored })}</span>}
             </div>
           }
-          after={
-            reply.unparsedNotes.length > 0 && (
-              <div className="border-t border-border px-3 py-2 text-xs" data-testid="uasset-notes">
-                <div className="mb-1 font-medium">{t("uassetDiff.notes")}</div>
-                {reply.unparsedNotes.map((note, i) => (
-                  <div key={i} className="break-words text-text-muted">{note}</div>
-                ))}
-              </div>
-            )
-          }
+          after={<ParserNotes notes={reply.unparsedNotes} />}
         />
       )}
     </div>

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 
@@ -211,6 +211,26 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Hero.uasset" oldRev={`${"f".repeat(40)}^`} newRev={"f".repeat(40)} />);
     await label("fffffff^");
     expect(columnLabel([], "main~2", "Working tree")).toBe("main~2");
+  });
+
+  it("says what a side could not read as the main view does: the banner with its count, the groups marked and the notes", async () => {
+    const cut: AssetDiff = {
+      ...reply([n("K2Node_Event_0", "unchanged"), n("Jump", "unchanged")]),
+      exportsSummary: { ...reply([]).exportsSummary, newDataMissing: 33 },
+      notRead: [{ path: "EventGraph.K2Node_Event_0(K2Node_Event)", side: "new" }, { path: "Jump(K2Node_CallFunction)", side: "new" }],
+      unparsedNotes: ["new: EventGraph.K2Node_Event_0 (K2Node_Event): export data missing or outside the file"],
+    };
+    invokeMock.mockImplementation(async (cmd: string) => (cmd === "get_uasset_file_history" ? history : cmd === "uasset_diff" ? cut : null));
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP_Cut.uasset" oldRev="a" newRev="b" />);
+    expect((await screen.findByTestId("uasset-not-fully-read")).textContent).toContain("Not fully read: 33 exports could not be read");
+    const list = screen.getByTestId("bp-change-list");
+    const groups = [...list.querySelectorAll("[data-change-group]")].map((e) => [e.getAttribute("data-change-group"), e.querySelector("[data-not-read]")?.textContent]);
+    expect(groups).toEqual([
+      ["EventGraph.K2Node_Event_0(K2Node_Event)", "not read on the new side"],
+      ["Jump(K2Node_CallFunction)", "not read on the new side"],
+    ]);
+    expect(list.textContent).not.toContain("No property changes");
+    expect(within(list).getByTestId("uasset-notes").textContent).toContain("export data missing or outside the file");
   });
 
   it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {

@@ -217,6 +217,18 @@ describe("UassetDiffView without graphs", () => {
     expect(screen.getByText("1 payload")).toBeTruthy();
   });
 
+  it("shows both sides of a changed payload of equal size whole, with the digests that tell them apart", async () => {
+    const old = "payload 152 bytes, digest 9049aad9b13fef8c";
+    const now = "payload 152 bytes, digest 22a977a4e352e867";
+    answer(noGraphs({ changes: [{ path: "VarHard(ClassProperty)/<native data>", kind: "payloadChanged", old, new: now }] }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/BP.uasset" />);
+    const list = await screen.findByTestId("uasset-changes");
+    const cell = list.querySelector("[data-change-row] [data-payload-values]")!;
+    expect(cell.textContent).toBe("payload 152 bytes, digest 9049aad9b13fef8c→22a977a4e352e867");
+    expect([...cell.querySelectorAll("[data-value-difference]")].map((m) => m.textContent)).toEqual(["9049aad9b13fef8c", "22a977a4e352e867"]);
+    expect(cell.textContent).not.toContain("…");
+  });
+
   it("shows the back-end's message when the diff fails", async () => {
     invokeMock.mockImplementation(async () => {
       throw "Asset diff supports .uasset and .umap files only";
