@@ -190,7 +190,7 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
       {props.locks && lock && (
         <span
           className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}
-          title={lock.is_mine ? t("localChanges.lockedByYou") : t("localChanges.lockedBy", { owner: lock.owner ?? "?" })}
+          title={lock.is_mine ? t("localChanges.lockedByYou") : t("localChanges.lockedBy", { owner: escapeBidiControls(lock.owner ?? "?") })}
           data-lock={lock.is_mine ? "mine" : "theirs"}
         >
           <Lock size={12} />

@@ -8,6 +8,7 @@ import type { LfsLock } from "../git/types";
 import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
 import { failureMessage } from "./LfsSettingsPage";
 import { lockDateText } from "./lockDate";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface LfsLocksDialogProps {
   isOpen: boolean;
@@ -122,15 +123,15 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
             shown.map((l) => {
               const slash = l.path.lastIndexOf("/") + 1;
               return (
-                <div key={l.id} className="group flex items-center gap-3 rounded px-2 py-1.5 hover:bg-panel-hover" title={l.path} data-lock-row={l.path}>
+                <div key={l.id} className="group flex items-center gap-3 rounded px-2 py-1.5 hover:bg-panel-hover" title={escapeBidiControls(l.path)} data-lock-row={l.path}>
                   <Lock size={14} className={l.is_mine ? "text-accent" : "text-warning opacity-70"} />
                   <div className="min-w-0 flex-1">
                     <div className="truncate font-mono text-sm">
-                      <span className="text-text-muted">{l.path.slice(0, slash)}</span>
-                      <span className="text-text">{l.path.slice(slash)}</span>
+                      <span className="text-text-muted">{showBidiControls(l.path.slice(0, slash))}</span>
+                      <span className="text-text">{showBidiControls(l.path.slice(slash))}</span>
                     </div>
                     <div className="truncate text-xs text-text-muted">
-                      {l.is_mine ? t("lfsLocks.you") : (l.owner ?? "?")}
+                      {l.is_mine ? t("lfsLocks.you") : showBidiControls(l.owner ?? "?")}
                       {l.locked_at && ` • ${date(l.locked_at)}`}
                     </div>
                   </div>
@@ -162,7 +163,7 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
                 <LockOpen size={18} className="text-error" />
                 <h3 className="text-sm font-semibold text-text">{t("dialogs.forceUnlockTitle")}</h3>
               </div>
-              <p className="text-sm text-text-muted">{t("dialogs.forceUnlockMessage", { owner: confirmTarget.owner ?? "?" })}</p>
+              <p className="text-sm text-text-muted">{t("dialogs.forceUnlockMessage", { owner: escapeBidiControls(confirmTarget.owner ?? "?") })}</p>
               <div className="mt-2 break-all rounded border border-border bg-background px-2 py-1 font-mono text-xs">{confirmTarget.path}</div>
               <div className="mt-4 flex justify-end gap-2">
                 <button type="button" className="btn btn-sm btn-ghost disabled:opacity-50" disabled={busy} onClick={() => setConfirmTarget(null)}>

@@ -3,6 +3,7 @@
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
+import { escapeBidiControls } from "../lib/bidiControls";
 
 export interface HunkTarget {
   path: string;
@@ -35,7 +36,7 @@ export function DiscardFileDialog({ path, ...rest }: ConfirmProps & { path: stri
       iconTint="bg-error/15"
       footer={<Footer {...rest} label={t("localChanges.discardChanges")} />}
     >
-      <p>{t("dialogs.discardMessage", { file: path })}</p>
+      <p>{t("dialogs.discardMessage", { file: escapeBidiControls(path) })}</p>
       <DetailBox>{path}</DetailBox>
     </ModalFrame>
   );

@@ -195,7 +195,7 @@ export function Sidebar({ width }: SidebarProps) {
       >
         {level > 0 && <span className="text-text-subtle">{isLastChild ? "└─" : "├─"}</span>}
         {sub ? <Box size={13} className={isOpen ? "text-accent" : "text-text-muted"} /> : <FolderGit2 size={13} className={isOpen ? "text-accent" : "text-text-muted"} />}
-        <span className="truncate">{showBidiControls(sub ? entry.submodulePath : entry.name)}</span>
+        <span className="truncate">{showBidiControls((sub ? entry.submodulePath : entry.name) ?? "")}</span>
         {entry.isDirty && <span className="ms-auto text-warning">●</span>}
       </button>
     );
@@ -220,7 +220,7 @@ export function Sidebar({ width }: SidebarProps) {
               </button>
               <ChevronRight size={12} className="rtl-mirror shrink-0 text-text-muted" />
               <Box size={14} className="shrink-0 text-accent" />
-              <span className="truncate text-sm font-bold text-text">{showBidiControls(repo.submodulePath)}</span>
+              <span className="truncate text-sm font-bold text-text">{showBidiControls(repo.submodulePath ?? "")}</span>
             </>
           ) : (
             <>
@@ -424,7 +424,7 @@ export function Sidebar({ width }: SidebarProps) {
                   <div className="truncate">
                     stash@{"{"}
                     {st.index}
-                    {"}"}: {showBidiControls(st.message || t("sidebar.wipOn", { branch: st.branch }))}
+                    {"}"}: {showBidiControls(st.message || t("sidebar.wipOn", { branch: escapeBidiControls(st.branch) }))}
                   </div>
                   <div className="truncate text-[11px] text-text-muted">
                     {showBidiControls(st.branch)} • {st.date}
@@ -454,12 +454,12 @@ export function Sidebar({ width }: SidebarProps) {
               <Empty>{t("sidebar.noLocks")}</Empty>
             ) : (
               s.lfsLocks.map((lock) => (
-                <div key={lock.id} className={rowClass(false)} title={lock.path} data-lock={lock.path}>
+                <div key={lock.id} className={rowClass(false)} title={escapeBidiControls(lock.path)} data-lock={lock.path}>
                   <Lock size={12} className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`} />
                   <div className="min-w-0 flex-1">
-                    <div className="truncate">{lock.path.slice(lock.path.lastIndexOf("/") + 1)}</div>
+                    <div className="truncate">{showBidiControls(lock.path.slice(lock.path.lastIndexOf("/") + 1))}</div>
                     <div className="truncate text-[11px] text-text-muted">
-                      {lock.is_mine ? t("sidebar.lockedByYou") : t("sidebar.lockedBy", { owner: lock.owner ?? "?" })}
+                      {lock.is_mine ? t("sidebar.lockedByYou") : t("sidebar.lockedBy", { owner: escapeBidiControls(lock.owner ?? "?") })}
                     </div>
                   </div>
                   <span className="hidden shrink-0 group-hover:flex">

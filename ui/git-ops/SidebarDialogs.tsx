@@ -4,7 +4,7 @@ import { Archive, GitBranch, GitMerge, GitPullRequestArrow, Lock, Tag, Trash2, U
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
-import { showBidiControls } from "../lib/bidiControls";
+import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
@@ -107,7 +107,7 @@ export function DeleteBranchDialog({ dialog, onClose }: DialogProps<"deleteBranc
         </>
       }
     >
-      <p>{t("dialogs.deleteBranchMessage", { branch: dialog.branch })}</p>
+      <p>{t("dialogs.deleteBranchMessage", { branch: escapeBidiControls(dialog.branch) })}</p>
     </ModalFrame>
   );
 }
@@ -132,7 +132,7 @@ export function RenameBranchDialog({ dialog, onClose }: DialogProps<"renameBranc
         </>
       }
     >
-      <p>{t("dialogs.renameBranchMessage", { branch: dialog.branch })}</p>
+      <p>{t("dialogs.renameBranchMessage", { branch: escapeBidiControls(dialog.branch) })}</p>
       <NameInput
         value={name}
         onChange={setName}
@@ -284,7 +284,7 @@ export function DeleteTagDialog({ dialog, onClose }: DialogProps<"deleteTag">) {
         </>
       }
     >
-      <p>{t("dialogs.deleteTagMessage", { name: dialog.name })}</p>
+      <p>{t("dialogs.deleteTagMessage", { name: escapeBidiControls(dialog.name) })}</p>
       <label className="flex items-center gap-2 text-xs">
         <input type="checkbox" checked={alsoRemote} disabled={busy} onChange={(e) => setAlsoRemote(e.target.checked)} />
         {t("dialogs.deleteTagRemoteCheck")}
@@ -365,7 +365,7 @@ export function UnlockDialog({ dialog, onClose }: DialogProps<"unlock">) {
         </>
       }
     >
-      <p>{mine ? t("dialogs.unlockMessage") : t("dialogs.forceUnlockMessage", { owner: dialog.lock.owner ?? "?" })}</p>
+      <p>{mine ? t("dialogs.unlockMessage") : t("dialogs.forceUnlockMessage", { owner: escapeBidiControls(dialog.lock.owner ?? "?") })}</p>
       <DetailBox>{dialog.lock.path}</DetailBox>
     </ModalFrame>
   );
@@ -399,7 +399,7 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
         </>
       }
     >
-      <p>{t("dialogs.publishBranchMessage", { branch: dialog.branch })}</p>
+      <p>{t("dialogs.publishBranchMessage", { branch: escapeBidiControls(dialog.branch) })}</p>
     </ModalFrame>
   );
 }

@@ -56,4 +56,20 @@ describe("Sidebar direction controls", () => {
     await waitFor(() => expect(view.container.querySelector('[data-bidi-control="U+200B"]')).not.toBeNull());
     expect(view.container.textContent).not.toMatch(/[\u200B\u200D\u202E]/);
   });
+
+  it("names them in a branch's menu and in the question before deleting it", async () => {
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "dev\u200B", is_remote: false, is_current: false },
+    ]);
+    render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    fireEvent.contextMenu(await screen.findByText((_, node) => node?.textContent === "devU+200B" && node.tagName === "SPAN"));
+    const menu = screen.getAllByRole("menuitem").map((item) => item.textContent).join("|");
+    expect(menu).toContain("dev<U+200B>");
+    expect(menu).not.toContain("\u200B");
+    fireEvent.click(screen.getByRole("menuitem", { name: /Delete/ }));
+    expect(await screen.findByText(/dev<U\+200B>/)).toBeTruthy();
+    expect(document.body.textContent).not.toContain("\u200B");
+  });
 });

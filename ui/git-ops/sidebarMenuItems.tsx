@@ -5,6 +5,7 @@ import {
   GitPullRequest, GitPullRequestArrow, Pencil, RefreshCw, Tag, Terminal, Trash2, Upload, X,
 } from "lucide-react";
 import type { ContextMenuItem } from "../controls/ContextMenu";
+import { escapeBidiControls } from "../lib/bidiControls";
 
 export type SidebarMenuTarget =
   | { type: "branch"; name: string; isCurrent: boolean }
@@ -53,10 +54,10 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
               { label: t("contextMenu.pull"), icon: <ArrowDownToLine size={I} />, onClick: a.pull },
               { label: t("contextMenu.push"), icon: <ArrowUpFromLine size={I} />, onClick: a.push },
             ]
-          : [{ label: t("contextMenu.checkoutBranch", { branch: name }), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) }]),
+          : [{ label: t("contextMenu.checkoutBranch", { branch: escapeBidiControls(name) }), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) }]),
         sep,
-        { label: t("contextMenu.mergeIntoCurrent", { branch: name }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
-        { label: t("contextMenu.rebaseOnto", { branch: name }), icon: <GitPullRequestArrow size={I} />, disabled: isCurrent, onClick: () => a.rebase(name) },
+        { label: t("contextMenu.mergeIntoCurrent", { branch: escapeBidiControls(name) }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
+        { label: t("contextMenu.rebaseOnto", { branch: escapeBidiControls(name) }), icon: <GitPullRequestArrow size={I} />, disabled: isCurrent, onClick: () => a.rebase(name) },
         sep,
         { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, false) },
         sep,
@@ -64,7 +65,7 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
         { label: t("contextMenu.newTagAtBranch"), icon: <Tag size={I} />, onClick: () => a.newTagAt(name) },
         sep,
         { label: t("contextMenu.rename"), shortcut: "F2", icon: <Pencil size={I} />, disabled: isCurrent, onClick: () => a.rename(name) },
-        { label: t("contextMenu.deleteBranch", { branch: name }), danger: true, icon: <Trash2 size={I} />, disabled: isCurrent, onClick: () => a.deleteBranch(name) },
+        { label: t("contextMenu.deleteBranch", { branch: escapeBidiControls(name) }), danger: true, icon: <Trash2 size={I} />, disabled: isCurrent, onClick: () => a.deleteBranch(name) },
         sep,
         { label: t("contextMenu.copyBranchName"), icon: <Copy size={I} />, onClick: () => a.copy(name) },
       ];

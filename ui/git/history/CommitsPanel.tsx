@@ -18,6 +18,7 @@ import { filterCommits } from "./commitSearch";
 import { historyPageSize } from "./historyPageSize";
 import { clickSelection } from "./commitSelection";
 import { useSettingsStore } from "../../settings/settingsStore";
+import { escapeBidiControls } from "../../lib/bidiControls";
 
 export interface CommitsPanelProps {
   isReviewCurtainOpen: boolean;
@@ -248,7 +249,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
         <div className="flex shrink-0 items-center gap-2 border-b border-border bg-accent/10 px-3 py-1.5 text-xs text-text" role="status" data-paging-to-ref>
           <Loader2 size={13} className="shrink-0 animate-spin" />
           <bdi dir="auto" className="min-w-0 truncate">
-            {t("commits.loadingToRef", { name: pagingToRef, loaded: countText(commits.length, language) })}
+            {t("commits.loadingToRef", { name: escapeBidiControls(pagingToRef), loaded: countText(commits.length, language) })}
           </bdi>
         </div>
       )}
