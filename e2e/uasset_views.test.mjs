@@ -87,6 +87,11 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     git(repo, "rm", "-q", "Content/Split.uexp");
     git(repo, "commit", "-qm", "Delete the split package's export data");
     revs.push(git(repo, "rev-parse", "HEAD"));
+    // A later commit moves the material into a folder of its own.
+    mkdirSync(join(repo, "Content/Materials"), { recursive: true });
+    git(repo, "mv", "Content/M_Base.uasset", "Content/Materials/M_Base.uasset");
+    git(repo, "commit", "-qm", "Move the base material");
+    revs.push(git(repo, "rev-parse", "HEAD"));
     // The working tree goes back to the first version of the Blueprint.
     copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
     program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
@@ -185,6 +190,28 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     await shot("uasset-material-view");
   });
 
+  it("keeps the header readable and the graph usable in a 1024 x 700 window", async () => {
+    const before = await program.session.windowRect();
+    await program.session.setWindowRect({ width: 1024, height: 700 });
+    try {
+      await until("window.innerWidth <= 1030 && window.innerHeight <= 710");
+      await openCommitAsset(revs[2], "Content/BP_Hero.uasset");
+      await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
+      // No part of the header is cut: each shows all of its text.
+      const cut = await page(`return [...document.querySelectorAll('[data-testid=uasset-header] > *, [data-testid=uasset-header] label span')]
+        .filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent)`);
+      assert.deepEqual(cut, []);
+      const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+      assert.match(header, /^Blueprint\+\d+~\d+−\d+/);
+      assert.match(header, /Show editor-internal/);
+      await shot("uasset-view-1024x700");
+      const height = await page("return document.querySelector('[data-testid=uasset-graph]').getBoundingClientRect().height");
+      assert.ok(height >= 200, `graph ${height} px tall`);
+    } finally {
+      await program.session.setWindowRect({ width: before.width, height: before.height });
+    }
+  });
+
   // Last of the main window's steps: the asset window it opens lies over the main window.
   it("opens one asset window per comparison, and a second press only focuses it", async () => {
     await openCommitAsset(revs[2], "Content/BP_Hero.uasset");
@@ -221,6 +248,30 @@ describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to com
     assert.equal(new Set(transforms).size, 1, transforms.join(" | "));
     assert.equal(await page("return document.querySelectorAll('[data-active-pair]').length"), 2);
     await shot("uasset-window-three-revisions");
+  });
+
+  it("says in the asset window what a cut package could not read, as the main view does", async () => {
+    await open({ window: "blueprint-diff", repo, file: "Content/BP_Cut.uasset", oldRev: revs[3], newRev: revs[4] });
+    await until("!!document.querySelector('[data-testid=uasset-not-fully-read]')");
+    const banner = await page("return document.querySelector('[data-testid=uasset-not-fully-read]').textContent");
+    assert.match(banner, /Not fully read: \d+ exports could not be read/);
+    await until("document.querySelectorAll('[data-testid=bp-change-list] [data-not-read=new]').length > 0");
+    const list = await page("return document.querySelector('[data-testid=bp-change-list]').textContent");
+    assert.doesNotMatch(list, /No property changes/);
+    await shot("uasset-window-not-fully-read");
+    await page("const l = document.querySelector('[data-testid=bp-change-list] [data-change-lines]')?.parentElement ?? document.querySelector('[data-testid=bp-change-list] .overflow-y-auto'); if (l) l.scrollTop = l.scrollHeight; return true;");
+    await until("/export data missing or outside the file/.test(document.querySelector('[data-testid=bp-change-list] [data-testid=uasset-notes]')?.textContent ?? '')");
+  });
+
+  it("follows a material a later commit moved into the added working-tree column", async () => {
+    await open({ window: "blueprint-diff", repo, file: "Content/M_Base.uasset", oldRev: revs[1], newRev: revs[2] });
+    await until("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add revision')");
+    await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Add revision').click(); return true;");
+    await until("document.querySelectorAll('[data-testid=bp-column-2] [data-node]').length > 0");
+    assert.equal(await page("return document.querySelectorAll('[data-testid=bp-column-2] [data-status=removed]').length"), 0);
+    const column = await page("return document.querySelector('[data-testid=bp-column-2]').textContent");
+    assert.doesNotMatch(column, /Not present on this side/);
+    await shot("uasset-window-moved-material");
   });
 
   it("labels a commit's parent side with the parent's short hash and subject", async () => {

@@ -27,7 +27,7 @@ export interface UassetDiffViewProps {
 type Tab = "graph" | "changes";
 
 /** The graph's part of the view above the change list: over half, and in a short view enough to work in. */
-const GRAPH_SHARE = "max(55%, min(260px, 100% - 88px))";
+const GRAPH_SHARE = "max(55%, min(300px, 100% - 48px))";
 
 /** Whether a reply has a graph to show, known without pairing its graphs. */
 function replyHasGraphs(reply: AssetDiff): boolean {
