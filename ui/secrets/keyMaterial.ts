@@ -33,6 +33,20 @@ export function isKeyBodyLine(line: string): boolean {
 
 export const isBlankKeyLine = (line: string) => BLANK.test(line);
 
+/** Shortest run of letters alone that a key block's body line can be (a key's base64 can hold no digit or sign). */
+const MIN_LETTERS_ONLY_BODY_LINE = 20;
+
+/** Key material of a line next to a BEGIN or END line: a long run of base64 letters counts, as no code line is one. */
+export function blockMaterialOf(line: string): string | null {
+  const loose = keyMaterialOf(line, true);
+  return loose !== null && (loose.length >= MIN_LETTERS_ONLY_BODY_LINE || keyMaterialOf(line) !== null) ? loose : null;
+}
+
+/** A line a key block's body can hold, next to its BEGIN or END line. */
+export function isBlockBodyLine(line: string): boolean {
+  return blockMaterialOf(line) !== null || isKeyBodyLine(line);
+}
+
 /** What of a key block's line is the secret: its material, its END marker or its header, without the line's wrappers. */
 export function blockLineText(line: string): string {
   const material = keyMaterialOf(line, true);

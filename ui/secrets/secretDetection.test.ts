@@ -325,6 +325,16 @@ describe("key blocks", () => {
     }
   });
 
+  it("a key whose lines hold letters alone is one block with its BEGIN and END lines", () => {
+    const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const plain = [rnd(letters, 64, 31), rnd(letters, 64, 32), rnd(letters, 20, 33)];
+    const text = ["# deploy key", begin, ...plain, end, "# end of file"].join("\n");
+    expect(found(text).map((f) => [f.patternId, f.lineNumber, f.endLineNumber])).toEqual([["private-key-rsa", 2, 6]]);
+    for (const line of plain) expect(redactFoundSecrets(text)).not.toContain(line);
+    const lone = [...plain, end].join("\n");
+    expect(found(lone).map((f) => [f.lineNumber, f.endLineNumber])).toEqual([[1, 4]]);
+  });
+
   it("a block ends at the first line that is not key material", () => {
     const text = [begin, ...body, "port: 8443", "host: example.com"].join("\n");
     const [block] = found(text);

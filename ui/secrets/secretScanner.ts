@@ -3,7 +3,7 @@
 // with fingerprints for dismissed findings and redaction of the values before
 // anything leaves the machine.
 import type { SecretFinding, SecretScanResult } from "./secretScan";
-import { blockLineText, isBlankKeyLine, isKeyBodyLine, KEY_END, keyMaterialOf, PUBLIC_BEGIN, PUBLIC_END, readAfterBegin } from "./keyMaterial";
+import { blockLineText, blockMaterialOf, isBlankKeyLine, isBlockBodyLine, isKeyBodyLine, KEY_END, keyMaterialOf, PUBLIC_BEGIN, PUBLIC_END, readAfterBegin } from "./keyMaterial";
 import { literalSet } from "./literalSet";
 import { SECRET_RULES } from "./secretRules";
 
@@ -120,8 +120,8 @@ function keyBlockEnd(lines: readonly ScanLine[], start: number): number {
     if (KEY_END.test(content)) return material ? i : -1;
     // The last line of a body can be letters alone; the END line after it says it is material.
     const lastOfBody = keyMaterialOf(content, true) !== null && i + 1 < lines.length && KEY_END.test(lines[i + 1].content);
-    if (!isKeyBodyLine(content) && !lastOfBody) break;
-    if (lastOfBody || keyMaterialOf(content) !== null) material = true;
+    if (!isBlockBodyLine(content) && !lastOfBody) break;
+    if (lastOfBody || blockMaterialOf(content) !== null) material = true;
     if (!isBlankKeyLine(content)) last = i;
   }
   return material ? last : -1;
@@ -168,9 +168,9 @@ function reportLoneKeyEnd(lines: readonly ScanLine[], index: number, placed: Pla
   let start = index;
   let material = false;
   const limit = Math.max(state.coveredUntil + 1, index - MAX_KEY_BODY_LINES, 0);
-  while (start - 1 >= limit && lines[start - 1].filePath === lines[index].filePath && isKeyBodyLine(lines[start - 1].content)) {
+  while (start - 1 >= limit && lines[start - 1].filePath === lines[index].filePath && isBlockBodyLine(lines[start - 1].content)) {
     start -= 1;
-    if (keyMaterialOf(lines[start].content) !== null) material = true;
+    if (blockMaterialOf(lines[start].content) !== null) material = true;
   }
   if (!material) return;
   while (start < index && isBlankKeyLine(lines[start].content)) start += 1;
