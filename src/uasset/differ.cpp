@@ -292,9 +292,9 @@ Uncompared uncompared_between(const ParsedPackage* oldSide, const ParsedPackage*
     for (const ParsedPackage* side : {oldSide, newSide}) {
         if (!side) continue;
         for (const auto& r : side->exportRecords) {
-            const std::string label = r.label.empty() ? export_label(r.name, r.className) : r.label;
-            if (r.notRead) skip.exports.insert(label);
-            if (r.readAsPin) skip.pinObjects.insert(label);
+            if (!r.notRead && !r.readAsPin) continue;
+            std::string label = r.label.empty() ? export_label(r.name, r.className) : r.label;
+            (r.notRead ? skip.exports : skip.pinObjects).insert(std::move(label));
         }
         for (const auto& node : side->nodes) {
             if (node.notRead || node.pinsUnread) {
