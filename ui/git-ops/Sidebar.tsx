@@ -29,6 +29,7 @@ import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";
 import { StashViewer } from "./StashViewer";
+import { formatCommitDate } from "../git/history/formatCommitDate";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface SidebarProps {
@@ -40,7 +41,7 @@ const SIDEBAR_FIELDS = [
   "applyStash", "branchTracking", "branches", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
   "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
   "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
-  "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags",
+  "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags", "tagsLoaded",
   "toggleBranchFolder",
 ] as const;
 
@@ -80,7 +81,7 @@ function HoverButton({ title, onClick, children }: { title: string; onClick: () 
 }
 
 export function Sidebar({ width }: SidebarProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const s = useRepoFields(SIDEBAR_FIELDS);
   const externalEditor = useSettingsStore((st) => st.externalEditor);
   const customEditorCommand = useSettingsStore((st) => st.customEditorCommand);
@@ -309,7 +310,7 @@ export function Sidebar({ width }: SidebarProps) {
         <SidebarSection
           title={t("sidebar.branches")}
           icon={<GitBranch size={12} />}
-          count={s.branches.length}
+          count={s.branches.filter((b) => !b.isRemote).length}
           actionButton={
             repo && (
               <HoverButton title={t("sidebar.createNewBranch")} onClick={() => setNewBranch({ from: null })}>
@@ -376,8 +377,15 @@ export function Sidebar({ width }: SidebarProps) {
           )}
         </SidebarSection>
 
-        <SidebarSection title={t("sidebar.tags")} icon={<Tag size={12} />} defaultOpen={false} count={s.tags.length}>
-          {s.tags.length === 0 ? (
+        <SidebarSection title={t("sidebar.tags")} icon={<Tag size={12} />} defaultOpen={false} count={s.tagsLoaded ? s.tags.length : undefined}>
+          {!repo ? (
+            <Empty>{t("sidebar.openRepoFirst")}</Empty>
+          ) : !s.tagsLoaded ? (
+            <Empty>
+              <Loader2 size={12} className="me-1 inline animate-spin" />
+              {t("sidebar.loadingTags")}
+            </Empty>
+          ) : s.tags.length === 0 ? (
             <Empty>{t("sidebar.noTags")}</Empty>
           ) : (
             s.tags.map((tag) => (
@@ -427,7 +435,7 @@ export function Sidebar({ width }: SidebarProps) {
                     {"}"}: {showBidiControls(st.message || t("sidebar.wipOn", { branch: escapeBidiControls(st.branch) }))}
                   </div>
                   <div className="truncate text-[11px] text-text-muted">
-                    {showBidiControls(st.branch)} • {st.date}
+                    {showBidiControls(st.branch)} • {formatCommitDate(st.date, i18n.language || "en")}
                   </div>
                 </div>
                 <span className="hidden shrink-0 gap-0.5 group-hover:flex">

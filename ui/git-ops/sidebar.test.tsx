@@ -73,3 +73,36 @@ describe("Sidebar direction controls", () => {
     expect(document.body.textContent).not.toContain("\u200B");
   });
 });
+
+describe("Sidebar lists while they load", () => {
+  it("says the tags are loading until they have come, and only then how many there are or that there are none", async () => {
+    let answer: (tags: unknown[]) => void = () => {};
+    backend.on("list_tags", () => new Promise((resolve) => (answer = resolve)));
+    const view = render(<Sidebar width={240} />);
+    let opened: Promise<void> = Promise.resolve();
+    await act(async () => {
+      opened = useRepoStore.getState().openRepoByPath("/projects/a");
+    });
+    await waitFor(() => expect(useRepoStore.getState().currentRepo).not.toBeNull());
+    fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
+    await waitFor(() => expect(view.container.textContent).toContain("Loading tags…"));
+    expect(view.container.textContent).not.toContain("No tags");
+    await act(async () => answer([]));
+    await act(() => opened);
+    await waitFor(() => expect(view.container.textContent).toContain("No tags"));
+    expect(view.container.textContent).not.toContain("Loading tags…");
+  });
+
+  it("counts the branches it lists, not the remote ones", async () => {
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "origin/main", is_remote: true, is_current: false },
+      { name: "origin/feature", is_remote: true, is_current: false },
+    ]);
+    const view = render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    const header = screen.getByRole("button", { name: /Branches/i });
+    await waitFor(() => expect(view.container.querySelector('[data-branch="main"]')).not.toBeNull());
+    expect(header.textContent).toMatch(/Branches\s*1$/i);
+  });
+});

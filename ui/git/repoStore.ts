@@ -402,8 +402,8 @@ export const useRepoStore = create<RepoStoreState>()(
 
         fetchTags: refresher(
           git.apiListTags,
-          (list) => ({ tags: list.map((t) => ({ name: t.name, hash: t.hash, date: t.date, message: t.message })) }),
-          "sidebar.failedToFetchTags",
+          (list) => ({ tags: list.map((t) => ({ name: t.name, hash: t.hash, date: t.date, message: t.message })), tagsLoaded: true }),
+          (failure) => ({ error: errorText(failure, i18next.t("sidebar.failedToFetchTags")), tagsLoaded: true }),
         ),
 
         fetchRepoState: refresher(

@@ -117,6 +117,8 @@ export interface RepoFields {
   secretFindings: SecretFinding[];
   stashes: StoreStash[];
   tags: Tag[];
+  /** False until the current repository's tags have come (or failed to), so "no tags" is not said while they load. */
+  tagsLoaded: boolean;
   repoOperationState: RepoState | null;
   lfsStatus: LfsStatus | null;
   lfsLocks: LfsLock[];
@@ -294,6 +296,7 @@ export function perRepositoryStart() {
     workingDirStatus: null as WorkingDirStatus | null,
     secretFindings: [] as SecretFinding[],
     stashes: [] as StoreStash[],
+    tagsLoaded: false,
     lfsStatus: null as LfsStatus | null,
     lfsLocks: [] as LfsLock[],
     lfsLocksError: null as string | null,

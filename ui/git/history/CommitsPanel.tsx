@@ -103,12 +103,14 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     }
   }, []);
   // A page that arrived may still leave too few rows ahead. Not before the first
-  // page is in, and while searching only scrolling pages in, so a search does not
-  // read the whole history by itself. Asked for before the rows are painted, so
+  // page is in. While searching, the rows ahead are the matches: as long as they do
+  // not fill the list and history remains, the search reads further in, since a
+  // search covers only the loaded commits. Asked for before the rows are painted, so
   // the next page is on its way while the frame is drawn.
   useLayoutEffect(() => {
-    if (commits.length > 0 && !isLoading && !isLoadingMore && !searching) pageIn();
-  }, [commits.length, isLoading, isLoadingMore, hasMoreCommits, searching, pageIn]);
+    if (commits.length > 0 && !isLoading && !isLoadingMore) pageIn();
+  }, [commits.length, shown.length, isLoading, isLoadingMore, hasMoreCommits, pageIn]);
+  const searchStillReading = searching && hasMoreCommits;
 
   // The first loaded commit is selected when nothing is (on opening and when the history fills),
   // once the rows have been painted: its files are asked for after the history is on screen.
@@ -197,6 +199,16 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
         </div>
       );
     }
+    if (shown.length === 0 && searchStillReading) {
+      return (
+        <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted" data-search-reading>
+          <Loader2 size={24} className="animate-spin opacity-60" />
+          <p className="text-sm">{t("commits.searchedLoading", { loaded: countText(commits.length, language) })}</p>
+        </div>
+      );
+    }
+    // A history that could not be read says so in the error strip above, not as an empty history.
+    if (shown.length === 0 && error && commits.length === 0 && !searching) return null;
     if (shown.length === 0) {
       return (
         <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted">
@@ -259,6 +271,11 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
           <span className="text-[13px] font-semibold text-text">{t("commits.title")}</span>
           <span className="ms-auto flex items-center gap-2">
             {searching && <span className="text-[11px] text-text-muted">{t("commits.matchCount", { count: shown.length })}</span>}
+            {searchStillReading && shown.length > 0 && (
+              <span className="text-[11px] text-text-muted" data-search-reading>
+                {t("commits.searchedLoading", { loaded: countText(commits.length, language) })}
+              </span>
+            )}
             <span className="relative">
               <Search size={13} className="pointer-events-none absolute start-2 top-1/2 -translate-y-1/2 text-text-muted" />
               <input

@@ -59,8 +59,10 @@ describe("paging ahead of the scroll position", () => {
     vi.spyOn(proto, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
       return listOnly(this, geometry.visible * 28, 0);
     });
+    // The list is as tall as the rows it holds: the loaded history, or the matches of a search.
     vi.spyOn(proto, "scrollHeight", "get").mockImplementation(function (this: HTMLElement) {
-      return listOnly(this, useRepoStore.getState().commits.length * 28, 0);
+      const rows = (this.firstElementChild as HTMLElement | null)?.style.height ?? "";
+      return listOnly(this, Number.parseFloat(rows) || 0, 0);
     });
     vi.spyOn(proto, "scrollTop", "get").mockImplementation(function (this: HTMLElement) {
       const top = geometry.atEnd ? Math.max(0, useRepoStore.getState().commits.length - geometry.visible) : geometry.top;
@@ -111,23 +113,65 @@ describe("paging ahead of the scroll position", () => {
     expect(useRepoStore.getState().commits).toHaveLength(30_000);
   });
 
-  it("pages in while searching only when the list is scrolled", async () => {
+  const typeSearch = async (container: HTMLElement, query: string) => {
+    const search = container.querySelector("input[data-commit-search]") as HTMLInputElement;
+    await act(async () => {
+      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+      setValue.call(search, query);
+      search.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+  };
+
+  it("a search whose matches fill the list reads no further than scrolling asks", async () => {
     serveHistory(2000);
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
     const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
-    const list = view.container.querySelector("[data-commit-list]") as HTMLElement;
-    geometry.top = 490;
-    const search = view.container.querySelector("input") as HTMLInputElement;
-    await act(async () => {
-      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
-      setValue.call(search, "c1");
-      search.dispatchEvent(new Event("input", { bubbles: true }));
-    });
+    await typeSearch(view.container, "c");
     await act(() => new Promise((r) => setTimeout(r, 20)));
     expect(skipsAskedFor()).toEqual([0]);
-    await act(async () => list.dispatchEvent(new Event("scroll")));
+  });
+
+  it("a search with too few matches to fill the list reads further in, saying how much it searched, until the match shows", async () => {
+    let release: () => void = () => {};
+    backend.on("get_commits_for_graph", async (a) => {
+      const skip = Number(a.skip ?? 0);
+      if (skip > 0) await new Promise<void>((r) => (release = r));
+      return [graphCommits(Math.max(0, Math.min(Number(a.limit), 3000 - skip)), skip), []];
+    });
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
+    const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    await typeSearch(view.container, "c2999");
     await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500]), { timeout: 10000 });
-    await act(() => new Promise((r) => setTimeout(r, 20)));
-    expect(skipsAskedFor()).toEqual([0, 500]);
+    expect(view.container.textContent).toContain("Searched 500 loaded commits; loading more");
+    expect(view.container.textContent).not.toContain("No commits found");
+    for (let round = 0; round < 10 && useRepoStore.getState().hasMoreCommits; round++) {
+      await act(async () => release());
+      await act(() => new Promise((r) => setTimeout(r, 20)));
+    }
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    expect(view.container.textContent).toContain("c2999");
+    expect(view.container.textContent).not.toContain("loading more");
+  });
+
+  it("says no commits were found only once the whole history has been searched", async () => {
+    serveHistory(1200);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
+    const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    await typeSearch(view.container, "no such commit");
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    await waitFor(() => expect(view.container.textContent).toContain("No commits found"));
+    expect(useRepoStore.getState().commits).toHaveLength(1200);
+  });
+});
+
+describe("a history that could not be read", () => {
+  it("shows its error and no empty history under it", async () => {
+    backend.on("get_commits_for_graph", () => {
+      throw "fatal: bad object HEAD";
+    });
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
+    const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    await waitFor(() => expect(view.container.querySelector("[role=alert]")?.textContent).toContain("bad object HEAD"));
+    expect(view.container.textContent).not.toContain("No commits found");
   });
 });

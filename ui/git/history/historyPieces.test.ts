@@ -64,6 +64,22 @@ describe("formatCommitDate", () => {
     expect(formatCommitDate("2024-12-25T09:03:00", "de")).toMatch(/^25 Dez\.? 2024 09:03$/);
     expect(formatCommitDate("not a date")).toBe("not a date");
   });
+
+  it.each([
+    ["ja", "2026年12月16日 21:31"],
+    ["zh-CN", "2026年12月16日 21:31"],
+    ["zh-TW", "2026年12月16日 21:31"],
+    ["ko", "2026년 12월 16일 21:31"],
+  ])("writes the month as %s writes it", (language, expected) => {
+    expect(formatCommitDate("2026-12-16T21:31:00", language)).toBe(expected);
+  });
+
+  it("reads git's own date form, as stash entries carry it", () => {
+    const local = new Date(2024, 2, 5, 14, 7);
+    const offset = -local.getTimezoneOffset();
+    const zone = `${offset < 0 ? "-" : "+"}${String(Math.floor(Math.abs(offset) / 60)).padStart(2, "0")}${String(Math.abs(offset) % 60).padStart(2, "0")}`;
+    expect(formatCommitDate(`2024-03-05 14:07:00 ${zone}`, "en")).toBe("5 Mar 2024 14:07");
+  });
 });
 
 describe("avatar initials", () => {
