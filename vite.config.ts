@@ -19,6 +19,9 @@ export default defineConfig({
     // Inline assets would need data: script sources; keep every file separate.
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
+    // The page is served from the program's own memory, never over a network, so one large
+    // chunk costs nothing to load; the size warning only names a web-delivery concern.
+    chunkSizeWarningLimit: 4096,
   },
   // The secret gate's worker loads as a module script from the program's own origin.
   worker: { format: "es" },
