@@ -265,7 +265,7 @@ const LOOK_ALIKES: ReadonlyArray<readonly [string, string]> = [
   ["a source line naming a key footer", `if (line.startsWith("-----END OPENSSH PRIVATE KEY-----")) break;`],
   ["a hashed file name", `<script src="/assets/main-${rnd(HEX, 20)}.js"></script>`],
   ["a long identifier", "export const useReviewGateStoreWithDismissedFindings = create(() => ({}));"],
-  ["a path", "import { secretsOfWholeFiles } from '../ai/toolResultSecrets/internal/wholeFiles2';"],
+  ["a path", "import { secretsOfWholeFiles } from './internal/toolResultSecrets/wholeFiles2';"],
   ["a certificate line", "MIIDdzCCAl+gAwIBAgIEAgAAuTANBgkqhkiG9w0BAQUFADBaMQswCQYDVQQGEwJJ"],
 ];
 
