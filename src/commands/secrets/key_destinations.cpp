@@ -136,23 +136,30 @@ void require_keys_sent_only_to_their_hosts(const std::string& url,
     const auto parsed = address_origin(url);
     if (!parsed) return;  // no request leaves for such an address
     const std::string& origin = *parsed;
-    std::optional<nlohmann::json> destinations;
+    auto destinations = read_destinations();
+    const auto bound_here = [&](const std::string& account) {
+        auto bound = destinations.find(account);
+        return bound != destinations.end() && bound->is_string() && bound->get<std::string>() == origin;
+    };
     for (const auto& [account, secrets] : known_keys) {
         if (secrets.empty()) continue;
         bool carried = carries(url, secrets) || (body && carries(*body, secrets)) ||
                        std::any_of(headers.begin(), headers.end(),
                                    [&](const auto& header) { return carries(header.second, secrets); });
-        if (!carried) continue;
-        if (!destinations) destinations = read_destinations();
-        auto bound = destinations->find(account);
-        if (bound == destinations->end() || !bound->is_string()) {
+        if (!carried || bound_here(account)) continue;
+        // The same key kept for another provider that belongs to this host lets it go here.
+        const bool shared_with_this_host = std::any_of(known_keys.begin(), known_keys.end(), [&](const auto& other) {
+            return other.first != account && other.second == secrets && bound_here(other.first);
+        });
+        if (shared_with_this_host) continue;
+        auto bound = destinations.find(account);
+        if (bound == destinations.end() || !bound->is_string()) {
             bind(account, origin);  // a key stored before hosts were kept: its first host keeps it
-            (*destinations)[account] = origin;
+            destinations[account] = origin;
             continue;
         }
-        if (bound->get<std::string>() != origin)
-            throw CommandFailure("The API key of '" + account + "' was stored for " + bound->get<std::string>() +
-                                 " and is not sent to " + origin + "; enter the key again to use it there");
+        throw CommandFailure("The API key of '" + account + "' was stored for " + bound->get<std::string>() +
+                             " and is not sent to " + origin + "; enter the key again to use it there");
     }
 }
 

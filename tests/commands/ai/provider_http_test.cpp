@@ -183,6 +183,12 @@ TEST_F(ProviderHttp, AStoredKeyIsSentOnlyToTheHostItWasStoredFor) {
               failed(refused));
     EXPECT_TRUE(request(url("https", "/echo", "localhost"), {{"headers", {{"x-other", "sk-bound-other"}}}}).ok);
     EXPECT_EQ(testing::mode_of(key_destinations_path()), 0600u);
+    // One key the user gave two providers of different hosts goes to each of them.
+    note_stored_key("custom:local", key, url("https", "/v1", "localhost"));
+    EXPECT_TRUE(request(url("https", "/echo", "localhost"), {{"headers", bearer}}).ok);
+    EXPECT_TRUE(request(url("https", "/echo"), {{"headers", bearer}}).ok);
+    EXPECT_EQ(request(url("http", "/echo"), {{"headers", bearer}}).ok, false);
+    forget_key("custom:local");
 
     // A key kept from before hosts were recorded belongs to the first host it goes to;
     // each value of a stored set of header values is such a key.
