@@ -22,26 +22,50 @@ const MAX_GREP_FILES = 40;
 
 export const WITHHELD_LINE = "(content withheld: the file could not be checked for secrets)";
 
-/** Every line of a file as the read tool gives it, page after page. */
-async function wholeFile(read: FileReader, filePath: string): Promise<ScanLine[]> {
+/** The read tool's note on a file larger than the part it decodes. */
+const LARGE_FILE_NOTE = /^\.\.\. \(truncated \u2014 file has \d+ lines\+, large file;/;
+
+/** The lines of a file the read tool gives, page after page, and the last line known to be read whole. */
+interface ReadFile {
+  lines: ScanLine[];
+  /** Lines after this one were never scanned (the tool stops at its size cap, or the pages ran out). */
+  scannedThrough: number;
+}
+
+async function wholeFile(read: FileReader, filePath: string): Promise<ReadFile> {
   const lines: ScanLine[] = [];
+  let cut = false;
+  let pagesLeft = true;
   for (let page = 0; page < MAX_PAGES; page += 1) {
     const text = await read(filePath, lines.length + 1);
     let count = 0;
     for (const line of text.split("\n")) {
+      if (LARGE_FILE_NOTE.test(line)) cut = true;
       const numbered = NUMBERED_LINE.exec(line);
       if (!numbered) continue;
       lines.push({ filePath, lineNumber: Number(numbered[1]), content: numbered[2] });
       count += 1;
     }
-    if (count < PAGE_LINES) break;
+    if (count < PAGE_LINES) {
+      pagesLeft = false;
+      break;
+    }
   }
-  return lines;
+  const last = lines.length > 0 ? lines[lines.length - 1].lineNumber : 0;
+  // The tool cuts a large file at a byte count, so its last line may be only the start of a line.
+  if (cut) return { lines, scannedThrough: last - 1 };
+  return { lines, scannedThrough: pagesLeft ? last : Number.POSITIVE_INFINITY };
 }
 
-async function valuesOfFile(read: FileReader, filePath: string): Promise<string[] | null> {
+interface FileSecrets {
+  values: string[];
+  scannedThrough: number;
+}
+
+async function secretsOfFile(read: FileReader, filePath: string): Promise<FileSecrets | null> {
   try {
-    return redactionValues(scanLines(await wholeFile(read, filePath)).map((p) => p.finding));
+    const file = await wholeFile(read, filePath);
+    return { values: redactionValues(scanLines(file.lines).map((p) => p.finding)), scannedThrough: file.scannedThrough };
   } catch {
     return null;
   }
@@ -68,25 +92,27 @@ export async function secretsOfWholeFiles(
   read: FileReader,
 ): Promise<ResultSecrets> {
   if (tool === "read_file" && typeof args.path === "string") {
-    const values = await valuesOfFile(read, args.path);
+    // The read tool shows nothing past the part it decodes, which is the part scanned here.
+    const found = await secretsOfFile(read, args.path);
     // The slice was read a moment ago; a file that cannot be read again is shown as its slice's own scan allows.
-    return { text: result, values: values ?? [] };
+    return { text: result, values: found?.values ?? [] };
   }
   if (tool !== "grep_repo") return { text: result, values: [] };
   const values: string[] = [];
-  const unchecked = new Set<string>();
+  /** How far each file was scanned; a hit past that point, or in a file not scanned at all, is withheld. */
+  const scanned = new Map<string, number>();
   const paths = grepPaths(result);
   for (const [i, path] of paths.entries()) {
-    const found = i < MAX_GREP_FILES ? await valuesOfFile(read, path) : null;
-    if (found) values.push(...found);
-    else unchecked.add(path);
+    const found = i < MAX_GREP_FILES ? await secretsOfFile(read, path) : null;
+    if (found) values.push(...found.values);
+    scanned.set(path, found?.scannedThrough ?? 0);
   }
-  if (unchecked.size === 0) return { text: result, values };
+  const withheld = (path: string, line: number) => line > (scanned.get(path) ?? 0);
   const text = result
     .split("\n")
     .map((line) => {
       const hit = GREP_LINE.exec(line);
-      return hit && unchecked.has(hit[1]) ? `${hit[0]}${WITHHELD_LINE}` : line;
+      return hit && withheld(hit[1], Number(hit[2])) ? `${hit[0]}${WITHHELD_LINE}` : line;
     })
     .join("\n");
   return { text, values };
