@@ -19,7 +19,9 @@ import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { cancelRunningReview, startReview, useReviewGateStore } from "./reviewPipeline";
 import { useReviewStore } from "./reviewStore";
 import { hasInvokeCommand, realBackend, type RealBackend } from "./testing/realBackend";
+import { keyBlock } from "./testing/secretForms";
 import { createTestRepository, type TestRepository } from "./testing/testRepository";
+import { TREE_SCAN_FAILED } from "./committedSecrets";
 
 const REVIEW_JSON = JSON.stringify({
   summary: "The empty-token check lets everyone in.",
@@ -137,7 +139,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
       ["src/auth.ts", 3, 3, "suggestion"],
     ]);
     expect(useReviewStore.getState().reviewActivity).toEqual(["Reading src/auth.ts", 'Searching for "check("', "Scanning src/**/*.ts"]);
-    expect(backend.commands()).toEqual(["get_diff", "read_quorvane_config", "run_agentic_review"]);
+    expect(backend.commands()).toEqual(["get_diff", "read_quorvane_config", "get_diff_range", "run_agentic_review"]);
     expect(args().slice(0, 6)).toEqual(["--print", "--output-format", "stream-json", "--verbose", "--max-turns", "30"]);
     expect(args()).toContain("Read,Grep,Glob");
     expect(args().join(" ")).toContain("--setting-sources user --strict-mcp-config --disallowedTools mcp__* Read(./.git) Read(./.git/**)");
@@ -148,6 +150,40 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     expect(prompt).toContain("+  if (!token) return true;");
     // The review ended with the program, and so did the helper it left behind.
     await vi.waitFor(() => expect(alive(Number(readFileSync(join(bin, "leftover"), "utf8")))).toBe(false));
+  });
+
+  it("exploring a clean branch with committed secrets denies every tracked file that holds one, and only those", async () => {
+    const clean = createTestRepository();
+    try {
+      const token = ["gh", "p_"].join("") + "Zq9Xw8Vu7T".repeat(3) + "s6R5p4";
+      clean.write("keys/deploy_id_rsa", [...keyBlock("RSA PRIVATE KEY", 93).block, ""].join("\n"));
+      clean.write("config/ci settings.env", `GITHUB_TOKEN=${token}\n`);
+      clean.write("src/auth.ts", "export function check(token: string) {\n  return token !== '';\n}\n");
+      const first = clean.commit("Add auth", "2024-01-01T10:00:00Z");
+      clean.write("src/auth.ts", "export function check(token: string) {\n  if (!token) return false;\n  return token !== '';\n}\n");
+      const hash = clean.commit("Refuse empty tokens", "2024-01-02T10:00:00Z");
+      useRepoStore.setState({ currentRepo: { id: clean.path, name: "clean", path: clean.path } as never, secretFindings: [] });
+      await startReview({
+        repoPath: clean.path,
+        scope: { type: "commits", refs: [hash] },
+        selectedCommits: [{ hash, parents: [first], date: "2024-01-02T10:00:00Z" }],
+        profile: "standard",
+      });
+      expect(useReviewGateStore.getState().error).toBeNull();
+      const denied = args().filter((a) => a.startsWith("Read("));
+      expect(denied).toContain("Read(./keys/deploy_id_rsa)");
+      expect(denied).toContain("Read(./config/ci*settings.env)");
+      expect(denied.some((rule) => rule.includes("src/auth.ts"))).toBe(false);
+    } finally {
+      clean.remove();
+    }
+  });
+
+  it("does not explore a repository whose committed files cannot be checked", async () => {
+    backend.on("get_diff_range", () => Promise.reject("fatal: bad object HEAD"));
+    await reviewCommit();
+    expect(useReviewGateStore.getState().error).toBe(`CLI review failed: ${TREE_SCAN_FAILED}: fatal: bad object HEAD`);
+    expect(backend.commands()).not.toContain("run_agentic_review");
   });
 
   it("one-shot when the agent setting is off: one JSON request, usage counted, no cost", async () => {

@@ -22,7 +22,8 @@ const calls: { cmd: string; args: Record<string, unknown> }[] = [];
 
 beforeEach(() => {
   calls.length = 0;
-  handlers = {};
+  // The committed files Claude Code explores hold no secret.
+  handlers = { get_diff_range: () => "" };
   invokeMock.mockReset();
   invokeMock.mockImplementation(async (cmd: string, args: Record<string, unknown> = {}) => {
     if (!cmd.endsWith("_settings_file")) calls.push({ cmd, args });
@@ -119,7 +120,8 @@ describe("Claude Code reviews", () => {
     const context = { originalDiff: DIFF, initialReviewSummary: "s", conversationHistory: [], newMessage: "q" };
     expect(await reviewService.sendFollowUp({ ...context, repoPath: "/repo" })).toEqual({ content: "Answer", tokensUsed: 7, estimatedCost: 0 });
     await reviewService.sendFollowUp(context);
-    const [withRepo, without] = calls.map((c) => c.args.options as Record<string, unknown>);
+    expect(calls.map((c) => c.cmd)).toEqual(["get_diff_range", "send_to_claude", "send_to_claude"]);
+    const [withRepo, without] = calls.filter((c) => c.cmd === "send_to_claude").map((c) => c.args.options as Record<string, unknown>);
     expect(withRepo).toMatchObject({ outputFormat: "text", timeoutMs: 180000, workingDir: "/repo", explore: true });
     expect(without.timeoutMs).toBe(60000);
     expect(without.workingDir).toBeUndefined();

@@ -18,9 +18,9 @@ import { getProvider } from "../ai/providerRegistry";
 import type { BuiltInProviderKey } from "../ai/providerHosts";
 import { cancelAllProviderRequests, TRANSPORT_CANCELLED } from "../ai/providerTransport";
 import { readReviewAnswer, UnreadableAnswerError } from "../ai/reviewAnswer";
+import { exploreDenyPaths } from "./committedSecrets";
 import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/tunables";
 import { useSettingsStore } from "../settings/settingsStore";
-import { workingTreeSecretPaths } from "../ai/workingTreeSecrets";
 import { getProfileInstructions } from "./profiles";
 import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../ai/reviewExchange";
 
@@ -136,6 +136,7 @@ export const reviewService = {
           "\n\n---\n\n" +
           buildAgenticReviewPrompt(request.diff, instructions, agenticPromptOptions(request, language));
         const repoPath = request.repoPath;
+        const denyPaths = await exploreDenyPaths(repoPath);
         const result = await cancellableCli(
           (requestId) =>
             claudeCliService.runAgenticReview(
@@ -145,7 +146,7 @@ export const reviewService = {
                 model,
                 maxTurns: tunables.maxTurns ?? CLI_DEFAULT_MAX_TURNS,
                 timeoutMs: timeoutMs ?? CLI_AGENTIC_TIMEOUT_MS,
-                denyPaths: workingTreeSecretPaths(),
+                denyPaths,
               },
               (tool, detail) => {
                 if (!signal.aborted) request.onActivity?.(describeCliActivity(tool, detail));
@@ -194,13 +195,14 @@ export const reviewService = {
       tunableTimeoutMs(resolveTunables("claude-cli")) ??
       (context.repoPath ? CLI_FOLLOW_UP_TIMEOUT_MS.withRepo : CLI_FOLLOW_UP_TIMEOUT_MS.withoutRepo);
     try {
+      const denyPaths = context.repoPath ? await exploreDenyPaths(context.repoPath) : [];
       const reply = await claudeCliService.send({
         prompt: buildFollowUpPrompt(context, language),
         systemPrompt: getFollowUpSystemPrompt(language),
         outputFormat: "text",
         timeoutMs,
         model: cliModel(),
-        ...(context.repoPath ? { workingDir: context.repoPath, explore: true, denyPaths: workingTreeSecretPaths() } : {}),
+        ...(context.repoPath ? { workingDir: context.repoPath, explore: true, denyPaths } : {}),
       });
       return {
         content: reply.content,
