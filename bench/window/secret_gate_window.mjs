@@ -1,0 +1,202 @@
+// The secret gate of a 10 MB change from the window: from the click on "Start
+// Review" until the gate is painted with its findings, timed in the page, with
+// the longest task the page ran meanwhile (the page must keep answering while
+// the diff is fetched, scanned and redacted). The change is built from this
+// project's own sources, staged as new files in a fresh repository, with a few
+// planted credentials. The baseline, in the same run: one `grep -E` of the
+// scanner's patterns (every rule, translated as the scanner's own benchmark does) over the same
+// diff, from the shell. Rounds alternate the sides; the gate is cancelled
+// between them, so nothing is ever sent.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { launch, waitFor } from "../../e2e/lib/program.mjs";
+import { openThroughDialog } from "../../e2e/support/mainWindowRepo.mjs";
+import { settingsHome } from "../../e2e/support/settingsHome.mjs";
+
+const MEGABYTES = Number(process.env.MEGABYTES || 10);
+const ROUNDS = Number(process.env.ROUNDS || 5);
+const GOAL = 2;
+const TASK_GOAL_MS = 100;
+const WAIT_MS = 300000;
+const projectRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
+
+/** The scanner's patterns in POSIX extended syntax, as its own benchmark makes them from its rules. */
+async function grepPatterns(folder) {
+  const bundle = join(folder, "secret-grep-patterns.mjs");
+  execFileSync(join(projectRoot, "node_modules/.bin/rolldown"), [join(projectRoot, "bench/support/secretGrepPatterns.ts"), "-f", "esm", "-p", "node", "-o", bundle], {
+    stdio: "pipe",
+  });
+  return (await import(pathToFileURL(bundle).href)).GREP_PATTERNS;
+}
+
+const { home, cleanup } = settingsHome({
+  activeProvider: "claude-api",
+  aiProviders: [{ provider: "claude", apiKey: "bench-only-key", isConfigured: true }],
+  agenticReviewEnabled: false,
+});
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
+const git = (cwd, args, options = {}) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8", ...options });
+
+writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Bench\n\temail = bench@example.com\n[init]\n\tdefaultBranch = main\n");
+const repo = join(home, "repos", "sources");
+mkdirSync(repo, { recursive: true });
+git(repo, ["init", "-q"]);
+writeFileSync(join(repo, "README.md"), "bench\n");
+git(repo, ["add", "."]);
+git(repo, ["commit", "-qm", "base"]);
+
+// This project's own text sources, copied round after round under new folders until the change is large enough.
+const sources = git(projectRoot, ["ls-files", "-z", "--", "*.ts", "*.tsx", "*.cpp", "*.hpp", "*.mjs", "*.md", "*.cmake", "*.json"])
+  .split("\0")
+  .filter((p) => p && !p.startsWith("ui/i18n/locales/") && !p.endsWith("package-lock.json"));
+let bytes = 0;
+for (let copy = 0; bytes < MEGABYTES * 1024 * 1024; copy += 1) {
+  for (const path of sources) {
+    const from = join(projectRoot, path);
+    const info = statSync(from, { throwIfNoEntry: false });
+    if (!info?.isFile() || info.size > 512 * 1024) continue;
+    const to = join(repo, `copy${copy}`, path);
+    mkdirSync(dirname(to), { recursive: true });
+    writeFileSync(to, readFileSync(from));
+    bytes += info.size;
+    if (bytes >= MEGABYTES * 1024 * 1024) break;
+  }
+}
+const planted = ["gh", "p_"].join("") + "Zq9Xw8Vu7T".repeat(3) + "s6R5p4";
+writeFileSync(join(repo, "deploy.env"), `GITHUB_TOKEN=${planted}\nAWS_SECRET_ACCESS_KEY=${["wJalrXUtnFEMI/K7MDENG/", "bPxRfiCYzEXAMPLEKE"].join("")}\n`);
+git(repo, ["add", "-A"]);
+
+const diffFile = join(home, "change.diff");
+writeFileSync(diffFile, git(repo, ["diff", "--cached", "--no-color", "--no-ext-diff"]));
+const diffBytes = statSync(diffFile).size;
+const grepArgs = ["-E", "-c", ...(await grepPatterns(home)).flatMap((p) => ["-e", p]), diffFile];
+
+function shellGrep() {
+  const t0 = performance.now();
+  try {
+    execFileSync("grep", grepArgs, { encoding: "utf8" });
+  } catch (failure) {
+    // grep exits 1 when nothing matches; anything else is a broken baseline.
+    if (failure.status !== 1) throw failure;
+  }
+  return performance.now() - t0;
+}
+
+const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+const { session } = program;
+const page = (script, args = []) => session.execute(script, args);
+const click = (selector) => page("document.querySelector(arguments[0]).click(); return true;", [selector]);
+
+/**
+ * Clicks "Start Review" and resolves with the milliseconds until the gate is
+ * painted with its findings, its finding count, and the longest gap between
+ * two turns of the page's event loop from the click until the gate (a task
+ * that ran that long kept the page from answering); long tasks WebKit reports
+ * are counted too where it has them.
+ */
+const startToGate = () =>
+  session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     let longest = 0;
+     let last = performance.now();
+     let ticking = true;
+     const channel = new MessageChannel();
+     channel.port1.onmessage = () => {
+       const now = performance.now();
+       longest = Math.max(longest, now - last);
+       last = now;
+       if (ticking) channel.port2.postMessage(0);
+     };
+     let observed = null;
+     try {
+       observed = new PerformanceObserver((list) => { for (const e of list.getEntries()) longest = Math.max(longest, e.duration); });
+       observed.observe({ type: 'longtask', buffered: false });
+     } catch { observed = null; }
+     let finished = false;
+     const finish = (ms) => {
+       if (finished) return;
+       finished = true;
+       observer.disconnect();
+       clearTimeout(limit);
+       ticking = false;
+       observed?.disconnect();
+       done([ms, longest, document.querySelectorAll('[data-testid=gate-finding]').length]);
+     };
+     const shown = () => !!document.querySelector('[data-testid=secret-gate] [data-testid=gate-finding]') || !!document.querySelector('[data-testid=review-error]');
+     const observer = new MutationObserver(() => {
+       if (finished || !shown()) return;
+       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));
+     });
+     observer.observe(document.body, { subtree: true, childList: true });
+     const limit = setTimeout(() => finish(-1), ${WAIT_MS});
+     channel.port2.postMessage(0);
+     const start = performance.now();
+     document.querySelector('[data-testid=start-review]').click();`,
+  );
+
+/** The diff alone through the bridge, as the review asks for it: its time and the longest page task meanwhile. */
+const diffOnly = () =>
+  session.executeAsync(
+    `const [path, done] = arguments;
+     let longest = 0, last = performance.now(), ticking = true;
+     const channel = new MessageChannel();
+     channel.port1.onmessage = () => { const now = performance.now(); longest = Math.max(longest, now - last); last = now; if (ticking) channel.port2.postMessage(0); };
+     channel.port2.postMessage(0);
+     const start = performance.now();
+     window.__QUORVANE_IPC__.invoke("get_local_changes_diff", { path, scope: "all" }).then((diff) => {
+       const ms = performance.now() - start;
+       setTimeout(() => { ticking = false; done([ms, longest, diff.length]); }, 0);
+     }, (failure) => done([-1, 0, String(failure)]));`,
+    [repo],
+  );
+
+const ui = [];
+const shell = [];
+const tasks = [];
+let findings = 0;
+try {
+  await openThroughDialog(session, { timeout: WAIT_MS });
+  // The working-tree scan of the new change ends before the user clicks.
+  await waitFor(session, "return !!document.querySelector('[data-testid=secret-findings-panel]')", { timeout: WAIT_MS });
+  await click("[data-testid=toolbar-ai-review]");
+  await waitFor(session, "const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled", { timeout: WAIT_MS });
+  const [fetchMs, fetchTask] = (await diffOnly()).map(Number);
+  console.log(`of which the diff through the bridge alone: ${fetchMs.toFixed(0)} ms, longest page task meanwhile ${fetchTask.toFixed(0)} ms`);
+  for (let i = 0; i <= ROUNDS; i++) {
+    const shellMs = shellGrep();
+    const [uiMs, longestTask, count] = (await startToGate()).map(Number);
+    if (uiMs < 0) throw new Error("the gate did not show");
+    if (await page("return !!document.querySelector('[data-testid=review-error]')")) {
+      throw new Error(`the review failed: ${await page("return document.querySelector('[data-testid=review-error]').textContent")}`);
+    }
+    if (i === ROUNDS) await program.screenshot("review-secret-gate-10mb");
+    await click("[data-testid=gate-cancel]");
+    await waitFor(session, "const b = document.querySelector('[data-testid=start-review]'); return !document.querySelector('[data-testid=secret-gate]') && !!b && !b.disabled", { timeout: WAIT_MS });
+    if (i === 0) continue; // warm-up
+    findings = count;
+    shell.push(shellMs);
+    ui.push(uiMs);
+    tasks.push(longestTask);
+  }
+  const ratio = median(ui) / median(shell);
+  const longest = Math.max(...tasks);
+  console.log(
+    `secret gate of a ${(diffBytes / 1048576).toFixed(1)} MB change from the window (click on Start Review to the gate painted, ` +
+      `${findings} findings listed): ${median(ui).toFixed(0)} ms (${spread(ui)}) over grep -E of the same patterns over the same diff ` +
+      `${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} (goal at most ${GOAL}) over ${ROUNDS} rounds ` +
+      `${ratio <= GOAL ? "OK" : "MISSED"}; longest page task ${longest.toFixed(0)} ms (median ${median(tasks).toFixed(0)} ms, ` +
+      `goal at most ${TASK_GOAL_MS}) ${longest <= TASK_GOAL_MS ? "OK" : "MISSED"}`,
+  );
+} finally {
+  await program.stop();
+  cleanup();
+}
