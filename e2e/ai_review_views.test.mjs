@@ -368,10 +368,14 @@ describe("AI review views", () => {
     const before = bodies.length;
     await click("[data-testid=start-review]");
     await until("return !!document.querySelector('[data-testid=secret-gate]')");
-    const gate = await text("[data-testid=secret-gate]");
+    const gate = await text("[data-testid=gate-findings]");
     for (const name of ["AWS Secret Access Key", "Hardcoded Password", "Generic API Key", "Credentials in URL", "RSA Private Key"]) assert.ok(gate.includes(name), `${name} in ${gate}`);
     assert.ok(!gate.includes("GitHub Personal Access Token"));
-    for (const secret of [aws, jsonPass, apiKey, redisPass]) assert.ok(!gate.includes(secret), secret);
+    // The dismissed token is listed apart, before anything is sent, as what will go out unredacted.
+    const dismissed = await text("[data-testid=gate-dismissed]");
+    assert.match(dismissed, /Will be sent unredacted, because you dismissed them as false positives:/);
+    assert.match(dismissed, /\.env:1 · GitHub Personal Access Token/);
+    for (const secret of [SECRET, aws, jsonPass, apiKey, redisPass]) assert.ok(!(await text("[data-testid=secret-gate]")).includes(secret), secret);
     await shot("review-secret-gate-new-forms");
     replies.push(REVIEW);
     await click("[data-testid=redact-and-review]");
