@@ -26,7 +26,7 @@ struct ExportEntry {
     std::int32_t outerIndex = 0;
     std::uint32_t objectFlags = 0;
     // The export's label, "{outer path}({class})": what every row path of the export begins with.
-    std::string label;
+    std::string label{};
 };
 
 // How the pin list of a graph-node export was read.

@@ -38,7 +38,9 @@ TEST(DiffTokens, ShortestScriptThatRebuildsBothSides) {
                 inserted_in_run = false;
             }
             if (e.kind == EditKind::insert) inserted_in_run = true;
-            if (e.kind == EditKind::remove) EXPECT_FALSE(inserted_in_run) << "removals come first in a change";
+            if (e.kind == EditKind::remove) {
+                EXPECT_FALSE(inserted_in_run) << "removals come first in a change";
+            }
         }
         ASSERT_EQ(old_side, a);
         ASSERT_EQ(new_side, b);

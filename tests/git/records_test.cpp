@@ -20,7 +20,11 @@ TEST(Records, FileModesAreWrittenOnlyWhenTheyDiffer) {
 TEST(Records, JsonKeysInOrderWithNullsAndEscapes) {
     FileDiff diff;
     diff.path = "x\t\"\xC3\xA9/";
-    DiffHunk hunk{1, 0, 5, 1, {}};
+    DiffHunk hunk;
+    hunk.old_start = 1;
+    hunk.old_lines = 0;
+    hunk.new_start = 5;
+    hunk.new_lines = 1;
     hunk.lines.push_back(DiffLine{LineType::add, "x", std::nullopt, 5});
     diff.hunks.push_back(hunk);
     diff.additions = 1;

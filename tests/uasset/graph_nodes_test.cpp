@@ -22,11 +22,6 @@ Bytes int_value(std::int32_t v) {
     b.i32(v);
     return b;
 }
-Bytes name_value(Payload& p, const std::string& n) {
-    Payload b(p.package());
-    b.name(n);
-    return b;
-}
 
 constexpr PinLayout ue4_first{24, false, true};
 

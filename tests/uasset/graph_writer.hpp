@@ -16,8 +16,8 @@ struct PinSpec {
     std::uint8_t id;  // first byte of the pin id
     std::uint8_t direction = 0;
     std::string category = "exec";
-    std::string defaultValue;
-    std::vector<std::pair<std::int32_t, std::uint8_t>> links;  // (node ref, pin id byte)
+    std::string defaultValue{};
+    std::vector<std::pair<std::int32_t, std::uint8_t>> links{};  // (node ref, pin id byte)
     std::uint32_t bitField = 0;
     std::int32_t owner = 0;  // 0: the node itself
 };

@@ -51,12 +51,12 @@ struct Bytes {
 // A property type as a tag describes it.
 struct Type {
     std::string type;
-    std::string structName;
-    std::string inner;
-    std::string innerStruct;
-    std::string value;
-    std::string valueStruct;
-    std::string enumName;
+    std::string structName{};
+    std::string inner{};
+    std::string innerStruct{};
+    std::string value{};
+    std::string valueStruct{};
+    std::string enumName{};
     bool boolValue = false;
 };
 
