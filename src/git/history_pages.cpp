@@ -16,57 +16,72 @@ namespace {
 constexpr std::size_t kept_finished_walks = 3;
 constexpr std::size_t kept_finished_bytes = 64u << 20;
 
+struct KeptWalk {
+    std::string repo;
+    std::shared_ptr<HistoryWalk> walk;
+    HistoryState state;  // the state the walk was last found to belong to
+};
+
 class HistoryWalks {
 public:
-    std::shared_ptr<HistoryWalk> walk_for(const std::string& repo, const std::string& stamp) {
+    // The walk of the repository asked for last, when its state certainly did not
+    // change since: the pages of one walk cost the same however many references there are.
+    std::shared_ptr<HistoryWalk> unchanged_walk(const std::string& repo) {
+        std::lock_guard lock(mutex_);
+        if (walks_.empty() || walks_.front().repo != repo) return nullptr;
+        if (!history_state_unchanged(repo, walks_.front().state)) return nullptr;
+        return walks_.front().walk;
+    }
+
+    std::shared_ptr<HistoryWalk> walk_for(const std::string& repo, HistoryState state) {
         std::vector<std::shared_ptr<HistoryWalk>> ended;  // destroyed after the lock: they wait for their threads
         std::shared_ptr<HistoryWalk> chosen;
         {
             std::lock_guard lock(mutex_);
             for (auto it = walks_.begin(); it != walks_.end(); ++it) {
-                if (it->first != repo) continue;
-                if (it->second->stamp() == stamp) chosen = it->second;
-                else ended.push_back(std::move(it->second));
+                if (it->repo != repo) continue;
+                if (it->walk->stamp() == state.stamp) chosen = it->walk;
+                else ended.push_back(std::move(it->walk));
                 walks_.erase(it);
                 break;
             }
-            if (!chosen) chosen = std::make_shared<HistoryWalk>(repo, stamp);
+            if (!chosen) chosen = std::make_shared<HistoryWalk>(repo, state.stamp);
             std::size_t count = 0, bytes = 0;
             for (auto it = walks_.begin(); it != walks_.end();) {
-                const bool keep = it->second->complete() && ++count <= kept_finished_walks &&
-                                  (bytes += it->second->memory_bytes()) <= kept_finished_bytes;
+                const bool keep = it->walk->complete() && ++count <= kept_finished_walks &&
+                                  (bytes += it->walk->memory_bytes()) <= kept_finished_bytes;
                 if (keep) {
                     ++it;
                     continue;
                 }
-                ended.push_back(std::move(it->second));
+                ended.push_back(std::move(it->walk));
                 it = walks_.erase(it);
             }
-            walks_.emplace_front(repo, chosen);
+            walks_.push_front(KeptWalk{repo, chosen, std::move(state)});
         }
         for (auto& walk : ended) walk->stop();
         return chosen;
     }
 
     void clear() {
-        std::list<std::pair<std::string, std::shared_ptr<HistoryWalk>>> ended;
+        std::list<KeptWalk> ended;
         {
             std::lock_guard lock(mutex_);
             ended.swap(walks_);
         }
-        for (auto& [repo, walk] : ended) walk->stop();
+        for (auto& kept : ended) kept.walk->stop();
     }
 
     HistoryWalkCount count() {
         std::lock_guard lock(mutex_);
         HistoryWalkCount counted{walks_.size(), 0};
-        for (auto& [repo, walk] : walks_) counted.running += walk->running();
+        for (auto& kept : walks_) counted.running += kept.walk->running();
         return counted;
     }
 
 private:
     std::mutex mutex_;
-    std::list<std::pair<std::string, std::shared_ptr<HistoryWalk>>> walks_;  // the last asked for first
+    std::list<KeptWalk> walks_;  // the last asked for first
 };
 
 HistoryWalks& walks() {
@@ -77,9 +92,12 @@ HistoryWalks& walks() {
 }  // namespace
 
 Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
-    auto stamp = history_state_stamp(repo);
-    if (!stamp) return graph_log(repo, limit, skip);
-    auto walk = walks().walk_for(repo, *stamp);
+    auto walk = walks().unchanged_walk(repo);
+    if (!walk) {
+        auto state = read_history_state(repo);
+        if (!state) return graph_log(repo, limit, skip);
+        walk = walks().walk_for(repo, std::move(*state));
+    }
     // A page far beyond what the walk has read (a jump, not the next page) is
     // quicker from git's own skip; the walk reads on towards it meanwhile.
     if (skip > walk->records_read() + HistoryWalk::read_ahead) {

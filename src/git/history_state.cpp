@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 #include "platform/file_status.hpp"
 #include "platform/folder_stamps.hpp"
+#include "platform/tree_watch.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -63,24 +65,67 @@ std::optional<GitFolders> git_folders(const std::string& repo) {
     return folders;
 }
 
-std::optional<std::string> history_state_stamp(const std::string& repo) {
-    auto folders = git_folders(repo);
-    if (!folders) return std::nullopt;
-    const std::string& git = folders->git_dir;
-    const std::string& common = folders->common_dir;
+namespace {
+
+// The folders of references, each read file by file.
+std::vector<std::string> reference_folders(const GitFolders& folders) {
+    std::vector<std::string> trees = {folders.common_dir + "/refs"};
+    if (folders.git_dir != folders.common_dir) trees.push_back(folders.git_dir + "/refs");
+    trees.push_back(folders.common_dir + "/reftable");
+    return trees;
+}
+
+// Everything but what is inside the reference folders: a fixed number of files, whatever the references.
+std::string quick_stamp(const GitFolders& folders, const std::vector<std::string>& trees) {
+    const std::string& git = folders.git_dir;
+    const std::string& common = folders.common_dir;
     std::string stamp;
-    stamp.reserve(4096);
+    stamp.reserve(1024);
     platform::append_path_stamp(git + "/HEAD", stamp);
     platform::append_path_stamp(common + "/packed-refs", stamp);
-    platform::append_tree_stamps(common + "/refs", stamp);
-    if (git != common) platform::append_tree_stamps(git + "/refs", stamp);
-    platform::append_tree_stamps(common + "/reftable", stamp);
+    for (const auto& tree : trees) platform::append_path_stamp(tree, stamp);
     platform::append_path_stamp(common + "/shallow", stamp);
     platform::append_path_stamp(common + "/info/grafts", stamp);
     platform::append_path_stamp(common + "/config", stamp);
     platform::append_path_stamp(git + "/config.worktree", stamp);
     append_global_configuration(stamp);
     return stamp;
+}
+
+std::string full_stamp(const std::string& quick, const std::vector<std::string>& trees) {
+    std::string stamp = quick;
+    stamp.reserve(quick.size() + 4096);
+    for (const auto& tree : trees) platform::append_tree_stamps(tree, stamp);
+    return stamp;
+}
+
+}  // namespace
+
+std::optional<std::string> history_state_stamp(const std::string& repo) {
+    auto folders = git_folders(repo);
+    if (!folders) return std::nullopt;
+    const auto trees = reference_folders(*folders);
+    return full_stamp(quick_stamp(*folders, trees), trees);
+}
+
+std::optional<HistoryState> read_history_state(const std::string& repo) {
+    auto folders = git_folders(repo);
+    if (!folders) return std::nullopt;
+    HistoryState state;
+    state.folders = *folders;
+    const auto trees = reference_folders(*folders);
+    // Watched before they are read: a change while they are read is seen by the watch.
+    state.watch = std::make_shared<platform::TreeWatch>(trees);
+    state.quick = quick_stamp(*folders, trees);
+    state.stamp = full_stamp(state.quick, trees);
+    return state;
+}
+
+bool history_state_unchanged(const std::string& repo, const HistoryState& state) {
+    auto folders = git_folders(repo);
+    if (!folders || folders->git_dir != state.folders.git_dir || folders->common_dir != state.folders.common_dir)
+        return false;
+    return quick_stamp(*folders, reference_folders(*folders)) == state.quick && state.watch->unchanged();
 }
 
 }  // namespace quorvane::git
