@@ -174,4 +174,34 @@ void write_json(JsonWriter& out, const commands::GraphPage& v) {
     out.end_array();
 }
 
+void write_json(JsonWriter& out, const commands::FileDiffHead& v) {
+    out.begin_object();
+    out.key("diff");
+    write_json(out, v.diff);
+    out.key("rest");
+    if (v.rest_token.empty()) {
+        out.null();
+    } else {
+        out.begin_object();
+        out.key("token").string(v.rest_token);
+        out.key("lines").number(v.rest_lines);
+        out.end_object();
+    }
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const commands::DiffLinesPart& v) {
+    out.begin_object();
+    out.key("hunks").begin_array();
+    for (const auto& piece : v.hunks) {
+        out.begin_object();
+        out.key("hunk").number(piece.hunk);
+        out.key("lines");
+        write_json(out, piece.lines);
+        out.end_object();
+    }
+    out.end_array();
+    out.end_object();
+}
+
 }  // namespace quorvane::lib

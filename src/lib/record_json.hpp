@@ -26,6 +26,10 @@ void write_json(JsonWriter& out, const git::RepoInfo& v);
 void write_json(JsonWriter& out, const git::GraphCommit& v);
 // [commits, []]
 void write_json(JsonWriter& out, const commands::GraphPage& v);
+// {"diff": ..., "rest": null or {"token": ..., "lines": ...}}
+void write_json(JsonWriter& out, const commands::FileDiffHead& v);
+// {"hunks": [{"hunk": ..., "lines": [...]}, ...]}
+void write_json(JsonWriter& out, const commands::DiffLinesPart& v);
 
 // Room in `out` for the text of `files` (called by the writers of a whole diff).
 void reserve_for(JsonWriter& out, const std::vector<git::FileDiff>& files);

@@ -12,8 +12,10 @@ import type {
   BranchTracking,
   Commit,
   CommitFile,
+  DiffLinesPart,
   DiffResult,
   FileDiff,
+  FileDiffHead,
   FileWithChanges,
   GraphCommit,
   LfsLock,
@@ -58,6 +60,12 @@ export const apiGetCommitFiles = (path: string, commit: string) =>
   call<CommitFile[]>("get_commit_files", { path, commit });
 export const apiGetFileDiff = (path: string, commit: string, filePath: string, isMerge?: boolean) =>
   call<FileDiff>("get_file_diff", { path, commit, filePath, isMerge });
+/** A file's diff with its first `lineLimit` lines and where the rest is kept, for diffs too long for one reply. */
+export const apiGetFileDiffHead = (path: string, commit: string, filePath: string, isMerge?: boolean, lineLimit?: number) =>
+  call<FileDiffHead>("get_file_diff_head", { path, commit, filePath, isMerge, lineLimit });
+/** The `limit` lines after the first `skip` of a diff kept under `token`. */
+export const apiGetFileDiffLines = (token: string, skip: number, limit: number) =>
+  call<DiffLinesPart>("get_file_diff_lines", { token, skip, limit });
 export const apiGetDiff = (path: string, commit?: string, isMerge?: boolean) =>
   call<DiffResult>("get_diff", { path, commit, isMerge });
 export const apiGetLocalFileDiff = (path: string, filePath: string, staged: boolean) =>

@@ -279,7 +279,7 @@ describe("commit selection and the file-diff cache", () => {
   });
 
   beforeEach(async () => {
-    backend.on("get_file_diff", (a) => fileDiff(a.filePath as string));
+    backend.on("get_file_diff_head", (a) => ({ diff: fileDiff(a.filePath as string), rest: null }));
     await store().openRepoByPath("/projects/a");
   });
 
@@ -303,7 +303,7 @@ describe("commit selection and the file-diff cache", () => {
       { path: shown, status: "M", additions: 1, deletions: 0, is_binary: false, raw_path: "\u0000caf%E9.txt" },
     ]);
     await store().selectCommit(commit("c3"));
-    expect(backend.calls.filter((c) => c.cmd === "get_file_diff").map((c) => c.args.filePath)).toEqual(["\u0000caf%E9.txt"]);
+    expect(backend.calls.filter((c) => c.cmd === "get_file_diff_head").map((c) => c.args.filePath)).toEqual(["\u0000caf%E9.txt"]);
     expect(store().selectedDiffFile).toBe(shown);
     expect(store().commitFiles[0].raw_path).toBe("\u0000caf%E9.txt");
   });
@@ -316,12 +316,12 @@ describe("commit selection and the file-diff cache", () => {
     expect(keys).toHaveLength(50);
     expect(keys[0]).toBe("h:f1");
     expect(keys).not.toContain("h:f0");
-    expect(backend.calls.filter((c) => c.cmd === "get_file_diff")).toHaveLength(51);
+    expect(backend.calls.filter((c) => c.cmd === "get_file_diff_head")).toHaveLength(51);
   });
 
   it("keeps every reply of overlapping requests in the cache", async () => {
-    const slowA = backend.holdNext("get_file_diff");
-    const slowB = backend.holdNext("get_file_diff");
+    const slowA = backend.holdNext("get_file_diff_head");
+    const slowB = backend.holdNext("get_file_diff_head");
     const a = store().fetchFileDiff("h", "a.txt", false);
     const b = store().fetchFileDiff("h", "b.txt", false);
     slowA.resolve();
@@ -330,6 +330,55 @@ describe("commit selection and the file-diff cache", () => {
     expect([...store().fileDiffCache.keys()].sort()).toEqual(["h:a.txt", "h:b.txt"]);
     expect(store().currentDiff!.files[0].path).toBe("b.txt");
     expect(store().isLoadingFileDiff).toBe(false);
+  });
+
+  it("shows a long diff's first part at once and then the whole diff, its parts in order across hunks", async () => {
+    const line = (n: number) => ({ line_type: "add" as const, content: `l${n}`, old_line_no: null, new_line_no: n });
+    const lines = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => line(from + i));
+    const hunk = (start: number, count: number, given: number) => ({ old_start: 0, old_lines: 0, new_start: start, new_lines: count, lines: lines(start, start + given) });
+    // Two hunks of 6,000 and 30,000 lines: the head holds 5,000 of the first.
+    backend.on("get_file_diff_head", (a) =>
+      a.filePath === "long.txt"
+        ? {
+            diff: { ...fileDiff(a.filePath), hunks: [hunk(0, 6000, a.lineLimit as number), hunk(6000, 30000, 0)] },
+            rest: { token: "t1", lines: 36000 - (a.lineLimit as number) },
+          }
+        : { diff: fileDiff(a.filePath as string), rest: null },
+    );
+    const whole = [...lines(0, 6000), ...lines(6000, 36000)];
+    backend.on("get_file_diff_lines", (a) => {
+      const from = a.skip as number;
+      const to = Math.min(36000, from + (a.limit as number));
+      const pieces = [];
+      if (from < 6000) pieces.push({ hunk: 0, lines: whole.slice(from, Math.min(6000, to)) });
+      if (to > 6000) pieces.push({ hunk: 1, lines: whole.slice(Math.max(6000, from), to) });
+      return { hunks: pieces };
+    });
+    const shownLines: number[] = [];
+    const stop = useRepoStore.subscribe((s) => {
+      const n = s.currentDiff?.files[0].hunks.reduce((sum, h) => sum + h.lines.length, 0);
+      if (n !== undefined && shownLines.at(-1) !== n) shownLines.push(n);
+    });
+    await store().fetchFileDiff("h", "long.txt", false);
+    stop();
+    expect(shownLines).toEqual([5000, 36000]);
+    const shown = store().currentDiff!.files[0];
+    expect(shown.hunks.map((h) => h.lines.length)).toEqual([6000, 30000]);
+    expect(shown.hunks.flatMap((h) => h.lines).every((l, i) => l.new_line_no === i)).toBe(true);
+    expect(store().fileDiffCache.get("h:long.txt")).toBe(shown);
+
+    // Moving on to another file ends the reading: no further part is asked for, nothing is cached.
+    const partsAsked = () => backend.calls.filter((c) => c.cmd === "get_file_diff_lines").length;
+    const before = partsAsked();
+    const held = backend.holdNext("get_file_diff_lines");
+    const reading = store().fetchFileDiff("h2", "long.txt", false);
+    await vi.waitFor(() => expect(partsAsked()).toBe(before + 1));
+    await store().fetchFileDiff("h", "other.txt", false);
+    held.resolve();
+    await reading;
+    expect(partsAsked()).toBe(before + 1);
+    expect(store().fileDiffCache.has("h2:long.txt")).toBe(false);
+    expect(store().currentDiff!.files[0].path).toBe("other.txt");
   });
 
   it("is emptied when the repository changes", async () => {

@@ -22,6 +22,7 @@ import {
 import { repositoryKey } from "./repositoryKey";
 import { scanDiffForSecrets } from "../secrets/secretScan";
 import { commitPathArgument } from "./pathArgument";
+import { readFileDiff } from "./fileDiffParts";
 import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
 
 export type * from "./repoTypes";
@@ -486,8 +487,22 @@ export const useRepoStore = create<RepoStoreState>()(
           const live = stillCurrent();
           set({ selectedDiffFile: filePath, isLoadingFileDiff: true });
           try {
-            const diff = await git.apiGetFileDiff(path, hash, commitPathArgument(get().commitFiles, filePath), isMerge);
+            const stillShown = () => {
+              const s = get();
+              return live() && s.selectedDiffFile === filePath && (!s.selectedCommit || s.selectedCommit.hash === hash);
+            };
+            const diff = await readFileDiff(path, hash, commitPathArgument(get().commitFiles, filePath), isMerge, {
+              // A long diff shows its first part while the rest is read.
+              onHead: (head) => {
+                if (stillShown()) set({ currentDiff: singleFileDiff(head), isLoadingFileDiff: false });
+              },
+              wanted: stillShown,
+            });
             if (!live()) return;
+            if (diff === null) {
+              if (ticket === runtime.fileDiffCounter) set({ isLoadingFileDiff: false });
+              return;
+            }
             // Built from the cache as it is now, so replies that overlapped keep their entries.
             const cache = new Map(get().fileDiffCache);
             if (!cache.has(key) && cache.size >= FILE_DIFF_CACHE_LIMIT) {

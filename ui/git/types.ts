@@ -109,6 +109,17 @@ export interface FileDiff {
   new_mode?: string;
 }
 
+/** A file's diff with only its first lines; the rest is kept by the back-end under `rest.token`. */
+export interface FileDiffHead {
+  diff: FileDiff;
+  rest: { token: string; lines: number } | null;
+}
+
+/** Lines that follow on from a `FileDiffHead`, by the index of their hunk. */
+export interface DiffLinesPart {
+  hunks: { hunk: number; lines: DiffLine[] }[];
+}
+
 export interface DiffResult {
   files: FileDiff[];
   stats: { files_changed: number; insertions: number; deletions: number };

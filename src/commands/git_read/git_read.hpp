@@ -44,6 +44,28 @@ git::DiffResult get_diff(std::string path, std::optional<std::string> commit, st
 git::FileDiff get_file_diff(std::string path, std::string commit, std::string file_path, std::optional<bool> is_merge);
 std::vector<git::CommitFile> get_commit_files(std::string path, std::string commit);
 
+// A file's diff too long for one reply, in parts: first every hunk's header with
+// the first `line_limit` lines of the diff (5,000 unless asked), and the token
+// under which the rest is kept; then the rest's lines, part by part.
+struct FileDiffHead {
+    git::FileDiff diff;      // the hunks after the first lines hold none
+    std::string rest_token;  // empty when the diff is whole
+    std::uint64_t rest_lines = 0;
+};
+// Lines of one hunk (its index in the diff), in order.
+struct HunkLines {
+    std::uint32_t hunk = 0;
+    std::vector<git::DiffLine> lines;
+};
+struct DiffLinesPart {
+    std::vector<HunkLines> hunks;
+};
+FileDiffHead get_file_diff_head(std::string path, std::string commit, std::string file_path,
+                                std::optional<bool> is_merge, std::optional<std::uint32_t> line_limit);
+// The `limit` lines that follow the first `skip` lines of the diff kept under
+// `token`; fails when that diff is no longer kept.
+DiffLinesPart get_file_diff_lines(std::string token, std::uint64_t skip, std::uint32_t limit);
+
 git::DiffResult get_local_file_diff(std::string path, std::string file_path, bool staged);
 std::string get_file_patch(std::string path, std::string file_path, bool staged);
 std::string get_staged_diff_raw(std::string path);

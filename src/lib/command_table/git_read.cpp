@@ -15,6 +15,8 @@ constexpr CommandEntry git_read_entries[] = {
     command<"get_working_dir_status", &commands::get_working_dir_status, "path">(),
     command<"get_diff", &commands::get_diff, "path", "commit", "isMerge">(),
     command<"get_file_diff", &commands::get_file_diff, "path", "commit", "filePath", "isMerge">(),
+    command<"get_file_diff_head", &commands::get_file_diff_head, "path", "commit", "filePath", "isMerge", "lineLimit">(),
+    command<"get_file_diff_lines", &commands::get_file_diff_lines, "token", "skip", "limit">(),
     command<"get_commit_files", &commands::get_commit_files, "path", "commit">(),
     command<"get_local_file_diff", &commands::get_local_file_diff, "path", "filePath", "staged">(),
     command<"get_file_patch", &commands::get_file_patch, "path", "filePath", "staged">(),

@@ -135,6 +135,61 @@ TEST(GetFileDiff, BasesRootsRenamesAndUnchangedFiles) {
                     .find("nosuch") != std::string::npos);
 }
 
+// A long diff read in parts gives back exactly the lines of the whole diff, in order, whatever the part sizes.
+TEST(GetFileDiffInParts, TheHeadAndThePartsMakeTheWholeDiff) {
+    TempRepo repo;
+    std::string text, changed;
+    for (int i = 0; i < 300; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+        changed += (i % 40 == 0 ? "changed " : "line ") + std::to_string(i) + "\n";
+    }
+    repo.commit_file("a.txt", text, "first");
+    std::string second = repo.commit_file("a.txt", changed, "second");
+    const Json args = {{"path", repo.path()}, {"commit", second}, {"filePath", "a.txt"}, {"isMerge", false}};
+    Json whole = call_ok("get_file_diff", args);
+    ASSERT_GT(whole["hunks"].size(), 2u);
+    Json lines = Json::array();
+    for (const auto& hunk : whole["hunks"])
+        for (const auto& line : hunk["lines"]) lines.push_back(line);
+
+    Json small = call_ok("get_file_diff_head", {{"path", repo.path()}, {"commit", second}, {"filePath", "a.txt"}, {"lineLimit", 5000}});
+    EXPECT_EQ(small["diff"], whole);
+    EXPECT_TRUE(small["rest"].is_null());
+
+    for (std::uint32_t head_lines : {1u, 7u, 10u}) {
+        for (std::uint32_t part_lines : {1u, 3u, 8u, 1000u}) {
+            SCOPED_TRACE(std::to_string(head_lines) + " then parts of " + std::to_string(part_lines));
+            Json with_limit = args;
+            with_limit["lineLimit"] = head_lines;
+            Json head = call_ok("get_file_diff_head", with_limit);
+            ASSERT_EQ(head["rest"]["lines"], lines.size() - head_lines);
+            Json got = Json::array();
+            for (std::size_t h = 0; h < head["diff"]["hunks"].size(); ++h) {
+                Json headed = head["diff"]["hunks"][h];
+                Json expected = whole["hunks"][h];
+                for (auto* hunk : {&headed, &expected}) hunk->erase("lines");
+                EXPECT_EQ(headed, expected) << "every hunk's header comes with the head";
+                for (const auto& line : head["diff"]["hunks"][h]["lines"]) got.push_back(line);
+            }
+            int last_hunk = -1;
+            for (std::uint64_t skip = head_lines; skip < lines.size(); skip += part_lines) {
+                Json part = call_ok("get_file_diff_lines", {{"token", head["rest"]["token"]}, {"skip", skip}, {"limit", part_lines}});
+                for (const auto& piece : part["hunks"]) {
+                    EXPECT_GE(piece["hunk"].get<int>(), last_hunk);
+                    last_hunk = piece["hunk"].get<int>();
+                    for (const auto& line : piece["lines"]) got.push_back(line);
+                }
+            }
+            EXPECT_EQ(got, lines);
+        }
+    }
+}
+
+TEST(GetFileDiffInParts, AnUnknownTokenFailsWithAMessage) {
+    auto failure = call_error("get_file_diff_lines", {{"token", "diff-none"}, {"skip", 0}, {"limit", 10}});
+    EXPECT_NE(failure.find("select the file again"), std::string::npos);
+}
+
 TEST(GetFileDiff, ArgumentListsFollowTheParentCount) {
     TempRepo repo;
     std::string root = repo.commit_file("a.txt", "a\n", "root");

@@ -1,8 +1,7 @@
 // The scrolling body shared by both forms of the diff: the rows of all files,
 // of which only those in view (and a few around them) exist at any time.
-import { useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronDown, ChevronRight, ChevronsUpDown } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import type { DiffHunk, FileDiff } from "../types";
 import { DiffFileHeader } from "./DiffFileHeader";
 import { DiffLineRow, SplitLineCell } from "./DiffLineRow";
@@ -52,10 +51,8 @@ export function DiffRowsView({
   const [folds, setFolds] = useState({ files, ...EMPTY_FOLDS });
   const state = useMemo(() => (folds.files === files ? folds : { files, ...EMPTY_FOLDS }), [folds, files]);
   const keep = Math.max(0, expandContextLines);
-  const { rows, hunkRows, longestLine } = useMemo(
-    () => buildDiffRows(files, form, keep, state, frameless),
-    [files, form, keep, state, frameless],
-  );
+  const rows = useMemo(() => buildDiffRows(files, form, keep, state, frameless), [files, form, keep, state, frameless]);
+  const { hunkRows, longestLine } = rows;
 
   const toggleHunk = useCallback(
     (g: number) =>
@@ -90,22 +87,27 @@ export function DiffRowsView({
     return found;
   };
 
-  // Stable callbacks: the virtualizer re-measures every row whenever they change.
-  const rowSize = useCallback((i: number) => ROW_HEIGHTS[rows[i].kind], [rows]);
-  const rowKey = useCallback((i: number) => rows[i].key, [rows]);
-  const virtualizer = useVirtualizer({
-    count: rows.length,
-    getScrollElement: () => scroller.current,
-    estimateSize: rowSize,
-    getItemKey: rowKey,
-    overscan: OVERSCAN,
-    initialRect: { width: 800, height: 600 },
-  });
+  // Every row's height is known from its kind: the rows in view follow from the scroll position alone.
+  const [view, setView] = useState({ top: 0, height: 600 });
+  const measure = useCallback(() => {
+    const el = scroller.current;
+    if (el) setView((v) => (v.top === el.scrollTop && v.height === (el.clientHeight || 600) ? v : { top: el.scrollTop, height: el.clientHeight || 600 }));
+  }, []);
+  useLayoutEffect(() => {
+    measure();
+    const el = scroller.current;
+    if (!el || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, [measure]);
+  const firstShown = Math.max(0, rows.indexAt(view.top) - OVERSCAN);
+  const lastShown = rows.count === 0 ? -1 : Math.min(rows.count - 1, rows.indexAt(view.top + view.height) + OVERSCAN);
 
   useEffect(() => {
     if (!scrollToHunk) return;
     const row = hunkRows[scrollToHunk.index];
-    if (row !== undefined) virtualizer.scrollToIndex(row, { align: "start", behavior: "smooth" });
+    if (row !== undefined) scroller.current?.scrollTo({ top: rows.offsetOf(row), behavior: "smooth" });
     // Only a new request scrolls; the rows changing under it do not.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [scrollToHunk?.token, scrollToHunk?.index]);
@@ -247,22 +249,23 @@ export function DiffRowsView({
   return (
     <WholeLineContext.Provider value={setWholeLine}>
     <div className="relative flex h-full max-h-[100vh] min-h-0 flex-col" dir="ltr">
-      <div ref={scroller} className="min-h-0 flex-1 overflow-auto" onWheel={onWheel} data-diff-scroller>
+      <div ref={scroller} className="min-h-0 flex-1 overflow-auto" onWheel={onWheel} onScroll={measure} data-diff-scroller>
         <div
           className="relative font-mono text-xs"
           style={{
-            height: virtualizer.getTotalSize(),
+            height: rows.totalSize,
             minWidth: "100%",
             width: form === "inline" ? contentWidth : "100%",
           }}
         >
-          {virtualizer.getVirtualItems().map((item) => {
-            const row = rows[item.index];
+          {Array.from({ length: lastShown - firstShown + 1 }, (_, n) => {
+            const index = firstShown + n;
+            const row = rows.rowAt(index);
             return (
               <div
-                key={item.key}
-                className={`absolute start-0 top-0 w-full ${frame(row, rows[item.index + 1])}`}
-                style={{ height: item.size, transform: `translateY(${item.start}px)` }}
+                key={row.key}
+                className={`absolute start-0 top-0 w-full ${frame(row, index + 1 < rows.count ? rows.rowAt(index + 1) : undefined)}`}
+                style={{ height: ROW_HEIGHTS[row.kind], transform: `translateY(${rows.offsetOf(index)}px)` }}
                 data-diff-row={row.kind}
               >
                 {renderRow(row)}

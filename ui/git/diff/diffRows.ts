@@ -1,10 +1,11 @@
 // The diff of one or more files as one flat list of fixed-height rows, so the
-// viewer draws only the rows in view however long the diff is.
+// viewer draws only the rows in view however long the diff is; rows are made
+// only for the ones drawn.
 import type { DiffHunk, FileDiff } from "../types";
 import { drawnColumns } from "./drawnWidth";
 import { modeChange, type ModeChange } from "./fileModes";
 import { foldSegments } from "./folding";
-import { SHORTENED_MARK_COLUMNS, isLongLine, visiblePart } from "./longLines";
+import { LONG_LINE_LIMIT, SHORTENED_LENGTH, SHORTENED_MARK_COLUMNS, isLongLine, visiblePart } from "./longLines";
 import { pairSplitRows, type SplitRow } from "./pairSplitRows";
 
 export type DiffForm = "inline" | "split";
@@ -36,12 +37,105 @@ export interface FoldState {
   expandedRuns: ReadonlyMap<number, ReadonlySet<number>>;
 }
 
+/**
+ * The rows of a diff, made only when asked for: a diff of hundreds of thousands
+ * of lines is a few runs of line rows, so building it and scrolling through it
+ * cost the same as for a short one.
+ */
 export interface DiffRows {
-  rows: DiffRow[];
+  count: number;
+  rowAt(index: number): DiffRow;
+  /** Pixels from the top of the first row to the top of row `index` (the total height for `count`). */
+  offsetOf(index: number): number;
+  /** The row at `offset` pixels from the top, within 0..count - 1. */
+  indexAt(offset: number): number;
+  totalSize: number;
   /** Row index of each hunk's header, by its index across all files. */
   hunkRows: number[];
   /** The widest drawn line, in monospace columns, for the width of the content. */
   longestLine: number;
+}
+
+/** A hunk's lines from `start` (or its side-by-side rows), one row each. */
+interface LineRun {
+  hunk: DiffHunk;
+  file: FileDiff;
+  fileIndex: number;
+  k: string;
+  form: DiffForm;
+  start: number;
+  count: number;
+}
+
+type Piece = DiffRow | LineRun;
+
+const isRun = (piece: Piece): piece is LineRun => !("kind" in piece);
+
+function runRow(run: LineRun, at: number): DiffRow {
+  const i = run.start + at;
+  if (run.form === "inline") return { kind: "line", key: `${run.k}l${i}`, fileIndex: run.fileIndex, file: run.file, hunk: run.hunk, lineIndex: i };
+  return { kind: "split", key: `${run.k}s${i}`, fileIndex: run.fileIndex, file: run.file, hunk: run.hunk, row: splitRowsOf(run.hunk)[i] };
+}
+
+interface Block {
+  first: number;
+  top: number;
+  piece: Piece;
+}
+
+/** The last block whose `field` is at most `value` (blocks ascend in both fields). */
+function blockAt(blocks: readonly Block[], field: "first" | "top", value: number): number {
+  let low = 0;
+  let high = blocks.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (blocks[mid][field] <= value) low = mid;
+    else high = mid - 1;
+  }
+  return low;
+}
+
+class DiffRowBlocks implements DiffRows {
+  private readonly blocks: Block[] = [];
+  count = 0;
+  totalSize = 0;
+
+  constructor(
+    readonly hunkRows: number[],
+    readonly longestLine: number,
+  ) {}
+
+  add(piece: Piece): void {
+    this.blocks.push({ first: this.count, top: this.totalSize, piece });
+    if (isRun(piece)) {
+      this.count += piece.count;
+      this.totalSize += piece.count * ROW_HEIGHTS[piece.form === "inline" ? "line" : "split"];
+    } else {
+      this.count += 1;
+      this.totalSize += ROW_HEIGHTS[piece.kind];
+    }
+  }
+
+  rowAt(index: number): DiffRow {
+    const block = this.blocks[blockAt(this.blocks, "first", index)];
+    return isRun(block.piece) ? runRow(block.piece, index - block.first) : block.piece;
+  }
+
+  offsetOf(index: number): number {
+    if (index >= this.count) return this.totalSize;
+    const block = this.blocks[blockAt(this.blocks, "first", index)];
+    if (!isRun(block.piece)) return block.top;
+    return block.top + (index - block.first) * ROW_HEIGHTS[block.piece.form === "inline" ? "line" : "split"];
+  }
+
+  indexAt(offset: number): number {
+    if (this.count === 0) return 0;
+    const block = this.blocks[blockAt(this.blocks, "top", Math.max(0, offset))];
+    if (!isRun(block.piece)) return block.first;
+    const height = ROW_HEIGHTS[block.piece.form === "inline" ? "line" : "split"];
+    const within = Math.floor((offset - block.top) / height);
+    return Math.min(block.first + Math.max(0, within), block.first + block.piece.count - 1);
+  }
 }
 
 const splitCache = new WeakMap<DiffHunk, SplitRow[]>();
@@ -65,6 +159,9 @@ export function emptyFileText(file: FileDiff): string {
 }
 
 const NO_RUNS: ReadonlySet<number> = new Set();
+
+/** Hunks up to this many lines have every line measured as drawn for the content's width. */
+const EXACT_WIDTH_LINES = 20000;
 
 // Tabs and characters outside the narrow ranges are the only ones whose drawn width is not one column.
 const NOT_ONE_COLUMN = /[\t\u1100-\uffff]/;
@@ -98,7 +195,7 @@ interface HunkBody {
   /** The hunk's index across all files, where its rows name it (fold bars). */
   globalIndex: number;
   hasFolds: boolean;
-  rows: DiffRow[];
+  pieces: Piece[];
   longest: number;
 }
 
@@ -123,40 +220,35 @@ function bodyRows(
   ) {
     return known;
   }
-  const rows: DiffRow[] = [];
+  const pieces: Piece[] = [];
   let longest = 0;
   let hasFolds = false;
-  for (const line of hunk.lines) {
-    const width = lineColumns(line.content);
-    if (width > longest) longest = width;
-  }
-  if (form === "inline") {
-    const lines = hunk.lines;
-    for (const segment of foldSegments(lines.length, (i) => lines[i].line_type === "context", keep, expanded)) {
-      if (segment.kind === "folded") {
-        hasFolds = true;
-        rows.push({ kind: "fold", key: `${k}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
-      } else {
-        for (let i = segment.start; i < segment.end; i++) {
-          rows.push({ kind: "line", key: `${k}l${i}`, fileIndex, file, hunk, lineIndex: i });
-        }
-      }
+  const lines = hunk.lines;
+  if (lines.length <= EXACT_WIDTH_LINES) {
+    for (const line of lines) {
+      const width = lineColumns(line.content);
+      if (width > longest) longest = width;
     }
   } else {
-    const pairs = splitRowsOf(hunk);
-    const isContext = (i: number) => pairs[i].left.kind === "context" && pairs[i].right.kind === "context";
-    for (const segment of foldSegments(pairs.length, isContext, keep, expanded)) {
-      if (segment.kind === "folded") {
-        hasFolds = true;
-        rows.push({ kind: "fold", key: `${k}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
-      } else {
-        for (let i = segment.start; i < segment.end; i++) {
-          rows.push({ kind: "split", key: `${k}s${i}`, fileIndex, file, hunk, row: pairs[i] });
-        }
-      }
+    // Too many lines to measure each one as drawn: the longest by its characters,
+    // which tabs and wide characters may draw wider (the row then overflows the width).
+    let chars = 0;
+    for (const line of lines) if (line.content.length > chars) chars = line.content.length;
+    longest = chars > LONG_LINE_LIMIT ? SHORTENED_LENGTH + SHORTENED_MARK_COLUMNS : chars;
+  }
+  const pairs = form === "inline" ? null : splitRowsOf(hunk);
+  const isContext = pairs
+    ? (i: number) => pairs[i].left.kind === "context" && pairs[i].right.kind === "context"
+    : (i: number) => lines[i].line_type === "context";
+  for (const segment of foldSegments(pairs ? pairs.length : lines.length, isContext, keep, expanded)) {
+    if (segment.kind === "folded") {
+      hasFolds = true;
+      pieces.push({ kind: "fold", key: `${k}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });
+    } else if (segment.end > segment.start) {
+      pieces.push({ hunk, file, fileIndex, k, form, start: segment.start, count: segment.end - segment.start });
     }
   }
-  const body = { form, keep, expanded, path: file.path, fileIndex, globalIndex: g, hasFolds, rows, longest };
+  const body = { form, keep, expanded, path: file.path, fileIndex, globalIndex: g, hasFolds, pieces, longest };
   bodies.set(hunk, body);
   return body;
 }
@@ -168,30 +260,37 @@ export function buildDiffRows(
   state: FoldState,
   frameless: boolean,
 ): DiffRows {
-  const rows: DiffRow[] = [];
   const hunkRows: number[] = [];
+  const pieces: Piece[] = [];
+  let count = 0;
   let longestLine = 0;
   let globalIndex = 0;
+  const add = (piece: Piece) => {
+    pieces.push(piece);
+    count += isRun(piece) ? piece.count : 1;
+  };
   files.forEach((file, fileIndex) => {
-    if (fileIndex > 0 && !frameless) rows.push({ kind: "gap", key: `g${fileIndex}` });
-    rows.push({ kind: "file", key: `f${fileIndex}`, file, fileIndex });
+    if (fileIndex > 0 && !frameless) add({ kind: "gap", key: `g${fileIndex}` });
+    add({ kind: "file", key: `f${fileIndex}`, file, fileIndex });
     const mode = modeChange(file);
-    if (mode) rows.push({ kind: "mode", key: `m${fileIndex}`, fileIndex, change: mode });
+    if (mode) add({ kind: "mode", key: `m${fileIndex}`, fileIndex, change: mode });
     // A change of mode alone is the whole change: no "no changes" note under it.
-    if (file.hunks.length === 0 && !mode) rows.push({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
+    if (file.hunks.length === 0 && !mode) add({ kind: "note", key: `n${fileIndex}`, fileIndex, text: emptyFileText(file) });
     file.hunks.forEach((hunk, hunkIndex) => {
       const g = globalIndex++;
       const k = `h${hunkId(hunk)}`;
       const folded = state.foldedHunks.has(g);
-      hunkRows[g] = rows.length;
-      rows.push({ kind: "hunk", key: k, fileIndex, file, hunk, hunkIndex, globalIndex: g, folded });
+      hunkRows[g] = count;
+      add({ kind: "hunk", key: k, fileIndex, file, hunk, hunkIndex, globalIndex: g, folded });
       const body = bodyRows(hunk, g, k, file, fileIndex, form, keep, state.expandedRuns.get(g) ?? NO_RUNS);
       if (body.longest > longestLine) longestLine = body.longest;
       if (folded) return;
-      for (const row of body.rows) rows.push(row);
+      for (const piece of body.pieces) add(piece);
     });
   });
-  return { rows, hunkRows, longestLine };
+  const rows = new DiffRowBlocks(hunkRows, longestLine);
+  for (const piece of pieces) rows.add(piece);
+  return rows;
 }
 
 export function countHunks(files: readonly FileDiff[]): number {

@@ -9,6 +9,7 @@ export interface LineEndingChange {
   to: "LF" | "CRLF";
 }
 
+const endsInCr = (content: string) => content.charCodeAt(content.length - 1) === 13;
 const ending = (content: string) => (content.endsWith("\r") ? "CRLF" : "LF");
 const withoutCr = (content: string) => (content.endsWith("\r") ? content.slice(0, -1) : content);
 
@@ -30,7 +31,8 @@ export function lineEndingChange(hunk: DiffHunk): LineEndingChange | undefined {
     for (let k = 0; k < pairs; k++) {
       const old = lines[removedStart + k].content;
       const now = lines[addedStart + k].content;
-      if (old !== now && withoutCr(old) === withoutCr(now)) return { from: ending(old), to: ending(now) };
+      // Only a pair where one side ends in a carriage return can differ in it alone.
+      if ((endsInCr(old) || endsInCr(now)) && old !== now && withoutCr(old) === withoutCr(now)) return { from: ending(old), to: ending(now) };
     }
   }
   return undefined;
