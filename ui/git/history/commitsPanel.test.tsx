@@ -8,6 +8,7 @@ import "../../i18n";
 import { useRepoStore } from "../repoStore";
 import { freshRepoStore, graphCommits, type GitBackend } from "../testGitBackend";
 import { CommitsPanel } from "./CommitsPanel";
+import { LARGEST_WAITING_PAGE } from "./historyPageSize";
 
 let backend: GitBackend;
 beforeEach(async () => {
@@ -96,9 +97,9 @@ describe("paging ahead of the scroll position", () => {
     await act(async () => list.dispatchEvent(new Event("scroll")));
     await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
     await act(() => new Promise((r) => setTimeout(r, 20)));
-    // Past the end of the loaded rows: the user waits, and one page four times the loaded history brings the rest.
+    // Past the end of the loaded rows: the user waits, and one page of four times the loaded history, at most the largest, brings the rest.
     expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000]);
-    expect(limitsAskedFor().at(-1)).toBe(4000);
+    expect(limitsAskedFor().at(-1)).toBe(LARGEST_WAITING_PAGE);
     expect(useRepoStore.getState().commits).toHaveLength(1250);
   });
 
@@ -108,8 +109,8 @@ describe("paging ahead of the scroll position", () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
     render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
     await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
-    expect(limitsAskedFor()).toEqual([500, 2000, 10_000, 10_000, 10_000]);
-    expect(skipsAskedFor().at(-1)).toBe(22_500);
+    expect(limitsAskedFor()).toEqual([500, 2000, ...Array(14).fill(LARGEST_WAITING_PAGE)]);
+    expect(skipsAskedFor().at(-1)).toBe(28_500);
     expect(useRepoStore.getState().commits).toHaveLength(30_000);
   });
 

@@ -7,8 +7,12 @@
 // and a frame of the list.
 import { NEXT_PAGE_SIZE } from "../repoStore";
 
-/** The largest page asked for while the user waits at the end of the list. */
-export const LARGEST_WAITING_PAGE = 10_000;
+/**
+ * The largest page asked for while the user waits at the end of the list: the
+ * page reads, lays out and draws a page in one task, which stays well under a
+ * frame's worth of waiting at this size, where pages of 10,000 froze the window.
+ */
+export const LARGEST_WAITING_PAGE = 2_000;
 
 export function historyPageSize(rowsBelow: number, rowsShown: number, loaded: number): number {
   if (rowsBelow >= rowsShown) return NEXT_PAGE_SIZE;

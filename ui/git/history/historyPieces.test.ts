@@ -36,9 +36,9 @@ describe("history page size", () => {
     // rows below, rows shown, loaded, asked for
     [280, 20, 700, 100], // rows remain below the visible ones: the usual page
     [20, 20, 700, 100],
-    [19, 20, 700, 2800], // at the end: four times as many as are loaded
+    [19, 20, 300, 1200], // at the end: four times as many as are loaded
     [0, 20, 20, 100], // never less than the usual page
-    [-300, 20, 2000, 8000],
+    [-300, 20, 400, 1600],
     [0, 20, 40_000, LARGEST_WAITING_PAGE],
   ])("%d rows below of %d shown with %d loaded asks for %d", (below, shown, loaded, size) => {
     expect(historyPageSize(below, shown, loaded)).toBe(size);
