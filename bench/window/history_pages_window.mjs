@@ -2,23 +2,34 @@
 // - every page through the bridge as the page asks for them (get_commits_for_graph,
 //   pages of 100, in order, each asked once the one before has arrived), timed
 //   in the page from the first call to the last reply;
-// - scrolling the history list to the root row: the list is scrolled to its end
-//   every frame until the root commit's row is shown, timed in the page.
+// - scrolling the history list to the root row as a user dragging the scroll
+//   bar to its end does: the list is scrolled to its end every frame until the
+//   root commit's row is shown, timed in the page;
+// - the same as a user holding End does: the list scrolled to its end at the
+//   keyboard's repeat rate (every 33 ms) until the root row is shown, timed in
+//   the page, with the longest frame meanwhile (the longest time between two
+//   painted frames, so every page task counts).
+// Each on three histories of the same commits: with its two branches, with
+// 1,200 merged feature branches kept, and with 7,000 pull-request references
+// fetched beside them (loose references, as a fetch leaves them).
 // The baseline, in the same run: one `git log` of the whole history in graph
 // order with the command's format, from the shell. Each round starts a fresh
 // walk of the history (a branch is moved, so the program's kept walk no longer
 // matches the repository); rounds alternate the sides. Both with and without a
 // commit-graph file.
+import { rmSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
-import { gitIn, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
+import { addReferences, gitIn, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 20000);
 const ROUNDS = Number(process.env.ROUNDS || 5);
 const PAGE = 100;
 const PAGES_GOAL = 3;
 const SCROLL_GOAL = 5;
+const FRAME_GOAL = 100;
+const KEY_REPEAT_MS = 33;
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
@@ -28,7 +39,7 @@ const repo = join(home, "repos", "history-20k");
 makeHistoryRepository(git, repo, COMMITS);
 const small = join(home, "repos", "small");
 makeSmallRepository(git, small);
-const total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
+let total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
 const root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
 const logArgs = ["log", "HEAD", "--branches", "--remotes", "--tags", "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s", "--topo-order", "--"];
 
@@ -66,8 +77,12 @@ const drop = (path) =>
   session.execute(`window.dispatchEvent(new CustomEvent("quorvane:folder-drop", { detail: { path: arguments[0] } })); return true`, [path]);
 const statusNames = (name) => waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(name)}`, { timeout: 120000 });
 
-/** The repository opened afresh (the small one shown between), then its list scrolled to its end every frame until the root row shows. */
-async function scrollToRoot() {
+/**
+ * The repository opened afresh (the small one shown between), then its list
+ * scrolled to its end every frame (`everyMs` 0) or every `everyMs` until the
+ * root row shows; resolves with that time and the longest frame meanwhile.
+ */
+async function scrollToRoot(everyMs) {
   await drop(small);
   await statusNames("small");
   freshWalk();
@@ -75,23 +90,40 @@ async function scrollToRoot() {
   await statusNames("history-20k");
   await waitFor(session, "return document.querySelectorAll('[data-commit-list] [data-commit-hash]').length > 10", { timeout: 120000 });
   return session.executeAsync(
-    `const [root, done] = arguments;
+    `const [root, everyMs, done] = arguments;
      const start = performance.now();
-     const step = () => {
+     let last = start, longest = 0, finished = false, timer = 0;
+     const toEnd = () => {
        const list = document.querySelector('[data-commit-list]');
-       const row = list && list.querySelector('[data-commit-hash="' + root + '"]');
-       if (row) { done(performance.now() - start); return; }
        if (list) list.scrollTop = list.scrollHeight;
-       requestAnimationFrame(step);
      };
-     step();`,
-    [root],
+     const frame = () => {
+       const now = performance.now();
+       longest = Math.max(longest, now - last);
+       last = now;
+       const list = document.querySelector('[data-commit-list]');
+       if (list && list.querySelector('[data-commit-hash="' + root + '"]')) {
+         finished = true;
+         clearInterval(timer);
+         done({ ms: now - start, longest });
+         return;
+       }
+       if (!everyMs) toEnd();
+       requestAnimationFrame(frame);
+     };
+     if (everyMs) timer = setInterval(toEnd, everyMs);
+     toEnd();
+     requestAnimationFrame(frame);`,
+    [root, everyMs],
   );
 }
 
 async function series(label) {
   const pages = [];
-  const scroll = [];
+  const dragged = [];
+  const held = [];
+  const heldFrames = [];
+  const draggedFrames = [];
   const shell = [];
   for (let i = 0; i <= ROUNDS; i++) {
     const shellMs = shellWholeLog();
@@ -99,30 +131,52 @@ async function series(label) {
     const paged = await everyPage();
     if (paged.failure) throw new Error(paged.failure);
     if (paged.commits !== total) throw new Error(`the pages held ${paged.commits} commits, the history ${total}`);
-    const scrolled = Number(await scrollToRoot());
+    const drag = await scrollToRoot(0);
+    const hold = await scrollToRoot(KEY_REPEAT_MS);
     if (i === 0) continue; // warm-up
     shell.push(shellMs);
     pages.push(paged.ms);
-    scroll.push(scrolled);
+    dragged.push(drag.ms);
+    draggedFrames.push(drag.longest);
+    held.push(hold.ms);
+    heldFrames.push(hold.longest);
   }
-  const pageRatio = median(pages) / median(shell);
-  const scrollRatio = median(scroll) / median(shell);
+  const gitMs = median(shell);
+  const ratio = (v) => median(v) / gitMs;
+  const verdict = (ok) => (ok ? "OK" : "MISSED");
   console.log(
     `every page of a ${total}-commit history through the bridge (${label}), ${Math.ceil(total / PAGE)} pages of ${PAGE}: ` +
-      `${median(pages).toFixed(0)} ms (${spread(pages)}) over one git log of the whole history ${median(shell).toFixed(0)} ms (${spread(shell)}), ` +
-      `ratio ${pageRatio.toFixed(2)} (goal at most ${PAGES_GOAL}) over ${ROUNDS} rounds ${pageRatio <= PAGES_GOAL ? "OK" : "MISSED"}`,
+      `${median(pages).toFixed(0)} ms (${spread(pages)}) over one git log of the whole history ${gitMs.toFixed(0)} ms (${spread(shell)}), ` +
+      `ratio ${ratio(pages).toFixed(2)} (goal at most ${PAGES_GOAL}) over ${ROUNDS} rounds ${verdict(ratio(pages) <= PAGES_GOAL)}`,
   );
-  console.log(
-    `scroll the window's history to the root row (${label}): ${median(scroll).toFixed(0)} ms (${spread(scroll)}), ` +
-      `ratio ${scrollRatio.toFixed(2)} (goal at most ${SCROLL_GOAL}) over ${ROUNDS} rounds ${scrollRatio <= SCROLL_GOAL ? "OK" : "MISSED"}`,
-  );
+  for (const [how, times, frames] of [["dragging to the end every frame", dragged, draggedFrames], [`holding End (every ${KEY_REPEAT_MS} ms)`, held, heldFrames]]) {
+    console.log(
+      `scroll the window's history to the root row (${label}) ${how}: ${median(times).toFixed(0)} ms (${spread(times)}), ` +
+        `ratio ${ratio(times).toFixed(2)} (goal at most ${SCROLL_GOAL}); longest frame ${median(frames).toFixed(0)} ms (${spread(frames)}) ` +
+        `(goal at most ${FRAME_GOAL} in every round) over ${ROUNDS} rounds ${verdict(ratio(times) <= SCROLL_GOAL && Math.max(...frames) <= FRAME_GOAL)}`,
+    );
+  }
 }
 
+/** The history's series without and with its commit-graph file. */
+async function bothSeries(label) {
+  git(repo, ["commit-graph", "write", "--reachable"]);
+  await series(`${label}, with its commit-graph file`);
+  rmSync(join(repo, ".git", "objects", "info", "commit-graph"), { force: true });
+  rmSync(join(repo, ".git", "objects", "info", "commit-graphs"), { recursive: true, force: true });
+  await series(`${label}, no commit-graph file`);
+}
+
+const only = process.env.HISTORIES ? process.env.HISTORIES.split(",") : ["plain", "branches", "refs"];
 try {
   await openRepositoryInWindow(session, repo, { tab: "commits", timeout: 120000 });
-  await series("no commit-graph file");
-  git(repo, ["commit-graph", "write", "--reachable"]);
-  await series("with its commit-graph file");
+  if (only.includes("plain")) await bothSeries("two branches");
+  addReferences(git, repo, 1200, "refs/heads/feature/merged-");
+  total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
+  if (only.includes("branches")) await bothSeries("1,200 merged feature branches");
+  addReferences(git, repo, 7000, "refs/remotes/origin/pull/");
+  total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
+  if (only.includes("refs")) await bothSeries("1,200 branches and 7,000 pull-request references");
 } finally {
   await program.stop();
   cleanup();

@@ -57,6 +57,19 @@ export function makeHistoryRepository(git, repo, commits) {
   git(repo, ["reset", "-q", "--hard", "main"]);
 }
 
+/**
+ * `count` loose references named `prefix` + a number, one on every so many
+ * commits of the history, as a repository keeps its merged feature branches
+ * or the pull requests it fetched (refs/remotes/origin/pull/<n>).
+ */
+export function addReferences(git, repo, count, prefix) {
+  const commits = git(repo, ["rev-list", "--all"]).trim().split("\n");
+  const step = Math.max(1, Math.floor(commits.length / count));
+  const lines = [];
+  for (let i = 0; i < count; i++) lines.push(`create ${prefix}${i + 1} ${commits[(i * step) % commits.length]}`);
+  git(repo, ["update-ref", "--stdin"], lines.join("\n") + "\n");
+}
+
 /** A repository of one commit, the baseline's nearly empty case. */
 export function makeSmallRepository(git, repo) {
   mkdirSync(repo, { recursive: true });
