@@ -8,7 +8,7 @@
 // one shown between), so no diff is served from the page's cache.
 import { join } from "node:path";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
+import { launch, screenshotDir, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
 import { gitIn, makeSmallRepository, median, spread } from "./history_repository.mjs";
 
@@ -104,7 +104,7 @@ const openDiff = (commit, firstLine) =>
 async function series() {
   const results = { changed: { shown: [], longest: [], shell: [] }, added: { shown: [], longest: [], shell: [] } };
   for (let i = 0; i <= ROUNDS; i++) {
-    for (const [name, commit, first] of [["changed", changed, "second line 1 of"], ["added", added, "first line 1 of"]]) {
+    for (const [name, commit, first] of [["changed", changed, "first line 1 of"], ["added", added, "first line 1 of"]]) {
       const shellMs = shellDiff(commit);
       await reopen();
       const r = await openDiff(commit, first);
@@ -129,6 +129,13 @@ async function series() {
 try {
   await openRepositoryInWindow(session, repo, { tab: "commits", timeout: 120000 });
   await series();
+  // The 400,000-line diff as the user sees it, scrolled to where its added lines begin.
+  await reopen();
+  await openDiff(changed, "first line 1 of");
+  await session.execute(`const s = document.querySelector('[data-diff-scroller]'); s.scrollTop = s.scrollHeight / 2 - 200; return true`);
+  await new Promise((r) => setTimeout(r, 1000));
+  mkdirSync(screenshotDir, { recursive: true });
+  writeFileSync(join(screenshotDir, "large-diff-400000-lines.png"), await session.screenshot());
 } finally {
   await program.stop();
   cleanup();
