@@ -7,8 +7,8 @@ import type { DiffHunk, FileDiff } from "./types";
 
 /** Lines of the first part: the first screens and far more. */
 export const HEAD_LINES = 5000;
-/** Lines of each further part: read by the page in a few milliseconds. */
-export const PART_LINES = 20000;
+/** Lines of each further part: about a megabyte of reply, read by the page in a few milliseconds. */
+export const PART_LINES = 10000;
 
 export interface DiffPartsReading {
   /** Called with the diff's first part when more follows. */
