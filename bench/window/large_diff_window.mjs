@@ -1,9 +1,9 @@
 // Opening the diff of a 200,000-line file in the window, twice: the commit that
 // changed every line (400,000 diff lines) and the commit that added the file
 // (200,000 lines). Timed in the page from the click on the commit's row until
-// the diff's first rows are painted, and, what the user feels, the longest
-// frame meanwhile (the longest time between two painted frames, so every page
-// task counts, whatever made it). The baseline, in the same run: the same
+// the diff's first rows are painted and until the whole diff is in, and, what
+// the user feels, the longest frame over both (the longest time between two
+// painted frames, so every page task counts, whatever made it). The baseline, in the same run: the same
 // diff from git in the shell. Each round opens the repository afresh (another
 // one shown between), so no diff is served from the page's cache.
 import { join } from "node:path";
@@ -65,53 +65,48 @@ async function reopen() {
   await waitFor(session, "return [...document.querySelectorAll('[data-diff-row=line]')].some((r) => r.textContent.includes('a note'))", { timeout: 120000 });
 }
 
-/** Clicks the commit's row; resolves with the time until its diff's first line is painted and the longest frame meanwhile. */
-const openDiff = (commit, firstLine) =>
+/**
+ * Clicks the commit's row; resolves with the time until its diff's first line is
+ * painted, the time until the whole diff is in (the scroll height holds all its
+ * lines) and the longest frame over both.
+ */
+const openDiff = (commit, firstLine, lines) =>
   session.executeAsync(
-    `const [hash, firstLine, done] = arguments;
+    `const [hash, firstLine, lines, done] = arguments;
      let last = performance.now();
      let longest = 0;
-     let finished = false;
+     let shown = -1;
      const start = performance.now();
      const frame = () => {
        const now = performance.now();
        longest = Math.max(longest, now - last);
        last = now;
-       if (finished) return;
-       const rows = [...document.querySelectorAll('[data-diff-row=line]')];
-       if (rows.some((r) => r.textContent.includes(firstLine))) {
-         finished = true;
-         const shown = now - start;
-         // Two more frames: whatever the diff still does after its first rows counts too.
-         let more = 0;
-         const after = () => {
-           const t = performance.now();
-           longest = Math.max(longest, t - last);
-           last = t;
-           if (++more < 20) requestAnimationFrame(after); else done({ shown, longest });
-         };
-         requestAnimationFrame(after);
+       if (shown < 0 && [...document.querySelectorAll('[data-diff-row=line]')].some((r) => r.textContent.includes(firstLine))) shown = now - start;
+       const scroller = document.querySelector('[data-diff-scroller]');
+       if (shown >= 0 && scroller && scroller.scrollHeight >= lines * 20) {
+         done({ shown, whole: now - start, longest });
          return;
        }
-       if (now - start > 300000) { done({ shown: -1, longest }); return; }
+       if (now - start > 600000) { done({ shown: -1, longest }); return; }
        requestAnimationFrame(frame);
      };
      requestAnimationFrame(frame);
      document.querySelector('[data-commit-hash="' + hash + '"]').click();`,
-    [commit, firstLine],
+    [commit, firstLine, lines],
   );
 
 async function series() {
-  const results = { changed: { shown: [], longest: [], shell: [] }, added: { shown: [], longest: [], shell: [] } };
+  const results = { changed: { shown: [], whole: [], longest: [], shell: [] }, added: { shown: [], whole: [], longest: [], shell: [] } };
   for (let i = 0; i <= ROUNDS; i++) {
-    for (const [name, commit, first] of [["changed", changed, "first line 1 of"], ["added", added, "first line 1 of"]]) {
+    for (const [name, commit, lines] of [["changed", changed, 2 * LINES], ["added", added, LINES]]) {
       const shellMs = shellDiff(commit);
       await reopen();
-      const r = await openDiff(commit, first);
+      const r = await openDiff(commit, "first line 1 of", lines);
       if (r.shown < 0) throw new Error(`the diff of ${name} never showed`);
       if (i === 0) continue; // warm-up
       results[name].shell.push(shellMs);
       results[name].shown.push(r.shown);
+      results[name].whole.push(r.whole);
       results[name].longest.push(r.longest);
     }
   }
@@ -119,8 +114,8 @@ async function series() {
     const r = results[name];
     const worst = Math.max(...r.longest);
     console.log(
-      `open the diff of ${label}: shown after ${median(r.shown).toFixed(0)} ms (${spread(r.shown)}), git diff ${median(r.shell).toFixed(0)} ms (${spread(r.shell)}), ` +
-        `ratio ${(median(r.shown) / median(r.shell)).toFixed(2)}; longest frame ${median(r.longest).toFixed(0)} ms (${spread(r.longest)}) ` +
+      `open the diff of ${label}: first lines shown after ${median(r.shown).toFixed(0)} ms (${spread(r.shown)}), whole diff in after ${median(r.whole).toFixed(0)} ms (${spread(r.whole)}), ` +
+        `git diff ${median(r.shell).toFixed(0)} ms (${spread(r.shell)}), ratio ${(median(r.whole) / median(r.shell)).toFixed(2)}; longest frame ${median(r.longest).toFixed(0)} ms (${spread(r.longest)}) ` +
         `(goal at most ${FRAME_GOAL} ms in every round) over ${ROUNDS} rounds ${worst <= FRAME_GOAL ? "OK" : "MISSED"}`,
     );
   }
@@ -131,7 +126,7 @@ try {
   await series();
   // The 400,000-line diff as the user sees it, scrolled to where its added lines begin.
   await reopen();
-  await openDiff(changed, "first line 1 of");
+  await openDiff(changed, "first line 1 of", 2 * LINES);
   await session.execute(`const s = document.querySelector('[data-diff-scroller]'); s.scrollTop = s.scrollHeight / 2 - 200; return true`);
   await new Promise((r) => setTimeout(r, 1000));
   mkdirSync(screenshotDir, { recursive: true });
