@@ -2,7 +2,7 @@
 // local model server, or any endpoint described by a body template and a
 // response path. The texts are fixed English.
 import { Eye, EyeOff, Loader2, Plus, Server, Trash2, X } from "lucide-react";
-import { useEffect, useState, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { SelectField } from "../settings/dialog/SettingsCard";
 import { useModalLayer } from "../controls/modalLayers";
 import {
@@ -112,7 +112,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
   const [saving, setSaving] = useState(false);
   const [showValues, setShowValues] = useState(false);
   const [shownFor, setShownFor] = useState<{ isOpen: boolean; editProvider: CustomProvider | null | undefined }>({ isOpen, editProvider });
-  useModalLayer(isOpen);
+  useModalLayer(isOpen, onClose);
 
   // Reset while rendering, not in an effect: the dialog's first frame must never
   // show the draft of the previous opening (another provider's key, say) under
@@ -126,19 +126,6 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
       setShowValues(false);
     }
   }
-
-  useEffect(() => {
-    if (!isOpen) return;
-    // Escape closes this dialog only, not the settings dialog under it.
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopPropagation();
-      onClose();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [isOpen, onClose]);
 
   if (!isOpen) return null;
   const editing = !!editProvider;

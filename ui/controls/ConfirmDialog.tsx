@@ -2,7 +2,8 @@
 // performs it: plain, a warning for destructive actions, or critical (enabled
 // only once the confirmation word is typed).
 import { AlertCircle, AlertTriangle, Info, X } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
+import { useModalLayer } from "./modalLayers";
 import { useTranslation } from "react-i18next";
 
 export type ConfirmVariant = "standard" | "danger" | "critical";
@@ -38,22 +39,11 @@ export function ConfirmDialog({
   const dangerStyled = variant === "danger" || isCritical;
   const mayConfirm = !isCritical || typed.toLowerCase() === confirmationWord.toLowerCase();
 
-  const state = useRef({ isOpen, onClose });
-  state.current = { isOpen, onClose };
+  useModalLayer(isOpen, onClose);
 
   useEffect(() => {
     if (!isOpen) setTyped("");
   }, [isOpen]);
-
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || !state.current.isOpen) return;
-      event.stopPropagation();
-      state.current.onClose();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, []);
 
   if (!isOpen) return null;
 
@@ -111,15 +101,15 @@ export function ConfirmDialog({
             </>
           )}
         </div>
-        <div className="flex justify-end gap-2 border-t border-border bg-panel/30 px-5 py-4">
+        <div className="flex flex-wrap justify-end gap-2 border-t border-border bg-panel/30 px-5 py-4">
           <button
             type="button"
-            className="btn btn-md text-sm font-medium text-text-muted hover:bg-panel-hover hover:text-text"
+            className="btn btn-md shrink-0 whitespace-nowrap text-sm font-medium text-text-muted hover:bg-panel-hover hover:text-text"
             onClick={onClose}
           >
             {cancelText}
           </button>
-          <button type="button" className={`btn btn-md ${confirmClass}`} disabled={!mayConfirm} onClick={confirm}>
+          <button type="button" className={`btn btn-md shrink-0 whitespace-nowrap ${confirmClass}`} disabled={!mayConfirm} onClick={confirm}>
             {confirmText}
           </button>
         </div>

@@ -4,6 +4,7 @@
 // it or on Escape. The caller builds the items; the menu runs none itself.
 import { ChevronRight } from "lucide-react";
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { useModalLayer } from "./modalLayers";
 import { clampMenuPosition, isDocumentRtl, placeSubmenuHorizontally } from "./menuPosition";
 
 export interface ContextMenuItem {
@@ -144,19 +145,17 @@ export function ContextMenu({ items, position, onClose }: ContextMenuProps) {
     setPlace({ x: placed.x, y: placed.y });
   }, [position.x, position.y]);
 
+  // Escape closes the menu only, not a dialog under it.
+  useModalLayer(true, () => onCloseRef.current());
+
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onCloseRef.current();
-    };
     const onPress = (event: MouseEvent) => {
       if (ref.current && !ref.current.contains(event.target as Node)) onCloseRef.current();
     };
-    document.addEventListener("keydown", onKey);
     // Installed after the current event, so the press that opened the menu does not close it.
     const timer = window.setTimeout(() => document.addEventListener("mousedown", onPress), 0);
     return () => {
       window.clearTimeout(timer);
-      document.removeEventListener("keydown", onKey);
       document.removeEventListener("mousedown", onPress);
     };
   }, []);

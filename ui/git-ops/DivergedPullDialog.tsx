@@ -22,6 +22,7 @@ export function DivergedPullDialog({ gitText, onMerge, onRebase, onCancel }: Div
   const { t } = useTranslation();
   return (
     <ModalFrame
+      onCancel={onCancel}
       title={t("toolbar.divergedTitle")}
       icon={<GitMerge size={18} className="text-warning" />}
       iconTint="bg-warning/15"

@@ -3,6 +3,7 @@
 import { Download, Loader2, Lock, LockOpen, RefreshCw, Search, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useModalLayer } from "../controls/modalLayers";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
 import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
@@ -38,6 +39,10 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
   const busy = running.lfsLock !== undefined || running.lfsUnlock !== undefined;
   const readError = useRepoStore((s) => s.lfsLocksError);
   const shown = filterLocks(locks, search);
+  useModalLayer(true, onClose);
+  useModalLayer(confirmTarget !== null, () => {
+    if (!busy) setConfirmTarget(null);
+  });
 
   const action = async (run: () => Promise<unknown>) => {
     setError(null);
@@ -165,11 +170,11 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
               </div>
               <p className="text-sm text-text-muted">{t("dialogs.forceUnlockMessage", { owner: escapeBidiControls(confirmTarget.owner ?? "?") })}</p>
               <div className="mt-2 break-all rounded border border-border bg-background px-2 py-1 font-mono text-xs">{confirmTarget.path}</div>
-              <div className="mt-4 flex justify-end gap-2">
-                <button type="button" className="btn btn-sm btn-ghost disabled:opacity-50" disabled={busy} onClick={() => setConfirmTarget(null)}>
+              <div className="mt-4 flex flex-wrap justify-end gap-2">
+                <button type="button" className="btn btn-sm btn-ghost shrink-0 whitespace-nowrap disabled:opacity-50" disabled={busy} onClick={() => setConfirmTarget(null)}>
                   {t("dialogs.cancel")}
                 </button>
-                <button type="button" className="btn btn-sm bg-error text-white hover:bg-error/80 disabled:opacity-50" disabled={busy} onClick={() => void forceUnlock(confirmTarget)}>
+                <button type="button" className="btn btn-sm shrink-0 whitespace-nowrap bg-error text-white hover:bg-error/80 disabled:opacity-50" disabled={busy} onClick={() => void forceUnlock(confirmTarget)}>
                   {busy && <Loader2 size={14} className="animate-spin" />}
                   {t("dialogs.forceUnlock")}
                 </button>

@@ -31,6 +31,8 @@ export function DiscardFileDialog({ path, ...rest }: ConfirmProps & { path: stri
   const { t } = useTranslation();
   return (
     <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
       title={t("dialogs.discardTitle")}
       icon={<Undo2 size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -46,6 +48,8 @@ export function DiscardAllDialog({ count, ...rest }: ConfirmProps & { count: num
   const { t } = useTranslation();
   return (
     <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
       title={t("localChanges.discardAllTitle")}
       icon={<AlertTriangle size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -61,6 +65,8 @@ export function DiscardHunkDialog({ target, ...rest }: ConfirmProps & { target: 
   const { t } = useTranslation();
   return (
     <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
       title={t("localChanges.discardHunkTitle")}
       icon={<Undo2 size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -78,6 +84,8 @@ export function DeleteUntrackedDialog({ path, ...rest }: ConfirmProps & { path: 
   const { t } = useTranslation();
   return (
     <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
       title={t("dialogs.deleteFileTitle")}
       icon={<Trash2 size={20} className="text-error" />}
       iconTint="bg-error/15"

@@ -1,8 +1,10 @@
 // The modal frame of the working-tree and sidebar dialogs: the window dimmed,
 // a centred panel with an icon and title, the message, the error box and a
-// footer of buttons. Only its buttons close it.
+// footer of buttons. Its buttons close it, and Escape anywhere in the window
+// cancels it unless cancelling is disabled (while an action runs).
 import { Loader2 } from "lucide-react";
 import type { ReactNode } from "react";
+import { useModalLayer } from "../controls/modalLayers";
 
 export interface ModalFrameProps {
   title: string;
@@ -14,9 +16,14 @@ export interface ModalFrameProps {
   children?: ReactNode;
   footer: ReactNode;
   wide?: boolean;
+  onCancel: () => void;
+  cancelDisabled?: boolean;
 }
 
-export function ModalFrame({ title, icon, iconTint = "bg-accent/15", subtitle, error, children, footer, wide }: ModalFrameProps) {
+export function ModalFrame({ title, icon, iconTint = "bg-accent/15", subtitle, error, children, footer, wide, onCancel, cancelDisabled }: ModalFrameProps) {
+  useModalLayer(true, () => {
+    if (!cancelDisabled) onCancel();
+  });
   return (
     <div className="animate-in fixed inset-0 z-50 flex items-center justify-center bg-black/60">
       <div
@@ -40,7 +47,9 @@ export function ModalFrame({ title, icon, iconTint = "bg-accent/15", subtitle, e
             </div>
           )}
         </div>
-        <div className="flex justify-end gap-2 border-t border-border px-5 py-3">{footer}</div>
+        <div className="flex flex-wrap justify-end gap-2 border-t border-border px-5 py-3" data-testid="modal-footer">
+          {footer}
+        </div>
       </div>
     </div>
   );
@@ -66,7 +75,8 @@ const TONES: Record<NonNullable<ModalButtonProps["tone"]>, string> = {
 
 export function ModalButton({ label, onClick, disabled, busy, tone = "plain" }: ModalButtonProps) {
   return (
-    <button type="button" className={`btn btn-sm disabled:opacity-50 ${TONES[tone]}`} disabled={disabled || busy} onClick={onClick}>
+    // Never shrinks: a busy button that grows by its spinner wraps the row instead of covering its neighbour.
+    <button type="button" className={`btn btn-sm shrink-0 whitespace-nowrap disabled:opacity-50 ${TONES[tone]}`} disabled={disabled || busy} onClick={onClick}>
       {busy && <Loader2 size={14} className="animate-spin" />}
       {label}
     </button>

@@ -59,7 +59,7 @@ function Cancel({ onClose, busy }: { onClose: () => void; busy: boolean }) {
   return <ModalButton label={t("dialogs.cancel")} onClick={onClose} disabled={busy} />;
 }
 
-function NameInput(props: { value: string; onChange: (v: string) => void; placeholder: string; disabled: boolean; onEnter: () => void; onEscape: () => void }) {
+function NameInput(props: { value: string; onChange: (v: string) => void; placeholder: string; disabled: boolean; onEnter: () => void }) {
   return (
     <input
       className="input text-sm"
@@ -70,7 +70,6 @@ function NameInput(props: { value: string; onChange: (v: string) => void; placeh
       onChange={(e) => props.onChange(sanitizeRefName(e.target.value))}
       onKeyDown={(e) => {
         if (e.key === "Enter") props.onEnter();
-        if (e.key === "Escape") props.onEscape();
       }}
       data-testid="dialog-name"
     />
@@ -95,6 +94,8 @@ export function DeleteBranchDialog({ dialog, onClose }: DialogProps<"deleteBranc
     );
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.deleteBranchTitle")}
       icon={<Trash2 size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -122,6 +123,8 @@ export function RenameBranchDialog({ dialog, onClose }: DialogProps<"renameBranc
   const changed = trimmed !== "" && trimmed !== dialog.branch;
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.renameBranchTitle")}
       icon={<GitBranch size={20} className="text-accent" />}
       error={error}
@@ -139,7 +142,6 @@ export function RenameBranchDialog({ dialog, onClose }: DialogProps<"renameBranc
         placeholder={t("dialogs.newBranchNamePlaceholder")}
         disabled={busy}
         onEnter={() => changed && !busy && void submit()}
-        onEscape={onClose}
       />
       <Problem text={problem} />
     </ModalFrame>
@@ -159,6 +161,8 @@ export function MergeDialog({ dialog, onClose }: DialogProps<"merge">) {
   const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.mergeBranchTitle")}
       icon={<GitMerge size={20} className="text-accent" />}
       error={error}
@@ -180,6 +184,8 @@ export function RebaseDialog({ dialog, onClose }: DialogProps<"rebase">) {
   const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.rebaseBranchTitle")}
       icon={<GitPullRequestArrow size={20} className="text-orange-400" />}
       iconTint="bg-orange-500/15"
@@ -213,6 +219,8 @@ export function DeleteRemoteBranchDialog({ dialog, onClose }: DialogProps<"delet
     );
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("contextMenu.deleteRemoteBranch")}
       icon={<Trash2 size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -242,6 +250,8 @@ export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
   const create = () => canCreate && void run(() => store().createTag(trimmed, dialog.target, message.trim() || undefined));
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.createTagTitle")}
       subtitle={dialog.target}
       icon={<Tag size={20} className="text-accent" />}
@@ -253,7 +263,7 @@ export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
         </>
       }
     >
-      <NameInput value={name} onChange={setName} placeholder={t("dialogs.createTagPlaceholder")} disabled={busy} onEnter={create} onEscape={onClose} />
+      <NameInput value={name} onChange={setName} placeholder={t("dialogs.createTagPlaceholder")} disabled={busy} onEnter={create} />
       <Problem text={problem} />
       <textarea
         className="input resize-none text-sm"
@@ -273,6 +283,8 @@ export function DeleteTagDialog({ dialog, onClose }: DialogProps<"deleteTag">) {
   const [alsoRemote, setAlsoRemote] = useState(false);
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.deleteTagTitle")}
       icon={<Tag size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -298,6 +310,8 @@ export function CheckoutTagDialog({ dialog, onClose }: DialogProps<"checkoutTag"
   const { busy, error, run } = useAction(onClose, dialog.error ?? null);
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("contextMenu.checkoutTag")}
       icon={<Tag size={20} className="text-amber-400" />}
       iconTint="bg-amber-500/15"
@@ -322,6 +336,8 @@ export function DropStashDialog({ dialog, onClose }: DialogProps<"dropStash">) {
   const { busy, error, run } = useAction(onClose);
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.dropStashTitle")}
       icon={<Archive size={20} className="text-error" />}
       iconTint="bg-error/15"
@@ -349,6 +365,8 @@ export function UnlockDialog({ dialog, onClose }: DialogProps<"unlock">) {
   const mine = dialog.lock.is_mine;
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={mine ? t("dialogs.unlockTitle") : t("dialogs.forceUnlockTitle")}
       icon={mine ? <Unlock size={20} className="text-accent" /> : <Lock size={20} className="text-error" />}
       iconTint={mine ? "bg-accent/15" : "bg-error/15"}
@@ -389,6 +407,8 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
     );
   return (
     <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
       title={t("dialogs.publishBranchTitle")}
       icon={<Upload size={20} className="text-accent" />}
       error={error}

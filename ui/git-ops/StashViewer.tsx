@@ -2,6 +2,7 @@
 import { Archive, Loader2, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useModalLayer } from "../controls/modalLayers";
 import { InlineDiffView } from "../git/diff/lazyDiffViews";
 import { errorText } from "../controls/errorText";
 import { showBidiControls } from "../lib/bidiControls";
@@ -33,6 +34,7 @@ export function StashViewer({ index, message, onClose }: StashViewerProps) {
     };
   }, [repoPath, index, t]);
 
+  useModalLayer(true, onClose);
   const shown = state?.index === index ? state : null;
   const act = (run: (i: number) => Promise<void>) => {
     onClose();

@@ -1,11 +1,12 @@
 // The settings dialog's "profiles" page: the built-in and the user's own review
 // profiles, the default one, which ones the curtain offers, and their editor.
 import { Eye, EyeOff, Pencil, Plus, Star, Trash2, X } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { ReviewProfile } from "../settings/aiReviewDefaults";
 import { useSettingsStore } from "../settings/settingsStore";
 import { ConfirmDialog } from "../controls/ConfirmDialog";
+import { useModalLayer } from "../controls/modalLayers";
 import { BUILT_IN_PROFILES } from "./profiles";
 
 type Draft = Pick<ReviewProfile, "name" | "description" | "aiInstructions" | "isEnabled">;
@@ -54,16 +55,7 @@ function ProfileEditor({ profile, onSave, onClose }: { profile: ReviewProfile | 
   const original = profile?.isBuiltIn ? BUILT_IN_PROFILES.find((p) => p.id === profile.id) : undefined;
   const differs = !!original && (draft.name !== original.name || draft.description !== original.description || draft.aiInstructions !== original.aiInstructions);
   const complete = !!draft.name.trim() && !!draft.description.trim() && !!draft.aiInstructions.trim();
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== "Escape") return;
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      onClose();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [onClose]);
+  useModalLayer(true, onClose);
   const field = (key: keyof Draft) => (e: { target: { value: string } }) => setDraft({ ...draft, [key]: e.target.value });
   return (
     <div className="fixed inset-0 z-[60] flex items-center justify-center bg-black/60" onMouseDown={(e) => e.target === e.currentTarget && onClose()} data-testid="profile-editor">

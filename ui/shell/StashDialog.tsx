@@ -66,7 +66,9 @@ export function useStashDialog(stash: StashAction): StashDialogState {
 export function StashDialog({ state }: { state: StashDialogState }) {
   const { t } = useTranslation();
   const field = useRef<HTMLInputElement>(null);
-  useModalLayer(state.isOpen);
+  useModalLayer(state.isOpen, () => {
+    if (!state.stashing) state.close();
+  });
   useEffect(() => {
     if (state.isOpen) field.current?.focus();
   }, [state.isOpen]);
@@ -98,10 +100,6 @@ export function StashDialog({ state }: { state: StashDialogState }) {
             if (event.key === "Enter") {
               event.preventDefault();
               if (!busy) void state.submit();
-            } else if (event.key === "Escape") {
-              event.preventDefault();
-              event.stopPropagation();
-              state.close();
             }
           }}
         />
@@ -122,12 +120,12 @@ export function StashDialog({ state }: { state: StashDialogState }) {
             {state.error}
           </div>
         )}
-        <div className="mt-5 flex justify-end gap-2">
+        <div className="mt-5 flex flex-wrap justify-end gap-2">
           <button
             type="button"
             disabled={busy}
             onClick={state.close}
-            className="btn btn-md btn-ghost"
+            className="btn btn-md btn-ghost shrink-0 whitespace-nowrap"
           >
             {t("dialogs.cancel")}
           </button>
@@ -135,7 +133,7 @@ export function StashDialog({ state }: { state: StashDialogState }) {
             type="button"
             disabled={busy}
             onClick={() => void state.submit()}
-            className="btn btn-md btn-primary"
+            className="btn btn-md btn-primary shrink-0 whitespace-nowrap"
           >
             {busy && <LoaderCircle size={14} className="animate-spin" />}
             {t("toolbar.stash")}

@@ -3,6 +3,7 @@
 import { AlertTriangle, Loader2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
+import { useModalLayer } from "../../controls/modalLayers";
 import { sanitizeRefName, validateRefName } from "../refNames";
 import { errorText } from "../../controls/errorText";
 import { useRepoStore } from "../repoStore";
@@ -30,12 +31,12 @@ function Frame({ title, children, dataKind }: { title: ReactNode; children: Reac
   );
 }
 
-const buttonBase = "inline-flex items-center gap-1.5 rounded px-3 py-1.5 text-sm disabled:cursor-not-allowed disabled:opacity-50";
+const buttonBase = "inline-flex shrink-0 items-center whitespace-nowrap gap-1.5 rounded px-3 py-1.5 text-sm disabled:cursor-not-allowed disabled:opacity-50";
 
 function Buttons({ onCancel, onConfirm, label, busy, disabled, danger }: { onCancel: () => void; onConfirm: () => void; label: string; busy: boolean; disabled?: boolean; danger?: boolean }) {
   const { t } = useTranslation();
   return (
-    <div className="mt-4 flex justify-end gap-2">
+    <div className="mt-4 flex flex-wrap justify-end gap-2">
       <button type="button" className={`${buttonBase} bg-panel-hover text-text hover:bg-panel-active`} disabled={busy} onClick={onCancel}>
         {t("dialogs.cancel")}
       </button>
@@ -77,6 +78,9 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
     setTyped("");
     onClose();
   };
+  useModalLayer(true, () => {
+    if (!busy) cancel();
+  });
 
   /** Runs the operation; closes on success (and on a conflict when asked), otherwise shows the failure. */
   const run = async (operation: () => Promise<void>, closeOnConflict: boolean, fallback?: string) => {

@@ -3,6 +3,7 @@
 import { Check, Download, Monitor, Moon, Shuffle, Sun, Upload, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useModalLayer } from "../../controls/modalLayers";
 import { useSettingsStore } from "../settingsStore";
 import { customTheme } from "../themeApplier";
 import {
@@ -75,6 +76,7 @@ export function AppearanceSettings() {
     setImportError(null);
     setImportOpen(false);
   };
+  useModalLayer(importOpen, closeImport);
 
   const runImport = () => {
     setImportError(null);

@@ -1,7 +1,7 @@
 // The one settings dialog: a vertical tab list and the selected page. Each
 // page is created when its tab is chosen and discarded when another is.
 import { Bot, Heart, Info, Lock, Palette, Settings, Shield, Sparkles, X } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { AiSettingsPage } from "../../ai/AiSettingsPage";
 import { LfsSettingsPage } from "../../git-ops/LfsSettingsPage";
@@ -50,9 +50,7 @@ export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProp
     lastTab = id;
     setTabState(id);
   };
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
-  useModalLayer(isOpen);
+  useModalLayer(isOpen, onClose);
 
   // Opened again, or asked for another tab while open: that tab, in the same render.
   const [asked, setAsked] = useState({ isOpen, initialTab });
@@ -61,17 +59,6 @@ export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProp
     if (isOpen && isTabId(initialTab) && initialTab !== tab) setTab(initialTab);
   }
   if (isOpen && tab !== lastTab) lastTab = tab;
-
-  useEffect(() => {
-    if (!isOpen) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || event.defaultPrevented) return;
-      event.preventDefault();
-      closeRef.current();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [isOpen]);
 
   if (!isOpen) return null;
 

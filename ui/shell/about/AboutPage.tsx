@@ -3,6 +3,7 @@
 import { Code, ExternalLink, LoaderCircle, RefreshCw, ScrollText, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useModalLayer } from "../../controls/modalLayers";
 import { errorText } from "../../controls/errorText";
 import { openExternalLink } from "../../controls/externalLink";
 import { MarkdownView } from "../../controls/MarkdownView";
@@ -38,6 +39,7 @@ function progressText(progress: DownloadProgress | null): number | null {
 
 function NoticesViewer({ onClose }: { onClose: () => void }) {
   const { t } = useTranslation();
+  useModalLayer(true, onClose);
   return (
     <div className="fixed inset-0 z-[70] flex items-center justify-center bg-black/60 p-4" onClick={onClose} data-testid="notices-backdrop">
       <div
