@@ -8,8 +8,8 @@ const invokeMock = vi.hoisted(() => vi.fn(async () => null));
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
-import { ConfirmDialog } from "./ConfirmDialog";
-import { ContextMenu } from "./ContextMenu";
+import { ConfirmDialog } from "../controls/ConfirmDialog";
+import { ContextMenu } from "../controls/ContextMenu";
 import { CustomProviderDialog } from "../ai/CustomProviderDialog";
 import { DiscardFileDialog } from "../git-ops/LocalChangesDialogs";
 import { DivergedPullDialog } from "../git-ops/DivergedPullDialog";
@@ -17,7 +17,7 @@ import { DeleteBranchDialog, RenameBranchDialog } from "../git-ops/SidebarDialog
 import { StashViewer } from "../git-ops/StashViewer";
 import { CommitDialogs } from "../git/history/CommitDialogs";
 import { SettingsModal } from "../settings/dialog/SettingsModal";
-import { StashDialog, type StashDialogState } from "../shell/StashDialog";
+import { StashDialog, type StashDialogState } from "./StashDialog";
 
 afterEach(cleanup);
 
