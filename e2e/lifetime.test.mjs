@@ -1,5 +1,5 @@
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -51,15 +51,23 @@ describe("the program's lifetime", () => {
   });
 });
 
-/** Starts the program a second time on `home`, as a user would from a launcher; resolves with its exit. */
-function startAgain(home, args = []) {
+/** The environment of a start on `home`, as a launcher gives it. */
+function homeEnv(home, extra = {}) {
   const env = {
     ...process.env,
     HOME: home,
     XDG_CONFIG_HOME: join(home, ".config"),
     XDG_DATA_HOME: join(home, ".local/share"),
     XDG_CACHE_HOME: join(home, ".cache"),
+    ...extra,
   };
+  for (const [name, value] of Object.entries(env)) if (value === undefined) delete env[name];
+  return env;
+}
+
+/** Starts the program a second time on `home`, as a user would from a launcher; resolves with its exit. */
+function startAgain(home, args = [], extra = {}) {
+  const env = homeEnv(home, extra);
   return new Promise((resolve, reject) => {
     const child = spawn(binary, args, { env, stdio: ["ignore", "ignore", "pipe"] });
     let stderr = "";
@@ -117,6 +125,104 @@ describe("a second start on the same HOME", () => {
       assert.equal(stored(draftsFile)?.drafts?.[alpha]?.summary, "Draft typed in the running window");
       assert.equal(await page("return document.querySelectorAll('[data-testid=load-notice-unsaved]').length"), 0);
     } finally {
+      await program.stop();
+      cleanup();
+    }
+  });
+});
+
+const sidebarText = "return document.querySelector('[data-testid=sidebar]')?.textContent ?? ''";
+const currentRepoIs = (name) => `return document.querySelector('[data-testid=sidebar-repo-name]')?.textContent === ${JSON.stringify(name)}`;
+
+/** Whether someone holds the program's lock in `home`'s settings folder. */
+function lockHeld(home) {
+  const lock = join(home, ".config", "com.quorvane.app", "instance.lock");
+  if (!existsSync(lock)) return false;
+  try {
+    execFileSync("flock", ["-n", lock, "true"], { stdio: "ignore" });
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+describe("folders handed to the program", () => {
+  it("opens the folder it was started with, in place of the last repository", async () => {
+    const { home, cleanup } = temporaryHome();
+    const alpha = makeRepo(home, "alpha");
+    const beta = makeRepo(home, "beta");
+    const settings = join(home, ".config", "com.quorvane.app");
+    mkdirSync(settings, { recursive: true });
+    const listed = [{ id: "beta-id", name: "beta", path: beta, lastOpened: 1, parentRepoId: null, submodulePath: null }];
+    writeFileSync(join(settings, "quorvane-repos.json"), JSON.stringify({ state: { repositories: listed, lastOpenedRepoPath: beta }, version: 0 }));
+    const program = await launch({ home, args: [alpha] });
+    try {
+      await waitFor(program.session, currentRepoIs("alpha"));
+      assert.match(await program.session.execute(sidebarText), /beta/);
+    } finally {
+      await program.stop();
+      cleanup();
+    }
+  });
+
+  it("keeps a folder handed over while the program is still starting and opens it once the window listens", async () => {
+    const { home, cleanup } = temporaryHome();
+    const beta = makeRepo(home, "beta");
+    const starting = launch({ home });
+    let handed;
+    try {
+      for (const until = Date.now() + testLimit(60000); !lockHeld(home); await new Promise((r) => setTimeout(r, 20)))
+        assert.ok(Date.now() < until, "the program never took its lock");
+      handed = await startAgain(home, [beta]);
+    } finally {
+      const program = await starting;
+      try {
+        assert.equal(handed?.code, 0, handed?.stderr);
+        await waitFor(program.session, currentRepoIs("beta"));
+      } finally {
+        await program.stop();
+        cleanup();
+      }
+    }
+  });
+
+  it("reaches the running program through a linked HOME and without a runtime folder", async () => {
+    const { home, cleanup } = temporaryHome();
+    const beta = makeRepo(home, "beta");
+    const linked = `${home}-linked`;
+    symlinkSync(home, linked);
+    const program = await launch({ home });
+    try {
+      const pid = program.programPid();
+      const second = await startAgain(linked, [beta], { XDG_RUNTIME_DIR: undefined });
+      assert.equal(second.code, 0, second.stderr);
+      await waitFor(program.session, currentRepoIs("beta"));
+      assert.equal(alive(pid), true);
+    } finally {
+      await program.stop();
+      execFileSync("rm", ["-f", linked]);
+      cleanup();
+    }
+  });
+
+  it("says in a window of its own that the running program does not answer, and ends", async () => {
+    const { home, cleanup } = temporaryHome();
+    const program = await launch({ home });
+    const pid = program.programPid();
+    let child;
+    try {
+      process.kill(pid, "SIGSTOP");
+      child = spawn(binary, [], { env: homeEnv(home), stdio: ["ignore", "ignore", "pipe"] });
+      let stderr = "";
+      child.stderr.on("data", (d) => (stderr += d));
+      const shown = () => /"Quorvane": \(/.test(execFileSync("xwininfo", ["-root", "-tree"]).toString());
+      for (const until = Date.now() + testLimit(30000); !shown(); await new Promise((r) => setTimeout(r, 100)))
+        assert.ok(Date.now() < until, `no message was shown: ${stderr}`);
+      assert.match(stderr, /already running, but it does not answer/);
+      assert.equal(child.exitCode, null, "the start waits for the user to read the message");
+    } finally {
+      child?.kill("SIGKILL");
+      process.kill(pid, "SIGCONT");
       await program.stop();
       cleanup();
     }

@@ -27,7 +27,7 @@ export function temporaryHome() {
  * Launches the program (with the automation switch) and waits for its page's bridge.
  * Returns { session, call, screenshot, stop }.
  */
-export async function launch({ home, env = {} } = {}) {
+export async function launch({ home, env = {}, args = [] } = {}) {
   const own = home ? null : temporaryHome();
   const homeDir = home || own.home;
   const driver = await startDriver({
@@ -45,7 +45,7 @@ export async function launch({ home, env = {} } = {}) {
   });
   let session;
   try {
-    session = await newSession(driver.base, binary, ["--automation"]);
+    session = await newSession(driver.base, binary, ["--automation", ...args]);
     await waitFor(session, PAGE_READY);
   } catch (error) {
     driver.process.kill();

@@ -1,6 +1,5 @@
 #include "framework/application.hpp"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -20,7 +19,6 @@
 #include "framework/plugin_arguments.hpp"
 #include "platform/freed_memory.hpp"
 #include "platform/private_folder.hpp"
-#include "platform/single_instance.hpp"
 
 namespace quorvane::framework {
 
@@ -178,12 +176,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 
 std::string random_token() { return random_nonce() + random_nonce(); }
-
-gboolean on_instance_request(gint listener, GIOCondition, gpointer data) {
-    if (auto request = platform::take_instance_request(listener))
-        static_cast<Application*>(data)->answer_instance_request(*request);
-    return G_SOURCE_CONTINUE;
-}
 
 // The web view's stored data (local storage among it) and its cache: only their
 // owner may enter them, and copies an older run left open are closed. The
@@ -402,16 +394,13 @@ GtkWidget* Application::native_window(const std::string& label) const {
     return window ? window->widget : nullptr;
 }
 
-void Application::take_instance_requests(int listener) {
-    g_unix_fd_add(listener, G_IO_IN, on_instance_request, this);
-}
-
-void Application::answer_instance_request(const std::string& request) {
+void Application::answer_instance_request() {
     Window* window = find_window("main");
     if (!window && !windows_.empty()) window = windows_.begin()->second.get();
     if (!window) return;
     gtk_window_present(GTK_WINDOW(window->widget));
-    if (auto folder = requested_folder(request)) notify_folder_drop(*window, *folder);
+    // A page that does not listen yet takes the folders when it starts listening.
+    if (is_app_uri(webkit_web_view_get_uri(window->view))) run_on_window(window->id, folders_handed_script());
 }
 
 void Application::notify_folder_drop(Window& window, const std::string& path) {

@@ -77,11 +77,9 @@ public:
     GtkWidget* native_window(const std::string& label) const;
     // True when the program was started for WebKitWebDriver (end-to-end tests).
     bool automation() const { return options_.automation; }
-    // Takes later starts' requests from `listener` (platform/single_instance.hpp)
-    // for the rest of the run: the main window comes to the front and opens the
-    // folder a request names, as if it had been dropped on it.
-    void take_instance_requests(int listener);
-    void answer_instance_request(const std::string& request);
+    // A later start asked for the program (framework/later_starts.hpp): the main
+    // window comes to the front and its page is told that handed folders wait.
+    void answer_instance_request();
 
     // Internal: the web-view glue calls these.
     struct Window;

@@ -20,4 +20,6 @@ std::optional<std::string> requested_folder(const std::string& request) {
     return folder;
 }
 
+std::string folders_handed_script() { return "window.dispatchEvent(new Event(\"quorvane:folders-handed\"))"; }
+
 }  // namespace quorvane::framework

@@ -10,13 +10,17 @@
 
 #include "app/app_context.hpp"
 #include "app/release/release_identity.hpp"
+#include "commands/settings/settings_files.hpp"
 #include "framework/application.hpp"
 #include "framework/instance_request.hpp"
+#include "framework/later_starts.hpp"
 #include "framework/software_painting.hpp"
+#include "framework/start_message.hpp"
 #include "lib/approval_asker.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/test_update_source.hpp"
 #include "platform/freed_memory.hpp"
+#include "platform/handed_folders.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/sized_thread.hpp"
@@ -57,7 +61,9 @@ framework::AppConfig build_configuration() {
 }
 
 // How long a later start waits for the running program to take its request.
-constexpr std::chrono::seconds handover_answer_limit{20};
+// The running program takes requests on a thread of its own from the moment it
+// holds the lock, so only a program that hangs as a whole takes longer.
+constexpr std::chrono::seconds handover_answer_limit{5};
 
 // The folder the program was started with: the first argument that is not a switch.
 std::optional<std::string> folder_argument(int argc, char** argv) {
@@ -71,39 +77,54 @@ std::optional<std::string> folder_argument(int argc, char** argv) {
     return std::nullopt;
 }
 
+// Ends a start that must not run beside the running program: said on standard
+// error and in a native message, for a start from a launcher has no terminal.
+[[noreturn]] void end_start(const std::string& headline, const std::string& detail) {
+    std::fprintf(stderr, "quorvane: %s %s\n", headline.c_str(), detail.c_str());
+    std::fflush(nullptr);
+    framework::show_start_message(headline, detail);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // One program per settings folder: a later start hands its folder to the
-// running program and ends here. Returns the socket that takes later starts'
-// requests, or -1 when the program runs unguarded.
-int claim_single_instance(int argc, char** argv) {
+// running program and ends here. The first start serves later starts from now
+// on, and its own folder waits for the page like a handed one. Returns false
+// when the program runs unguarded.
+bool claim_single_instance(int argc, char** argv) {
     std::filesystem::path guarded;
-    std::filesystem::path place;
     try {
         guarded = platform::application_folder();
-        place = platform::user_runtime_folder();
-        if (place.empty()) place = platform::application_cache_folder();
     } catch (const platform::KnownFolderError& error) {
         std::fprintf(stderr, "quorvane: running without the single-program guard: %s\n", error.what());
-        return -1;
+        return false;
     }
-    auto claim = platform::claim_single_instance(place, guarded, framework::instance_request(folder_argument(argc, argv)),
-                                                 handover_answer_limit);
+    const auto folder = folder_argument(argc, argv);
+    auto claim = platform::claim_single_instance(guarded, framework::instance_request(folder), handover_answer_limit);
     switch (claim.role) {
         case platform::InstanceClaim::Role::first:
             if (!claim.message.empty()) std::fprintf(stderr, "quorvane: later starts cannot reach this one: %s\n", claim.message.c_str());
-            return claim.listener;
+            if (folder) platform::hand_folder(*folder);
+            if (claim.listener >= 0) framework::serve_later_starts(claim.listener);
+            commands::remove_stale_settings_temporaries();
+            return true;
         case platform::InstanceClaim::Role::handed_over:
             std::fflush(nullptr);
             std::_Exit(0);
         case platform::InstanceClaim::Role::no_answer:
-            std::fputs("quorvane: the program is already running for this settings folder but did not answer; "
-                       "not starting a second one\n", stderr);
-            std::fflush(nullptr);
-            std::_Exit(1);
+            end_start("Quorvane is already running, but it does not answer.",
+                      "It may be busy or stuck. Wait a moment and start Quorvane again, or end the running "
+                      "Quorvane first. Nothing was opened.");
+        case platform::InstanceClaim::Role::refused:
+            end_start("Quorvane cannot make sure it runs only once.",
+                      "Something other than its lock file stands in its settings folder (" + claim.message +
+                          "). Remove it and start Quorvane again.");
         case platform::InstanceClaim::Role::unguarded:
             break;
     }
     std::fprintf(stderr, "quorvane: running without the single-program guard: %s\n", claim.message.c_str());
-    return -1;
+    if (folder) platform::hand_folder(*folder);
+    return false;
 }
 
 // Hands a page's call to the program's dispatcher.
@@ -141,7 +162,7 @@ void run_app(int argc, char** argv) {
         }
     }
     framework::remember_launch_arguments(argc, argv);
-    const int instance_listener = claim_single_instance(argc, argv);
+    claim_single_instance(argc, argv);
     install_approval_asker(options.automation);
 
     framework::Builder builder;
@@ -156,7 +177,7 @@ void run_app(int argc, char** argv) {
     std::string error;
     auto app = builder.build(std::move(config), options, error);
     if (!app) fatal("error while running the Quorvane application: " + error);
-    if (instance_listener >= 0) app->take_instance_requests(instance_listener);
+    framework::answer_later_starts_with(app.get());
     app->run();
     // Detached command tasks may still be running: end without static destructors under them.
     std::fflush(nullptr);

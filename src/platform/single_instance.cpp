@@ -7,10 +7,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/private_folder.hpp"
 #include "platform/sha256.hpp"
@@ -20,8 +26,8 @@ namespace {
 
 constexpr std::size_t longest_request = 64 * 1024;
 constexpr const char* taken_reply = "taken\n";
-// How long the running program waits for a connected start to send its request.
-constexpr int request_read_limit_ms = 2000;
+// Connections read at one time; beyond it the one waiting longest is dropped.
+constexpr std::size_t most_open_requests = 16;
 
 std::string system_text(int error) { return std::generic_category().message(error); }
 
@@ -33,6 +39,11 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
     int get() const { return fd_; }
     int release() {
         int fd = fd_;
@@ -126,26 +137,133 @@ bool hand_over(const SocketAddress& address, const std::string& request, std::ch
     }
 }
 
+// The lock, opened without following a link; refused when it is not a regular file of this user.
+struct OpenedLock {
+    Descriptor lock;
+    bool refused = false;
+    std::string message;
+};
+
+OpenedLock open_lock(const std::filesystem::path& lock_path) {
+    OpenedLock opened;
+    opened.lock.reset(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (opened.lock.get() < 0) {
+        int error = errno;
+        // O_NOFOLLOW fails on a link: a planted link is never taken as the lock, nor followed.
+        opened.refused = error == ELOOP;
+        opened.message = "the lock " + lock_path.string() + (opened.refused ? " is a link" : " cannot be opened: " + system_text(error));
+        return opened;
+    }
+    struct stat info {};
+    if (::fstat(opened.lock.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        opened.refused = true;
+        opened.message = "the lock " + lock_path.string() + " is not a regular file of this user";
+        opened.lock.reset(-1);
+    }
+    return opened;
+}
+
+// One connection whose request is being read.
+struct OpenRequest {
+    Descriptor connection;
+    std::string bytes;
+    std::chrono::steady_clock::time_point until;
+};
+
+// Accepts what waits on `listener`: only this same user's connections are kept.
+void accept_waiting(int listener, std::deque<OpenRequest>& open, std::chrono::milliseconds read_limit) {
+    for (;;) {
+        Descriptor connection(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.get() < 0) return;
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) continue;
+        if (open.size() >= most_open_requests) open.pop_front();
+        open.push_back(OpenRequest{Descriptor(connection.release()), {}, std::chrono::steady_clock::now() + read_limit});
+    }
+}
+
+// Reads what arrived; true when the request is finished with (whole, broken or too long).
+// A whole request is moved to `whole`.
+bool read_arrived(OpenRequest& request, std::optional<std::string>& whole) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = ::recv(request.connection.get(), buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+        if (got == 0) {
+            whole = std::move(request.bytes);
+            return true;
+        }
+        request.bytes.append(buffer, static_cast<std::size_t>(got));
+        if (request.bytes.size() > longest_request) return true;
+    }
+}
+
+void serve(int listener, const std::function<void(std::string)>& on_request, std::chrono::milliseconds read_limit) {
+    std::deque<OpenRequest> open;
+    for (;;) {
+        std::vector<pollfd> entries{{listener, POLLIN, 0}};
+        for (const auto& request : open) entries.push_back({request.connection.get(), POLLIN, 0});
+        int wait_ms = -1;
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& request : open) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request.until - now).count() + 1;
+            wait_ms = wait_ms < 0 ? static_cast<int>(std::max<std::int64_t>(left, 0))
+                                  : std::min(wait_ms, static_cast<int>(std::max<std::int64_t>(left, 0)));
+        }
+        int ready = ::poll(entries.data(), entries.size(), wait_ms);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && (entries[0].revents & POLLNVAL)) return;  // the listener was closed
+        std::vector<std::string> taken;
+        std::deque<OpenRequest> still_open;
+        const auto after = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            auto& request = open[i];
+            if (ready > 0 && (entries[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
+                std::optional<std::string> whole;
+                if (read_arrived(request, whole)) {
+                    if (whole) {
+                        send_all(request.connection.get(), taken_reply);
+                        taken.push_back(std::move(*whole));
+                    }
+                    continue;
+                }
+            }
+            if (after < request.until) still_open.push_back(std::move(request));
+        }
+        open = std::move(still_open);
+        if (ready > 0 && (entries[0].revents & POLLIN)) accept_waiting(listener, open, read_limit);
+        for (auto& request : taken) on_request(std::move(request));
+    }
+}
+
 }  // namespace
 
-InstanceClaim claim_single_instance(const std::filesystem::path& place, const std::filesystem::path& guarded,
-                                    const std::string& request, std::chrono::milliseconds answer_limit) {
+InstanceClaim claim_single_instance(const std::filesystem::path& guarded, const std::string& request,
+                                    std::chrono::milliseconds answer_limit) {
     InstanceClaim claim;
-    if (auto error = create_private_folders(place)) {
-        claim.message = "the folder " + place.string() + " cannot be made: " + error.message();
+    if (auto error = create_private_folders(guarded)) {
+        claim.message = "the folder " + guarded.string() + " cannot be made: " + error.message();
         return claim;
     }
-    // Named after the settings folder: programs of other settings folders (other
-    // HOMEs, as tests use) each have their own.
-    const std::string name = "quorvane-" + sha256_hex(guarded.string()).substr(0, 16);
-    const std::filesystem::path lock_path = place / (name + ".lock");
-    Descriptor lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lock.get() < 0) {
-        claim.message = "the lock " + lock_path.string() + " cannot be opened: " + system_text(errno);
+    // The folder by its real path: a HOME reached through a link names the same lock.
+    std::error_code error;
+    const std::filesystem::path place = std::filesystem::canonical(guarded, error);
+    if (error) {
+        claim.message = "the folder " + guarded.string() + " cannot be resolved: " + error.message();
         return claim;
     }
+    const std::filesystem::path lock_path = place / instance_lock_name;
+    auto opened = open_lock(lock_path);
+    if (opened.lock.get() < 0) {
+        claim.message = opened.message;
+        if (opened.refused) claim.role = InstanceClaim::Role::refused;
+        return claim;
+    }
+    Descriptor& lock = opened.lock;
     SocketAddress address;
-    fill_address(address, place, name + ".socket");
+    fill_address(address, place, instance_socket_name);
     if (!address.ok) {
         claim.message = "the socket's path is too long";
         return claim;
@@ -167,29 +285,24 @@ InstanceClaim claim_single_instance(const std::filesystem::path& place, const st
     Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0 ||
         ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address.address), sizeof address.address) != 0 ||
-        ::listen(listener.get(), 8) != 0) {
+        ::listen(listener.get(), 16) != 0) {
         claim.message = "the socket cannot be made: " + system_text(errno);
         claim.role = InstanceClaim::Role::first;  // still the only program: the lock is held
         lock.release();
         return claim;
     }
+    // The folder is the owner's alone already; the socket says so of itself too.
+    ::chmod(address.address.sun_path, 0600);
     lock.release();  // held for the rest of the run
     claim.role = InstanceClaim::Role::first;
     claim.listener = listener.release();
     return claim;
 }
 
-std::optional<std::string> take_instance_request(int listener) {
-    Descriptor connection(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
-    if (connection.get() < 0) return std::nullopt;
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid())
-        return std::nullopt;
-    auto request = read_until_closed(connection.get(), longest_request, request_read_limit_ms);
-    if (!request) return std::nullopt;
-    send_all(connection.get(), taken_reply);
-    return request;
+void serve_instance_requests(int listener, std::function<void(std::string)> on_request,
+                             std::chrono::milliseconds read_limit) {
+    std::thread([listener, on_request = std::move(on_request), read_limit] { serve(listener, on_request, read_limit); })
+        .detach();
 }
 
 }  // namespace quorvane::platform

@@ -1,11 +1,18 @@
 #include "platform/single_instance.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <cstring>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <vector>
 
 #include "platform/desktop_test_env.hpp"
 
@@ -15,11 +22,33 @@ namespace {
 using Role = InstanceClaim::Role;
 using namespace std::chrono_literals;
 
+// The requests a served listener took, as the running program's callback sees them.
+struct Taken {
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<std::string> requests;
+
+    void serve(int listener, std::chrono::milliseconds read_limit = instance_request_read_limit) {
+        serve_instance_requests(
+            listener,
+            [this](std::string request) {
+                std::lock_guard hold(lock);
+                requests.push_back(std::move(request));
+                arrived.notify_all();
+            },
+            read_limit);
+    }
+    std::vector<std::string> wait_for(std::size_t count) {
+        std::unique_lock hold(lock);
+        arrived.wait_for(hold, 20s, [&] { return requests.size() >= count; });
+        return requests;
+    }
+};
+
 class SingleInstance : public testing::DesktopTest {
 protected:
-    std::filesystem::path place() const { return root / "run"; }
     InstanceClaim claim(const std::filesystem::path& guarded, const std::string& request, std::chrono::milliseconds limit = 10s) {
-        return claim_single_instance(place(), guarded, request, limit);
+        return claim_single_instance(guarded, request, limit);
     }
 };
 
@@ -27,23 +56,30 @@ TEST_F(SingleInstance, ALaterStartHandsItsRequestToTheRunningOneAndOtherFoldersH
     auto first = claim(root / "settings-a", "open\n/some/folder");
     ASSERT_EQ(first.role, Role::first) << first.message;
     ASSERT_GE(first.listener, 0);
-    EXPECT_EQ(testing::mode_of(place()), 0700u);
+    EXPECT_EQ(testing::mode_of(root / "settings-a"), 0700u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "settings-a" / instance_lock_name));
+    Taken taken;
+    taken.serve(first.listener);
 
-    // The later start waits for its answer while the running program takes the request.
-    auto later = std::async(std::launch::async, [&] { return claim(root / "settings-a", "open\n/other folder"); });
-    std::optional<std::string> taken;
-    for (int i = 0; i < 200 && !taken; ++i) {
-        taken = take_instance_request(first.listener);
-        if (!taken) std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_EQ(taken, "open\n/other folder");
-    EXPECT_EQ(later.get().role, Role::handed_over);
+    EXPECT_EQ(claim(root / "settings-a", "open\n/other folder").role, Role::handed_over);
+    EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/other folder"});
 
     // Programs of another settings folder (another HOME) run beside it.
     auto other = claim(root / "settings-b", "show\n");
     EXPECT_EQ(other.role, Role::first) << other.message;
     ::close(other.listener);
-    ::close(first.listener);
+}
+
+TEST_F(SingleInstance, TheSameFolderReachedThroughALinkIsGuardedByTheSameLock) {
+    // A HOME reached through a link, as a second start may name it.
+    std::filesystem::create_directories(root / "real-home");
+    std::filesystem::create_directory_symlink(root / "real-home", root / "linked-home");
+    auto first = claim(root / "real-home" / "settings", "show\n");
+    ASSERT_EQ(first.role, Role::first) << first.message;
+    Taken taken;
+    taken.serve(first.listener);
+    EXPECT_EQ(claim(root / "linked-home" / "settings", "open\n/x").role, Role::handed_over);
+    EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/x"});
 }
 
 TEST_F(SingleInstance, AProgramThatHoldsTheLockButNeverAnswersIsNotJoinedByASecond) {
@@ -81,19 +117,64 @@ TEST_F(SingleInstance, TheLockEndsWithItsProgramWhateverWayItEnds) {
     ::close(ready[1]);
 }
 
-TEST_F(SingleInstance, APlaceWithALongPathStillWorks) {
-    auto deep = root / std::string(60, 'd') / std::string(60, 'e');
-    auto first = claim_single_instance(deep, root / "settings", "show\n", 10s);
+TEST_F(SingleInstance, AFolderWithALongPathStillWorks) {
+    auto deep = root / std::string(60, 'd') / std::string(60, 'e') / "settings";
+    auto first = claim(deep, "show\n");
     ASSERT_EQ(first.role, Role::first) << first.message;
-    auto later = std::async(std::launch::async, [&] { return claim_single_instance(deep, root / "settings", "show\n", 10s); });
-    std::optional<std::string> taken;
-    for (int i = 0; i < 200 && !taken; ++i) {
-        taken = take_instance_request(first.listener);
-        if (!taken) std::this_thread::sleep_for(20ms);
+    Taken taken;
+    taken.serve(first.listener);
+    EXPECT_EQ(claim(deep, "show\n").role, Role::handed_over);
+    EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"show\n"});
+}
+
+TEST_F(SingleInstance, SomethingElseAtTheLocksPlaceIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& lock)> plant;
+    };
+    const std::vector<Case> cases{
+        {"a link to a file", [&](const auto& lock) { std::filesystem::create_symlink(root / "target", lock); }},
+        {"a dangling link", [&](const auto& lock) { std::filesystem::create_symlink(root / "nothing", lock); }},
+        {"a pipe", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a folder", [](const auto& lock) { std::filesystem::create_directory(lock); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::write_text(root / "target", "untouched");
+        auto folder = root / ("settings-" + std::to_string(++n));
+        std::filesystem::create_directories(folder);
+        c.plant(folder / instance_lock_name);
+        auto claimed = claim(folder, "show\n");
+        EXPECT_EQ(claimed.role, Role::refused) << claimed.message;
+        EXPECT_NE(claimed.message.find(instance_lock_name), std::string::npos) << claimed.message;
+        EXPECT_EQ(testing::read_text(root / "target"), "untouched");
+        EXPECT_FALSE(std::filesystem::exists(root / "nothing"));
     }
-    EXPECT_EQ(taken, "show\n");
-    EXPECT_EQ(later.get().role, Role::handed_over);
-    ::close(first.listener);
+}
+
+// Connects to the running program and sends nothing, as a stuck or hostile client would.
+int silent_connection(const std::filesystem::path& folder) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    auto path = (folder / instance_socket_name).string();
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return fd;
+}
+
+TEST_F(SingleInstance, ConnectionsThatSendNothingHoldUpNeitherTheProgramNorALaterStart) {
+    auto first = claim(root / "settings", "show\n");
+    ASSERT_EQ(first.role, Role::first) << first.message;
+    Taken taken;
+    // Each silent connection may hold on far longer than any later start waits.
+    taken.serve(first.listener, 120s);
+    std::vector<int> silent;
+    for (int i = 0; i < 25; ++i) silent.push_back(silent_connection(root / "settings"));
+    EXPECT_EQ(claim(root / "settings", "open\n/after the flood", 20s).role, Role::handed_over);
+    EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/after the flood"});
+    for (int fd : silent) ::close(fd);
 }
 
 }  // namespace

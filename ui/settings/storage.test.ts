@@ -366,3 +366,69 @@ describe("two windows writing one store", () => {
     expect(JSON.parse(files.d!).state.drafts).toEqual({ "/b": "theirs", "/a": "mine" });
   });
 });
+
+describe("a file hand-edited while the window runs", () => {
+  /** The real back-end's `replaces` check, set-aside and reads, over files in memory. */
+  function editedBackend(files: Record<string, string | null>, { setAsideFails = false } = {}) {
+    const kept: Record<string, string | null> = {};
+    invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string; replaces?: string }) => {
+      if (cmd === "read_settings_file") {
+        const text = files[args.storeName] ?? null;
+        if (text?.includes("\uFFFD")) throw "Failed to read settings file: the file is not valid UTF-8";
+        return text;
+      }
+      if (cmd === "set_aside_settings_file") {
+        if (setAsideFails) throw "Failed to keep the unreadable settings file: Permission denied";
+        const keptAs = `/config/${args.storeName}.json.unreadable-20261216T010500Z`;
+        kept[keptAs] = files[args.storeName] ?? null;
+        files[args.storeName] = null;
+        return keptAs;
+      }
+      if (cmd === "write_settings_file") {
+        if (args.replaces !== undefined && (files[args.storeName] ?? "") !== args.replaces)
+          throw "The settings file was changed meanwhile";
+        files[args.storeName] = args.content!;
+        return null;
+      }
+      throw `unknown command ${cmd}`;
+    });
+    return kept;
+  }
+  const doc = (state: Record<string, unknown>) => ({ state, version: 0 });
+
+  for (const [what, edit] of [
+    ["into broken JSON", '{"state": {"codeFont": "Fira'],
+    ["into a document of the wrong shape", '{"state": [1, 2]}'],
+    ["into text that is not UTF-8", "{\uFFFD}"],
+  ] as const) {
+    it(`${what} is kept aside with the start's notice before the next change is written`, async () => {
+      resetLoadNoticesForTests();
+      const files: Record<string, string | null> = { s: JSON.stringify(doc({ codeFont: "A" })) };
+      const kept = editedBackend(files);
+      const storage = createSettingsStorage<Record<string, unknown>>();
+      await storage.getItem("s");
+      files.s = edit;
+      await storage.setItem("s", doc({ codeFont: "B" }) as never);
+      expect(Object.values(kept)).toEqual([edit]);
+      expect(JSON.parse(files.s!).state.codeFont).toBe("B");
+      const [notice] = useLoadNotices.getState().unreadable;
+      expect(notice).toMatchObject({ storeName: "s", keptAs: "/config/s.json.unreadable-20261216T010500Z" });
+      expect(notice.reason).not.toBe("");
+      expect(useLoadNotices.getState().unsaved).toEqual([]);
+    });
+  }
+
+  it("that cannot be moved aside is left as the user wrote it, and the change is said to be unsaved", async () => {
+    resetLoadNoticesForTests();
+    const files: Record<string, string | null> = { s: JSON.stringify(doc({ codeFont: "A" })) };
+    editedBackend(files, { setAsideFails: true });
+    const storage = createSettingsStorage<Record<string, unknown>>();
+    await storage.getItem("s");
+    files.s = "{broken";
+    await storage.setItem("s", doc({ codeFont: "B" }) as never);
+    await storage.setItem("s", doc({ codeFont: "C" }) as never);
+    expect(files.s).toBe("{broken");
+    expect(useLoadNotices.getState().unreadable).toMatchObject([{ storeName: "s", keptAs: null }]);
+    expect(useLoadNotices.getState().unsaved).toMatchObject([{ storeName: "s" }]);
+  });
+});

@@ -138,10 +138,51 @@ async function writeStore(name: string, text: string): Promise<void> {
     } catch (failure) {
       if (failureText(failure) !== CHANGED_MEANWHILE || attempt > MERGE_ATTEMPTS) throw failure;
     }
-    const theirs = await invoke<string | null>("read_settings_file", { storeName: name });
+    const theirs = await readChangedFile(name);
     fileTexts.set(name, theirs);
-    content = merged(theirs);
+    // A file kept aside leaves nothing to merge with: this window's own text is written.
+    content = theirs === null && ownTexts.get(name) === null ? text : merged(theirs);
   }
+}
+
+/** Why a text changed in the file cannot be loaded; nothing when it can. */
+function unloadableReason(text: string): string | null {
+  try {
+    const document = parseDocument<unknown>(text);
+    return wrongShape(document as unknown as Record<string, unknown>) ? "the file does not hold a settings document" : null;
+  } catch (failure) {
+    return failureText(failure);
+  }
+}
+
+/**
+ * What a file that changed meanwhile holds now. A file changed into something
+ * that cannot be read (a hand edit that broke the JSON) is kept aside with the
+ * start's notice before anything is written, so no write replaces it; when it
+ * cannot even be moved, nothing is written to it any more and the write fails.
+ */
+async function readChangedFile(name: string): Promise<string | null> {
+  let theirs: string | null;
+  let reason: string | null;
+  try {
+    theirs = await invoke<string | null>("read_settings_file", { storeName: name });
+    reason = theirs === null ? null : unloadableReason(theirs);
+  } catch (failure) {
+    reason = failureText(failure);
+    if (!reason.startsWith(UNREADABLE_FILE)) throw failure;
+    theirs = null;
+  }
+  if (reason === null) return theirs;
+  let keptAs: string | null = null;
+  try {
+    keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
+  } catch {
+    untouchableFiles.add(name);
+  }
+  noteUnreadableFile({ storeName: name, reason, keptAs, startedFrom: "mirror" });
+  if (keptAs === null) throw new Error(reason);
+  noteFileText(name, null);
+  return null;
 }
 
 /** A write failed: said once per run of failures; the mirror keeps the text for the next change or start. */

@@ -1,5 +1,6 @@
-// The main window's start-up work, each step once per page load: reopen the
-// last repository once the repository store has loaded, move provider keys
+// The main window's start-up work, each step once per page load: open the
+// folders handed to the program, or else reopen the last repository, once the
+// repository store has loaded, move provider keys
 // into the credential store and bring the interface to the saved language
 // once the settings store has loaded, and apply the configured provider hosts.
 import { useEffect } from "react";
@@ -9,6 +10,7 @@ import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { loadProviderHosts } from "../ai/providerHostConfig";
 import { migrateSecretsToKeychain } from "./secretsMigration";
 import { whenLoaded } from "./storeLoaded";
+import { listenForHandedFolders, openHandedFolders } from "./handedFolders";
 
 let started = false;
 
@@ -16,7 +18,14 @@ export function runStartupWork(): () => void {
   if (started) return () => {};
   started = true;
   void loadProviderHosts();
-  const stopRepo = whenLoaded(useRepoStore, () => void useRepoStore.getState().restoreLastRepo());
+  let repoListLoaded = false;
+  const stopHanded = listenForHandedFolders(() => repoListLoaded);
+  const stopRepo = whenLoaded(useRepoStore, () => {
+    repoListLoaded = true;
+    void openHandedFolders().then((opened) => {
+      if (!opened) return useRepoStore.getState().restoreLastRepo();
+    });
+  });
   const stopSettings = whenLoaded(useSettingsStore, () => {
     // The first frame takes the language from the web view's storage, which may not have
     // reached the disk before the program last ended; the settings file is what was saved.
@@ -27,6 +36,7 @@ export function runStartupWork(): () => void {
     migrateSecretsToKeychain().catch((failure) => console.error(failure));
   });
   return () => {
+    stopHanded();
     stopRepo();
     stopSettings();
   };

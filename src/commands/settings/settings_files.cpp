@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -104,6 +105,43 @@ std::string utc_stamp() {
     return text;
 }
 
+// What a write replaces: the file itself, or, for a settings file that is a
+// link (a dotfiles manager's) to a regular file of this user, the file the link
+// leads to, so the link stays. A link to anything else (a device, a pipe,
+// nothing) is replaced itself, never what it names.
+std::filesystem::path written_path(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error)) || error) break;
+        auto target = std::filesystem::read_symlink(at, error);
+        if (error) return path;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    struct stat info {};
+    if (at == path || ::lstat(at.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return path;
+    return at;
+}
+
+constexpr std::string_view temporary_suffix = ".json.tmp";
+
+// Whether `name` is a temporary file a write of a store left: "<store>.<six characters>.json.tmp".
+bool is_store_temporary(const std::string& name) {
+    if (!name.ends_with(temporary_suffix)) return false;
+    std::string stem = name.substr(0, name.size() - temporary_suffix.size());
+    auto dot = stem.rfind('.');
+    return dot != std::string::npos && stem.size() - dot - 1 == 6 && is_valid_store_name(stem.substr(0, dot));
+}
+
+void remove_temporaries_in(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (is_store_temporary(entry.path().filename().string()) && entry.symlink_status(ignored).type() == std::filesystem::file_type::regular)
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 }  // namespace
 
 bool is_valid_store_name(std::string_view store_name) {
@@ -175,10 +213,10 @@ void write_settings_file(std::string store_name, std::string content, std::optio
     // permission for others.
     platform::ReplaceFileOptions options;
     options.temporary_prefix = store_name + ".";
-    options.temporary_suffix = ".json.tmp";
+    options.temporary_suffix = std::string(temporary_suffix);
     options.new_file_mode = 0600;
     options.clear_bits = 0077;
-    auto result = platform::replace_file_contents(path, content, options);
+    auto result = platform::replace_file_contents(written_path(path), content, options);
     switch (result.stage) {
         case platform::ReplaceFileResult::Stage::done:
             if (store_name == chosen_editor_store) note_editor_choice_written();
@@ -214,6 +252,26 @@ std::string set_aside_settings_file(std::string store_name) {
     if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
     remove_older_kept_copies(path);
     return kept.string();
+}
+
+void remove_stale_settings_temporaries() {
+    std::filesystem::path folder;
+    try {
+        folder = platform::application_folder();
+    } catch (const platform::KnownFolderError&) {
+        return;
+    }
+    std::lock_guard lock(settings_write_lock);
+    remove_temporaries_in(folder);
+    // A linked store's writes leave theirs beside the file the link leads to.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (!entry.is_symlink(ignored) || entry.path().extension() != ".json") continue;
+        if (!is_valid_store_name(entry.path().stem().string())) continue;
+        auto target = written_path(entry.path());
+        if (target.parent_path() != folder) remove_temporaries_in(target.parent_path());
+    }
 }
 
 }  // namespace quorvane::commands

@@ -40,7 +40,8 @@ std::filesystem::path settings_store_path(const std::string& store_name);
 // space. Anything but a regular file within `largest_store` is a failure.
 std::optional<std::string> read_settings_file(std::string store_name);
 
-// Replaces the stored text. A reader, or a crash at any moment, sees either the
+// Replaces the stored text. A settings file that is a link stays one: the file
+// it leads to is replaced (beside that file). A reader, or a crash at any moment, sees either the
 // whole previous text or the whole new one. With `replaces`, the write happens
 // only while the file still holds that text (empty: nothing stored), so a
 // window that merged another window's change never writes over a newer one.
@@ -51,5 +52,11 @@ void write_settings_file(std::string store_name, std::string content, std::optio
 // that name is taken), so that no later write replaces it. Only the newest
 // `kept_copies_per_store` copies are kept. Returns the kept file's full path.
 std::string set_aside_settings_file(std::string store_name);
+
+// Removes the temporary files that writes ended by a crash or kill -9 left in
+// the settings folder (and beside the files linked stores lead to). Call it at
+// start, once this program holds the settings folder's lock: no write of
+// another program can be under way then.
+void remove_stale_settings_temporaries();
 
 }  // namespace quorvane::commands

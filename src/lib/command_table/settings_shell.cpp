@@ -1,6 +1,7 @@
 #include "commands/settings/settings_files.hpp"
 #include "commands/shell/editors.hpp"
 #include "commands/shell/file_explorer.hpp"
+#include "commands/shell/handed_folders.hpp"
 #include "commands/shell/terminal.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/command_table.hpp"
@@ -15,6 +16,7 @@ constexpr CommandEntry settings_shell_entries[] = {
     command<"open_terminal", &commands::open_terminal, "path">(),
     command<"detect_editors", &commands::detect_editors>(),
     command<"open_in_editor", &commands::open_in_editor, "editor", "path", "line">(),
+    command<"take_handed_folders", &commands::take_handed_folders>(),
 };
 const CommandTable settings_shell_commands{settings_shell_entries};
 

@@ -346,5 +346,55 @@ TEST_F(SettingsFiles, TheSettingsFolderIsOwnerOnlyWhateverTheUmask) {
     EXPECT_EQ(mode_of(root / "fresh" / "config" / "com.quorvane.app"), 0700u);
 }
 
+TEST_F(SettingsFiles, ALinkedSettingsFileStaysALinkAndItsTargetTakesTheWrite) {
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_directories(root / "dotfiles");
+    testing::write_text(root / "dotfiles" / "settings.json", "{\"old\":1}");
+    std::filesystem::create_symlink(root / "dotfiles" / "settings.json", file("linked"));
+    EXPECT_EQ(write("linked", "{\"new\":2}"), succeeded(nullptr));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("linked")));
+    EXPECT_EQ(testing::read_text(root / "dotfiles" / "settings.json"), "{\"new\":2}");
+    EXPECT_EQ(read("linked").value, "{\"new\":2}");
+    EXPECT_EQ(names_in(root / "dotfiles"), std::vector<std::string>{"settings.json"}) << "no temporary file is left";
+
+    // A relative link through a second link, as dotfiles managers chain them.
+    std::filesystem::create_symlink("../../dotfiles/settings.json", root / "home" / "config" / "hop.json");
+    std::filesystem::create_symlink("../hop.json", file("chained"));
+    EXPECT_EQ(write("chained", "{\"third\":3}"), succeeded(nullptr));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("chained")));
+    EXPECT_EQ(testing::read_text(root / "dotfiles" / "settings.json"), "{\"third\":3}");
+
+    // A link to what is no regular file is replaced itself: nothing it names is written.
+    std::filesystem::create_symlink("/dev/null", file("device"));
+    std::filesystem::create_symlink(root / "missing.json", file("dangling"));
+    for (const char* store : {"device", "dangling"}) {
+        EXPECT_EQ(write(store, "{}"), succeeded(nullptr)) << store;
+        EXPECT_FALSE(std::filesystem::is_symlink(file(store))) << store;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "missing.json"));
+}
+
+TEST_F(SettingsFiles, TemporaryFilesAKilledWriteLeftAreRemovedAtStart) {
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_directories(root / "dotfiles");
+    testing::write_text(root / "dotfiles" / "linked.json", "{}");
+    std::filesystem::create_symlink(root / "dotfiles" / "linked.json", file("linked"));
+    for (const auto& name : {"quorvane-settings.Ab12Cd.json.tmp", "quorvane-repos.zzzzzz.json.tmp"})
+        testing::write_text(folder() / name, "{\"half");
+    testing::write_text(root / "dotfiles" / "linked.x1y2z3.json.tmp", "{");
+    // What is not a write's temporary file stays, and so does a link that looks like one.
+    const std::vector<std::string> kept{"linked.json", "notes.json.tmp", "other.abcdef.json.tmp", "quorvane-settings.json",
+                                        "quorvane-settings.json.unreadable-20260101T000000Z"};
+    for (const auto& name : {"quorvane-settings.json", "notes.json.tmp", "quorvane-settings.json.unreadable-20260101T000000Z"})
+        testing::write_text(folder() / name, "{}");
+    testing::write_text(root / "elsewhere", "keep");
+    std::filesystem::create_symlink(root / "elsewhere", folder() / "other.abcdef.json.tmp");
+
+    remove_stale_settings_temporaries();
+    EXPECT_EQ(names_in(folder()), kept);
+    EXPECT_EQ(names_in(root / "dotfiles"), std::vector<std::string>{"linked.json"});
+    EXPECT_EQ(testing::read_text(root / "elsewhere"), "keep");
+}
+
 }  // namespace
 }  // namespace quorvane::commands
