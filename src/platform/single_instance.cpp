@@ -150,7 +150,7 @@ OpenedLock open_lock(const std::filesystem::path& lock_path) {
     if (opened.lock.get() < 0) {
         int error = errno;
         // O_NOFOLLOW fails on a link: a planted link is never taken as the lock, nor followed.
-        opened.refused = error == ELOOP;
+        opened.refused = error == ELOOP || error == EISDIR;
         opened.message = "the lock " + lock_path.string() + (opened.refused ? " is a link" : " cannot be opened: " + system_text(error));
         return opened;
     }
