@@ -163,11 +163,14 @@ Status rename_branch(const std::string& repo, const std::string& old_name, const
     });
 }
 
-Status delete_branch(const std::string& repo, const std::string& branch_name, bool force) {
+Result<std::string> delete_branch(const std::string& repo, const std::string& branch_name, bool force) {
     return checked([&] {
         check(validate_revision(branch_name));
         if (branch_name == current(repo)) throw GitError("Cannot delete the currently checked out branch");
+        // What git prints afterwards ("Deleted branch x (was e5a9d03)"), read before it is gone.
+        GitChild tip = run_checked(repo, {"rev-parse", "--verify", "-q", "refs/heads/" + branch_name});
         run_ok(repo, {"branch", force ? "-D" : "-d", branch_name});
+        return std::string(trim(tip.text()));
     });
 }
 

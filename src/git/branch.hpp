@@ -44,7 +44,8 @@ Result<Branch> create_branch(const std::string& repo, const std::string& branch_
                              const std::optional<std::string>& from_branch, bool checkout);
 Status rename_branch(const std::string& repo, const std::string& old_name, const std::string& new_name);
 // Refuses the checked-out branch; `force` deletes an unmerged branch too.
-Status delete_branch(const std::string& repo, const std::string& branch_name, bool force);
+// Returns the commit the branch pointed at, which recreates it.
+Result<std::string> delete_branch(const std::string& repo, const std::string& branch_name, bool force);
 // Deletes refs/heads/<branch> on the remote, nothing else.
 Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
                             const NetworkControl& control = {});

@@ -5,7 +5,9 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/failure.hpp"
+#include "git/repository.hpp"
 #include "git/text.hpp"
+#include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -50,6 +52,21 @@ bool pick_left_nothing(const std::string& repo) {
     return run_checked(repo, {"diff-index", "--cached", "--quiet", "HEAD", "--"}).accepted;
 }
 
+// The state files of a merge, cherry-pick or revert that a rebase left behind are
+// the rebase's own: ending them by themselves would reset the index under the
+// rebase, which then goes on from the wrong content.
+void refuse_inside_rebase(const std::string& repo) {
+    if (rebase_in_progress(repo))
+        throw GitError("A rebase is in progress, and this step is part of it. Continue or abort the rebase instead.");
+}
+
+Status run_outside_rebase(const std::string& repo, const GitArgs& args) {
+    return checked([&] {
+        refuse_inside_rebase(repo);
+        run_ok(repo, args, without_editor());
+    });
+}
+
 }  // namespace
 
 Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
@@ -59,7 +76,7 @@ Result<std::string> merge(const std::string& repo, const std::string& branch_nam
     });
 }
 
-Status abort_merge(const std::string& repo) { return run_abort(repo, {"merge", "--abort"}); }
+Status abort_merge(const std::string& repo) { return run_outside_rebase(repo, {"merge", "--abort"}); }
 
 Result<std::string> rebase(const std::string& repo, const std::string& onto_branch) {
     return checked([&] {
@@ -79,10 +96,11 @@ Result<std::string> cherry_pick(const std::string& repo, const std::string& comm
     return pick_like(repo, {"cherry-pick"}, commit_hash, mainline);
 }
 
-Status abort_cherry_pick(const std::string& repo) { return run_abort(repo, {"cherry-pick", "--abort"}); }
+Status abort_cherry_pick(const std::string& repo) { return run_outside_rebase(repo, {"cherry-pick", "--abort"}); }
 
 Result<std::string> continue_cherry_pick(const std::string& repo) {
     return checked([&] {
+        refuse_inside_rebase(repo);
         if (pick_left_nothing(repo)) return run_operation(repo, {"cherry-pick", "--skip"});
         return run_operation(repo, {"cherry-pick", "--continue"});
     });
@@ -93,13 +111,22 @@ Result<std::string> revert(const std::string& repo, const std::string& commit_ha
     return pick_like(repo, {"revert", "--no-edit"}, commit_hash, mainline);
 }
 
-Status abort_revert(const std::string& repo) { return run_abort(repo, {"revert", "--abort"}); }
+Status abort_revert(const std::string& repo) { return run_outside_rebase(repo, {"revert", "--abort"}); }
 
 Status reset(const std::string& repo, const std::string& commit_hash, const std::string& mode) {
     return checked([&] {
         check(validate_revision(commit_hash));
         if (mode != "soft" && mode != "mixed" && mode != "hard")
             throw GitError(fmt::format("Invalid reset mode: {}. Use soft, mixed, or hard.", mode));
+        if (mode == "hard") {
+            // A hard reset writes the commit's files back and removes untracked
+            // files that took a deleted file's place: those are refused, not lost.
+            auto in_the_way = untracked_in_the_way(repo, commit_hash).value();
+            if (!in_the_way.empty())
+                throw GitError(fmt::format("Nothing was reset: a hard reset would delete untracked files that stand "
+                                           "where tracked files were. They are kept:\n{}\nMove them elsewhere first.",
+                                           describe_in_the_way(in_the_way)));
+        }
         // "--" ends the revision: a commit named like a file is never read as a path.
         run_ok(repo, {"reset", "--" + mode, commit_hash, "--"});
     });

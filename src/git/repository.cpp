@@ -5,6 +5,7 @@
 #include "git/checks.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
+#include "platform/bounded_file.hpp"
 #include "platform/file_status.hpp"
 
 namespace quorvane::git {
@@ -49,7 +50,9 @@ Result<RepoInfo> build_repo_info(const std::string& path) {
                     !trim(status.value()).empty()};
 }
 
-bool git_state_path_exists(const std::string& repo, const std::string& name) {
+namespace {
+
+std::string git_state_path(const std::string& repo, const std::string& name) {
     auto printed = run_git(repo, {"rev-parse", "--git-path", name});
     std::string state = printed ? std::string(trim(printed.value())) : ".git/" + name;
     if (state.empty() || state.front() != '/') {
@@ -57,16 +60,42 @@ bool git_state_path_exists(const std::string& repo, const std::string& name) {
         if (!joined.empty() && joined.back() != '/') joined += '/';
         state = joined + state;
     }
-    return platform::path_exists(state);
+    return state;
+}
+
+// The first command of a multi-commit cherry-pick or revert that git's sequencer
+// keeps going (its todo list), as git itself reads it; empty when there is none.
+std::string sequencer_next_command(const std::string& repo) {
+    if (!git_state_path_exists(repo, "sequencer")) return {};
+    auto todo = platform::read_file_up_to(git_state_path(repo, "sequencer/todo"), 4096);
+    if (todo.problem != platform::BoundedFile::Problem::none) return {};
+    auto words = split_words(todo.bytes);
+    return words.empty() ? std::string() : std::string(words.front());
+}
+
+}  // namespace
+
+bool git_state_path_exists(const std::string& repo, const std::string& name) {
+    return platform::path_exists(git_state_path(repo, name));
+}
+
+bool rebase_in_progress(const std::string& repo) {
+    return git_state_path_exists(repo, "rebase-merge") || git_state_path_exists(repo, "rebase-apply");
 }
 
 RepoState repo_state(const std::string& repo) {
     RepoState state;
-    state.merge_in_progress = git_state_path_exists(repo, "MERGE_HEAD");
-    state.rebase_in_progress = git_state_path_exists(repo, "rebase-merge") || git_state_path_exists(repo, "rebase-apply");
-    state.cherry_pick_in_progress = git_state_path_exists(repo, "CHERRY_PICK_HEAD");
-    state.revert_in_progress = git_state_path_exists(repo, "REVERT_HEAD");
     state.is_detached_head = !run_git(repo, {"symbolic-ref", "-q", "HEAD"}).ok();
+    // A rebase replays its commits with git's own merge, cherry-pick and revert
+    // machinery, whose state files it leaves behind when it stops (or is killed):
+    // they belong to the rebase, which is the one operation to continue or abort.
+    state.rebase_in_progress = rebase_in_progress(repo);
+    if (state.rebase_in_progress) return state;
+    state.merge_in_progress = git_state_path_exists(repo, "MERGE_HEAD");
+    std::string next = sequencer_next_command(repo);
+    state.cherry_pick_in_progress =
+        !state.merge_in_progress && (git_state_path_exists(repo, "CHERRY_PICK_HEAD") || next == "pick" || next == "p");
+    state.revert_in_progress = git_state_path_exists(repo, "REVERT_HEAD") || next == "revert";
     return state;
 }
 

@@ -32,7 +32,12 @@ Result<RepoInfo> build_repo_info(const std::string& path);
 // through `rev-parse --git-path` (".git/<name>" when that fails).
 bool git_state_path_exists(const std::string& repo, const std::string& name);
 
-// The state of a repository that passed the repository check; never fails.
+// Whether a rebase (rebase-merge or rebase-apply) is in progress.
+bool rebase_in_progress(const std::string& repo);
+
+// The state of a repository that passed the repository check, read as git reads
+// it: a merge, cherry-pick or revert left inside a rebase is the rebase's; a
+// sequencer still holding picks (or reverts) is a cherry-pick (or revert). Never fails.
 RepoState repo_state(const std::string& repo);
 
 }  // namespace quorvane::git

@@ -1,10 +1,13 @@
 #include "git/stash.hpp"
 
+#include <fmt/format.h>
+
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/diff_options.hpp"
 #include "git/diff_parser.hpp"
 #include "git/failure.hpp"
+#include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -57,6 +60,17 @@ std::string checked_selector(const std::string& repo, std::uint32_t index,
     return selector;
 }
 
+// git stash writes HEAD's files back in place of the stashed changes, removing
+// untracked files that took a deleted file's place; those are refused here.
+void refuse_untracked_in_the_way(const std::string& repo, const std::optional<std::string>& scope) {
+    auto in_the_way = untracked_in_the_way(repo, std::string("HEAD"), scope).value();
+    if (in_the_way.empty()) return;
+    throw GitError(fmt::format("Nothing was stashed: stashing would delete untracked files that stand where tracked "
+                               "files were. They are kept:\n{}\nStash with untracked files included, or move them "
+                               "elsewhere first.",
+                               describe_in_the_way(in_the_way)));
+}
+
 Status restore(const std::string& repo, const char* verb, std::uint32_t index,
                const std::optional<std::string>& expected_hash) {
     return checked([&] {
@@ -95,6 +109,7 @@ Status stash_push(const std::string& repo, const std::optional<std::string>& mes
             args.push_back("-m");
             args.push_back(*message);
         }
+        if (!include_untracked) refuse_untracked_in_the_way(repo, std::nullopt);
         // No paths here; and with literal pathspecs git would leave untracked files out.
         GitRunOptions options;
         options.pathspecs = Pathspecs::glob;
@@ -105,6 +120,7 @@ Status stash_push(const std::string& repo, const std::optional<std::string>& mes
 Status stash_push_file(const std::string& repo, const std::string& file_path) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
+        refuse_untracked_in_the_way(repo, file_path);
         push(repo, {"stash", "push", "-m", "Stash: " + file_path, "--", file_path}, {});
     });
 }
@@ -121,8 +137,25 @@ Status stash_apply(const std::string& repo, std::uint32_t index, const std::opti
     return restore(repo, "apply", index, expected_hash);
 }
 
-Status stash_drop(const std::string& repo, std::uint32_t index, const std::optional<std::string>& expected_hash) {
-    return checked([&] { run_ok(repo, {"stash", "drop", checked_selector(repo, index, expected_hash)}); });
+Result<std::string> stash_drop(const std::string& repo, std::uint32_t index, const std::optional<std::string>& expected_hash) {
+    return checked([&] {
+        std::string selector = checked_selector(repo, index, expected_hash);
+        // What git prints afterwards ("Dropped refs/stash@{0} (25050ee...)"), read before it is gone.
+        std::string commit(trim(run_ok(repo, {"rev-parse", "--verify", "--quiet", selector})));
+        run_ok(repo, {"stash", "drop", selector});
+        return commit;
+    });
+}
+
+Status stash_store(const std::string& repo, const std::string& commit) {
+    return checked([&] {
+        bool object_id = commit.size() >= 7 && commit.size() <= 64 &&
+                         commit.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!object_id) throw GitError(fmt::format("Invalid revision '{}'", commit));
+        // The entry's commit carries its list message ("WIP on main: ...") as its subject.
+        std::string message(trim(run_ok(repo, {"log", "-1", "--format=%s", commit, "--"})));
+        run_ok(repo, {"stash", "store", "-m", message, commit});
+    });
 }
 
 Result<DiffResult> stash_diff(const std::string& repo, std::uint32_t index) {

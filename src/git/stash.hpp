@@ -39,7 +39,10 @@ Result<std::vector<StashEntry>> stash_list(const std::string& repo);
 // Stops on conflicts with the "CONFLICT: " reply.
 Status stash_pop(const std::string& repo, std::uint32_t index, const std::optional<std::string>& expected_hash);
 Status stash_apply(const std::string& repo, std::uint32_t index, const std::optional<std::string>& expected_hash);
-Status stash_drop(const std::string& repo, std::uint32_t index, const std::optional<std::string>& expected_hash);
+// Returns the dropped entry's commit, which `stash_store` puts back.
+Result<std::string> stash_drop(const std::string& repo, std::uint32_t index, const std::optional<std::string>& expected_hash);
+// `git stash store` of a dropped entry's commit, under its own message, as the newest entry.
+Status stash_store(const std::string& repo, const std::string& commit);
 // The entry's diff with its untracked files when git can show them.
 Result<DiffResult> stash_diff(const std::string& repo, std::uint32_t index);
 

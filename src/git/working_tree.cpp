@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/gitignore.hpp"
 #include "git/text.hpp"
+#include "git/untracked_in_the_way.hpp"
 #include "git/working_file.hpp"
 #include "platform/bounded_file.hpp"
 #include "platform/replace_file.hpp"
@@ -91,12 +93,47 @@ Status unstage_everything(const std::string& repo) {
 Status stage_path(const std::string& repo, const std::string& file_path) { return run_on_path(repo, {"add"}, file_path); }
 
 Status discard_path(const std::string& repo, const std::string& file_path) {
-    return run_on_path(repo, {"restore"}, file_path);
+    return checked([&] {
+        check(guard_repo_relative_path(file_path));
+        auto in_the_way = untracked_in_the_way(repo, std::nullopt, file_path).value();
+        if (!in_the_way.empty())
+            throw GitError(fmt::format("{} was not restored: untracked files stand in its place, and restoring it "
+                                       "would delete them. They are kept:\n{}\nMove them elsewhere first to restore it.",
+                                       decode_utf8_lossy(file_path), describe_in_the_way(in_the_way)));
+        run_ok(repo, {"restore", "--", file_path});
+    });
 }
 
 Status stage_everything(const std::string& repo) { return run_whole(repo, {"add", "-A"}); }
 
-Status discard_everything(const std::string& repo) { return run_whole(repo, {"restore", "--", "."}); }
+Status discard_everything(const std::string& repo) {
+    return checked([&] {
+        auto in_the_way = untracked_in_the_way(repo, std::nullopt).value();
+        if (in_the_way.empty()) return void(run_ok(repo, {"restore", "--", "."}));
+        // Every other change is discarded; the paths whose place untracked files
+        // took stay as they are, and so do those files.
+        std::set<std::string> kept;
+        for (const auto& entry : in_the_way) kept.insert(entry.tracked);
+        std::string pathspecs;
+        for (auto changed : split_nul_fields(run_ok(repo, {"diff-files", "-z", "--name-only"}))) {
+            if (kept.count(std::string(changed))) continue;
+            pathspecs.append(changed);
+            pathspecs.push_back('\0');
+        }
+        if (pathspecs.empty()) return;
+        GitRunOptions options;
+        options.stdin_data = std::move(pathspecs);
+        run_ok(repo, {"restore", "--pathspec-from-file=-", "--pathspec-file-nul"}, options);
+    });
+}
+
+Result<std::vector<InTheWay>> discard_would_delete(const std::string& repo, const std::optional<std::string>& file_path) {
+    if (file_path) {
+        auto guarded = guard_repo_relative_path(*file_path);
+        if (!guarded) return fail(guarded.error());
+    }
+    return untracked_in_the_way(repo, std::nullopt, file_path);
+}
 
 Status delete_untracked(const std::string& repo, const std::vector<std::string>& file_paths) {
     return checked([&] {

@@ -5,17 +5,26 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "git/result.hpp"
+#include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
 
 Status stage_path(const std::string& repo, const std::string& file_path);
 Status unstage_path(const std::string& repo, const std::string& file_path);
 // Restores the working-tree file from the index (staged changes are kept).
+// Refused, touching nothing, when untracked files stand in the file's place.
 Status discard_path(const std::string& repo, const std::string& file_path);
 Status stage_everything(const std::string& repo);
 Status unstage_everything(const std::string& repo);
+// Every unstaged change, except the deleted files whose place untracked files
+// took: those files and the deletions stay (discard_would_delete names them).
 Status discard_everything(const std::string& repo);
+// The untracked files a discard of the path (the whole tree when nullopt) keeps,
+// because restoring would delete them, by the tracked path they block.
+Result<std::vector<InTheWay>> discard_would_delete(const std::string& repo, const std::optional<std::string>& file_path);
 // `git clean -f -d` of exactly these paths, in one run; nothing for an empty list.
 // git skips some paths without failing (a repository nested in the working tree):
 // a path still there afterwards fails the call, naming it and why it was left.

@@ -2,8 +2,10 @@
 // unstaged changes, discard a hunk, delete an untracked file.
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
+import type { InTheWay } from "../git/types";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
 import { escapeBidiControls } from "../lib/bidiControls";
+import { keptFiles } from "./untrackedInTheWay";
 
 export interface HunkTarget {
   path: string;
@@ -17,18 +19,37 @@ interface ConfirmProps {
   onConfirm: () => void;
 }
 
-function Footer({ busy, onCancel, onConfirm, label }: ConfirmProps & { label: string }) {
+function Footer({ busy, onCancel, onConfirm, label, waiting }: ConfirmProps & { label: string; waiting?: boolean }) {
   const { t } = useTranslation();
   return (
     <>
       <ModalButton label={t("dialogs.cancel")} onClick={onCancel} disabled={busy} />
-      <ModalButton label={label} tone="danger" onClick={onConfirm} busy={busy} />
+      <ModalButton label={label} tone="danger" onClick={onConfirm} busy={busy} disabled={waiting} />
     </>
   );
 }
 
-export function DiscardFileDialog({ path, ...rest }: ConfirmProps & { path: string }) {
+/** The untracked files that stand where tracked files were, one a line. */
+function KeptList({ found }: { found: InTheWay[] }) {
   const { t } = useTranslation();
+  return (
+    <DetailBox tone="amber">
+      <ul data-testid="kept-in-the-way">
+        {keptFiles(found).map((row) => (
+          <li key={row.untracked}>{t("localChanges.inTheWayEntry", { untracked: row.untracked, tracked: row.tracked })}</li>
+        ))}
+      </ul>
+    </DetailBox>
+  );
+}
+
+/**
+ * `inTheWay`: untracked files in the file's place (null while they are looked
+ * for). Restoring the file would delete them, so the dialog says so and offers no discard.
+ */
+export function DiscardFileDialog({ path, inTheWay, ...rest }: ConfirmProps & { path: string; inTheWay: InTheWay[] | null }) {
+  const { t } = useTranslation();
+  const blocked = inTheWay !== null && inTheWay.length > 0;
   return (
     <ModalFrame
       onCancel={rest.onCancel}
@@ -36,15 +57,30 @@ export function DiscardFileDialog({ path, ...rest }: ConfirmProps & { path: stri
       title={t("dialogs.discardTitle")}
       icon={<Undo2 size={20} className="text-error" />}
       iconTint="bg-error/15"
-      footer={<Footer {...rest} label={t("localChanges.discardChanges")} />}
+      footer={
+        blocked ? (
+          <ModalButton label={t("dialogs.close")} onClick={rest.onCancel} />
+        ) : (
+          <Footer {...rest} label={t("localChanges.discardChanges")} waiting={inTheWay === null} />
+        )
+      }
     >
-      <p>{t("dialogs.discardMessage", { file: escapeBidiControls(path) })}</p>
-      <DetailBox>{path}</DetailBox>
+      {blocked ? (
+        <>
+          <p>{t("localChanges.inTheWayRefused", { file: escapeBidiControls(path) })}</p>
+          <KeptList found={inTheWay} />
+        </>
+      ) : (
+        <>
+          <p>{t("dialogs.discardMessage", { file: escapeBidiControls(path) })}</p>
+          <DetailBox>{path}</DetailBox>
+        </>
+      )}
     </ModalFrame>
   );
 }
 
-export function DiscardAllDialog({ count, ...rest }: ConfirmProps & { count: number }) {
+export function DiscardAllDialog({ count, inTheWay, ...rest }: ConfirmProps & { count: number; inTheWay: InTheWay[] | null }) {
   const { t } = useTranslation();
   return (
     <ModalFrame
@@ -53,9 +89,15 @@ export function DiscardAllDialog({ count, ...rest }: ConfirmProps & { count: num
       title={t("localChanges.discardAllTitle")}
       icon={<AlertTriangle size={20} className="text-error" />}
       iconTint="bg-error/15"
-      footer={<Footer {...rest} label={t("localChanges.discardAll")} />}
+      footer={<Footer {...rest} label={t("localChanges.discardAll")} waiting={inTheWay === null} />}
     >
       <p>{t("localChanges.discardAllMessage", { count })}</p>
+      {inTheWay !== null && inTheWay.length > 0 && (
+        <>
+          <p>{t("localChanges.inTheWayKept")}</p>
+          <KeptList found={inTheWay} />
+        </>
+      )}
       <DetailBox tone="danger">{t("localChanges.discardAllWarning")}</DetailBox>
     </ModalFrame>
   );

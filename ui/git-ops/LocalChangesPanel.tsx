@@ -21,6 +21,7 @@ import { OperationBanner } from "./OperationBanner";
 import { ErrorStrip } from "./ErrorStrip";
 import { SecretFindingsPanel } from "../secrets/SecretFindingsPanel";
 import { useFindingsFold } from "../secrets/useFindingsFold";
+import { useUntrackedInTheWay } from "./untrackedInTheWay";
 
 interface FileMenu extends LocalFileMenuTarget {
   status: string;
@@ -72,6 +73,8 @@ export function LocalChangesPanel() {
   const [deleteBusy, setDeleteBusy] = useState(false);
 
   const repoPath = s.currentRepo?.path ?? null;
+  const fileInTheWay = useUntrackedInTheWay(repoPath, discardFile !== null, discardFile === null ? undefined : localPathArgument(s.workingDirStatus, discardFile));
+  const allInTheWay = useUntrackedInTheWay(repoPath, discardAllOpen);
   const usesLfs = s.lfsStatus?.repo_uses_lfs === true;
   const file = s.selectedLocalFile;
   const stagingActions = useMemo(
@@ -226,6 +229,7 @@ export function LocalChangesPanel() {
       {discardFile !== null && (
         <DiscardFileDialog
           path={discardFile}
+          inTheWay={fileInTheWay}
           busy={discardBusy}
           onCancel={() => setDiscardFile(null)}
           onConfirm={() => void runDiscard(() => s.discardFileChanges(discardFile), () => setDiscardFile(null))}
@@ -234,6 +238,7 @@ export function LocalChangesPanel() {
       {discardAllOpen && (
         <DiscardAllDialog
           count={status.unstaged.length}
+          inTheWay={allInTheWay}
           busy={discardBusy}
           onCancel={() => setDiscardAllOpen(false)}
           onConfirm={() => void runDiscard(() => s.discardAllUnstaged(), () => setDiscardAllOpen(false))}

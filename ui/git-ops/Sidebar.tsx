@@ -8,6 +8,7 @@ import {
 import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
+import { RemovedRefNotice } from "./RemovedRefNotice";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import { useRepoFields } from "../git/useRepoFields";
@@ -264,6 +265,7 @@ export function Sidebar({ width }: SidebarProps) {
             {shortError(shownFailure(s.error, t).summary)}
           </button>
         )}
+        <RemovedRefNotice />
       </div>
 
       <div className="min-h-0 flex-1 overflow-y-auto py-1">

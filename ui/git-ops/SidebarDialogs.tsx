@@ -345,7 +345,7 @@ export function DropStashDialog({ dialog, onClose }: DialogProps<"dropStash">) {
       footer={
         <>
           <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void run(() => store().dropStash(dialog.index))} />
+          <ModalButton label={t("dialogs.drop")} tone="danger" busy={busy} onClick={() => void run(() => store().dropStash(dialog.index))} />
         </>
       }
     >

@@ -12,11 +12,13 @@ import type {
   BranchTracking,
   Commit,
   CommitFile,
+  CommitsOnlyOnHead,
   DiffLinesPart,
   DiffResult,
   FileDiff,
   FileDiffHead,
   FileWithChanges,
+  InTheWay,
   GraphCommit,
   LfsLock,
   LfsStatus,
@@ -93,8 +95,11 @@ export const apiCheckoutBranch = (path: string, branchName: string) =>
   call<null>("checkout_branch", { path, branchName });
 export const apiCreateBranch = (path: string, branchName: string, fromBranch?: string, checkout?: boolean) =>
   call<Branch>("create_branch", { path, branchName, fromBranch, checkout });
+/** Resolves to the commit the branch pointed at. */
 export const apiDeleteBranch = (path: string, branchName: string, force?: boolean) =>
-  call<null>("delete_branch", { path, branchName, force });
+  call<string>("delete_branch", { path, branchName, force });
+/** What leaving the detached HEAD would leave on no branch (nothing when HEAD is on a branch). */
+export const apiListCommitsOnlyOnHead = (path: string) => call<CommitsOnlyOnHead>("list_commits_only_on_head", { path });
 export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string, network: NetworkOptions = {}) =>
   call<null>("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodules", { path });
@@ -107,6 +112,9 @@ export const apiUnstageAll = (path: string) => call<null>("unstage_all", { path 
 export const apiDiscardFileChanges = (path: string, filePath: string) =>
   call<null>("discard_file_changes", { path, filePath });
 export const apiDiscardAllChanges = (path: string) => call<null>("discard_all_changes", { path });
+/** The untracked files a discard of the file (everything when left out) keeps, because restoring would delete them. */
+export const apiListUntrackedInTheWay = (path: string, filePath?: string) =>
+  call<InTheWay[]>("list_untracked_in_the_way", { path, filePath });
 export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
   call<null>("stage_hunk", { path, filePath, hunkIndex, expectedHeader });
 export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
@@ -172,8 +180,10 @@ export const apiPopStash = (path: string, index: number, expectedHash?: string) 
   call<null>("pop_stash", { path, index, expectedHash });
 export const apiApplyStash = (path: string, index: number, expectedHash?: string) =>
   call<null>("apply_stash", { path, index, expectedHash });
+/** Resolves to the dropped entry's commit, which apiStoreStash puts back. */
 export const apiDropStash = (path: string, index: number, expectedHash?: string) =>
-  call<null>("drop_stash", { path, index, expectedHash });
+  call<string>("drop_stash", { path, index, expectedHash });
+export const apiStoreStash = (path: string, commit: string) => call<null>("store_stash", { path, commit });
 export const apiGetStashDiff = (path: string, index: number) => call<DiffResult>("get_stash_diff", { path, index });
 
 // Branch tracking, merge, rebase, cherry-pick, revert, reset.

@@ -125,6 +125,24 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
    * stopped leaves HEAD detached, and the sidebar says so instead of naming the
    * branch it started from.
    */
+  /**
+   * Holds a checkout back, for the user to choose, when it would leave commits of
+   * a detached HEAD on no branch (git names them only afterwards). A failed
+   * look goes on to the checkout: git's own checkout is never blocked by it.
+   */
+  const holdsLooseCommits = async (target: { kind: "branch" | "commit"; name: string }): Promise<boolean> => {
+    const path = currentPath();
+    if (path === null) return false;
+    try {
+      const found = await git.apiListCommitsOnlyOnHead(path);
+      if (found.count === 0) return false;
+      set({ leavingDetached: { target, found } });
+      return true;
+    } catch (failure) {
+      console.error("Failed to list the commits only HEAD holds:", failure);
+      return false;
+    }
+  };
   const headState = async () => {
     const path = currentPath();
     if (path === null) return;
@@ -318,19 +336,21 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
 
-    checkoutBranch: (name) =>
-      operate(
-        { failure: "sidebar.failedToCheckoutBranch", busy: true, rethrow: true },
+    checkoutBranch: async (name, leaveCommits) => {
+      if (!leaveCommits && (await holdsLooseCommits({ kind: "branch", name }))) return;
+      await operate(
+        { failure: "sidebar.failedToCheckoutBranch", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
         (p) => git.apiCheckoutBranch(p, name),
         async (p) => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchAheadBehind", "fetchBranchTracking")();
+          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchBranchTracking")();
           await updateCurrentRepo(
             p,
             (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }),
             (info) => ({ selectedBranch: info.current_branch }),
           );
         },
-      ),
+      );
+    },
     createBranch: (name, from) =>
       operate(
         { failure: "dialogs.failedToCreateBranch", busy: true, rethrow: true },
@@ -344,7 +364,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     deleteBranch: (name, force) =>
       operate(
         { failure: "sidebar.failedToDeleteBranch", busy: true, rethrow: true },
-        (p) => git.apiDeleteBranch(p, name, force),
+        async (p) => set({ removedRef: { kind: "branch", name, hash: await git.apiDeleteBranch(p, name, force) } }),
         async () => {
           await refresh("fetchBranches", "fetchCommits")();
           if (get().selectedBranch === name) set({ selectedBranch: get().currentRepo?.currentBranch ?? null });
@@ -495,9 +515,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
           await dirtyFlag(p);
         },
       ),
-    checkoutCommit: (hash) =>
-      operate(
-        { failure: "contextMenu.failedToCheckoutCommit", busy: true, rethrow: true },
+    checkoutCommit: async (hash, leaveCommits) => {
+      if (!leaveCommits && (await holdsLooseCommits({ kind: "commit", name: hash }))) return;
+      await operate(
+        { failure: "contextMenu.failedToCheckoutCommit", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
         (p) => git.apiCheckoutCommit(p, hash),
         async (p) => {
           await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
@@ -507,7 +528,39 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
             (info) => ({ selectedBranch: info.current_branch }),
           );
         },
-      ),
+      );
+    },
+    continueLeavingDetached: async () => {
+      const held = get().leavingDetached;
+      if (!held) return;
+      set({ leavingDetached: null });
+      if (held.target.kind === "branch") await get().checkoutBranch(held.target.name, true);
+      else await get().checkoutCommit(held.target.name, true);
+    },
+    dismissLeavingDetached: () => set({ leavingDetached: null }),
+    undoRemovedRef: async () => {
+      const removed = get().removedRef;
+      if (!removed) return;
+      if (removed.kind === "branch")
+        await operate(
+          { failure: "dialogs.failedToCreateBranch", busy: true },
+          (p) => git.apiCreateBranch(p, removed.name, removed.hash, false),
+          async () => {
+            set({ removedRef: null });
+            await refresh("fetchBranches", "fetchCommits")();
+          },
+        );
+      else
+        await operate(
+          { failure: "sidebar.failedToRestoreStash", busy: true },
+          (p) => git.apiStoreStash(p, removed.hash),
+          async () => {
+            set({ removedRef: null });
+            await refresh("fetchStashes")();
+          },
+        );
+    },
+    dismissRemovedRef: () => set({ removedRef: null }),
     stash: (message, includeUntracked) =>
       operate(
         { failure: "localChanges.failedToStash", busy: true, rethrow: true },
@@ -534,7 +587,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     dropStash: (index) =>
       operate(
         { failure: "sidebar.failedToDropStash", busy: true, rethrow: true },
-        (p) => git.apiDropStash(p, index, listedStashHash(index)),
+        async (p) => {
+          const message = get().stashes.find((s) => s.index === index)?.message ?? "";
+          set({ removedRef: { kind: "stash", name: message, hash: await git.apiDropStash(p, index, listedStashHash(index)) } });
+        },
         refresh("fetchStashes"),
       ),
     createTag: (name, hash, message) =>

@@ -4,6 +4,7 @@ import type { NetworkOptions } from "./gitApi";
 import type { NetworkKind } from "./operationFailure";
 import { repositoryKey } from "./repositoryKey";
 import type {
+  CommitsOnlyOnHead,
   AheadBehind,
   BranchHeads,
   BranchTracking,
@@ -101,6 +102,18 @@ export function networkKey(path: string, slot: "git" | NetworkKind): string {
 /** The kinds of Git LFS server call, each with its own turn. */
 export const LFS_KINDS = ["lfsLocks", "lfsLock", "lfsUnlock", "lfsPull"] as const satisfies readonly NetworkKind[];
 
+export interface RemovedRef {
+  kind: "branch" | "stash";
+  /** The branch name, or the stash entry's message. */
+  name: string;
+  hash: string;
+}
+
+export interface LeavingDetached {
+  target: { kind: "branch" | "commit"; name: string };
+  found: CommitsOnlyOnHead;
+}
+
 export interface RepoFields {
   repositories: RepoEntry[];
   currentRepo: RepoEntry | null;
@@ -146,6 +159,10 @@ export interface RepoFields {
   networkOperations: Record<string, NetworkOperation>;
   /** git's text when the last pull stopped on diverged branches, until the user chooses. */
   divergedPull: string | null;
+  /** The branch or stash entry just deleted, with the commit that brings it back, until dismissed. */
+  removedRef: RemovedRef | null;
+  /** A checkout held back because it would leave commits on no branch, until the user chooses. */
+  leavingDetached: LeavingDetached | null;
   /** True while a repository-changing action of the current repository runs. */
   isLoading: boolean;
   /** True while a repository is being opened (Add Repository waits for it). */
@@ -221,7 +238,8 @@ export interface RepoOperations {
   addToGitignore(pattern: string): Promise<void>;
   stashSingleFile(path: string): Promise<void>;
 
-  checkoutBranch(name: string): Promise<void>;
+  /** `leaveCommits`: go on although commits of a detached HEAD are left on no branch. */
+  checkoutBranch(name: string, leaveCommits?: boolean): Promise<void>;
   createBranch(name: string, from?: string): Promise<void>;
   deleteBranch(name: string, force?: boolean): Promise<void>;
   renameBranch(oldName: string, newName: string): Promise<void>;
@@ -236,7 +254,13 @@ export interface RepoOperations {
   revertCommit(hash: string, mainline?: number): Promise<void>;
   abortRevert(): Promise<void>;
   resetToCommit(hash: string, mode: string): Promise<void>;
-  checkoutCommit(hash: string): Promise<void>;
+  checkoutCommit(hash: string, leaveCommits?: boolean): Promise<void>;
+  /** The held-back checkout, now (after a branch was made for the commits, or to leave them). */
+  continueLeavingDetached(): Promise<void>;
+  dismissLeavingDetached(): void;
+  /** Recreates the deleted branch at its commit, or stores the dropped stash entry again. */
+  undoRemovedRef(): Promise<void>;
+  dismissRemovedRef(): void;
   stash(message?: string, includeUntracked?: boolean): Promise<void>;
   popStash(index: number): Promise<void>;
   applyStash(index: number): Promise<void>;
@@ -315,6 +339,8 @@ export function perRepositoryStart() {
     isLoadingFiles: false,
     isLoadingFileDiff: false,
     divergedPull: null as string | null,
+    removedRef: null as RemovedRef | null,
+    leavingDetached: null as LeavingDetached | null,
     isLoadingLocalDiff: false,
   };
 }

@@ -69,6 +69,18 @@ export interface WorkingDirStatus {
   untracked_raw_paths?: Record<string, string>;
 }
 
+/** The commits a detached HEAD holds that no branch, tag or remote branch holds: the newest few, and how many in all. */
+export interface CommitsOnlyOnHead {
+  count: number;
+  commits: { hash: string; subject: string }[];
+}
+
+/** A deleted tracked file whose place untracked files took; restoring it would delete them. */
+export interface InTheWay {
+  path: string;
+  untracked: string[];
+}
+
 export interface CommitFile {
   path: string;
   status: string;

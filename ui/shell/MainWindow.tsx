@@ -6,6 +6,7 @@ import { Splitter } from "../git/diff/Splitter";
 import { installFocusRefresh } from "../git/focusRefresh";
 import { fetchLazyViewsAfterFirstPaint } from "../lib/lazyView";
 import { Sidebar } from "../git-ops/Sidebar";
+import { LeaveDetachedDialog } from "../git-ops/LeaveDetachedDialog";
 import { ReviewCurtain, SettingsModal } from "./lazyViews";
 import { notePageEnded } from "../settings/loadNotices";
 import { useSettingsStore } from "../settings/settingsStore";
@@ -96,6 +97,7 @@ export function MainWindow() {
       </ViewBoundary>
       <SettingsModal isOpen={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab={settingsTab} />
       <WelcomeDialog />
+      <LeaveDetachedDialog />
     </div>
   );
 }

@@ -27,9 +27,14 @@ void rename_branch(std::string path, std::string old_name, std::string new_name)
     require(git::rename_branch(path, old_name, new_name));
 }
 
-void delete_branch(std::string path, std::string branch_name, bool force) {
+git::CommitsOnlyOnHead list_commits_only_on_head(std::string path) {
     require_repository(path);
-    require(git::delete_branch(path, branch_name, force));
+    return take(git::commits_only_on_head(path));
+}
+
+std::string delete_branch(std::string path, std::string branch_name, bool force) {
+    require_repository(path);
+    return take(git::delete_branch(path, branch_name, force));
 }
 
 void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,

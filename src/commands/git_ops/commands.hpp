@@ -9,12 +9,14 @@
 
 #include "commands/event_channel.hpp"
 #include "git/branch.hpp"
+#include "git/detached_head.hpp"
 #include "git/lfs.hpp"
 #include "git/records.hpp"
 #include "git/remote.hpp"
 #include "git/stash.hpp"
 #include "git/submodule.hpp"
 #include "git/tag.hpp"
+#include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::commands {
 
@@ -34,6 +36,8 @@ void stage_all(std::string path);
 void unstage_all(std::string path);
 void discard_file_changes(std::string path, std::string file_path);
 void discard_all_changes(std::string path);
+// The untracked files a discard of the file (everything when nullopt) keeps, by the tracked path they block.
+std::vector<git::InTheWay> list_untracked_in_the_way(std::string path, std::optional<std::string> file_path);
 void delete_untracked_files(std::string path, std::vector<std::string> file_paths);
 void add_to_gitignore(std::string path, std::string pattern);
 
@@ -57,7 +61,9 @@ void stash_file(std::string path, std::string file_path);
 std::vector<StashEntry> list_stashes(std::string path);
 void pop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
 void apply_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
-void drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
+// Replies the dropped entry's commit, which store_stash puts back.
+std::string drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
+void store_stash(std::string path, std::string commit);
 git::Json get_stash_diff(std::string path, std::uint32_t index);
 
 // Merge, rebase, cherry-pick, revert, reset.
@@ -79,7 +85,10 @@ std::vector<Branch> get_branches(std::string path);
 void checkout_branch(std::string path, std::string branch_name);
 Branch create_branch(std::string path, std::string branch_name, std::optional<std::string> from_branch, bool checkout);
 void rename_branch(std::string path, std::string old_name, std::string new_name);
-void delete_branch(std::string path, std::string branch_name, bool force);
+// What leaving a detached HEAD would leave on no branch.
+git::CommitsOnlyOnHead list_commits_only_on_head(std::string path);
+// Replies the commit the branch pointed at.
+std::string delete_branch(std::string path, std::string branch_name, bool force);
 void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
                           std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
 

@@ -30,9 +30,14 @@ void apply_stash(std::string path, std::optional<std::uint32_t> index, std::opti
     require(git::stash_apply(path, index.value_or(0), expected_hash));
 }
 
-void drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash) {
+std::string drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash) {
     require_repository(path);
-    require(git::stash_drop(path, index.value_or(0), expected_hash));
+    return take(git::stash_drop(path, index.value_or(0), expected_hash));
+}
+
+void store_stash(std::string path, std::string commit) {
+    require_repository(path);
+    require(git::stash_store(path, commit));
 }
 
 git::Json get_stash_diff(std::string path, std::uint32_t index) {

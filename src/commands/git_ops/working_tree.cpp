@@ -3,6 +3,9 @@
 #include "commands/git_ops/commands.hpp"
 #include "git/working_tree.hpp"
 
+#include <optional>
+#include <vector>
+
 namespace quorvane::commands {
 
 void stage_file(std::string path, std::string file_path) {
@@ -18,6 +21,11 @@ void unstage_file(std::string path, std::string file_path) {
 void discard_file_changes(std::string path, std::string file_path) {
     require_repository(path);
     require(git::discard_path(path, file_path));
+}
+
+std::vector<git::InTheWay> list_untracked_in_the_way(std::string path, std::optional<std::string> file_path) {
+    require_repository(path);
+    return take(git::discard_would_delete(path, file_path));
 }
 
 void stage_all(std::string path) {

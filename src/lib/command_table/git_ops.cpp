@@ -12,6 +12,7 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"unstage_all", &commands::unstage_all, "path">(),
     writing_command<"discard_file_changes", &commands::discard_file_changes, "path", "filePath">(),
     writing_command<"discard_all_changes", &commands::discard_all_changes, "path">(),
+    command<"list_untracked_in_the_way", &commands::list_untracked_in_the_way, "path", "filePath">(),
     writing_command<"delete_untracked_files", &commands::delete_untracked_files, "path", "filePaths">(),
     command<"add_to_gitignore", &commands::add_to_gitignore, "path", "pattern">(),
     // Single hunks.
@@ -29,6 +30,7 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"pop_stash", &commands::pop_stash, "path", "index", "expectedHash">(),
     writing_command<"apply_stash", &commands::apply_stash, "path", "index", "expectedHash">(),
     writing_command<"drop_stash", &commands::drop_stash, "path", "index", "expectedHash">(),
+    writing_command<"store_stash", &commands::store_stash, "path", "commit">(),
     command<"get_stash_diff", &commands::get_stash_diff, "path", "index">(),
     // Merge, rebase, cherry-pick, revert, reset.
     writing_command<"merge_branch", &commands::merge_branch, "path", "branchName">(),
@@ -48,6 +50,7 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"checkout_branch", &commands::checkout_branch, "path", "branchName">(),
     writing_command<"create_branch", &commands::create_branch, "path", "branchName", "fromBranch", "checkout">(),
     writing_command<"rename_branch", &commands::rename_branch, "path", "oldName", "newName">(),
+    command<"list_commits_only_on_head", &commands::list_commits_only_on_head, "path">(),
     writing_command<"delete_branch", &commands::delete_branch, "path", "branchName", "force">(),
     writing_command<"delete_remote_branch", &commands::delete_remote_branch, "path", "remote", "branch", "onProgress", "operationId", "silenceSeconds">(),
     // Remotes.

@@ -1,0 +1,42 @@
+#include "git/detached_head.hpp"
+
+#include "git/checked_run.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+namespace {
+
+constexpr int newest_listed = 10;
+
+const GitArgs held_by_no_ref = {"HEAD", "--not", "--branches", "--tags", "--remotes"};
+
+}  // namespace
+
+void to_json(Json& out, const CommitsOnlyOnHead& found) {
+    out = Json{{"count", found.count}, {"commits", Json::array()}};
+    for (const auto& commit : found.newest)
+        out["commits"].push_back(Json{{"hash", commit.hash}, {"subject", decode_utf8_lossy(commit.subject)}});
+}
+
+Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo) {
+    return checked([&] {
+        CommitsOnlyOnHead found;
+        if (run_checked(repo, {"symbolic-ref", "-q", "HEAD"}).accepted) return found;
+        if (!run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD"}).accepted) return found;
+        GitArgs count{"rev-list", "--count"};
+        count.insert(count.end(), held_by_no_ref.begin(), held_by_no_ref.end());
+        count.push_back("--");
+        found.count = parse_u32(trim(run_ok(repo, count))).value_or(0);
+        if (found.count == 0) return found;
+        GitArgs log{"log", "-z", "--format=%H%x1f%s", "--max-count=" + std::to_string(newest_listed)};
+        log.insert(log.end(), held_by_no_ref.begin(), held_by_no_ref.end());
+        log.push_back("--");
+        for (auto record : split_nul_fields(run_ok(repo, log))) {
+            auto pieces = split_at_most(record, '\x1f', 2);
+            if (pieces.size() == 2) found.newest.push_back({std::string(pieces[0]), std::string(pieces[1])});
+        }
+        return found;
+    });
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,27 @@
+#pragma once
+// The commits a detached HEAD holds that no branch, tag or remote-tracking
+// branch holds: leaving HEAD leaves them reachable only through the reflog.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "git/records.hpp"
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+struct LooseCommit {
+    std::string hash;
+    std::string subject;
+};
+
+struct CommitsOnlyOnHead {
+    std::uint64_t count = 0;           // all of them
+    std::vector<LooseCommit> newest;   // the newest few, newest first
+};
+void to_json(Json& out, const CommitsOnlyOnHead& found);
+
+// Nothing when HEAD is on a branch (or the repository has no commit yet).
+Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo);
+
+}  // namespace quorvane::git

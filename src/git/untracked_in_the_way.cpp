@@ -1,0 +1,95 @@
+#include "git/untracked_in_the_way.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "git/checked_run.hpp"
+#include "git/text.hpp"
+
+namespace quorvane::git {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t described_at_most = 5;
+
+fs::file_type type_on_disk(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type();
+}
+
+// The tracked paths whose working file is gone (or is a folder now).
+std::vector<std::string> deleted_tracked(const std::string& repo, const std::optional<std::string>& revision,
+                                         const std::optional<std::string>& scope) {
+    GitArgs args = revision ? GitArgs{"diff-index", "-z", "--name-only", "--diff-filter=D", *revision, "--"}
+                            : GitArgs{"diff-files", "-z", "--name-only", "--diff-filter=D", "--"};
+    if (scope) args.push_back(*scope);
+    std::vector<std::string> paths;
+    for (auto field : split_nul_fields(run_ok(repo, args))) paths.emplace_back(field);
+    return paths;
+}
+
+// Every untracked (and ignored) file below the folder, as git would name it.
+std::vector<std::string> untracked_below(const std::string& repo, const std::string& folder) {
+    std::vector<std::string> files;
+    for (auto field : split_nul_fields(run_ok(repo, {"ls-files", "-z", "--others", "--", folder + "/"})))
+        files.emplace_back(field);
+    return files;
+}
+
+// The first leading folder of `tracked` that is a file or a link on disk now.
+std::optional<std::string> file_in_place_of_folder(const std::string& repo, const std::string& tracked) {
+    for (std::size_t slash = tracked.find('/'); slash != std::string::npos; slash = tracked.find('/', slash + 1)) {
+        std::string prefix = tracked.substr(0, slash);
+        auto type = type_on_disk(fs::path(repo) / prefix);
+        if (type == fs::file_type::directory) continue;
+        if (type == fs::file_type::not_found || type == fs::file_type::none) return std::nullopt;
+        return prefix;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void to_json(Json& out, const InTheWay& entry) {
+    out = Json{{"path", decode_utf8_lossy(entry.tracked)}, {"untracked", Json::array()}};
+    for (const auto& file : entry.untracked) out["untracked"].push_back(decode_utf8_lossy(file));
+}
+
+Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, const std::optional<std::string>& revision,
+                                                   const std::optional<std::string>& scope) {
+    return checked([&] {
+        std::vector<InTheWay> found;
+        if (revision && !run_checked(repo, {"rev-parse", "--verify", "-q", *revision + "^{commit}"}).accepted)
+            return found;  // nothing to write back (before the first commit); git words the refusal itself
+        for (auto& tracked : deleted_tracked(repo, revision, scope)) {
+            InTheWay entry{tracked, {}};
+            if (type_on_disk(fs::path(repo) / tracked) == fs::file_type::directory)
+                entry.untracked = untracked_below(repo, tracked);
+            else if (auto file = file_in_place_of_folder(repo, tracked))
+                entry.untracked.push_back(*file);
+            if (!entry.untracked.empty()) found.push_back(std::move(entry));
+        }
+        return found;
+    });
+}
+
+std::string describe_in_the_way(const std::vector<InTheWay>& found) {
+    std::string text;
+    std::set<std::string> shown;
+    for (const auto& entry : found) {
+        for (const auto& file : entry.untracked) {
+            if (!shown.insert(file).second) continue;
+            if (shown.size() > described_at_most) return text + "\n…";
+            if (!text.empty()) text += '\n';
+            text += fmt::format("{} (stands where the tracked {} was)", decode_utf8_lossy(file),
+                                decode_utf8_lossy(entry.tracked));
+        }
+    }
+    return text;
+}
+
+}  // namespace quorvane::git

@@ -1,0 +1,34 @@
+#pragma once
+// Untracked files that stand where a tracked file would be written back.
+//
+// git restore, git stash and git reset --hard write a deleted tracked file back
+// and remove whatever stands at its place first: a folder `a.txt/` of new files
+// where the file `a.txt` was, or a new file `d` where the folder `d/` of the
+// tracked `d/f.txt` was. Those untracked files are lost without a word; the
+// callers look here first and keep them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "git/records.hpp"
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+struct InTheWay {
+    std::string tracked;                 // the deleted tracked path that would be written back
+    std::vector<std::string> untracked;  // what would be removed to make room, repository-relative
+};
+void to_json(Json& out, const InTheWay& entry);
+
+// Every tracked path below `scope` (the whole tree when nullopt) that is missing
+// from the working tree and whose place is taken by untracked files or folders,
+// with those files. The files are written back from `revision` (HEAD for a stash,
+// the target of a hard reset), or from the index when it is nullopt (discard).
+Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, const std::optional<std::string>& revision,
+                                                   const std::optional<std::string>& scope = std::nullopt);
+
+// "a.txt/inside.txt stands where the tracked a.txt was" lines, at most a few, for a refusal.
+std::string describe_in_the_way(const std::vector<InTheWay>& found);
+
+}  // namespace quorvane::git

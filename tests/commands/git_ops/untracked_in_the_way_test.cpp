@@ -1,0 +1,96 @@
+// Untracked files standing where a deleted tracked file would be written back:
+// a folder "a.txt/" of new files where the file a.txt was, or a new file "d"
+// where the folder of the tracked d/f.txt was. Discard, stash and a hard reset
+// keep them (and say so) instead of letting git remove them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shapes {
+    TempRepo repo;
+    Shapes() {
+        repo.write("a.txt", "tracked a\n");
+        repo.write("d/f.txt", "tracked f\n");
+        repo.write("b.txt", "tracked b\n");
+        repo.commit("base");
+        // A folder for a file, and a file for a folder.
+        repo.remove("a.txt");
+        repo.write("a.txt/inside.txt", "mine\n");
+        fs::remove_all(repo.file("d"));
+        repo.write("d", "mine too\n");
+        repo.write("b.txt", "edited b\n");
+    }
+    Json at(Json extra = Json::object()) const {
+        Json args{{"path", repo.path()}};
+        args.update(extra);
+        return args;
+    }
+    void expect_kept() const {
+        EXPECT_EQ(repo.read("a.txt/inside.txt"), "mine\n");
+        EXPECT_EQ(repo.read("d"), "mine too\n");
+    }
+};
+
+TEST(GitOpsUntrackedInTheWay, ListsWhatADiscardWouldDelete) {
+    Shapes w;
+    Json all = call_ok("list_untracked_in_the_way", w.at());
+    EXPECT_EQ(all, Json::parse(R"([{"path":"a.txt","untracked":["a.txt/inside.txt"]},
+                                   {"path":"d/f.txt","untracked":["d"]}])"));
+    EXPECT_EQ(call_ok("list_untracked_in_the_way", w.at({{"filePath", "d/f.txt"}})),
+              Json::parse(R"([{"path":"d/f.txt","untracked":["d"]}])"));
+    EXPECT_EQ(call_ok("list_untracked_in_the_way", w.at({{"filePath", "b.txt"}})), Json::array());
+}
+
+TEST(GitOpsUntrackedInTheWay, DiscardAllKeepsThemAndDiscardsTheRest) {
+    Shapes w;
+    EXPECT_EQ(call_ok("discard_all_changes", w.at()), nullptr);
+    w.expect_kept();
+    EXPECT_EQ(w.repo.read("b.txt"), "tracked b\n");
+    // Nothing in the way: the whole tree is restored as before.
+    fs::remove_all(w.repo.file("a.txt"));
+    fs::remove(w.repo.file("d"));
+    call_ok("discard_all_changes", w.at());
+    EXPECT_EQ(w.repo.read("a.txt"), "tracked a\n");
+    EXPECT_EQ(w.repo.read("d/f.txt"), "tracked f\n");
+}
+
+TEST(GitOpsUntrackedInTheWay, OneFileIsRefusedBothWays) {
+    Shapes w;
+    for (const char* file : {"a.txt", "d/f.txt"}) {
+        std::string refusal = call_error("discard_file_changes", w.at({{"filePath", file}}));
+        EXPECT_TRUE(refusal.starts_with(std::string(file) + " was not restored")) << refusal;
+    }
+    EXPECT_NE(call_error("discard_file_changes", w.at({{"filePath", "a.txt"}})).find("a.txt/inside.txt"),
+              std::string::npos);
+    EXPECT_NE(call_error("discard_file_changes", w.at({{"filePath", "d/f.txt"}})).find("d (stands where"),
+              std::string::npos);
+    // A hunk of the deleted file cannot be written over the folder either.
+    call_command("discard_hunk", w.at({{"filePath", "a.txt"}, {"hunkIndex", 0}, {"expectedHeader", nullptr}}));
+    w.expect_kept();
+}
+
+TEST(GitOpsUntrackedInTheWay, StashAndHardResetAreRefused) {
+    Shapes w;
+    std::string head = w.repo.rev("HEAD");
+    EXPECT_TRUE(call_error("stash_changes", w.at({{"message", nullptr}, {"includeUntracked", false}}))
+                    .starts_with("Nothing was stashed"));
+    EXPECT_TRUE(call_error("stash_file", w.at({{"filePath", "a.txt"}})).starts_with("Nothing was stashed"));
+    EXPECT_TRUE(call_error("reset_to_commit", w.at({{"commitHash", head}, {"mode", "hard"}}))
+                    .starts_with("Nothing was reset"));
+    w.expect_kept();
+    EXPECT_EQ(w.repo.git({"stash", "list"}), "");
+    // A stash of a file nothing stands in the way of still works.
+    EXPECT_EQ(call_ok("stash_file", w.at({{"filePath", "b.txt"}})), nullptr);
+    EXPECT_EQ(w.repo.read("b.txt"), "tracked b\n");
+}
+
+}  // namespace
+}  // namespace quorvane::testing
