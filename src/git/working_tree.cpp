@@ -10,6 +10,7 @@
 #include "git/checks.hpp"
 #include "git/gitignore.hpp"
 #include "git/text.hpp"
+#include "git/submodule_changes.hpp"
 #include "git/untracked_in_the_way.hpp"
 #include "git/working_file.hpp"
 #include "platform/bounded_file.hpp"
@@ -21,16 +22,6 @@ namespace {
 // Far beyond any hand-written ignore file, and any path a pattern names.
 constexpr std::uint64_t longest_gitignore = 4 * 1024 * 1024;
 constexpr std::size_t longest_ignore_pattern = 4096;
-
-// A repository-relative path from the page; git receives it after "--" as a literal path.
-Status run_on_path(const std::string& repo, GitArgs args, const std::string& file_path) {
-    return checked([&] {
-        check(guard_repo_relative_path(file_path));
-        args.push_back("--");
-        args.push_back(file_path);
-        run_ok(repo, args);
-    });
-}
 
 Status run_whole(const std::string& repo, const GitArgs& args) {
     return checked([&] { run_ok(repo, args); });
@@ -90,11 +81,22 @@ Status unstage_everything(const std::string& repo) {
     });
 }
 
-Status stage_path(const std::string& repo, const std::string& file_path) { return run_on_path(repo, {"add"}, file_path); }
+Status stage_path(const std::string& repo, const std::string& file_path) {
+    return checked([&] {
+        check(guard_repo_relative_path(file_path));
+        auto change = submodule_change(repo, file_path).value();
+        if (change.is_submodule && change.inside_changed && !change.commit_changed)
+            throw GitError(changes_inside_submodule_message(file_path));
+        run_ok(repo, {"add", "--", file_path});
+    });
+}
 
 Status discard_path(const std::string& repo, const std::string& file_path) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
+        // git restore leaves a submodule's own working tree and checked-out commit alone.
+        if (submodule_change(repo, file_path).value().is_submodule)
+            throw GitError(changes_inside_submodule_message(file_path));
         auto in_the_way = untracked_in_the_way(repo, std::nullopt, file_path).value();
         if (!in_the_way.empty())
             throw GitError(fmt::format("{} was not restored: untracked files stand in its place, and restoring it "

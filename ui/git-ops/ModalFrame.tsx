@@ -5,6 +5,8 @@
 import { Loader2 } from "lucide-react";
 import type { ReactNode } from "react";
 import { useModalLayer } from "../controls/modalLayers";
+import { useTranslation } from "react-i18next";
+import { shownFailure } from "./shownFailure";
 
 export interface ModalFrameProps {
   title: string;
@@ -41,11 +43,7 @@ export function ModalFrame({ title, icon, iconTint = "bg-accent/15", subtitle, e
         </div>
         <div className="flex flex-col gap-3 px-5 py-4 text-sm text-text-muted">
           {children}
-          {error && (
-            <div className="whitespace-pre-wrap rounded-md bg-error/10 px-3 py-2 text-xs text-error" role="alert">
-              {error}
-            </div>
-          )}
+          {error && <FailureBox error={error} />}
         </div>
         <div className="flex flex-wrap justify-end gap-2 border-t border-border px-5 py-3" data-testid="modal-footer">
           {footer}
@@ -91,4 +89,21 @@ export function DetailBox({ children, tone }: { children: ReactNode; tone?: "dan
         ? "border-amber-500/40 bg-amber-500/10 text-amber-300"
         : "border-border bg-background font-mono text-text";
   return <div className={`break-all rounded-md border px-3 py-2 text-xs ${cls}`}>{children}</div>;
+}
+
+/** A failure in one sentence, git's own text folded under it. */
+function FailureBox({ error }: { error: string }) {
+  const { t } = useTranslation();
+  const failure = shownFailure(error, t);
+  return (
+    <div className="whitespace-pre-wrap rounded-md bg-error/10 px-3 py-2 text-xs text-error" role="alert">
+      {failure.summary}
+      {failure.details && (
+        <details className="mt-1 text-text-muted">
+          <summary className="cursor-pointer select-none">{t("localChanges.gitMessage")}</summary>
+          <pre className="mt-1 max-h-40 overflow-auto whitespace-pre-wrap break-words font-mono text-[11px]">{failure.details}</pre>
+        </details>
+      )}
+    </div>
+  );
 }

@@ -96,6 +96,19 @@ export function Sidebar({ width }: SidebarProps) {
   useEffect(() => {
     if (repoPath) void useRepoStore.getState().fetchSubmodules();
   }, [repoPath]);
+  // Whether "origin" exists, asked again whenever the branches were read (a remote added in a terminal).
+  const [hasOrigin, setHasOrigin] = useState(false);
+  useEffect(() => {
+    if (!repoPath) return;
+    let live = true;
+    git.apiGetRemoteUrl(repoPath).then(
+      () => live && setHasOrigin(true),
+      () => live && setHasOrigin(false),
+    );
+    return () => {
+      live = false;
+    };
+  }, [repoPath, s.branches]);
 
   const logFailure = (label: string) => (failure: unknown) => console.error(label, failure);
   const copy = (text: string) => void navigator.clipboard.writeText(text).catch(logFailure("Failed to copy to clipboard:"));
@@ -146,6 +159,7 @@ export function Sidebar({ width }: SidebarProps) {
           deleteTag: (name) => setDialog({ kind: "deleteTag", name }),
         },
         t,
+        { hasOrigin },
       )
     : [];
 
@@ -486,7 +500,8 @@ export function Sidebar({ width }: SidebarProps) {
 
       {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
       {stashView && <StashViewer index={stashView.index} message={stashView.message} onClose={() => setStashView(null)} />}
-      {dialog && <DialogSwitch dialog={dialog} onClose={() => setDialog(null)} prContext={prContext()} />}
+      {/* Each opening is a new dialog: a refusal shown for one never stands in the next. */}
+      {dialog && <DialogSwitch key={JSON.stringify(dialog)} dialog={dialog} onClose={() => setDialog(null)} prContext={prContext()} />}
     </aside>
   );
 }

@@ -1,6 +1,7 @@
-// How a failure in the repository store's error is shown: most are git's own
-// text, shown as it stands; a failure the back-end marks is said in one
-// sentence of the user's language, with git's text kept behind it.
+// How a failure in the repository store's error (or a dialog's) is shown: one
+// sentence of what happened and what to do, with git's own text kept behind it.
+// A failure the back-end marks, and git's texts that are known, are said in the
+// user's language; another text of several lines is led by its first error line.
 import type { TFunction } from "i18next";
 
 export const IDENTITY_UNKNOWN_PREFIX = "IDENTITY_UNKNOWN: ";
@@ -12,11 +13,31 @@ export interface ShownFailure {
   details: string | null;
 }
 
+const CONFLICT_PREFIX = "CONFLICT: ";
+
+/** git's words when the remote asked for a user name or password that no one could type. */
+const CREDENTIALS_ASKED = /terminal prompts disabled|could not read (Username|Password)|Authentication failed|Permission denied \(publickey/;
+
+/** The line of git's text that says what failed: its first "error:" or "fatal:" line, else its first line. */
+function leadingLine(text: string): string {
+  const lines = text.split("\n").map((l) => l.trim()).filter((l) => l !== "");
+  const failing = lines.find((l) => /^(error|fatal):/i.test(l));
+  return (failing ?? lines[0] ?? text).replace(/^(error|fatal):\s*/i, "");
+}
+
 export function shownFailure(text: string, t: TFunction): ShownFailure {
   if (text.startsWith(IDENTITY_UNKNOWN_PREFIX)) {
     return { summary: t("localChanges.identityUnknown"), details: text.slice(IDENTITY_UNKNOWN_PREFIX.length).trim() };
   }
-  return { summary: text, details: null };
+  if (CREDENTIALS_ASKED.test(text)) return { summary: t("errors.remoteNeedsCredentials"), details: text.trim() };
+  if (text.startsWith(CONFLICT_PREFIX)) {
+    return { summary: t("errors.stoppedOnConflicts"), details: text.slice(CONFLICT_PREFIX.length).trim() };
+  }
+  const firstBreak = text.trim().indexOf("\n");
+  if (firstBreak === -1) return { summary: text, details: null };
+  // A worded text of the program's own keeps its lines (a list of kept files).
+  if (!/^(error|fatal|warning|hint|CONFLICT|Auto-merging|On branch)/im.test(text)) return { summary: text, details: null };
+  return { summary: leadingLine(text), details: text.trim() };
 }
 
 /** The whole failure as one text (a message dialog): the summary, then git's text. */

@@ -44,7 +44,13 @@ export interface SidebarMenuActions {
 const sep: ContextMenuItem = { type: "separator" };
 const I = 14;
 
-export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuActions, t: TFunction): ContextMenuItem[] {
+/** `hasOrigin`: the repository has the remote "origin" that a pull request is opened on. */
+export function sidebarMenuItems(
+  target: SidebarMenuTarget,
+  a: SidebarMenuActions,
+  t: TFunction,
+  { hasOrigin }: { hasOrigin: boolean } = { hasOrigin: true },
+): ContextMenuItem[] {
   switch (target.type) {
     case "branch": {
       const { name, isCurrent } = target;
@@ -59,8 +65,12 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
         { label: t("contextMenu.mergeIntoCurrent", { branch: escapeBidiControls(name) }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
         { label: t("contextMenu.rebaseOnto", { branch: escapeBidiControls(name) }), icon: <GitPullRequestArrow size={I} />, disabled: isCurrent, onClick: () => a.rebase(name) },
         sep,
-        { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, false) },
-        sep,
+        ...(hasOrigin
+          ? [
+              { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, false) },
+              sep,
+            ]
+          : []),
         { label: t("contextMenu.newBranchFromHere"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
         { label: t("contextMenu.newTagAtBranch"), icon: <Tag size={I} />, onClick: () => a.newTagAt(name) },
         sep,
@@ -74,7 +84,9 @@ export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuAction
       const { name } = target;
       return [
         { label: t("contextMenu.checkoutCreateLocal"), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) },
-        { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, true) },
+        ...(hasOrigin
+          ? [{ label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, true) }]
+          : []),
         sep,
         { label: t("contextMenu.mergeIntoCurrentBranch"), icon: <GitMerge size={I} />, onClick: () => a.merge(name) },
         { label: t("contextMenu.rebaseCurrentOntoThis"), icon: <GitPullRequestArrow size={I} />, onClick: () => a.rebase(name) },

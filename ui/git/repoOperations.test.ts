@@ -345,3 +345,44 @@ describe("after operations", () => {
     );
   });
 });
+
+describe("what a removal or a checkout would lose", () => {
+  const loose = { count: 1, commits: [{ hash: "e5a9d03aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", subject: "made while detached" }] };
+
+  it("holds a checkout that would leave commits on no branch until the user chooses, then refreshes the state", async () => {
+    backend.on("list_commits_only_on_head", () => loose);
+    let mark = backend.calls.length;
+    await store().checkoutBranch("main");
+    expect(sinceMark(mark)).toEqual(["list_commits_only_on_head"]);
+    expect(store().leavingDetached).toEqual({ target: { kind: "branch", name: "main" }, found: loose });
+    mark = backend.calls.length;
+    await store().continueLeavingDetached();
+    expect(store().leavingDetached).toBeNull();
+    expect(sinceMark(mark)).toContain("checkout_branch");
+    expect(sinceMark(mark)).toContain("get_repo_state");
+    mark = backend.calls.length;
+    await store().checkoutCommit("abc1234");
+    expect(sinceMark(mark)).toEqual(["list_commits_only_on_head"]);
+    store().dismissLeavingDetached();
+    expect(store().leavingDetached).toBeNull();
+  });
+
+  it("keeps the commit of a deleted branch and of a dropped stash, and Undo brings each back", async () => {
+    backend.on("delete_branch", () => "e5a9d03bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
+    await store().deleteBranch("x", true);
+    expect(store().removedRef).toEqual({ kind: "branch", name: "x", hash: "e5a9d03bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb" });
+    await store().undoRemovedRef();
+    expect(backend.calls.find((c) => c.cmd === "create_branch")!.args).toMatchObject({
+      branchName: "x", fromBranch: "e5a9d03bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", checkout: false,
+    });
+    expect(store().removedRef).toBeNull();
+
+    backend.on("drop_stash", () => "25050eecccccccccccccccccccccccccccccccccc");
+    await store().dropStash(0);
+    expect(store().removedRef).toMatchObject({ kind: "stash", hash: "25050eecccccccccccccccccccccccccccccccccc" });
+    await store().undoRemovedRef();
+    expect(backend.calls.find((c) => c.cmd === "store_stash")!.args).toEqual({
+      path: "/projects/a", commit: "25050eecccccccccccccccccccccccccccccccccc",
+    });
+  });
+});

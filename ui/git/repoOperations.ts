@@ -114,7 +114,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     const info = await git.apiGetRepoInfo(path);
     const current = get().currentRepo;
     if (!live() || !current) return;
-    set({ currentRepo: { ...current, ...pick(info) }, ...extra(info) });
+    const updated = { ...current, ...pick(info) };
+    // The repository list shows the same entry (its branch, its changes dot).
+    const repositories = get().repositories.map((r) => (r.id === current.id ? { ...r, ...pick(info) } : r));
+    set({ currentRepo: updated, repositories, ...extra(info) });
   };
   /** What a command gets for a working-tree file the lists show as `shown` (a name that is not UTF-8 goes as its bytes). */
   const argument = (shown: string) => localPathArgument(get().workingDirStatus, shown);
@@ -135,7 +138,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     if (path === null) return false;
     try {
       const found = await git.apiListCommitsOnlyOnHead(path);
-      if (found.count === 0) return false;
+      if (!found || found.count === 0) return false;
       set({ leavingDetached: { target, found } });
       return true;
     } catch (failure) {

@@ -475,4 +475,23 @@ describe("the window gaining focus", () => {
     expect(backend.commandsCalled(mark)).toContain("get_repo_state");
     stop();
   });
+
+  it("reads the history's first page again when a commit made outside moved a ref, and the list's changes dots", async () => {
+    const { refreshOnFocus } = await import("./focusRefresh");
+    backend.on("get_repo_info", (a) => ({ path: a.path, name: "x", current_branch: "main", is_dirty: false }));
+    await store().openRepoByPath("/projects/b");
+    await store().openRepoByPath("/projects/a");
+    useRepoStore.setState({ repositories: store().repositories.map((r) => ({ ...r, isDirty: true })) });
+    backend.on("get_branch_heads", () => ({ aaaa: ["main", "HEAD"] }));
+    await store().fetchCommits();
+    let mark = backend.calls.length;
+    await refreshOnFocus();
+    expect(backend.commandsCalled(mark)).not.toContain("get_commits_for_graph");
+    expect(store().repositories.every((r) => !r.isDirty)).toBe(true);
+    backend.on("get_branch_heads", () => ({ bbbb: ["HEAD", "main"] }));
+    mark = backend.calls.length;
+    await refreshOnFocus();
+    expect(backend.commandsCalled(mark)).toContain("get_commits_for_graph");
+    expect(store().branchHeads).toEqual({ bbbb: ["HEAD", "main"] });
+  });
 });

@@ -60,5 +60,38 @@ TEST(GitOpsSubmodules, ListsInitialisesAndUpdates) {
     EXPECT_EQ(call_error("get_submodules", Json{{"path", plain.path()}}), "Not a valid git repository");
 }
 
+// git add and git restore in the parent exit 0 without reaching a submodule's own
+// changes: the window says where they are instead of doing nothing.
+TEST(GitOpsSubmodules, StagingOrDiscardingADirtySubmoduleSaysTheChangesAreInsideIt) {
+    ScopedEnv count("GIT_CONFIG_COUNT", "1");
+    ScopedEnv key("GIT_CONFIG_KEY_0", "protocol.file.allow");
+    ScopedEnv value("GIT_CONFIG_VALUE_0", "always");
+    TempRepo lib("lib");
+    lib.commit_file("lib.txt", "lib\n", "lib");
+    TempRepo top("top");
+    top.commit_file("top.txt", "top\n", "top");
+    top.git({"submodule", "add", "-q", lib.path(), "libs/core"});
+    top.commit("add submodule");
+    top.write("libs/core/lib.txt", "edited\n");
+    top.write("libs/core/new.txt", "new\n");
+    top.write("libs/other.txt", "beside\n");
+    const Json at{{"path", top.path()}};
+    auto with = [&](const char* file) {
+        Json args = at;
+        args["filePath"] = file;
+        return args;
+    };
+    for (const char* command : {"stage_file", "discard_file_changes"})
+        EXPECT_TRUE(call_error(command, with("libs/core")).starts_with("libs/core is a submodule, and its changes are inside it"))
+            << command;
+    EXPECT_EQ(top.read("libs/core/lib.txt"), "edited\n");
+    // A folder holding the submodule stages what git can stage there.
+    EXPECT_EQ(call_ok("stage_file", with("libs")), nullptr);
+    EXPECT_EQ(top.git({"diff", "--cached", "--name-only"}), "libs/other.txt\n");
+    // A new commit checked out in the submodule is the parent's change, and stages.
+    run_program({"git", "commit", "-q", "-am", "inside"}, top.file("libs/core"));
+    EXPECT_EQ(call_ok("stage_file", with("libs/core")), nullptr);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
