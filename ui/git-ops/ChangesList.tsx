@@ -27,6 +27,9 @@ export interface ChangesListProps {
   onUnlock: (path: string) => void;
   /** Marks a conflicted file resolved: stages it as it is now. */
   onResolve: (path: string) => void;
+  /** The submodules by path, true when another commit is checked out in one. */
+  submodules?: ReadonlyMap<string, boolean>;
+  onOpenSubmodule?: (path: string) => void;
 }
 
 function HeaderButton({ label, title, onClick, danger, children }: { label: string; title?: string; onClick: () => void; danger?: boolean; children: ReactNode }) {
@@ -52,7 +55,7 @@ export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
   const untrackedEntries = useMemo(() => untracked.map((path) => ({ path, status: "untracked" })), [untracked]);
   const conflictEntries = useMemo(() => conflicted.map((f) => ({ path: f.path, status: "conflicted" })), [conflicted]);
   const selectedIn = (list: LocalFileList) => (p.selectedList === list ? p.selectedFile : null);
-  const shared = { locks: p.locks, onLock: p.onLock, onUnlock: p.onUnlock };
+  const shared = { locks: p.locks, onLock: p.onLock, onUnlock: p.onUnlock, submodules: p.submodules, onOpenSubmodule: p.onOpenSubmodule };
   return (
     <ScrollParentContext.Provider value={scrollParent}>
     <div className="flex h-full flex-col overflow-y-auto py-1" data-testid="changes-list" ref={setScrollParent}>

@@ -28,6 +28,13 @@ export interface FileTreeListProps {
   onUnlock?: (path: string) => void;
   /** A button that marks a conflicted file resolved (stages it). */
   onResolve?: (path: string) => void;
+  /**
+   * The submodules by path, true when another commit is checked out in one (which
+   * stages). Their own changes are inside them: a row offers to open the
+   * submodule, and no stage or discard that would do nothing.
+   */
+  submodules?: ReadonlyMap<string, boolean>;
+  onOpenSubmodule?: (path: string) => void;
 }
 
 const ROW_HEIGHT = 22;
@@ -169,6 +176,7 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
   const indent = 8 + 12 * depth;
   const selected = props.selectedFile === node.path;
   const nested = isNestedRepositoryPath(node.path);
+  const submodule = props.submodules?.get(node.path);
   return (
     <div
       title={escapeBidiControls(node.path)}
@@ -221,7 +229,12 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
             <Unlock size={13} />
           </RowButton>
         )}
-        {!props.staged && props.onDiscard && node.status !== "untracked" && (
+        {submodule !== undefined && props.onOpenSubmodule && (
+          <RowButton title={t("localChanges.openSubmodule")} onClick={() => props.onOpenSubmodule!(node.path)}>
+            <FolderGit2 size={13} />
+          </RowButton>
+        )}
+        {!props.staged && props.onDiscard && node.status !== "untracked" && submodule === undefined && (
           <RowButton title={t("localChanges.discardChanges")} onClick={() => props.onDiscard!(node.path)} danger>
             <Undo2 size={13} />
           </RowButton>
@@ -233,7 +246,7 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
             </RowButton>
           )
         ) : (
-          props.onStage && !nested && (
+          props.onStage && !nested && submodule !== false && (
             <RowButton title={t("localChanges.stage")} onClick={() => props.onStage!(node.path)}>
               <Plus size={13} />
             </RowButton>

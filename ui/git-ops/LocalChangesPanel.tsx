@@ -46,7 +46,7 @@ const LOCAL_CHANGES_FIELDS = [
   "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fullFileContent", "isLoading", "isLoadingLocalDiff",
   "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
   "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
-  "stashSingleFile", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
+  "stashSingleFile", "submodules", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
 ] as const;
 
 export function hunkActionsFor(
@@ -102,8 +102,13 @@ export function LocalChangesPanel() {
       onLock: (path: string) => void store().lockLfsFile(path).catch(() => {}),
       onUnlock: (path: string) => void store().unlockLfsFile(path, false).catch(() => {}),
       onResolve: (path: string) => void store().stageFile(path),
+      onOpenSubmodule: (path: string) =>
+        void store()
+          .openSubmodule(path)
+          .catch((f: unknown) => store().setError(f instanceof Error ? f.message : String(f))),
     };
   }, []);
+  const submodules = useMemo(() => new Map(s.submodules.map((m) => [m.path, m.status === "modified"])), [s.submodules]);
 
   // The lists follow a new status in a render that yields to the page every few milliseconds.
   const listStatus = useDeferredValue(s.workingDirStatus);
@@ -209,6 +214,7 @@ export function LocalChangesPanel() {
             selectedFile={file}
             selectedList={s.selectedLocalList}
             locks={usesLfs ? s.lfsLocks : null}
+            submodules={submodules}
             {...listActions}
           />
         </div>
