@@ -13,7 +13,9 @@ const GitArgs held_by_no_ref = {"HEAD", "--not", "--branches", "--tags", "--remo
 }  // namespace
 
 void to_json(Json& out, const CommitsOnlyOnHead& found) {
-    out = Json{{"count", found.count}, {"commits", Json::array()}};
+    out = Json::object();
+    out["count"] = found.count;
+    out["commits"] = Json::array();
     for (const auto& commit : found.newest)
         out["commits"].push_back(Json{{"hash", commit.hash}, {"subject", decode_utf8_lossy(commit.subject)}});
 }
@@ -31,7 +33,8 @@ Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo) {
         GitArgs log{"log", "-z", "--format=%H%x1f%s", "--max-count=" + std::to_string(newest_listed)};
         log.insert(log.end(), held_by_no_ref.begin(), held_by_no_ref.end());
         log.push_back("--");
-        for (auto record : split_nul_fields(run_ok(repo, log))) {
+        const std::string listed = run_ok(repo, log);
+        for (auto record : split_nul_fields(listed)) {
             auto pieces = split_at_most(record, '\x1f', 2);
             if (pieces.size() == 2) found.newest.push_back({std::string(pieces[0]), std::string(pieces[1])});
         }

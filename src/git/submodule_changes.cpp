@@ -12,7 +12,8 @@ Result<SubmoduleChange> submodule_change(const std::string& repo, const std::str
         SubmoduleChange change;
         // "1 XY S<c><m><u> mH mI mW hH hI path" is a submodule: c its commit, m its tracked
         // and u its untracked changes. Only the path itself counts, not a folder holding one.
-        for (auto record : split_nul_fields(run_ok(repo, {"status", "--porcelain=v2", "-z", "--", path}))) {
+        const std::string listed = run_ok(repo, {"status", "--porcelain=v2", "-z", "--", path});
+        for (auto record : split_nul_fields(listed)) {
             auto fields = split_at_most(record, ' ', 9);
             if (fields.size() < 9 || fields[0] != "1" || fields[8] != path) continue;
             std::string_view sub = fields[2];

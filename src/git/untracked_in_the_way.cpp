@@ -28,14 +28,16 @@ std::vector<std::string> deleted_tracked(const std::string& repo, const std::opt
                             : GitArgs{"diff-files", "-z", "--name-only", "--diff-filter=D", "--"};
     if (scope) args.push_back(*scope);
     std::vector<std::string> paths;
-    for (auto field : split_nul_fields(run_ok(repo, args))) paths.emplace_back(field);
+    const std::string listed = run_ok(repo, args);
+    for (auto field : split_nul_fields(listed)) paths.emplace_back(field);
     return paths;
 }
 
 // Every untracked (and ignored) file below the folder, as git would name it.
 std::vector<std::string> untracked_below(const std::string& repo, const std::string& folder) {
     std::vector<std::string> files;
-    for (auto field : split_nul_fields(run_ok(repo, {"ls-files", "-z", "--others", "--", folder + "/"})))
+    const std::string listed = run_ok(repo, {"ls-files", "-z", "--others", "--", folder + "/"});
+    for (auto field : split_nul_fields(listed))
         files.emplace_back(field);
     return files;
 }
@@ -55,7 +57,9 @@ std::optional<std::string> file_in_place_of_folder(const std::string& repo, cons
 }  // namespace
 
 void to_json(Json& out, const InTheWay& entry) {
-    out = Json{{"path", decode_utf8_lossy(entry.tracked)}, {"untracked", Json::array()}};
+    out = Json::object();
+    out["path"] = decode_utf8_lossy(entry.tracked);
+    out["untracked"] = Json::array();
     for (const auto& file : entry.untracked) out["untracked"].push_back(decode_utf8_lossy(file));
 }
 

@@ -117,7 +117,8 @@ Status discard_everything(const std::string& repo) {
         std::set<std::string> kept;
         for (const auto& entry : in_the_way) kept.insert(entry.tracked);
         std::string pathspecs;
-        for (auto changed : split_nul_fields(run_ok(repo, {"diff-files", "-z", "--name-only"}))) {
+        const std::string listed = run_ok(repo, {"diff-files", "-z", "--name-only"});
+        for (auto changed : split_nul_fields(listed)) {
             if (kept.count(std::string(changed))) continue;
             pathspecs.append(changed);
             pathspecs.push_back('\0');

@@ -88,7 +88,7 @@ TEST(GitOpsLeftBehind, ASequencerStillHoldingPicksOrRevertsIsInProgress) {
 TEST(GitOpsLeftBehind, ADetachedHeadNamesTheCommitsOnlyItHolds) {
     Diverged w;
     EXPECT_EQ(call_ok("list_commits_only_on_head", w.at()), Json::parse(R"({"count":0,"commits":[]})"));
-    call_ok("checkout_commit", w.at({{"commitHash", "main"}}));
+    call_ok("checkout_commit", w.at({{"commitHash", w.repo.rev("main")}}));
     EXPECT_EQ(call_ok("list_commits_only_on_head", w.at())["count"], 0);  // main holds it
     std::string loose = w.repo.commit_file("e.txt", "e\n", "made while detached");
     Json found = call_ok("list_commits_only_on_head", w.at());
