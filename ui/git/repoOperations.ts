@@ -114,10 +114,11 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     const info = await git.apiGetRepoInfo(path);
     const current = get().currentRepo;
     if (!live() || !current) return;
-    const updated = { ...current, ...pick(info) };
-    // The repository list shows the same entry (its branch, its changes dot).
-    const repositories = get().repositories.map((r) => (r.id === current.id ? { ...r, ...pick(info) } : r));
-    set({ currentRepo: updated, repositories, ...extra(info) });
+    const picked = pick(info);
+    // The repository list's changes dot follows what git says now.
+    const repositories =
+      picked.isDirty === undefined ? get().repositories : get().repositories.map((r) => (r.id === current.id ? { ...r, isDirty: picked.isDirty! } : r));
+    set({ currentRepo: { ...current, ...picked }, repositories, ...extra(info) });
   };
   /** What a command gets for a working-tree file the lists show as `shown` (a name that is not UTF-8 goes as its bytes). */
   const argument = (shown: string) => localPathArgument(get().workingDirStatus, shown);
