@@ -43,6 +43,7 @@ export function LeaveDetachedDialog() {
       icon={<TriangleAlert size={20} className="text-warning" />}
       iconTint="bg-warning/15"
       error={error ?? problem}
+      onCancel={close}
       wide
       footer={
         <>

@@ -30,7 +30,7 @@ function stashState(close: () => void, stashing = false): StashDialogState {
 const dialogs: [string, (close: () => void) => ReactElement][] = [
   ["confirmation", (close) => <ConfirmDialog isOpen title="t" message="m" onClose={close} onConfirm={() => {}} />],
   ["critical confirmation", (close) => <ConfirmDialog isOpen variant="critical" title="t" message="m" onClose={close} onConfirm={() => {}} />],
-  ["working-tree confirmation", (close) => <DiscardFileDialog path="a/b.txt" busy={false} onCancel={close} onConfirm={() => {}} />],
+  ["working-tree confirmation", (close) => <DiscardFileDialog inTheWay={[]} path="a/b.txt" busy={false} onCancel={close} onConfirm={() => {}} />],
   ["diverged pull", (close) => <DivergedPullDialog gitText="fatal" onMerge={() => {}} onRebase={() => {}} onCancel={close} />],
   ["sidebar confirmation", (close) => <DeleteBranchDialog dialog={{ kind: "deleteBranch", branch: "nc/x" }} onClose={close} />],
   ["sidebar input", (close) => <RenameBranchDialog dialog={{ kind: "renameBranch", branch: "nc/x" }} onClose={close} />],
@@ -64,7 +64,7 @@ describe("Escape in a dialog", () => {
 
   it("does nothing while the dialog's action runs (Cancel is disabled then)", () => {
     const close = vi.fn();
-    render(<DiscardFileDialog path="a" busy onCancel={close} onConfirm={() => {}} />);
+    render(<DiscardFileDialog inTheWay={[]} path="a" busy onCancel={close} onConfirm={() => {}} />);
     pressEscapeOutsideFields();
     render(<StashDialog state={stashState(close, true)} />);
     pressEscapeOutsideFields();
@@ -117,7 +117,7 @@ describe("Escape in a dialog", () => {
 
 describe("the footer of a dialog", () => {
   it("wraps rather than letting a busy button shrink over Cancel", () => {
-    render(<DiscardFileDialog path="a" busy onCancel={() => {}} onConfirm={() => {}} />);
+    render(<DiscardFileDialog inTheWay={[]} path="a" busy onCancel={() => {}} onConfirm={() => {}} />);
     const footer = screen.getByTestId("modal-footer");
     expect(footer.className).toContain("flex-wrap");
     for (const button of footer.querySelectorAll("button")) expect(button.className).toMatch(/shrink-0.*whitespace-nowrap|whitespace-nowrap.*shrink-0/);
