@@ -153,7 +153,7 @@ const FolderRow = memo(function FolderRow({ props, node, depth, collapsed: isCol
     >
       {isCollapsed ? <ChevronRight size={12} className="rtl-mirror" /> : <ChevronDown size={12} />}
       {isCollapsed ? <Folder size={14} /> : <FolderOpen size={14} />}
-      <span className="truncate">{showBidiControls(node.name)}</span>
+      <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
       {isCollapsed && <span className="text-[11px] text-text-subtle">{node.fileCount}</span>}
       <span className="ms-auto hidden group-hover:flex">
         {props.staged
@@ -194,7 +194,7 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
         {statusLetter(node.status)}
       </span>
       {nested ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
-      <span className="truncate">{showBidiControls(node.name)}</span>
+      <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
       {props.locks && lock && (
         <span
           className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}

@@ -176,7 +176,7 @@ export function Sidebar({ width }: SidebarProps) {
     return (
       <button key={`folder:${node.fullPath}`} type="button" className={rowClass(false)} onClick={() => s.toggleBranchFolder(node.fullPath)} data-branch-folder={node.fullPath}>
         {collapsed ? <ChevronRight size={12} className="rtl-mirror text-text-muted" /> : <ChevronDown size={12} className="text-text-muted" />}
-        <span className="truncate text-text-muted">{showBidiControls(node.name)}/</span>
+        <span className="truncate text-text-muted" dir="auto">{showBidiControls(node.name)}/</span>
         <span className="text-[11px] text-text-subtle">{node.children?.length ?? 0}</span>
       </button>
     );
@@ -211,7 +211,7 @@ export function Sidebar({ width }: SidebarProps) {
       >
         {level > 0 && <span className="text-text-subtle">{isLastChild ? "└─" : "├─"}</span>}
         {sub ? <Box size={13} className={isOpen ? "text-accent" : "text-text-muted"} /> : <FolderGit2 size={13} className={isOpen ? "text-accent" : "text-text-muted"} />}
-        <span className="truncate">{showBidiControls((sub ? entry.submodulePath : entry.name) ?? "")}</span>
+        <span className="truncate" dir="auto">{showBidiControls((sub ? entry.submodulePath : entry.name) ?? "")}</span>
         {entry.isDirty && <span className="ms-auto text-warning">●</span>}
       </button>
     );
@@ -236,7 +236,7 @@ export function Sidebar({ width }: SidebarProps) {
               </button>
               <ChevronRight size={12} className="rtl-mirror shrink-0 text-text-muted" />
               <Box size={14} className="shrink-0 text-accent" />
-              <span className="truncate text-sm font-bold text-text">{showBidiControls(repo.submodulePath ?? "")}</span>
+              <span className="truncate text-sm font-bold text-text" dir="auto">{showBidiControls(repo.submodulePath ?? "")}</span>
             </>
           ) : (
             <>
@@ -261,7 +261,7 @@ export function Sidebar({ width }: SidebarProps) {
           {repo ? (
             <>
               {parent ? <Box size={12} /> : <GitBranch size={12} />}
-              <span className="truncate" data-testid="sidebar-current-branch">{showBidiControls(repo.currentBranch)}</span>
+              <span className="truncate" dir="auto" data-testid="sidebar-current-branch">{showBidiControls(repo.currentBranch)}</span>
               {repo.isDirty && <span className="h-2 w-2 shrink-0 rounded-full bg-amber-500" title={t("sidebar.uncommittedChanges")} />}
             </>
           ) : (
@@ -315,7 +315,7 @@ export function Sidebar({ width }: SidebarProps) {
                   data-submodule={m.path}
                 >
                   <span className={submoduleStatusClass(m)}>{m.status === "uninitialized" ? "○" : "●"}</span>
-                  <span className="truncate">{showBidiControls(m.name)}</span>
+                  <span className="truncate" dir="auto">{showBidiControls(m.name)}</span>
                   {repo.submodulePath === m.path && <span className="ms-auto rounded bg-accent/20 px-1 text-[10px] text-accent">{t("sidebar.current")}</span>}
                 </button>
               ))
@@ -386,7 +386,7 @@ export function Sidebar({ width }: SidebarProps) {
                   onContextMenu={openMenu({ type: "remote-branch", name: ref })}
                   data-remote-branch={ref}
                 >
-                  <span className="truncate">{showBidiControls(node.name)}</span>
+                  <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
                 </button>
               );
             })
@@ -416,7 +416,7 @@ export function Sidebar({ width }: SidebarProps) {
                 data-tag={tag.name}
               >
                 <Tag size={12} className="shrink-0 text-text-muted" />
-                <span className="truncate">{showBidiControls(tag.name)}</span>
+                <span className="truncate" dir="auto">{showBidiControls(tag.name)}</span>
                 <span className="ms-auto hidden group-hover:flex">
                   <HoverButton title={t("contextMenu.deleteTag")} onClick={() => setDialog({ kind: "deleteTag", name: tag.name })}>
                     <Trash2 size={12} />
@@ -481,7 +481,7 @@ export function Sidebar({ width }: SidebarProps) {
                 <div key={lock.id} className={rowClass(false)} title={escapeBidiControls(lock.path)} data-lock={lock.path}>
                   <Lock size={12} className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`} />
                   <div className="min-w-0 flex-1">
-                    <div className="truncate">{showBidiControls(lock.path.slice(lock.path.lastIndexOf("/") + 1))}</div>
+                    <div className="truncate" dir="auto">{showBidiControls(lock.path.slice(lock.path.lastIndexOf("/") + 1))}</div>
                     <div className="truncate text-[11px] text-text-muted">
                       {lock.is_mine ? t("sidebar.lockedByYou") : t("sidebar.lockedBy", { owner: escapeBidiControls(lock.owner ?? "?") })}
                     </div>

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import "../i18n";
+import i18n from "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
 import { Sidebar } from "./Sidebar";
@@ -71,6 +71,27 @@ describe("Sidebar direction controls", () => {
     fireEvent.click(screen.getByRole("menuitem", { name: /Delete/ }));
     expect(await screen.findByText(/dev<U\+200B>/)).toBeTruthy();
     expect(document.body.textContent).not.toContain("\u200B");
+  });
+});
+
+describe("Sidebar in a right-to-left language", () => {
+  afterEach(() => i18n.changeLanguage("en"));
+
+  it("keeps a branch folder's name and a path in a sentence in their own order", async () => {
+    await i18n.changeLanguage("ar");
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "nc/fix", is_remote: false, is_current: false },
+    ]);
+    const view = render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    const folder = await waitFor(() => view.container.querySelector('[data-branch-folder="nc"]')!);
+    const label = [...folder.querySelectorAll("span")].find((span) => span.textContent === "nc/")!;
+    expect(label.getAttribute("dir")).toBe("auto");
+    const sentence = i18n.t("dialogs.discardMessage", { file: "a/b.txt" });
+    expect(sentence).toContain("\u2068a/b.txt\u2069");
+    await i18n.changeLanguage("en");
+    expect(i18n.t("dialogs.discardMessage", { file: "a/b.txt" })).toContain("'a/b.txt'");
   });
 });
 

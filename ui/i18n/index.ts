@@ -23,6 +23,21 @@ const tableLoaders: Record<string, () => Promise<TextTable>> = Object.fromEntrie
   ).map(([path, load]) => [path.slice("./locales/".length, -".json".length), load]),
 );
 
+const FIRST_STRONG_ISOLATE = "\u2068";
+const POP_DIRECTIONAL_ISOLATE = "\u2069";
+/** A count or size: it reads the same in either direction. */
+const PLAIN_NUMBER = /^[\p{Nd}.,]*$/u;
+
+/**
+ * A value set into a right-to-left sentence (a path, a branch, a count) keeps
+ * its own direction: "nc/" stays "nc/" and does not pull the sentence's words
+ * around it. A plain number needs no isolation. Left-to-right sentences are left as they are.
+ */
+export function isolateInRtl(value: string): string {
+  if (!isRtlLanguage(i18n.language ?? "") || PLAIN_NUMBER.test(value)) return value;
+  return FIRST_STRONG_ISOLATE + value + POP_DIRECTIONAL_ISOLATE;
+}
+
 /** The codes that have a table of their own. */
 export function hasTextTable(code: string): boolean {
   return code === "en" || code in tableLoaders;
@@ -108,7 +123,8 @@ export const textsReady: Promise<unknown> = i18n
     defaultNS: "translation",
     initAsync: false,
     returnNull: false,
-    interpolation: { escapeValue: false },
+    // Not HTML escaping (React does that): each value set into a sentence is isolated instead.
+    interpolation: { escapeValue: true, escape: isolateInRtl },
     detection: {
       order: ["localStorage", "navigator"],
       lookupLocalStorage: LANGUAGE_STORAGE_KEY,

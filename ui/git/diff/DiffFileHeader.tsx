@@ -29,10 +29,10 @@ export function DiffFileHeader({ path, status, additions, deletions, oldPath }: 
       <span className="min-w-0 truncate text-text">
         {status === "renamed" && oldPath ? (
           <>
-            <span className="text-text-muted">{showBidiControls(oldPath)}</span> → {showBidiControls(path)}
+            <bdi className="text-text-muted">{showBidiControls(oldPath)}</bdi> → <bdi>{showBidiControls(path)}</bdi>
           </>
         ) : (
-          showBidiControls(path)
+          <bdi>{showBidiControls(path)}</bdi>
         )}
       </span>
       <span className="ms-auto flex shrink-0 gap-2 font-mono text-xs tabular-nums" dir="ltr">
