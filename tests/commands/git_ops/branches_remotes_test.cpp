@@ -113,7 +113,9 @@ TEST(GitOpsRemotes, FetchPullPushAndTracking) {
     call_ok("git_fetch", w.with());
     w.clone.git({"fetch", "-q", "--prune"});
     for (const auto& t : call_ok("get_branch_tracking", w.with()))
-        if (t["name"] == "fresh") EXPECT_TRUE(t["gone"].get<bool>());
+        if (t["name"] == "fresh") {
+            EXPECT_TRUE(t["gone"].get<bool>());
+        }
 
     // A detached HEAD gets the first push's failure back.
     w.clone.git({"checkout", "-q", "--detach"});

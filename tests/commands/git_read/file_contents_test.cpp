@@ -29,9 +29,10 @@ TEST(ReadFileBase64, RevisionReads) {
     const bool windows_paths = platform::host_path_style() == platform::PathStyle::windows;
     EXPECT_EQ(call_ok("read_file_base64", read_args(repo, windows_paths ? "img\\a.png" : "img/a.png", "HEAD")),
               "YWJjZA==");
-    if (!windows_paths)
+    if (!windows_paths) {
         EXPECT_EQ(call_error("read_file_base64", read_args(repo, "img\\a.png", "HEAD")),
                   "'img\\a.png' does not exist at revision 'HEAD'");
+    }
     EXPECT_EQ(call_ok("read_file_base64", read_args(repo, "b.txt", "HEAD")), "");
     EXPECT_EQ(call_error("read_file_base64", read_args(repo, "b.txt", "HEAD~1")),
               "'b.txt' does not exist at revision 'HEAD~1'");

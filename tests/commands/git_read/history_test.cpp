@@ -35,8 +35,12 @@ TEST(GetCommits, PageOfEveryReferenceWithWholeFields) {
     const Json* merge = nullptr;
     for (const auto& c : commits) {
         if (c["hash"] == ids[3]) merge = &c;
-        if (c["hash"] == ids[1]) EXPECT_EQ(c["message"], "second | with pipe");
-        if (c["hash"] == ids[0]) EXPECT_EQ(c["parents"], Json::array());
+        if (c["hash"] == ids[1]) {
+            EXPECT_EQ(c["message"], "second | with pipe");
+        }
+        if (c["hash"] == ids[0]) {
+            EXPECT_EQ(c["parents"], Json::array());
+        }
     }
     ASSERT_TRUE(merge);
     EXPECT_EQ((*merge)["parents"], (Json{ids[1], ids[2]}));

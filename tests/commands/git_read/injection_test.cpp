@@ -166,7 +166,9 @@ TEST_F(Injection, OtherValuesActOnExactlyTheNamedFileOrFail) {
         bool exists = value == "[ab].txt";
         auto staged = call_ok("get_local_file_diff", {{"path", path}, {"filePath", value}, {"staged", true}});
         ASSERT_EQ(staged["files"].size(), exists ? 1u : 0u) << what;
-        if (exists) EXPECT_EQ(staged["files"][0]["path"], value);
+        if (exists) {
+            EXPECT_EQ(staged["files"][0]["path"], value);
+        }
         EXPECT_EQ(call_ok("get_local_file_diff", {{"path", path}, {"filePath", value}, {"staged", false}})["files"].size(), 0u)
             << what;
         EXPECT_EQ(call_ok("get_file_patch", {{"path", path}, {"filePath", value}, {"staged", false}}), "") << what;
