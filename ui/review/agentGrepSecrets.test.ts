@@ -6,11 +6,11 @@ import { afterAll, beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn(async (..._args: any[]) => null as unknown));
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import { hasInvokeCommand, realBackend } from "../review/testing/realBackend";
-import { keyBlock } from "../review/testing/secretForms";
-import { createTestRepository, type TestRepository } from "../review/testing/testRepository";
-import { executeAgentTool } from "./agentTools";
-import { WITHHELD_LINE } from "./toolResultSecrets";
+import { hasInvokeCommand, realBackend } from "./testing/realBackend";
+import { keyBlock } from "./testing/secretForms";
+import { createTestRepository, type TestRepository } from "./testing/testRepository";
+import { executeAgentTool } from "../ai/agentTools";
+import { WITHHELD_LINE } from "../ai/toolResultSecrets";
 
 const repos: TestRepository[] = [];
 
