@@ -11,7 +11,7 @@ import { HunkActions } from "./HunkActions";
 import { cachedLineEndingChange } from "./lineEndings";
 import { useTranslation } from "react-i18next";
 import type { FileKind } from "./fileModes";
-import { fileKind } from "./fileModes";
+import { changedFileKind, fileKind } from "./fileModes";
 import { WholeLineContext } from "./LineText";
 import { WholeLinePanel } from "./WholeLinePanel";
 import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
@@ -134,7 +134,7 @@ export function DiffRowsView({
       case "gap":
         return null;
       case "file":
-        return <DiffFileHeader path={row.file.path} status={row.file.status} additions={row.file.additions} deletions={row.file.deletions} oldPath={row.file.old_path} />;
+        return <DiffFileHeader path={row.file.path} status={row.file.status} additions={row.file.additions} deletions={row.file.deletions} oldPath={row.file.old_path} kind={changedFileKind(row.file)} />;
       case "note":
         return <div className="flex h-full items-center justify-center text-sm text-text-muted">{t(row.text)}</div>;
       case "mode": {

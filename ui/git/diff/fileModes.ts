@@ -9,6 +9,19 @@ export function fileKind(mode: string): FileKind {
   return "file";
 }
 
+const SUBMODULE_POINTER = /^Subproject commit [0-9a-f]{7,64}(-dirty)?$/;
+
+/**
+ * What a changed entry is: its mode says so when the diff gave one; a
+ * submodule's pointer change is known by git's "Subproject commit" lines.
+ */
+export function changedFileKind(file: Pick<FileDiff, "old_mode" | "new_mode" | "hunks">): FileKind {
+  const mode = file.new_mode ?? file.old_mode;
+  if (mode) return fileKind(mode);
+  const lines = file.hunks.flatMap((hunk) => hunk.lines);
+  return lines.length > 0 && lines.every((line) => SUBMODULE_POINTER.test(line.content)) ? "submodule" : "file";
+}
+
 export interface ModeChange {
   from: string;
   to: string;
