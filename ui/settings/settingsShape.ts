@@ -120,6 +120,7 @@ export const SETTINGS_FIELD_CHECKS: Readonly<Record<string, Check>> = {
   commitListHeight: within(150, 600),
   externalEditor: text,
   customEditorCommand: text,
+  avatarServiceUrl: text,
   networkSilenceSeconds: within(5, 3600),
 };
 

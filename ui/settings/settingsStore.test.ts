@@ -46,7 +46,7 @@ describe("defaults", () => {
       "secretsMigrationFailed", "agenticReviewEnabled", "globalIgnoreRules", "includeQAReport",
       "defaultQATemplate", "customReviewProfiles", "hasSeenWelcome", "enableSecretDetection",
       "dismissedSecretFindings", "language", "detailPanelCollapsed", "sidebarWidth", "reviewPanelWidth",
-      "fileTreeWidth", "commitListHeight", "externalEditor", "customEditorCommand", "networkSilenceSeconds",
+      "fileTreeWidth", "commitListHeight", "externalEditor", "customEditorCommand", "avatarServiceUrl", "networkSilenceSeconds",
     ]);
     expect(doc.state).toMatchObject({
       colorMode: "dark", activeThemeId: "quorvane-dark", fontSize: "large", sidebarWidth: 240,

@@ -72,10 +72,13 @@ export interface SettingsFields {
   commitListHeight: number;
   externalEditor: string;
   customEditorCommand: string;
+  /** Where authors' pictures are asked for; empty: initials only, nothing is sent out. */
+  avatarServiceUrl: string;
   /** A fetch, pull, push or LFS transfer that prints nothing for this long is ended. */
   networkSilenceSeconds: number;
 }
 
+export const DEFAULT_AVATAR_SERVICE_URL = "https://www.gravatar.com/";
 export const DEFAULT_NETWORK_SILENCE_SECONDS = 60;
 export const MIN_NETWORK_SILENCE_SECONDS = 5;
 export const MAX_NETWORK_SILENCE_SECONDS = 3600;
@@ -99,6 +102,7 @@ export interface SettingsActions {
   setHasSeenWelcome(value: boolean): void;
   setExternalEditor(value: string): void;
   setCustomEditorCommand(value: string): void;
+  setAvatarServiceUrl(value: string): void;
   setNetworkSilenceSeconds(seconds: number): void;
   setSidebarWidth(px: number): void;
   setFileTreeWidth(px: number): void;
@@ -183,6 +187,7 @@ export function defaultSettings(): SettingsFields {
     commitListHeight: 300,
     externalEditor: "auto",
     customEditorCommand: "",
+    avatarServiceUrl: DEFAULT_AVATAR_SERVICE_URL,
     networkSilenceSeconds: DEFAULT_NETWORK_SILENCE_SECONDS,
   };
 }
@@ -274,6 +279,7 @@ export const useSettingsStore = create<SettingsState>()(
         setHasSeenWelcome: setField("hasSeenWelcome"),
         setExternalEditor: setField("externalEditor"),
         setCustomEditorCommand: setField("customEditorCommand"),
+        setAvatarServiceUrl: setField("avatarServiceUrl"),
         setNetworkSilenceSeconds: (seconds) =>
           set({
             networkSilenceSeconds: Number.isFinite(seconds)

@@ -4,8 +4,7 @@ import { useState } from "react";
 import { hashString } from "../graph/refLabels";
 import { escapeBidiControls, withoutBidiControls } from "../../lib/bidiControls";
 
-/** Address of the outside avatar service; pictures are asked for at avatar/<md5 of the e-mail>. */
-export const AVATAR_SERVICE_URL = "https://www.gravatar.com/";
+import { useSettingsStore } from "../../settings/settingsStore";
 
 /** E-mail keys whose picture failed to load, for the page's lifetime. */
 const failedKeys = new Map<string, "failed">();
@@ -14,8 +13,10 @@ export function avatarKey(email: string | undefined): string {
   return (email ?? "").trim().toLowerCase();
 }
 
-export function avatarUrl(key: string, size: number): string {
-  return `${AVATAR_SERVICE_URL}avatar/${md5(key)}?s=${size * 2}&d=404`;
+/** The picture's address at the avatar service (`service` ends in "/"); pictures are at avatar/<md5 of the e-mail>. */
+export function avatarUrl(service: string, key: string, size: number): string {
+  const base = service.endsWith("/") ? service : `${service}/`;
+  return `${base}avatar/${md5(key)}?s=${size * 2}&d=404`;
 }
 
 export function initials(name: string): string {
@@ -33,13 +34,14 @@ export interface AvatarProps {
 }
 
 export function Avatar({ name, email, size = 18, className }: AvatarProps) {
+  const service = useSettingsStore((s) => s.avatarServiceUrl.trim());
   const key = avatarKey(email);
   const [failed, setFailed] = useState(() => failedKeys.has(key));
-  const showPicture = key !== "" && !failed && !failedKeys.has(key);
+  const showPicture = service !== "" && key !== "" && !failed && !failedKeys.has(key);
   if (showPicture) {
     return (
       <img
-        src={avatarUrl(key, size)}
+        src={avatarUrl(service, key, size)}
         width={size}
         height={size}
         loading="lazy"

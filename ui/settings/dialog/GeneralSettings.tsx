@@ -1,6 +1,6 @@
 // The general page: interface language, external editor, git and diff
 // preferences, and what the terminal button does.
-import { Check, Code, GitBranch, Globe, LoaderCircle, SquareTerminal, X } from "lucide-react";
+import { Check, Code, GitBranch, Globe, LoaderCircle, SquareTerminal, UserRound, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { languages } from "../../i18n/languages";
@@ -188,6 +188,18 @@ export function GeneralSettings() {
         <p className="mt-1.5 text-xs text-text-subtle">
           {t("settingsGeneral.networkSilenceDesc", { min: MIN_NETWORK_SILENCE_SECONDS, max: MAX_NETWORK_SILENCE_SECONDS })}
         </p>
+      </SettingsCard>
+
+      <SettingsCard icon={<UserRound size={16} />} title={t("settingsGeneral.avatarService")}>
+        <input
+          className="input font-mono"
+          aria-label={t("settingsGeneral.avatarService")}
+          value={s.avatarServiceUrl}
+          placeholder="https://www.gravatar.com/"
+          onChange={(event) => s.setAvatarServiceUrl(event.target.value)}
+          data-testid="avatar-service"
+        />
+        <p className="mt-1.5 text-xs text-text-subtle">{t("settingsGeneral.avatarServiceHelp")}</p>
       </SettingsCard>
 
       <SettingsCard icon={<SquareTerminal size={16} />} title={t("settingsGeneral.terminalInfo")}>
