@@ -8,9 +8,10 @@
 
 namespace quorvane::commands {
 
-// Throws CommandFailure("Not a valid git repository") unless `path` is a repository.
+// Throws CommandFailure("Not a valid git repository") unless `path` is a
+// repository, or the reason git may not work there (git::check_repository).
 inline void require_repository(const std::string& path) {
-    if (!git::is_git_repository(path)) throw CommandFailure(std::string(git::NOT_A_REPOSITORY));
+    if (auto checked = git::check_repository(path); !checked) throw CommandFailure(checked.error());
 }
 
 // Throws CommandFailure with the check's message when it failed.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "git/repository_pin.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
 #include "platform/file_status.hpp"
@@ -17,8 +18,14 @@ bool is_git_repository(const std::string& path) {
     return platform::path_exists(entry);  // a path holding NUL is absent
 }
 
-Result<std::string> resolve_repo_root(const std::string& path) {
+Status check_repository(const std::string& path) {
     if (!is_git_repository(path)) return fail(std::string(NOT_A_REPOSITORY));
+    if (auto pinned = pin_repository(path); !pinned.pin && pinned.start_failure.empty()) return fail(pinned.refusal);
+    return {};
+}
+
+Result<std::string> resolve_repo_root(const std::string& path) {
+    if (auto checked = check_repository(path); !checked) return fail(checked.error());
     return path;
 }
 

@@ -22,7 +22,14 @@ inline constexpr std::string_view NOT_A_REPOSITORY = "Not a valid git repository
 // path holding a NUL.
 bool is_git_repository(const std::string& path);
 
-// The path itself, unchanged, when it is a repository; else "Not a valid git repository".
+// is_git_repository, and git may work there: the repository does not lead git
+// to another folder and holds no file git would wait on for ever
+// (git/repository_pin.hpp); else the reason. When git cannot be started to
+// look, the check passes and the command's own git run fails as it would.
+Status check_repository(const std::string& path);
+
+// The path itself, unchanged, when check_repository accepts it; else its failure
+// ("Not a valid git repository" when there is no repository).
 Result<std::string> resolve_repo_root(const std::string& path);
 
 // Refuses an empty value, a leading "-", and any LF, CR or NUL, with

@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "git/read_time_limit.hpp"
+#include "git/repository_pin.hpp"
 #include "git/repository_programs.hpp"
 #include "git/text.hpp"
 #include "platform/shared_wait.hpp"
@@ -48,6 +50,7 @@ ChildSlots& child_slots() {
 std::string GitChild::text() const { return decode_utf8_lossy(out); }
 
 std::string GitChild::message(const std::string& fallback) const {
+    if (!stopped.empty()) return stopped;
     // Progress that git rewrote in place shows as its last state, not every step.
     std::string err_text = last_progress_lines(decode_utf8_lossy(err));
     if (auto t = trim(err_text); !t.empty()) return std::string(t);
@@ -94,7 +97,22 @@ platform::ProcessResult run_git_process(const platform::ProcessOptions& options)
     return platform::run_process(options);
 }
 
+namespace {
+
+GitChild stopped_child(std::string why, std::int32_t exit_code) {
+    GitChild child;
+    child.exit_code = exit_code;
+    child.err = why;
+    child.stopped = std::move(why);
+    return child;
+}
+
+}  // namespace
+
 Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, const GitRunOptions& options) {
+    PinnedRepository pinned = pin_repository(repo);
+    if (!pinned.start_failure.empty()) return fail(pinned.start_failure);
+    if (!pinned.pin) return stopped_child(pinned.refusal, 128);
     platform::ProcessOptions process;
     process.program = "git";
     process.args.reserve(args.size() + 2 + GIT_CONFIG_ARGS.size());
@@ -103,8 +121,13 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     if (options.config_args)
         for (auto arg : GIT_CONFIG_ARGS) process.args.emplace_back(arg);
     process.args.insert(process.args.end(), args.begin(), args.end());
-    if (options.untranslated) process.env = git_base_environment();
-    else process.env = {{"GIT_TERMINAL_PROMPT", "0"}};
+    process.env = pinned_environment(*pinned.pin);
+    if (options.untranslated) {
+        auto base = git_base_environment();
+        process.env.insert(process.env.end(), base.begin(), base.end());
+    } else {
+        process.env.emplace_back("GIT_TERMINAL_PROMPT", "0");
+    }
     if (options.guard_repository_programs) {
         auto reading = repository_program_environment(repo);
         process.env.insert(process.env.end(), reading.begin(), reading.end());
@@ -120,6 +143,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     process.on_stderr = options.on_stderr;
     process.cancel = options.cancel;
     process.silence_limit = options.silence_limit;
+    if (options.read_time_limit && !in_writing_command()) process.timeout = read_time_limit();
     platform::ProcessResult result;
     try {
         result = run_git_process(process);
@@ -134,6 +158,12 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     child.err = std::move(result.stderr_data);
     child.cancelled = result.cancelled;
     child.silenced = result.silenced;
+    if (result.timed_out) {
+        child.timed_out = true;
+        child.accepted = false;
+        child.stopped = read_time_limit_message(*process.timeout);
+        child.err = child.stopped;
+    }
     return child;
 }
 

@@ -12,11 +12,14 @@
 //
 // The command line is `git -C repo [GIT_CONFIG_ARGS] args...`; standard input is
 // empty unless given; the environment is the inherited one plus, in order:
-// LC_ALL=C and LANG=C (untranslated messages, unless asked otherwise),
+// GIT_DIR and GIT_WORK_TREE pinned to the opened folder's repository, which
+// must not lead elsewhere (git/repository_pin.hpp; else git is not started and
+// the child fails with the reason), LC_ALL=C and LANG=C (untranslated messages, unless asked otherwise),
 // GIT_TERMINAL_PROMPT=0 (never a prompt), what keeps the repository's own programs
 // from running (git/repository_programs.hpp), GIT_LITERAL_PATHSPECS=1 for literal
 // pathspecs, and for commands that may open an editor GIT_EDITOR=true,
 // GIT_SEQUENCE_EDITOR=true and GIT_MERGE_AUTOEDIT=no (git takes the prepared message).
+// A reading command's git is ended after the read time limit (git/read_time_limit.hpp).
 // At most max_git_children run at once across the program (run_git_process).
 #include <array>
 #include <chrono>
@@ -66,6 +69,9 @@ struct GitRunOptions {
     std::shared_ptr<platform::CancelSignal> cancel;
     // git and its children are ended once git has printed nothing for this long.
     std::optional<std::chrono::milliseconds> silence_limit;
+    // A reading command's git is ended after the read time limit
+    // (git/read_time_limit.hpp); off for a walk that is read at the page's pace.
+    bool read_time_limit = true;
 };
 
 // A finished git child.
@@ -76,6 +82,10 @@ struct GitChild {
     std::string err;        // raw standard error (empty when streamed)
     bool cancelled = false; // ended by GitRunOptions::cancel
     bool silenced = false;  // ended by GitRunOptions::silence_limit
+    bool timed_out = false; // ended by the read time limit
+    // Why git was not run or was stopped (the repository leads elsewhere, a file
+    // would block it, the time limit): then also in `err`, and message() gives it.
+    std::string stopped = {};
 
     // Standard output decoded as UTF-8 (invalid bytes -> U+FFFD), not trimmed.
     std::string text() const;

@@ -33,6 +33,7 @@ bool HistoryWalk::walk(bool include_head, bool use_tag_reduction) {
     GitRunOptions options = graph_log_options();
     options.on_stdout = [this](std::string_view chunk) { take(chunk); };
     options.cancel = cancel_;
+    options.read_time_limit = false;  // waits on its full pipe until the page reads on
     auto child = run_git_child(repo_, graph_walk_args(tips), options);
 
     std::unique_lock lock(mutex_);

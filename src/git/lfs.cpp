@@ -61,12 +61,33 @@ bool leaves_repository(std::string_view pattern) {
     return false;
 }
 
-std::string checked_pattern(const std::string& raw) {
+// Git LFS writes an absolute path as it is, where .gitattributes reads a
+// leading "/" as the repository's top: "/Content/*.uasset" is such a pattern,
+// but one whose first folder is not the repository's and is the system's own
+// ("/home/...", "/etc/...") names files outside the repository, and would
+// track nothing while Git LFS reports success and installs its hooks.
+bool names_outside_files(const std::string& repo, std::string_view pattern) {
+    std::string slashed(pattern);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (slashed.empty() || slashed.front() != '/') return false;
+    std::string first = slashed.substr(1, slashed.find('/', 1) - 1);
+    if (first.empty() || first.find_first_of("*?[") != std::string::npos) return false;
+    std::error_code error;
+    namespace fs = std::filesystem;
+    if (fs::exists(fs::symlink_status(fs::path(repo) / first, error))) return false;
+    return fs::exists(fs::symlink_status(fs::path("/") / first, error));
+}
+
+std::string checked_pattern(const std::string& repo, const std::string& raw) {
     std::string pattern(trim(raw));
     // A line break would add lines of its own to .gitattributes.
     if (pattern.empty() || pattern.front() == '-' || !is_single_line_pattern(pattern) ||
         pattern.size() > longest_track_pattern || leaves_repository(pattern))
         throw GitError("Invalid track pattern");
+    if (names_outside_files(repo, pattern))
+        throw GitError(fmt::format(
+            "'{}' is an absolute path of this machine; track patterns name files inside the repository, relative to its top folder",
+            pattern));
     return pattern;
 }
 
@@ -181,7 +202,7 @@ Result<std::vector<std::string>> lfs_track_patterns(const std::string& repo) {
 
 Status lfs_track(const std::string& repo, const std::string& pattern) {
     return checked([&] {
-        std::string checked = checked_pattern(pattern);
+        std::string checked = checked_pattern(repo, pattern);
         check_attributes_file(repo);
         run_lfs_ok(repo, {"lfs", "track", checked});
     });
@@ -189,7 +210,7 @@ Status lfs_track(const std::string& repo, const std::string& pattern) {
 
 Status lfs_untrack(const std::string& repo, const std::string& pattern) {
     return checked([&] {
-        std::string checked = checked_pattern(pattern);
+        std::string checked = checked_pattern(repo, pattern);
         check_attributes_file(repo);
         run_lfs_ok(repo, {"lfs", "untrack", checked});
     });

@@ -40,7 +40,7 @@ std::string repository_name(std::string_view path) {
 }
 
 Result<RepoInfo> build_repo_info(const std::string& path) {
-    if (!is_git_repository(path)) return fail(std::string(NOT_A_REPOSITORY));
+    if (auto checked = check_repository(path); !checked) return fail(checked.error());
     auto branch = run_git(path, {"branch", "--show-current"});
     if (!branch) return fail(branch.error());
     std::string_view name = trim(branch.value());

@@ -209,11 +209,21 @@ RecordingGit::RecordingGit() {
     path_.emplace("PATH", dir_.string() + ":" + current);
 }
 
+namespace {
+
+// The two looks of the check that keeps git on the opened folder (git/repository_pin.hpp).
+bool is_repository_check(const std::string& line) {
+    return line.find("--get-regexp ^(core\\.worktree|") != std::string::npos ||
+           line.ends_with(" rev-parse --absolute-git-dir");
+}
+
+}  // namespace
+
 std::vector<std::string> RecordingGit::calls() const {
     std::ifstream in(log_);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-        if (line.find("config --show-scope") == std::string::npos) lines.push_back(line);
+        if (line.find("config --show-scope") == std::string::npos && !is_repository_check(line)) lines.push_back(line);
     return lines;
 }
 

@@ -109,7 +109,8 @@ class RecordingGit {
 public:
     RecordingGit();
     // The calls recorded so far, one text per call; the reading commands' query of
-    // the repository's configured programs (git/repository_programs.hpp) is left out.
+    // the repository's configured programs (git/repository_programs.hpp) and the
+    // looks of the check that keeps git on the opened folder are left out.
     std::vector<std::string> calls() const;
     void clear() const;
 

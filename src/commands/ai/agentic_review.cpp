@@ -96,7 +96,7 @@ AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<s
     require_no_nul(repo_path);
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI not found");
-    if (!git::is_git_repository(repo_path)) throw CommandFailure("Not a valid git repository");
+    if (auto checked = git::check_repository(repo_path); !checked) throw CommandFailure(checked.error());
     const std::uint64_t turns = std::clamp<std::uint64_t>(max_turns.value_or(30), 1, 100);
     std::vector<std::string> args{"--print", "--output-format", "stream-json", "--verbose", "--max-turns",
                                   std::to_string(turns)};

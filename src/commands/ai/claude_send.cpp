@@ -68,6 +68,8 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     if (json_mode) args.insert(args.end(), {"--output-format", "json"});
     if (working_dir && !git::is_git_repository(*working_dir))
         throw CommandFailure("Working directory is not a git repository");
+    if (working_dir)
+        if (auto checked = git::check_repository(*working_dir); !checked) throw CommandFailure(checked.error());
     // Tools only to explore a repository; every run is held to the same refusals.
     const bool with_tools = explore && working_dir;
     args = with_tools ? claude_tool_args(std::move(args), *working_dir, denied) : claude_no_tool_args(std::move(args));

@@ -85,8 +85,29 @@ TEST(GitOpsLfs, RefusedTrackingChangesNothing) {
         TempRepo repo;
         ASSERT_EQ(::mkfifo(repo.file(".gitattributes").c_str(), 0600), 0);
         EXPECT_EQ(call_error("lfs_track", at(repo, {{"pattern", "*.bin"}})),
-                  "The repository's .gitattributes cannot be read (it is not a regular file); it was left unchanged");
+                  "'.gitattributes' in this repository is a named pipe, socket or device, not a file, so git was not run");
         EXPECT_TRUE(hooks_of(repo).empty());
+    }
+    // An absolute path of this machine, outside the repository or inside it, names nothing Git LFS can track.
+    const std::string absolute = outside_folder.path() + "/*.bin";
+    for (const std::string& bad : {absolute, std::string("\\tmp\\x.bin")}) {
+        TempRepo repo;
+        const std::string shown = bad == absolute ? absolute : "\\tmp\\x.bin";
+        EXPECT_EQ(call_error("lfs_track", at(repo, {{"pattern", bad}})),
+                  "'" + shown +
+                      "' is an absolute path of this machine; track patterns name files inside the repository, "
+                      "relative to its top folder");
+        EXPECT_TRUE(hooks_of(repo).empty());
+        EXPECT_FALSE(std::filesystem::exists(repo.file(".gitattributes")));
+    }
+    {
+        // A leading "/" that names the repository's own top folder is .gitattributes' anchor.
+        TempRepo repo;
+        repo.write("etc/readme.txt", "the repository's own etc\n");
+        call_ok("lfs_track", at(repo, {{"pattern", "/etc/*.bin"}}));
+        call_ok("lfs_track", at(repo, {{"pattern", "/Content/*.uasset"}}));
+        EXPECT_EQ(repo.read(".gitattributes"),
+                  "/etc/*.bin filter=lfs diff=lfs merge=lfs -text\n/Content/*.uasset filter=lfs diff=lfs merge=lfs -text\n");
     }
     TempRepo repo;
     call_ok("lfs_track", at(repo, {{"pattern", std::string(4096, 'a')}}));
