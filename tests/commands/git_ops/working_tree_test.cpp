@@ -174,13 +174,18 @@ TEST(GitOpsWorkingTree, GitignoreReadsAndPatternsAreBounded) {
 
     fs::remove(repo.file(".gitignore"));
     ASSERT_EQ(::mkfifo(repo.file(".gitignore").c_str(), 0600), 0);
-    EXPECT_EQ(add("x").error(), "Failed to read .gitignore: it is not a regular file; it was left unchanged");
+    // The repository check names a pipe git would wait on before anything else runs.
+    EXPECT_EQ(add("x").error(),
+              "'.gitignore' in this repository is a named pipe, socket or device, not a file, so git was not run");
     EXPECT_EQ(fs::status(repo.file(".gitignore")).type(), fs::file_type::fifo);
 
     fs::remove(repo.file(".gitignore"));
     repo.write(".gitignore", "");
-    fs::resize_file(repo.file(".gitignore"), 2ull << 30);  // sparse: costs no disk
+    fs::resize_file(repo.file(".gitignore"), 8ull << 20);  // sparse: costs no disk
     EXPECT_EQ(add("x").error(), "The repository's .gitignore is larger than 4 MB; it was left unchanged");
+    EXPECT_EQ(fs::file_size(repo.file(".gitignore")), 8ull << 20);
+    fs::resize_file(repo.file(".gitignore"), 2ull << 30);
+    EXPECT_EQ(add("x").error(), "'.gitignore' in this repository is larger than 100 MB, so git was not run");
     EXPECT_EQ(fs::file_size(repo.file(".gitignore")), 2ull << 30);
 }
 
