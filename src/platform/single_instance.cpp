@@ -192,7 +192,8 @@ bool read_arrived(OpenRequest& request, std::optional<std::string>& whole) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
         if (got == 0) {
-            whole = std::move(request.bytes);
+            // A connection that closes having sent nothing asked for nothing.
+            if (!request.bytes.empty()) whole = std::move(request.bytes);
             return true;
         }
         request.bytes.append(buffer, static_cast<std::size_t>(got));
