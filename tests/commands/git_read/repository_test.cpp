@@ -51,11 +51,20 @@ TEST(RepoState, OperationFlagsFromStateEntries) {
     std::filesystem::create_directories(git_dir / "rebase-apply");
     repo.write(".git/MERGE_HEAD", repo.rev("HEAD") + "\n");
     repo.write(".git/CHERRY_PICK_HEAD", repo.rev("HEAD") + "\n");
+    // Inside a rebase, a merge or cherry-pick head is the rebase's own step.
     auto state = call_ok("get_repo_state", {{"path", repo.path()}});
-    EXPECT_TRUE(state["merge_in_progress"]);
     EXPECT_TRUE(state["rebase_in_progress"]);
-    EXPECT_TRUE(state["cherry_pick_in_progress"]);
+    EXPECT_FALSE(state["merge_in_progress"]);
+    EXPECT_FALSE(state["cherry_pick_in_progress"]);
     EXPECT_FALSE(state["revert_in_progress"]);
+    std::filesystem::remove_all(git_dir / "rebase-apply");
+    state = call_ok("get_repo_state", {{"path", repo.path()}});
+    EXPECT_FALSE(state["rebase_in_progress"]);
+    EXPECT_TRUE(state["merge_in_progress"]);
+    std::filesystem::remove(git_dir / "MERGE_HEAD");
+    state = call_ok("get_repo_state", {{"path", repo.path()}});
+    EXPECT_FALSE(state["merge_in_progress"]);
+    EXPECT_TRUE(state["cherry_pick_in_progress"]);
 
     // A linked worktree: git prints an absolute state path outside the worktree folder.
     auto linked = make_temp_dir("wt") / "linked";
