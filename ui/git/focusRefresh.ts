@@ -42,10 +42,21 @@ async function refreshListedDirtyFlags(currentId: string): Promise<void> {
 }
 
 let running: Promise<void> | null = null;
+let queued: Promise<void> | null = null;
 
-/** Reads the current repository's status and operation state again, once at a time. */
+/**
+ * Reads the current repository's status and operation state again, once at a time. A focus
+ * while a refresh runs may follow a change that refresh has already read past, so it reads
+ * once more after it (several such focuses share that one read).
+ */
 export function refreshOnFocus(): Promise<void> {
-  if (running) return running;
+  if (running) {
+    queued ??= running.then(() => {
+      queued = null;
+      return refreshOnFocus();
+    });
+    return queued;
+  }
   const store = useRepoStore.getState();
   if (!store.currentRepo) return Promise.resolve();
   running = (async () => {

@@ -471,7 +471,10 @@ describe("the window gaining focus", () => {
     window.dispatchEvent(new Event("focus"));
     await vi.waitFor(() => expect(store().workingDirStatus?.untracked).toEqual(["made elsewhere.txt"]));
     await vi.waitFor(() => expect(backend.commandsCalled(mark)).toContain("get_repo_info"));
-    expect(backend.commandsCalled(mark).filter((c) => c === "get_working_dir_status")).toHaveLength(1);
+    // The second focus came while the first refresh ran: one more read after it, never beside it.
+    await vi.waitFor(() => expect(backend.commandsCalled(mark).filter((c) => c === "get_working_dir_status")).toHaveLength(2));
+    await new Promise((r) => setTimeout(r, 20));
+    expect(backend.commandsCalled(mark).filter((c) => c === "get_working_dir_status")).toHaveLength(2);
     expect(backend.commandsCalled(mark)).toContain("get_repo_state");
     stop();
   });
