@@ -180,7 +180,7 @@ describe("stashes", () => {
     await until("return (document.querySelector('[role=dialog]')?.textContent ?? '').includes('stash@{0}: Stash: a.txt')");
     await shot("gitops-more-drop-stash-confirm");
     assert.equal(git(work, "stash", "list", "--format=%gs").split("\n").length, 2);
-    await clickText("Delete", dialog);
+    await clickText("Drop", dialog);
     await until("return !document.querySelector('[role=dialog]') && document.querySelectorAll('[data-stash]').length === 1");
     assert.equal(git(work, "stash", "list", "--format=%gs"), "On main: saved work");
     assert.equal(read("a.txt"), "a.txt for the stash\n");
