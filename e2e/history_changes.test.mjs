@@ -79,7 +79,9 @@ for (const look of LOOKS.filter((l) => !process.env.E2E_LOOK || l.name === proce
       await shot("mode-change");
       await showCommit(fixture.commits.crlf);
       await waitFor(session, "return !!document.querySelector('[data-commit-detail] [data-line-endings]')");
-      assert.equal(await session.execute("return document.querySelector('[data-line-endings]').textContent"), text("diff.lineEndingsChanged", { from: "LF", to: "CRLF" }));
+      // In a right-to-left language the two names are isolated, so they keep their own order.
+      const lineEndings = await session.execute("return document.querySelector('[data-line-endings]').textContent");
+      assert.equal(lineEndings.replace(/[\u2068\u2069]/g, ""), text("diff.lineEndingsChanged", { from: "LF", to: "CRLF" }));
       await shot("line-endings");
     });
 
