@@ -231,12 +231,12 @@ describe("files a repository holds where the program reads", () => {
       try {
         execFileSync("mkfifo", [join(repo, ".gitignore")]);
         assert.deepEqual(await program.call("add_to_gitignore", { path: repo, pattern: "x" }),
-          { ok: false, value: "Failed to read .gitignore: it is not a regular file; it was left unchanged" });
+          { ok: false, value: "'.gitignore' in this repository is a named pipe, socket or device, not a file, so git was not run" });
         rmSync(join(repo, ".gitignore"));
         writeFileSync(join(repo, ".gitignore"), "");
         truncateSync(join(repo, ".gitignore"), 2 * 1024 ** 3);
         assert.deepEqual(await program.call("add_to_gitignore", { path: repo, pattern: "x" }),
-          { ok: false, value: "The repository's .gitignore is larger than 4 MB; it was left unchanged" });
+          { ok: false, value: "'.gitignore' in this repository is larger than 100 MB, so git was not run" });
         rmSync(join(repo, ".gitignore"));
         assert.deepEqual(await program.call("add_to_gitignore", { path: repo, pattern: "a".repeat(1 << 20) }),
           { ok: false, value: "A .gitignore pattern must be at most 4096 bytes" });
