@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/avatar_image_source.hpp"
 #include "app/embedded_assets.hpp"
 #include "framework/font_lists.hpp"
 #include "platform/font_families.hpp"
@@ -12,17 +13,17 @@ namespace {
 
 using framework::CspDirective;
 
-// The avatar service the history asks for authors' pictures (the page's
-// AVATAR_SERVICE_URL): the one outside address images may come from, over https only.
-constexpr const char* avatar_service_origin = "https://www.gravatar.com";
-
-framework::ContentSecurityPolicy page_policy() {
+// Images come from the program itself and, outside it, only from the avatar
+// service the user set (none when that setting is empty or not an https address).
+framework::ContentSecurityPolicy page_policy(std::string_view avatar_service_address) {
     const std::string origin = framework::app_origin;
+    std::vector<std::string> images{"'self'", "data:", "blob:", "asset:", origin};
+    if (auto avatars = avatar_image_source(avatar_service_address)) images.push_back(*avatars);
     return {
         {"default-src", {"'self'"}},
         {"script-src", {"'self'"}},
         {"style-src", {"'self'", "'unsafe-inline'"}},
-        {"img-src", {"'self'", "data:", "blob:", "asset:", origin, avatar_service_origin}},
+        {"img-src", std::move(images)},
         {"font-src", {"'self'", "data:"}},
         {"media-src", {"'self'", "data:", "asset:", origin}},
         {"connect-src", {"'self'", "ipc:", origin, "https:"}},
@@ -97,7 +98,7 @@ framework::AccessControl window_capability() {
     return acl;
 }
 
-framework::AppConfig app_context() {
+framework::AppConfig app_context(std::string_view avatar_service_address) {
     framework::AppConfig config;
     config.package = {"Quorvane", std::string(program_version()), "com.quorvane.app", "AI-powered local git code review", "quorvane",
                       "Quorvane"};
@@ -112,7 +113,7 @@ framework::AppConfig app_context() {
     main.min_height = 600;
     main.center = true;
     config.windows.push_back(main);
-    config.csp = page_policy();
+    config.csp = page_policy(avatar_service_address);
     config.assets = &embedded_assets();
     config.asset_filters.emplace_back("fonts.css", [](std::string css) {
         const auto families = platform::FontFamilies::system();

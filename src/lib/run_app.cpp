@@ -10,6 +10,7 @@
 
 #include "app/app_context.hpp"
 #include "app/release/release_identity.hpp"
+#include "commands/settings/avatar_service_setting.hpp"
 #include "commands/settings/settings_files.hpp"
 #include "framework/application.hpp"
 #include "framework/instance_request.hpp"
@@ -51,7 +52,7 @@ framework::AppConfig build_configuration() {
     } job;
     std::string failed = platform::run_on_thread_with_stack(configuration_stack_size, [&job] {
         try {
-            job.config = app::app_context();
+            job.config = app::app_context(commands::stored_avatar_service());
         } catch (const std::exception& error) {
             fatal(std::string("building the application configuration failed: ") + error.what());
         }

@@ -51,7 +51,7 @@ TEST(AccessControl, TheWindowCapability) {
 }
 
 TEST(ContentSecurityPolicy, TheProgramsPolicyInOrder) {
-    auto config = app::app_context();
+    auto config = app::app_context("https://www.gravatar.com/");
     EXPECT_EQ(render_policy(config.csp, {}, {"7"}, {}),
               "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline' 'nonce-7'; "
               "img-src 'self' data: blob: asset: quorvane://localhost https://www.gravatar.com; font-src 'self' data:; "
@@ -63,7 +63,7 @@ TEST(ContentSecurityPolicy, TheProgramsPolicyInOrder) {
 }
 
 TEST(AppContext, TheMainWindowAndIdentity) {
-    auto config = app::app_context();
+    auto config = app::app_context("https://www.gravatar.com/");
     ASSERT_EQ(config.windows.size(), 1u);
     const auto& main = config.windows.front();
     EXPECT_EQ(main.label, "main");

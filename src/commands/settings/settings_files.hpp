@@ -12,6 +12,9 @@ namespace quorvane::commands {
 // page script must not be able to fill the disk or the memory with one.
 inline constexpr std::size_t largest_store = 8 * 1024 * 1024;
 
+// The store of the page's preferences (the settings dialog's fields).
+inline constexpr const char* page_settings_store = "quorvane-settings";
+
 // How many set-aside copies of one store are kept (the newest).
 inline constexpr std::size_t kept_copies_per_store = 3;
 

@@ -4,12 +4,13 @@
 // the chosen one is ever started.
 #include <string>
 
+#include "commands/settings/settings_files.hpp"
 #include "platform/opened_program.hpp"
 
 namespace quorvane::commands {
 
 // The store the editor choice is kept in.
-inline constexpr const char* chosen_editor_store = "quorvane-settings";
+inline constexpr const char* chosen_editor_store = page_settings_store;
 
 // The stored choice as an editor value: a known id ("auto" when nothing is
 // stored) or the custom editor's program. Throws CommandFailure when the stored

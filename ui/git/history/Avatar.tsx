@@ -6,8 +6,15 @@ import { escapeBidiControls, withoutBidiControls } from "../../lib/bidiControls"
 
 import { useSettingsStore } from "../../settings/settingsStore";
 
-/** E-mail keys whose picture failed to load, for the page's lifetime. */
+/**
+ * Pictures that failed to load, by service address and e-mail key, for the
+ * page's lifetime. Per service: an address the image policy does not allow
+ * yet (it is read at start) fails every picture, and must not stand for the
+ * service the user goes back to.
+ */
 const failedKeys = new Map<string, "failed">();
+
+const failureKey = (service: string, key: string) => `${service}\n${key}`;
 
 export function avatarKey(email: string | undefined): string {
   return (email ?? "").trim().toLowerCase();
@@ -36,8 +43,9 @@ export interface AvatarProps {
 export function Avatar({ name, email, size = 18, className }: AvatarProps) {
   const service = useSettingsStore((s) => s.avatarServiceUrl.trim());
   const key = avatarKey(email);
-  const [failed, setFailed] = useState(() => failedKeys.has(key));
-  const showPicture = service !== "" && key !== "" && !failed && !failedKeys.has(key);
+  const failure = failureKey(service, key);
+  const [failed, setFailed] = useState<string | null>(() => (failedKeys.has(failure) ? failure : null));
+  const showPicture = service !== "" && key !== "" && failed !== failure && !failedKeys.has(failure);
   if (showPicture) {
     return (
       <img
@@ -50,8 +58,8 @@ export function Avatar({ name, email, size = 18, className }: AvatarProps) {
         className={`shrink-0 rounded-full ${className ?? ""}`}
         style={{ width: size, height: size }}
         onError={() => {
-          failedKeys.set(key, "failed");
-          setFailed(true);
+          failedKeys.set(failure, "failed");
+          setFailed(failure);
         }}
       />
     );

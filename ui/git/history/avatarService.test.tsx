@@ -1,5 +1,5 @@
 // The avatar service is a setting: an empty address asks nothing of anyone.
-import { cleanup, render } from "@testing-library/react";
+import { cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { Avatar } from "./Avatar";
@@ -24,5 +24,19 @@ describe("the avatar service setting", () => {
     const view = render(<Avatar name="Ann Lee" email="ann@example.com" />);
     expect(view.container.querySelector("img")).toBeNull();
     expect(view.container.textContent).toBe("AL");
+  });
+
+  it("remembers a failed picture for its service only: going back to another address asks that one", () => {
+    useSettingsStore.setState({ avatarServiceUrl: "https://blocked.example.org/" });
+    const blocked = render(<Avatar name="Bo Ek" email="bo@example.com" />);
+    fireEvent.error(blocked.container.querySelector("img")!);
+    expect(blocked.container.querySelector("img")).toBeNull();
+    expect(blocked.container.textContent).toBe("BE");
+    cleanup();
+    expect(render(<Avatar name="Bo Ek" email="bo@example.com" />).container.querySelector("img")).toBeNull();
+    cleanup();
+    useSettingsStore.setState({ avatarServiceUrl: "https://www.gravatar.com/" });
+    const back = render(<Avatar name="Bo Ek" email="bo@example.com" />);
+    expect(back.container.querySelector("img")?.getAttribute("src")).toMatch(/^https:\/\/www\.gravatar\.com\/avatar\//);
   });
 });
