@@ -14,9 +14,9 @@ import { CommitDetail } from "./CommitDetail";
 import { CommitDialogs, type CommitDialog } from "./CommitDialogs";
 import { commitMenuItems } from "./commitMenu";
 import { CommitRow } from "./CommitRow";
-import { filterCommits } from "./commitSearch";
 import { historyPageSize } from "./historyPageSize";
 import { clickSelection } from "./commitSelection";
+import { useCommitSearch } from "./useCommitSearch";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { escapeBidiControls } from "../../lib/bidiControls";
 
@@ -75,7 +75,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   const dialogSeq = useRef(0);
 
   const searching = query.trim() !== "";
-  const shown = useMemo(() => filterCommits(commits, query), [commits, query]);
+  const shown = useCommitSearch(commits, query);
   const layout = useGraphLayout(commits, branchHeads);
   const graphWidth = graphCellWidth(layout.maxColumns);
   const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);

@@ -5,6 +5,7 @@ import { clickSelection } from "./commitSelection";
 import { filterCommits } from "./commitSearch";
 import { formatCommitDate } from "./formatCommitDate";
 import { historyPageSize, LARGEST_WAITING_PAGE } from "./historyPageSize";
+import { continueSearch, type SearchResult } from "./useCommitSearch";
 
 const commit = (n: number, message = `Change ${n}`, author = "Ann Lee"): HistoryCommit => ({
   hash: `${n}abc${"0".repeat(30)}${n}`.slice(0, 40),
@@ -55,6 +56,31 @@ describe("search", () => {
     ["  ", [0, 1, 2]],
   ])("%s finds %o", (query, found) => {
     expect(filterCommits(list, query as string).map((c) => list.indexOf(c))).toEqual(found);
+  });
+});
+
+describe("search while the history pages in", () => {
+  const history = Array.from({ length: 40 }, (_, i) => commit(i, i % 7 === 0 ? `Fix ${i}` : `Change ${i}`, i % 5 === 0 ? "Fix Bot" : "Ann Lee"));
+  it.each([
+    ["fix", [10, 25, 40]],
+    ["fix", [1, 2, 40]],
+    ["change 3", [5, 40]],
+    ["", [10, 40]],
+  ])("%j over pages ending at %o equals one search of the whole list", (query, ends) => {
+    let result: SearchResult | null = null;
+    for (const end of ends) {
+      const before = result;
+      result = continueSearch(result, history.slice(0, end), query as string);
+      expect(result.shown).toEqual(filterCommits(history.slice(0, end), query as string));
+      if (before && before.shown.length === result.shown.length) expect(result.shown).toBe(before.shown);
+    }
+  });
+
+  it("searches the whole list again when the query or the front of the history changed", () => {
+    const first = continueSearch(null, history.slice(0, 20), "fix");
+    expect(continueSearch(first, history.slice(0, 30), "change").shown).toEqual(filterCommits(history.slice(0, 30), "change"));
+    const reloaded = [commit(99, "Fix 99"), ...history.slice(1, 30)];
+    expect(continueSearch(first, reloaded, "fix").shown).toEqual(filterCommits(reloaded, "fix"));
   });
 });
 
