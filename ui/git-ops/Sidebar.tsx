@@ -5,7 +5,7 @@ import {
   Archive, ArrowLeft, ArrowUpFromLine, Box, ChevronDown, ChevronRight, Database, FolderGit2, GitBranch,
   Globe, Loader2, Lock, Plus, Tag, Trash2, Undo2, Unlock,
 } from "lucide-react";
-import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
+import { useEffect, useMemo, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import { RemovedRefNotice } from "./RemovedRefNotice";
@@ -26,6 +26,7 @@ import {
   MergeDialog, PublishBranchDialog, RebaseDialog, RenameBranchDialog, UnlockDialog, type SidebarDialog,
 } from "./SidebarDialogs";
 import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
+import { useRowsInSlices } from "./useRowsInSlices";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";
@@ -166,8 +167,8 @@ export function Sidebar({ width }: SidebarProps) {
   const parent = repo && isSubmoduleRepo(repo) ? findParentRepo(repo, s.repositories) : null;
   const familyRoot = repo ? (repo.parentRepoId ?? repo.id) : null;
   const repoRows = flattenRepoTree(s.repositories).filter((row) => row.level === 0 || row.repo.parentRepoId === familyRoot);
-  const localRows = localTreeRows(s.branches, s.collapsedBranchFolders);
-  const remoteRows = remoteTreeRows(s.branches, s.collapsedBranchFolders);
+  const localRows = useMemo(() => localTreeRows(s.branches, s.collapsedBranchFolders), [s.branches, s.collapsedBranchFolders]);
+  const remoteRows = useMemo(() => remoteTreeRows(s.branches, s.collapsedBranchFolders), [s.branches, s.collapsedBranchFolders]);
   const usesLfs = s.lfsStatus?.repo_uses_lfs === true;
   const currentStash = (index: number) => s.stashes.find((st) => st.index === index);
 
@@ -193,6 +194,64 @@ export function Sidebar({ width }: SidebarProps) {
       </span>
     );
   };
+
+  // The branch lists are drawn again only when what they show changes, not each
+  // time another list of the sidebar arrives; their handlers use only the store's
+  // actions and state setters, which never change. A long list is drawn in slices
+  // of rows, one slice a frame, so a repository with thousands of branches never
+  // holds the window for one long task.
+  /* eslint-disable react-hooks/exhaustive-deps */
+  const localElements = useMemo(
+    () =>
+      localRows.map((node) =>
+        node.type === "folder" ? (
+          folderRow(node)
+        ) : (
+          <button
+            key={`branch:${node.fullPath}`}
+            type="button"
+            className={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
+            style={{ paddingInlineStart: 12 + 12 * node.level }}
+            title={node.isCurrent ? escapeBidiControls(node.fullPath) : t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(node.fullPath) })}
+            onClick={() => s.focusCommitByRef(node.fullPath)}
+            onDoubleClick={() => !node.isCurrent && checkout(node.fullPath)}
+            onContextMenu={openMenu({ type: "branch", name: node.fullPath, isCurrent: !!node.isCurrent })}
+            data-branch={node.fullPath}
+          >
+            {node.isCurrent && <span className="text-accent">●</span>}
+            <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{showBidiControls(node.name)}</span>
+            {trackingMarks(node.fullPath)}
+          </button>
+        ),
+      ),
+    [localRows, s.selectedBranch, s.branchTracking, s.collapsedBranchFolders, t],
+  );
+  const remoteElements = useMemo(
+    () =>
+      remoteRows.map((node) => {
+        if (node.type === "folder") return folderRow(node);
+        const ref = node.originalName ?? `origin/${node.fullPath}`;
+        return (
+          <button
+            key={`remote:${ref}`}
+            type="button"
+            className={rowClass(s.selectedBranch === ref)}
+            style={{ paddingInlineStart: 12 + 12 * node.level }}
+            title={t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(ref) })}
+            onClick={() => s.focusCommitByRef(ref)}
+            onDoubleClick={() => checkout(ref)}
+            onContextMenu={openMenu({ type: "remote-branch", name: ref })}
+            data-remote-branch={ref}
+          >
+            <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
+          </button>
+        );
+      }),
+    [remoteRows, s.selectedBranch, s.collapsedBranchFolders, t],
+  );
+  /* eslint-enable react-hooks/exhaustive-deps */
+  const localShown = useRowsInSlices(localElements.length);
+  const remoteShown = useRowsInSlices(remoteElements.length);
 
   const repoRow = ({ repo: entry, level, isLastChild }: { repo: RepoEntry; level: number; isLastChild: boolean }) => {
     const isOpen = entry.id === repo?.id;
@@ -341,27 +400,7 @@ export function Sidebar({ width }: SidebarProps) {
           ) : localRows.length === 0 ? (
             <Empty>{t("sidebar.noBranches")}</Empty>
           ) : (
-            localRows.map((node) =>
-              node.type === "folder" ? (
-                folderRow(node)
-              ) : (
-                <button
-                  key={`branch:${node.fullPath}`}
-                  type="button"
-                  className={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
-                  style={{ paddingInlineStart: 12 + 12 * node.level }}
-                  title={node.isCurrent ? escapeBidiControls(node.fullPath) : t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(node.fullPath) })}
-                  onClick={() => s.focusCommitByRef(node.fullPath)}
-                  onDoubleClick={() => !node.isCurrent && checkout(node.fullPath)}
-                  onContextMenu={openMenu({ type: "branch", name: node.fullPath, isCurrent: !!node.isCurrent })}
-                  data-branch={node.fullPath}
-                >
-                  {node.isCurrent && <span className="text-accent">●</span>}
-                  <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{showBidiControls(node.name)}</span>
-                  {trackingMarks(node.fullPath)}
-                </button>
-              ),
-            )
+            localElements.slice(0, localShown)
           )}
         </SidebarSection>
 
@@ -371,25 +410,7 @@ export function Sidebar({ width }: SidebarProps) {
           ) : remoteRows.length === 0 ? (
             <Empty>{t("sidebar.noRemotes")}</Empty>
           ) : (
-            remoteRows.map((node) => {
-              if (node.type === "folder") return folderRow(node);
-              const ref = node.originalName ?? `origin/${node.fullPath}`;
-              return (
-                <button
-                  key={`remote:${ref}`}
-                  type="button"
-                  className={rowClass(s.selectedBranch === ref)}
-                  style={{ paddingInlineStart: 12 + 12 * node.level }}
-                  title={t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(ref) })}
-                  onClick={() => s.focusCommitByRef(ref)}
-                  onDoubleClick={() => checkout(ref)}
-                  onContextMenu={openMenu({ type: "remote-branch", name: ref })}
-                  data-remote-branch={ref}
-                >
-                  <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
-                </button>
-              );
-            })
+            remoteElements.slice(0, remoteShown)
           )}
         </SidebarSection>
 

@@ -127,3 +127,20 @@ describe("Sidebar lists while they load", () => {
     expect(header.textContent).toMatch(/Branches\s*1$/i);
   });
 });
+
+describe("Sidebar with thousands of branches", () => {
+  it("draws a long branch list a slice per frame until every branch is listed", async () => {
+    const branches = Array.from({ length: 1000 }, (_, i) => ({ name: `b${String(i).padStart(4, "0")}`, is_remote: false, is_current: i === 0 }));
+    backend.on("get_branches", () => branches);
+    const view = render(<Sidebar width={240} />);
+    const drawn = () => view.container.querySelectorAll("[data-branch]").length;
+    const counts: number[] = [];
+    const watch = new MutationObserver(() => counts.push(drawn()));
+    watch.observe(view.container, { childList: true, subtree: true });
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    await waitFor(() => expect(drawn()).toBe(1000));
+    watch.disconnect();
+    expect(counts.find((n) => n > 0)).toBeLessThanOrEqual(200);
+    expect(view.container.querySelector('[data-branch="b0999"]')).not.toBeNull();
+  });
+});
