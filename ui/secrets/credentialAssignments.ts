@@ -5,7 +5,7 @@
 // value is judged by its own shape: placeholders and references to values
 // held elsewhere are left alone.
 import type { SecretRule } from "./secretRule";
-import { isPlaceholder, looksRandom } from "./valueShape";
+import { isPlaceholder, looksRandom, readsAsWords } from "./valueShape";
 
 /** How much a name says about its value. */
 type NameStrength = "strong" | "weak";
@@ -13,13 +13,18 @@ type NameStrength = "strong" | "weak";
 /** Words that make any non-placeholder value a secret. */
 const STRONG_WORDS = new Set([
   "pass", "password", "passwd", "pwd", "pw", "passphrase", "passcode", "secret", "secrets",
-  "credential", "credentials", "creds", "cred",
+  "credential", "credentials", "creds", "cred", "psk",
 ]);
+/** Words before "pass" that make it a step, a direction or a compass, not a password: "renderPass", "bypass". */
+const PASS_NOT_CREDENTIAL =
+  "by|com|sur|encom|tres|over|under|multi|render|sub|base|first|second|depth|pre|post|single|double|main|shadow|light|high|low|band|all|one|two|z|draw|blur|copy|forward|deferred|opaque|translucent|velocity|custom";
+const PASS_AFTER = new RegExp(`^(?:${PASS_NOT_CREDENTIAL})$`);
 /** Run-together spellings of the strong words ("dbpassword", "clientsecret"). */
-const STRONG_INSIDE = /password|passwd|passphrase|secret(?!ar)|credential/;
+const STRONG_INSIDE =
+  new RegExp(`password|passwd|passphrase|secret(?!ar)|credential|(?<!${PASS_NOT_CREDENTIAL})(?:pass|pwd)$`);
 /** Words whose value is a secret only when it reads as generated. */
 const WEAK_WORDS = new Set([
-  "token", "tokens", "key", "keys", "apikey", "auth", "authorization", "access", "private", "signature", "sig",
+  "token", "tokens", "pat", "key", "keys", "apikey", "auth", "authorization", "access", "private", "signature", "sig",
   "signing", "api", "bearer", "session", "cookie", "salt", "hmac", "jwt", "otp", "totp", "oauth",
 ]);
 const WEAK_INSIDE = /token|apikey|accesskey|authkey|privatekey|secretkey|signingkey/;
@@ -36,7 +41,8 @@ const ABOUT_WORDS = new Set([
   "duration", "level", "scope", "scopes", "audience", "issuer", "source", "target", "service", "store",
   "storage", "code", "board", "press", "pressed", "down", "up", "binding", "bindings", "map", "ref", "line", "lines",
   "word", "words", "re", "expr", "heading", "caption", "subtitle", "tip", "notice", "warning", "txt", "json", "yml", "yaml", "env", "ini", "cfg", "conf", "toml", "xml", "pem", "crt",
-  "p12", "pfx", "jks", "js", "ts", "md",
+  "p12", "pfx", "jks", "js", "ts", "md", "hasher", "hashers", "encoder", "backend", "strategy", "driver", "validator",
+  "generator", "complexity", "manager",
 ]);
 /** First words of names that are about a credential, or public by design. */
 const NOT_SECRET_FIRST = new Set([
@@ -56,6 +62,9 @@ function nameWords(name: string): string[] {
     .filter(Boolean);
 }
 
+/** Whether a name is only the word "key": a lookup's key, whose value is an identifier as often as a secret. */
+export const isBareKeyName = (name: string) => /^["'`]?keys?["'`]?$/i.test(name.trim());
+
 export function nameStrength(name: string): NameStrength | null {
   const words = nameWords(name);
   if (words.length === 0) return null;
@@ -63,6 +72,7 @@ export function nameStrength(name: string): NameStrength | null {
   if (ABOUT_WORDS.has(last) || NOT_SECRET_FIRST.has(words[0]) || words.includes("public")) return null;
   for (let i = 0; i < words.length; i += 1) {
     const word = words[i];
+    if (word === "pass" && i > 0 && PASS_AFTER.test(words[i - 1])) continue;
     if (STRONG_WORDS.has(word) || STRONG_INSIDE.test(word)) return "strong";
     if (word === "private" && words[i + 1] === "key") return "strong";
   }
@@ -73,7 +83,7 @@ export function nameStrength(name: string): NameStrength | null {
 const CODE_REFERENCE = /^(?:[A-Za-z_$][\w$]*(?:(?:\.|::|->)[A-Za-z_$][\w$]*)*|[A-Za-z_$][\w$]*(?:\.[\w$]+)+)$/;
 const YAML_REFERENCE = /^[!*&][\w.-]*$/;
 /** A sentence, a message template or a format string: a text shown to someone. */
-const PROSE = /(?:\S+\s+){3,}\S|[.!?:…]$|\{\{|\{\d*\}|%[sd]/;
+const PROSE = /(?:\S+\s+){3,}\S|\s.*[.!?:…]$|^[\p{L}\s]+[.!?:…]$|\{\{|\{\d*\}|%[sd]/u;
 /** Letters alone, with blanks and punctuation: a label or a word, in any script ("Cancel", "Redact & Review"). */
 const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_\u2026\u060c\u061b\u061f\u3000-\u303f\uff00-\uff65-]+$/u;
 /** Words in title case: a label ("Adobe Client Secret", "Show Value 2"). */
@@ -87,39 +97,92 @@ const NOT_PLAIN_WORD = /[^A-Za-z]/;
 /** The authorization schemes whose word stands before the credential. */
 const AUTH_SCHEME = /^(?:basic|bearer|token|digest|apikey|api-key|sso-key|ssws|oauth|negotiate|ntlm)\s+(\S+)$/i;
 
-/** Whether a value bound to a credential-like name is a credential. */
-export function judgeValue(strength: NameStrength, raw: string, quoted: boolean): boolean {
+/** A name of code holds at most one digit or a version ("utf8", "sha256", "v2"); "rootpass2024" is a value. */
+function numberedWord(value: string): boolean {
+  return /^[A-Za-z]+[0-9]{2,}[A-Za-z0-9]*$|^[0-9]+[A-Za-z]+[0-9]+/.test(value) && !/^(?:sha|md|utf|base|v|x|int|uint|float|crc|ipv|http)[0-9]+$/i.test(value) && !readsAsWords(value);
+}
+
+/** A single run of letters: in a config file's line a value, in code a name. */
+const ONE_WORD = /^\p{L}{8,}$/u;
+
+/**
+ * Whether a value bound to a credential-like name is a credential. A
+ * `literal` value stands in a config line (`KEY=value`, `key: value`), where
+ * an unquoted word is the value itself, not the name of a variable.
+ */
+export function judgeValue(strength: NameStrength, raw: string, quoted: boolean, literal = false): boolean {
   let value = raw.trim();
   const scheme = AUTH_SCHEME.exec(value);
   if (scheme) value = scheme[1];
-  if (value.length < 6 || isPlaceholder(value) || YAML_REFERENCE.test(value) || value.includes("${") || LETTERS_ONLY.test(value)) return false;
-  if (!quoted && CODE_REFERENCE.test(value) && !looksRandom(value)) return false;
+  if (value.length < 6 || isPlaceholder(value) || YAML_REFERENCE.test(value) || value.includes("${")) return false;
+  const literalWord = literal && strength === "strong" && ONE_WORD.test(value) && !readsAsWords(value);
+  if (LETTERS_ONLY.test(value) && !literalWord) return false;
+  if (!quoted && !literal && CODE_REFERENCE.test(value) && !looksRandom(value) && !(strength === "strong" && numberedWord(value))) return false;
   if (strength === "weak")
     return !/\s/.test(value) && !PATH_OR_ADDRESS.test(value) && !DOTTED_WORDS.test(value) && looksRandom(value, 12);
   if (PROSE.test(value) || TITLE_CASE.test(value) || PATH_OR_ADDRESS.test(value) || (DIGITS_ONLY.test(value) && value.length < 8)) return false;
-  return quoted || NOT_PLAIN_WORD.test(value);
+  return quoted || literal || NOT_PLAIN_WORD.test(value);
+}
+
+/** What may stand before a config line's name: "export", Dockerfile's ENV or ARG, csh's setenv, a YAML list's "-". */
+const CONFIG_LINE_LEAD = /^\s*(?:(?:export|env|arg|set|setenv)\s+|-\s+)?["']?[\w.$-]*$/i;
+/** A config line's binding: "=" with no blank before it, or YAML's ": ". */
+const CONFIG_OPERATOR = /^[\w.$-]*["']?(?:=(?!\s)|:\s)/;
+const CONFIG_LINE_TAIL = /^\s*(?:#.*)?$/;
+
+/**
+ * Whether the binding matched from `start` to `end` of its line is the whole
+ * of a config line (`.env`, ini, properties, YAML, Dockerfile ENV), so that its
+ * unquoted value is the value itself. Code binds with blanks around "=" and
+ * ends its statements.
+ */
+export function isConfigLine(line: string, start: number, end: number): boolean {
+  return CONFIG_LINE_LEAD.test(line.slice(0, start)) && CONFIG_OPERATOR.test(line.slice(start, end)) && CONFIG_LINE_TAIL.test(line.slice(end));
 }
 
 /** A name holding a credential word, as programs spell it: letters, digits, "_", "-", ".", "$", "@". */
-const CREDENTIAL_WORD = "(?:pass|pwd|pw|secret|token|auth|key|cred|private|signature|access|api|bearer|session|cookie|salt|hmac|jwt|otp)";
+const CREDENTIAL_WORD = "(?:pass|pwd|pw|secret|token|auth|key|cred|private|signature|access|api|bearer|session|cookie|salt|hmac|jwt|otp|psk|pat(?![a-z]))";
 const NAME = `[A-Za-z_$@][\\w$@.-]*?${CREDENTIAL_WORD}[\\w$@.-]*|${CREDENTIAL_WORD}[\\w$@.-]*`;
-const QUOTED_VALUE = `(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>`;
+/** A string literal, with the prefix some languages give it: C#'s @"…" and $"…", Python's r"…" and b"…", C++'s u8"…" and L"…". */
+const QUOTED_VALUE = `(?:@|\\$|u8|[rRbBuUfFL]{1,2})?(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>`;
 const BARE_VALUE = `(?<bare>[^\\s"'\`;,&<>(){}\\[\\]]+)`;
+/** A call or conversion around a quoted value, named so that lookups (getenv("…"), t("…")) can be told apart. */
+const WRAPPER = `(?:(?:new\\s+)?(?<call>[A-Za-z_$][\\w$.:-]*)(?:\\s*\\(\\s*|\\s+(?:-String\\s+)?(?=["']))|\\(\\s*)?`;
+/** A YAML tag before a value: "!!binary", "!!str". */
+const YAML_TAG = `(?:!!?[\\w-]+\\s+)?`;
+/** A quoted argument before the one that matters, or a plain name standing for one. */
+const FIRST_ARGUMENT = `(?:(?<q1>["'\`])(?:\\\\.|(?!\\k<q1>)[^\\\\\\n])*\\k<q1>|[A-Za-z_$][\\w$.]*)`;
 
 const HINTS = [
   "pass", "pwd", "pw", "secret", "token", "auth", "key", "cred", "private", "signature", "access", "api", "bearer",
-  "session", "cookie", "salt", "hmac", "jwt", "otp",
+  "session", "cookie", "salt", "hmac", "jwt", "otp", "psk", "pat",
 ];
 
 function boundValue(parts: RegExpExecArray): string | undefined {
   return parts.groups?.quoted ?? parts.groups?.bare;
 }
 
-function acceptBinding(_match: string, parts: RegExpExecArray): boolean {
+const UUID_VALUE = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
+
+/** Calls whose result stands for a value held elsewhere: a lookup, a prompt, a translation. */
+const LOOKUP_CALL = /get|env|lookup|read|load|fetch|prompt|input|param|arg|option|flag|config|setting|secret|vault|resolve|translat|i18n|l10n|gettext|label|message|text|format|path|file|^_$|^t$|^tr$|^i$/i;
+
+function acceptBinding(match: string, parts: RegExpExecArray): boolean {
   const name = parts.groups?.name ?? "";
+  const call = parts.groups?.call;
+  if (call !== undefined && LOOKUP_CALL.test(call)) return false;
   const strength = nameStrength(name);
   const value = boundValue(parts);
-  return strength !== null && value !== undefined && judgeValue(strength, value, parts.groups?.quoted !== undefined);
+  if (strength === null || value === undefined) return false;
+  if (isBareKeyName(name) && UUID_VALUE.test(value)) return false;
+  const quoted = parts.groups?.quoted !== undefined;
+  return judgeValue(strength, value, quoted, !quoted && isConfigLine(parts.input, parts.index, parts.index + match.length));
+}
+
+/** A binding whose form says it holds a password, whatever words its name is made of: the value is no code. */
+function acceptPassword(_match: string, parts: RegExpExecArray): boolean {
+  const value = boundValue(parts);
+  return value !== undefined && judgeValue("strong", value, parts.groups?.quoted !== undefined, true);
 }
 
 function binding(id: string, name: string, source: string, description: string, hints: readonly string[] = HINTS): SecretRule {
@@ -146,6 +209,40 @@ function decodesToUserPassword(value: string): boolean {
   }
 }
 
+/** A password a command takes on its command line. */
+function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {
+  const rule = { ...binding(id, "Password on a Command Line", source, "A password given to a command", hints), accept: acceptPassword };
+  return caseSensitive ? { ...rule, regex: new RegExp(source, "g"), caseInsensitive: false } : rule;
+}
+
+/** How a command's password follows its flag: joined as mysql's -pVALUE, after a blank or "=", or either. */
+type FlagValue = "joined" | "blank" | "either";
+
+/** Commands that take a password after a flag: [id, the commands, the flag, how the value follows, hints]. Flags keep their letter case: zip's -P is not its -p. */
+const COMMAND_PASSWORD_FLAGS: ReadonlyArray<readonly [string, string, string, FlagValue, readonly string[]]> = [
+  ["sshpass-password", "sshpass", "-p", "either", ["sshpass"]],
+  ["mysql-password", "mysql(?:dump|admin|import|show|check)?|mariadb(?:-dump|-admin)?", "-p", "joined", ["mysql", "mariadb"]],
+  [
+    "registry-login-password",
+    "(?:docker|podman|buildah|skopeo|helm|oc|nerdctl|az)\\b[^|;&]*?\\blogin",
+    "-p|--password",
+    "blank",
+    ["login"],
+  ],
+  ["archive-password", "7za?|7zr", "-p", "joined", ["7z"]],
+  ["zip-password", "zip|unzip|zipcloak", "-P|--password", "blank", ["zip"]],
+  ["sqlcmd-password", "sqlcmd|bcp|osql", "-P", "either", ["sqlcmd", "bcp", "osql"]],
+  ["redis-cli-password", "redis-cli", "-a|--pass", "blank", ["redis-cli"]],
+  ["ldap-password", "ldap(?:search|add|modify|delete|passwd|whoami|compare|modrdn)", "-w", "blank", ["ldap"]],
+  ["mongo-password", "mongo(?:sh|dump|restore|import|export|stat|top)?", "-p|--password", "blank", ["mongo"]],
+  ["smbclient-password", "smbclient|rpcclient|smbmap", "-U\\s*[^\\s%]+%|--user=[^\\s%]+%", "joined", ["smbclient", "rpcclient", "smbmap"]],
+];
+
+function commandFlag([id, commands, flag, follows, hints]: (typeof COMMAND_PASSWORD_FLAGS)[number]): SecretRule {
+  const gap = follows === "joined" ? "(?!\\s)" : follows === "blank" ? "(?:\\s+|=)" : "\\s*";
+  return commandPassword(id, `\\b(?:${commands})\\b[^|;&]*?\\s(?:${flag})${gap}(?:${QUOTED_VALUE}|${BARE_VALUE})`, hints, true);
+}
+
 export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
   {
     id: "http-authorization",
@@ -167,8 +264,10 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     "credential-assignment",
     "Credential Assignment",
     // name = value, name: value, name := value, name => value, "name": "value", name="value" (an XML attribute),
-    // ;Password=value; (a connection string), ?token=value& (a query).
-    `(?<![\\w$@])(?<nq>["'\`]?)(?<name>${NAME})\\k<nq>\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/]))\\s*(?:${QUOTED_VALUE}|${BARE_VALUE})`,
+    // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…"; a quoted value may be wrapped in a
+    // conversion or a constructor: ConvertTo-SecureString "…", SecretStr("…"), new Password("…").
+    `(?<![\\w$@])(?<nq>["'\`]?)(?<name>${NAME})\\k<nq>\\]?\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/]))\\s*` +
+      `(?:${WRAPPER}${QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
     "A credential-like name bound to a value",
   ),
   binding(
@@ -200,10 +299,64 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
   ),
   binding(
     "credential-netrc",
-    "Credential After Its Keyword",
-    // .netrc and similar: "machine host login user password value", "passphrase value".
-    `(?<![\\w$@.-])(?<name>password|passwd|passphrase)[ \\t]+(?![=:])${BARE_VALUE}`,
-    "A password after its keyword, separated by blanks",
-    ["passw", "passphrase"],
+    "Credential After Its Name",
+    // A name and its value separated by blanks: .netrc's "password value", Dockerfile's "ENV DB_PASSWORD value",
+    // redis.conf's "requirepass value", a command's "--client-secret value", SQL's "PASSWORD '…'".
+    // The name starts its line (after ENV, ARG, export, set, #define) or is a command's flag; only a password's own
+    // keyword stands anywhere, as in netrc's one-line form, so that prose ("no secret here") is left alone.
+    `(?<![\\w$@.])(?:(?<=^\\s*(?:(?:env|arg|export|set|setenv|#\\s*define)\\s+)?)|(?<=(?:^|\\s)--?)|(?=(?:password|passwd|passphrase)\\b))` +
+      `(?<name>${NAME})[ \\t]+(?![=:])(?:${QUOTED_VALUE}|${BARE_VALUE})`,
+    "A credential-like name and its value, separated by blanks",
+  ),
+  {
+    ...binding(
+      "credential-call-pair",
+      "Credentials Passed as a Pair",
+      // new NetworkCredential("user", "…"), HTTPBasicAuth("user", "…"), ftp.login(user, "…"), auth=("user", "…").
+      `(?<![\\w$])(?<name>(?:[A-Za-z_$][\\w$.:]*?)?(?:auth|login|logon|signin|credential|cred|password|passwd)[\\w$]*)\\s*=?\\s*\\(\\s*` +
+        `${FIRST_ARGUMENT}\\s*,\\s*${QUOTED_VALUE}`,
+      "A user name and password passed together",
+      ["auth", "login", "logon", "signin", "cred", "passw"],
+    ),
+    accept: acceptPassword,
+  },
+  {
+    ...binding(
+      "sql-identified-by",
+      "SQL Password",
+      `\\bidentified\\s+by\\s+(?:password\\s+)?${QUOTED_VALUE}`,
+      "A database user's password in SQL",
+      ["identified"],
+    ),
+    accept: acceptPassword,
+  },
+  commandPassword(
+    "curl-user-password",
+    // curl -u user:…, curl --user "user:…", wget --http-user.
+    `\\b(?:curl|wget)\\b[^|;&]*?\\s(?:-u|--user|-U|--proxy-user|--http-user)(?:\\s+|=)(?<uq>["']?)[^\\s:"']+:(?<bare>[^\\s"']+)\\k<uq>`,
+    ["curl", "wget"],
+  ),
+  ...COMMAND_PASSWORD_FLAGS.map(commandFlag),
+  // A password PowerShell turns into a secure string from plain text.
+  commandPassword("powershell-plain-text", `ConvertTo-SecureString\\s+(?:-String\\s+)?${QUOTED_VALUE}\\s+-AsPlainText`, ["asplaintext"]),
+  commandPassword(
+    "htpasswd-password",
+    // htpasswd -b [-c] file user password: the password is the argument after the user.
+    `\\bhtpasswd\\s+(?:-\\w+\\s+)*-\\w*b\\w*\\s+(?:-\\w+\\s+)*\\S+\\s+\\S+\\s+(?:${QUOTED_VALUE}|${BARE_VALUE})`,
+    ["htpasswd"],
+  ),
+  binding(
+    "credential-element-value",
+    "Credential in an Element's Value",
+    // <Password value="…"/>, <apiKey value="…" />.
+    `<(?<name>[\\w.:-]*${CREDENTIAL_WORD}[\\w.:-]*)\\s+(?:[\\w:-]+\\s*=\\s*["'][^"'<>]*["']\\s+)*value\\s*=\\s*${QUOTED_VALUE}`,
+    "A credential-like element with a value attribute",
+  ),
+  binding(
+    "credential-named-element",
+    "Credential in a Named Element",
+    // Android's <string name="api_secret">…</string>, <entry key="token">…</entry>.
+    `\\b(?:name|key)\\s*=\\s*(?<nq>["'])(?<name>[^"'<>]*${CREDENTIAL_WORD}[^"'<>]*)\\k<nq>[^<>]*>(?<bare>[^<>\\s][^<>]*?)<`,
+    "A credential-like element name with its text",
   ),
 ];

@@ -90,8 +90,9 @@ const PREFIXED: readonly SecretRule[] = [
   shape(
     "microsoft-teams-webhook",
     "Microsoft Teams Webhook URL",
-    `https://[a-z0-9-]+\\.webhook\\.office\\.com/webhookb2/[a-z0-9-]{36}@[a-z0-9-]{36}/IncomingWebhook/[a-z0-9]{32}/[a-z0-9-]{36}`,
-    ["webhook.office.com"],
+    // The tenant's own host (webhookb2) and Office 365's older ones (webhook).
+    `https://[a-z0-9.-]*(?:webhook\\.office\\.com/webhookb2|outlook\\.office(?:365)?\\.com/webhook)/[^\\s"'/]+/IncomingWebhook/[a-z0-9]{32}(?:/[a-z0-9-]+)*`,
+    ["/incomingwebhook/"],
   ),
   shape("netlify-access-token", "Netlify Access Token", `\\bnfp_[A-Za-z0-9]{36}${END}`, ["nfp_"]),
   shape("new-relic-key", "New Relic Key", `\\bNR(?:AK-[A-Z0-9]{27}|JS-[a-f0-9]{19}|II-[A-Za-z0-9-]{32})${END}`, ["nrak-", "nrjs-", "nrii-"]),
@@ -206,14 +207,17 @@ const KEYED_VENDORS: ReadonlyArray<readonly [id: string, name: string, keywords:
   ["zendesk", "Zendesk", ["zendesk"], "[a-z0-9]{40}"],
 ];
 
-/** A value of the vendor's shape bound to a name holding the vendor's name: "SENDBIRD_TOKEN=…", "sentry: …". */
+/** The arguments before the credential in a call named for its vendor: Twilio.init("AC…", "…"). */
+const EARLIER_ARGUMENT = `(?:["'\`][^"'\`\\n]{1,80}["'\`]\\s*,\\s*){0,2}`;
+
+/** A value of the vendor's shape bound to a name holding the vendor's name: "SENDBIRD_TOKEN=…", "sentry: …", Twilio.init(sid, "…"). */
 function keyedVendor([id, name, keywords, value]: (typeof KEYED_VENDORS)[number]): SecretRule {
   const keyword = keywords.map((k) => k.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("|");
   return {
     id: `${id}-credential`,
     name: `${name} Credential`,
     regex: new RegExp(
-      `(?:${keyword})[\\w.-]{0,20}["'\`]?\\s*(?::=|=>|\\?=|=|:|,)\\s*["'\`]?(${value})(?![A-Za-z0-9_=-])`,
+      `(?:${keyword})[\\w.-]{0,20}["'\`]?\\s*(?::=|=>|\\?=|=|:|,|\\()\\s*${EARLIER_ARGUMENT}["'\`]?(${value})(?![A-Za-z0-9_=-])`,
       "gi",
     ),
     description: `${name} credential`,

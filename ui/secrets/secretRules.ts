@@ -3,7 +3,7 @@
 // know by its shape, then credentials known by the name they are bound to,
 // then secrets known by their shape alone. Vendor prefixes and key markers
 // are the ones each vendor documents publicly.
-import { CREDENTIAL_ASSIGNMENT_RULES } from "./credentialAssignments";
+import { CREDENTIAL_ASSIGNMENT_RULES, isConfigLine, judgeValue } from "./credentialAssignments";
 import { KNOWN_SHAPE_RULES } from "./knownSecretShapes";
 import type { SecretRule } from "./secretRule";
 import { opensCertificate, SHAPE_RULES } from "./secretShapes";
@@ -44,10 +44,19 @@ function mixedKeyMaterial(match: string, parts: RegExpExecArray): boolean {
   return /[0-9]/.test(match) && /[A-Z]/.test(match) && /[a-z]/.test(match) && !opensCertificate(parts[1]);
 }
 
-/** A value that stands for a credential without being one ("changeme", "${DB_PASSWORD}", "xxxx") is left alone. */
-function notPlaceholder(_match: string, parts: RegExpExecArray): boolean {
-  const value = parts.slice(1).find((group) => group !== undefined);
-  return value === undefined || !isPlaceholder(value);
+/**
+ * A value bound to a password's or a key's name: placeholders ("changeme",
+ * "${DB_PASSWORD}", "xxxx") are left alone, and an unquoted value is judged as
+ * the binding layer judges it, so that code (a variable, a member chain) is too.
+ */
+function boundValueJudged(strength: "strong" | "weak") {
+  return (match: string, parts: RegExpExecArray): boolean => {
+    const quoted = parts[1];
+    const value = quoted ?? parts[2];
+    if (value === undefined) return true;
+    if (isPlaceholder(value)) return false;
+    return quoted !== undefined || judgeValue(strength, value, false, isConfigLine(parts.input, parts.index, parts.index + match.length));
+  };
 }
 
 function rule(
@@ -165,7 +174,7 @@ const NAMED_RULES: readonly SecretRule[] = [
     ),
     "Generic API Key assignment",
     ["apikey", "api_key", "api-key", "apisecret", "api_secret", "api-secret"],
-    { caseInsensitive: true, broad: true, accept: notPlaceholder },
+    { caseInsensitive: true, broad: true, accept: boundValueJudged("weak") },
   ),
   rule(
     "password-assignment",
@@ -177,7 +186,7 @@ const NAMED_RULES: readonly SecretRule[] = [
     ),
     "Hardcoded password assignment",
     ["passw", "pwd", "secret"],
-    { caseInsensitive: true, broad: true, accept: notPlaceholder },
+    { caseInsensitive: true, broad: true, accept: boundValueJudged("strong") },
   ),
   rule("jwt-token", "JSON Web Token", /eyJ[A-Za-z0-9_-]+\.eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+/g, "JSON Web Token", ["eyJ"]),
   rule("sendgrid-api", "SendGrid API Key", /SG\.[A-Za-z0-9_-]{22}\.[A-Za-z0-9_-]{43}/g, "SendGrid API Key", ["SG."]),

@@ -6,6 +6,7 @@ import type { SecretFinding, SecretScanResult } from "./secretScan";
 import { blockLineText, blockMaterialOf, isBlankKeyLine, isBlockBodyLine, isKeyBodyLine, KEY_END, keyMaterialOf, PUBLIC_BEGIN, PUBLIC_END, readAfterBegin } from "./keyMaterial";
 import { literalSet } from "./literalSet";
 import { SECRET_RULES } from "./secretRules";
+import { scanDecodedTextWith } from "./secretShapes";
 
 export type { SecretFinding, SecretScanResult };
 
@@ -345,6 +346,24 @@ export function scanLines(lines: readonly ScanLine[]): PlacedFinding[] {
   for (let i = 0; i < lines.length; i += 1) scanOne(lines, i, placed, state);
   return mergeKeyLineRuns(lines, placed);
 }
+
+/** How deep base64 inside base64 is decoded and read. */
+const MAX_DECODE_DEPTH = 2;
+let decodeDepth = 0;
+scanDecodedTextWith((text) => {
+  if (decodeDepth >= MAX_DECODE_DEPTH) return false;
+  // The scan of the line that holds the base64 is under way: its rules' positions and hints are kept.
+  const positions = SECRET_RULES.map((rule) => rule.regex.lastIndex);
+  const marked = mayMatch.slice();
+  decodeDepth += 1;
+  try {
+    return scanLines(textLines(text)).length > 0;
+  } finally {
+    decodeDepth -= 1;
+    SECRET_RULES.forEach((rule, r) => (rule.regex.lastIndex = positions[r]));
+    mayMatch.set(marked);
+  }
+});
 
 /** Every match of every rule on every added line, in line order and then rule order. */
 export function scanDiffForSecrets(diff: string): SecretScanResult {

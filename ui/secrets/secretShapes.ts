@@ -19,7 +19,7 @@ const UUID = /[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/i;
 const HEX = /^[0-9a-fA-F]+$/;
 const BASE32 = /^[A-Z2-7]+$/;
 /** A file name with a content hash: "main-3f2a9b1c8d.js". */
-const FILE_EXTENSION_AFTER = /^\.[A-Za-z][A-Za-z0-9]{0,4}\b/;
+const FILE_EXTENSION_AFTER = /^\.[A-Za-z][A-Za-z0-9]{0,9}\b/;
 
 function hasMixedClasses(text: string): boolean {
   return /[0-9]/.test(text) && /[A-Z]/.test(text) && /[a-z]/.test(text);
@@ -39,18 +39,106 @@ export function opensCertificate(base64: string): boolean {
   return tbs > 0 && bytes[tbs] === 0x30 && bytes[tbs + derHeaderLength(bytes, tbs)] === 0xa0;
 }
 
+/**
+ * An SSH public key's base64 (authorized_keys, known_hosts, a .pub file): a
+ * length-prefixed algorithm name, "ssh-rsa", "ssh-ed25519", "ecdsa-sha2-…",
+ * "sk-…". A public key is no secret.
+ */
+function isPublicKeyBlob(base64: string): boolean {
+  const bytes = decodeBase64(base64.slice(0, 32));
+  if (bytes === null || bytes.length < 8 || bytes[0] !== 0 || bytes[1] !== 0 || bytes[2] !== 0) return false;
+  const name = String.fromCharCode(...bytes.subarray(4, 4 + Math.min(bytes[3], bytes.length - 4)));
+  return /^(?:ssh-|ecdsa-|sk-|rsa-sha2-|x509v3-)/.test(name);
+}
+
+/**
+ * Base64 whose bytes open a public key (SubjectPublicKeyInfo): SEQUENCE,
+ * SEQUENCE, then an algorithm that is not password-based encryption, as an
+ * encrypted private key's would be.
+ */
+function opensPublicKey(base64: string): boolean {
+  const bytes = decodeBase64(base64.slice(0, 32));
+  if (bytes === null || bytes[0] !== 0x30) return false;
+  const inner = derHeaderLength(bytes, 0);
+  if (inner === 0 || bytes[inner] !== 0x30) return false;
+  const algorithm = inner + derHeaderLength(bytes, inner);
+  return bytes[algorithm] === 0x06 && !isEncryptionAlgorithm(bytes, algorithm + 2);
+}
+
+/** Base64 of a PEM file that holds no private key: a certificate, a public key, a certificate request. */
+function decodesToPublicPem(base64: string): boolean {
+  if (!base64.startsWith("LS0tLS1CRUdJTi")) return false;
+  const bytes = decodeBase64(base64.slice(0, 80));
+  return bytes !== null && /^-----BEGIN (?![A-Z0-9 ]*PRIVATE)[A-Z0-9 ]+-----/.test(String.fromCharCode(...bytes));
+}
+
+/** The first bytes of files that travel as base64 and hold no secret: images, fonts, archives, documents. */
+const FILE_MAGIC = [
+  [0x89, 0x50, 0x4e, 0x47], // PNG
+  [0xff, 0xd8, 0xff], // JPEG
+  [0x47, 0x49, 0x46, 0x38], // GIF
+  [0x52, 0x49, 0x46, 0x46], // RIFF: WebP, WAV
+  [0x77, 0x4f, 0x46, 0x46], // WOFF
+  [0x77, 0x4f, 0x46, 0x32], // WOFF2
+  [0x4f, 0x54, 0x54, 0x4f], // OpenType
+  [0x00, 0x01, 0x00, 0x00, 0x00], // TrueType
+  [0x00, 0x00, 0x01, 0x00], // ICO
+  [0x25, 0x50, 0x44, 0x46], // PDF
+  [0x50, 0x4b, 0x03, 0x04], // ZIP
+  [0x1f, 0x8b], // gzip
+];
+
+function opensKnownFile(bytes: Uint8Array): boolean {
+  return FILE_MAGIC.some((magic) => magic.every((b, i) => bytes[i] === b));
+}
+
+/** How much of a base64 value's decoded text is read for the secrets it holds. */
+const MAX_DECODED_TEXT = 256 * 1024;
+
+/** The text a base64 value decodes to, or null when its bytes are no text (a key, a random value, a file). */
+function decodedText(base64: string): string | null {
+  const head = decodeBase64(base64.slice(0, 64));
+  if (head === null || !isPrintable(head)) return null;
+  const bytes = decodeBase64(base64.slice(0, Math.ceil((MAX_DECODED_TEXT * 4) / 3)));
+  if (bytes === null || !isPrintable(bytes)) return null;
+  let text = "";
+  for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+  return text;
+}
+
+function isPrintable(bytes: Uint8Array): boolean {
+  for (let i = 0; i < bytes.length; i += 1) {
+    const b = bytes[i];
+    if (b < 0x20 ? b !== 0x09 && b !== 0x0a && b !== 0x0d : b > 0x7e) return false;
+  }
+  return true;
+}
+
+/** Scans text a base64 value decodes to with every rule; the scanner sets it, as it knows the rules. */
+let decodedTextHoldsSecret: (text: string) => boolean = () => false;
+
+export function scanDecodedTextWith(scan: (text: string) => boolean): void {
+  decodedTextHoldsSecret = scan;
+}
+
 /** Whether a run of token characters, standing alone, is a generated credential. */
 export function isRandomToken(token: string, before: string, after: string): boolean {
   if (DIGEST_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
   const bare = token.replace(/=+$/, "");
   const prefixed = /^([A-Za-z][A-Za-z0-9]{0,11})[_-]/.exec(bare);
   if (prefixed && DIGEST_PREFIXES.has(prefixed[1].toLowerCase())) return false;
+  if (isPublicKeyBlob(bare) || decodesToPublicPem(bare)) return false;
   if (/[_-]/.test(bare)) {
     // A vendor prefix, or words joined by "_" or "-": a generated part makes it a token.
     if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16))) return true;
     return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6 && readsAsGenerated(bare);
   }
-  if (readsAsPath(bare) || opensCertificate(bare) || !readsAsGenerated(bare)) return false;
+  if (readsAsPath(bare) || opensCertificate(bare) || opensPublicKey(bare) || !readsAsGenerated(bare)) return false;
+  // Base64 of a text (a config file in a Kubernetes secret, a JSON key file) holds a secret when the text does.
+  const text = bare.length >= 16 ? decodedText(token) : null;
+  if (text !== null) return decodedTextHoldsSecret(text);
+  const head = decodeBase64(bare.slice(0, 16));
+  if (head !== null && opensKnownFile(head)) return false;
   if (HEX.test(bare)) return bare.length >= 32 && !DIGEST_HEX_LENGTHS.has(bare.length) && looksRandom(bare, 32);
   if (BASE32.test(bare)) return bare.length >= 32 && (bare.match(/[2-7]/g)?.length ?? 0) >= 4 && shannonEntropy(bare) >= 4;
   return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.2;
@@ -102,10 +190,15 @@ export function isKeyContainer(bytes: Uint8Array): boolean {
   if (bytes[inner] !== 0x30) return false;
   const algorithm = inner + derHeaderLength(bytes, inner);
   if (bytes[algorithm] !== 0x06) return false;
-  const oid = algorithm + 2;
+  return isEncryptionAlgorithm(bytes, algorithm + 2);
+}
+
+function isEncryptionAlgorithm(bytes: Uint8Array, oid: number): boolean {
   return ENCRYPTION_OID_PREFIXES.some((prefix) => prefix.every((b, i) => bytes[oid + i] === b));
 }
 
+/** Base64 of the longest "user:password" pair read: 64 characters of name and 192 of password. */
+const MAX_USER_PASSWORD_BASE64 = 344;
 const USER_PASSWORD = /^[\x21-\x39\x3b-\x7e]{1,64}:[\x21-\x7e][\x20-\x7e]{2,}$/;
 
 export const SHAPE_RULES: readonly SecretRule[] = [
@@ -118,7 +211,8 @@ export const SHAPE_RULES: readonly SecretRule[] = [
     hints: ["mi", "mh", "mg", "b3blbnnzac1rzxktdje"],
     broad: true,
     accept: (match) => {
-      const bytes = decodeBase64(match);
+      // The container's kind is in its first bytes; a file's whole base64 can run to megabytes.
+      const bytes = decodeBase64(match.slice(0, 64));
       return bytes !== null && isKeyContainer(bytes);
     },
   },
@@ -130,7 +224,8 @@ export const SHAPE_RULES: readonly SecretRule[] = [
     hints: [],
     broad: true,
     accept: (match) => {
-      if (match.length % 4 !== 0) return false;
+      // A user name and password are short; a long run (an image, a font) is something else.
+      if (match.length % 4 !== 0 || match.length > MAX_USER_PASSWORD_BASE64) return false;
       const bytes = decodeBase64(match);
       return bytes !== null && USER_PASSWORD.test(String.fromCharCode(...bytes));
     },

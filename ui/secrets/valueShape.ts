@@ -32,6 +32,9 @@ function holdsSequence(token: string): boolean {
   return false;
 }
 
+/** A word of an identifier: three letters or more, or two with a vowel ("Is", "To", "Up"), as random pairs seldom have. */
+const isWordPart = (part: string) => /^[A-Z]?[a-z]{2,}$/.test(part) || /^[A-Z][a-z]$/.test(part) && /[aeiouyAEIOU]/.test(part);
+
 /**
  * Whether a token is words run together, as identifiers and test names are
  * ("AnAnswerIsReadUpTo32MiB", "MaterialExpressionConstant3Vector_0"): most of
@@ -42,7 +45,7 @@ export function readsAsWords(token: string): boolean {
   if (!/[A-Z][^A-Z]*[A-Z]/.test(token) || !/[a-z]/.test(token)) return false;
   const letters = token.replace(/[^A-Za-z]/g, "").length;
   let inWords = 0;
-  for (const word of token.match(/[A-Z]?[a-z]+|[A-Z]+(?![a-z])/g) ?? []) if (/^[A-Z]?[a-z]{2,}$/.test(word)) inWords += word.length;
+  for (const word of token.match(/[A-Z]?[a-z]+|[A-Z]+(?![a-z])/g) ?? []) if (isWordPart(word)) inWords += word.length;
   // Words carry vowels: about two letters in five, against one in five of random letters.
   const vowels = token.replace(/[^AEIOUaeiou]/g, "").length;
   return inWords / letters >= 0.7 && vowels / letters >= 0.3;
