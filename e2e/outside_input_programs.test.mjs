@@ -181,13 +181,14 @@ describe("files a repository holds where the program reads", () => {
     rmSync(outside, { recursive: true, force: true });
   });
 
-  it("are read from the repository's folder, never through a folder swapped for a link", async () => {
+  it("are read from the repository's folder, never through a folder swapped for a link, by git neither", async () => {
     const repo = oneCommitRepo("quorvane-e2e-swap-");
     try {
       mkdirSync(join(repo, "sub"));
       writeFileSync(join(repo, "sub/f.txt"), "mine\n");
       git(repo, "add", "-A");
       git(repo, "commit", "-q", "-m", "sub");
+      writeFileSync(join(repo, "sub/f.txt"), "mine, changed\n");
       // A shell loop swaps the folder for a link to the outside and back while the page reads.
       const swapper = spawn("sh", ["-c",
         `cd '${repo}' && while :; do mv sub sub.kept && ln -s '${outside}' sub && rm sub && mv sub.kept sub; done`], { detached: true });
@@ -195,6 +196,8 @@ describe("files a repository holds where the program reads", () => {
         ["repo_read_file", { repoPath: repo, filePath: "sub/f.txt" }],
         ["read_file_base64", { repoPath: repo, filePath: "sub/f.txt" }],
         ["get_file_with_changes", { path: repo, filePath: "sub/f.txt", staged: false }],
+        ["repo_grep", { repoPath: repo, pattern: "mine|theirs" }],
+        ["get_local_changes_diff", { path: repo, scope: "all" }],
       ];
       const leaked = {};
       try {

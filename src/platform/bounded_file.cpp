@@ -84,13 +84,14 @@ BoundedFile read_file_up_to_at(int folder, const std::string& name, std::uint64_
     return open_and_read(folder, name.c_str(), O_NOFOLLOW, limit);
 }
 
-BoundedFile stream_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return system_problem(errno);
-    if (!S_ISREG(info.st_mode)) return refuse_kind(info);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+namespace {
+
+BoundedFile stream_open_file(int folder, const char* name, int extra_flags,
+                             const std::function<void(std::string_view)>& chunk) {
+    int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags);
     if (fd < 0) return system_problem(errno);
     BoundedFile file;
+    struct stat info {};
     if (::fstat(fd, &info) != 0)
         file = system_problem(errno);
     else if (!S_ISREG(info.st_mode))
@@ -113,6 +114,22 @@ BoundedFile stream_file(const std::filesystem::path& path, const std::function<v
     }
     ::close(fd);
     return file;
+}
+
+}  // namespace
+
+BoundedFile stream_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return system_problem(errno);
+    if (!S_ISREG(info.st_mode)) return refuse_kind(info);
+    return stream_open_file(AT_FDCWD, path.c_str(), 0, chunk);
+}
+
+BoundedFile stream_file_at(int folder, const std::string& name, const std::function<void(std::string_view)>& chunk) {
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return system_problem(errno);
+    if (!S_ISREG(info.st_mode)) return refuse_kind(info);
+    return stream_open_file(folder, name.c_str(), O_NOFOLLOW, chunk);
 }
 
 }  // namespace quorvane::platform

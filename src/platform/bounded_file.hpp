@@ -40,5 +40,8 @@ BoundedFile read_file_up_to_at(int folder, const std::string& name, std::uint64_
 // so a file of any size is read without being held; the same checks as above
 // come first. The result carries the problem, the size, and no bytes.
 BoundedFile stream_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk);
+// The same for the file `name` inside the folder open as `folder`, never
+// following a link as `name`.
+BoundedFile stream_file_at(int folder, const std::string& name, const std::function<void(std::string_view)>& chunk);
 
 }  // namespace quorvane::platform

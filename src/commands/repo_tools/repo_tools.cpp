@@ -15,6 +15,7 @@
 #include "git/text.hpp"
 #include "git/working_file.hpp"
 #include "platform/bounded_file.hpp"
+#include "platform/folder_beneath.hpp"
 
 namespace quorvane::commands {
 namespace {
@@ -24,6 +25,8 @@ constexpr std::size_t decoded_bytes = 262'144;
 constexpr std::size_t max_read_lines = 2000;
 constexpr std::size_t max_grep_lines = 200;
 constexpr std::size_t max_listed_paths = 2000;
+// Matches in a larger file are not shown: they cannot be confirmed in place.
+constexpr std::uint64_t largest_searched_file = 256ull * 1024 * 1024;
 
 std::string tool_root(const std::string& repo_path) {
     require_no_nul(repo_path);
@@ -50,6 +53,34 @@ void refuse_ignored(const std::string& root, const std::string& given, const std
                 "'{}' is gitignored (often local secrets or machine-specific config) and is not readable by the AI review",
                 file_path));
     }
+}
+
+// The matches that the file, reached from the repository's folder without
+// following a link, holds at their lines. git follows a folder of the working
+// tree that is a link, or was swapped for one while it read: a line it found in
+// a file elsewhere is dropped, never shown.
+std::vector<git::GrepMatch> matches_in_place(const std::filesystem::path& canonical_root,
+                                             const std::vector<git::GrepMatch>& matches) {
+    std::vector<git::GrepMatch> kept;
+    for (std::size_t first = 0; first < matches.size();) {
+        std::size_t end = first;
+        while (end < matches.size() && matches[end].path == matches[first].path) ++end;
+        auto place = platform::open_folder_beneath(canonical_root, std::string(matches[first].path));
+        if (!place.error) {
+            auto read = platform::read_file_up_to_at(place.folder.fd(), place.name, largest_searched_file);
+            if (read.ok()) {
+                const auto lines = git::split_lines(read.bytes);
+                for (std::size_t i = first; i < end; ++i) {
+                    const auto line = matches[i].line;
+                    std::string_view text = matches[i].text;  // split_lines leaves a line's CR out too
+                    if (text.ends_with('\r')) text.remove_suffix(1);
+                    if (line >= 1 && line <= lines.size() && lines[line - 1] == text) kept.push_back(matches[i]);
+                }
+            }
+        }
+        first = end;
+    }
+    return kept;
 }
 
 }  // namespace
@@ -102,22 +133,21 @@ std::string repo_grep(std::string repo_path, std::string pattern, std::optional<
     auto run = take(git::grep_tracked_files(root, pattern, file_glob));
     if (run.exit_code == 1) return "No matches found.";
     if (run.exit_code != 0) throw CommandFailure(std::string(git::trim(git::decode_utf8_lossy(run.err))));
+    auto canonical_root = git::canonical_path(root);
+    if (!canonical_root) throw CommandFailure("Cannot resolve repository root: " + canonical_root.error());
 
     // Only the kept lines are decoded; the rest are counted.
-    std::string_view output = run.out;
-    std::size_t kept_end = 0, kept = 0;
-    while (kept < max_grep_lines && kept_end < output.size()) {
-        auto newline = output.find('\n', kept_end);
-        kept_end = newline == std::string_view::npos ? output.size() : newline + 1;
-        ++kept;
+    const auto matches = matches_in_place(canonical_root.value(), git::parse_grep_matches(run.out));
+    if (matches.empty()) return "No matches found.";
+    std::string out;
+    const std::size_t kept = std::min(matches.size(), max_grep_lines);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (i) out += '\n';
+        out += git::decode_utf8_lossy(matches[i].path);
+        out += fmt::format(":{}:", matches[i].line);
+        out += git::decode_utf8_lossy(matches[i].text);
     }
-    std::string_view rest = output.substr(kept_end);
-    std::size_t more = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
-    if (!rest.empty() && rest.back() != '\n') ++more;
-    std::string_view head = output.substr(0, kept_end);
-    if (head.ends_with('\n')) head.remove_suffix(1);
-    std::string out = git::decode_utf8_lossy(head);
-    if (more > 0)
+    if (const std::size_t more = matches.size() - kept; more > 0)
         out += fmt::format("\n... (truncated \u2014 {} more matching lines; narrow the pattern or use file_glob)", more);
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "commands/command_failure.hpp"
 #include "commands/command_checks.hpp"
+#include "commands/repo_file_open.hpp"
 #include "git/checks.hpp"
 #include "git/repo_file.hpp"
 #include "git/file_at_revision.hpp"
@@ -49,6 +50,23 @@ void absorb(uasset::AssetCompanion& companion, std::string_view chunk) {
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()), companion.hash);
 }
 
+// The folder holding a working-tree file and its name there, reached from the
+// repository's folder one component at a time without following a link, so a
+// folder swapped for a link meanwhile is refused, never read through; none
+// when the file is not there.
+std::optional<platform::FolderBeneath> worktree_place(const std::string& root, const std::string& path) {
+    auto file = git::resolve_repo_file(root, path, "Accessing .git internals is not allowed");
+    if (!file) {
+        if (file.error().starts_with("File not found")) return std::nullopt;
+        throw CommandFailure(file.error());
+    }
+    std::error_code error;
+    if (fs::is_directory(file.value().canonical_file, error)) throw CommandFailure(fmt::format("'{}' is a directory", path));
+    auto place = open_repo_folder_of(file.value().canonical_root, file.value().relative);
+    if (place.error) return std::nullopt;
+    return place;
+}
+
 // Length and hash of a companion, streamed so that no bulk data is held in memory.
 std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& root, const std::string& revision,
                                                             const std::string& path, const std::string& extension) {
@@ -60,15 +78,16 @@ std::optional<uasset::AssetCompanion> companion_at_revision(const std::string& r
 
 std::optional<uasset::AssetCompanion> companion_in_worktree(const std::string& root, const std::string& path,
                                                             const std::string& extension) {
-    std::string resolved;
+    uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
     try {
-        resolved = resolve_repo_path(root, path);
+        auto place = worktree_place(root, path);
+        if (!place) return std::nullopt;
+        auto read = platform::stream_file_at(place->folder.fd(), place->name,
+                                             [&](std::string_view chunk) { absorb(companion, chunk); });
+        if (!read.ok()) return std::nullopt;
     } catch (const CommandFailure&) {
         return std::nullopt;
     }
-    uasset::AssetCompanion companion{extension, 0, uasset::fnv1a64_basis};
-    auto read = platform::stream_file(resolved, [&](std::string_view chunk) { absorb(companion, chunk); });
-    if (!read.ok()) return std::nullopt;
     return companion;
 }
 
@@ -94,23 +113,12 @@ std::optional<std::string> file_stem_text(const std::string& path) {
     return name;
 }
 
-std::string resolve_repo_path(const std::string& root, const std::string& relative) {
-    auto file = take(git::resolve_repo_file(root, relative, "Accessing .git internals is not allowed"));
-    std::error_code error;
-    if (fs::is_directory(file.canonical_file, error)) throw CommandFailure(fmt::format("'{}' is a directory", relative));
-    return file.canonical_file.string();
-}
-
 std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& root, const std::string& path) {
-    std::string resolved;
-    try {
-        resolved = resolve_repo_path(root, path);
-    } catch (const std::runtime_error& failure) {
-        if (std::string_view(failure.what()).starts_with("File not found")) return std::nullopt;
-        throw CommandFailure(failure.what());
-    }
-    auto read = platform::read_file_up_to(resolved, max_asset_bytes);
+    auto place = worktree_place(root, path);
+    if (!place) return std::nullopt;
+    auto read = platform::read_file_up_to_at(place->folder.fd(), place->name, max_asset_bytes);
     if (read.problem == platform::BoundedFile::Problem::missing) return std::nullopt;
+    if (read.problem == platform::BoundedFile::Problem::link) throw CommandFailure("Path escapes the repository");
     if (!read.ok()) throw CommandFailure(fmt::format("Failed to read '{}': {}", path, read.message));
     if (read.truncated)
         throw CommandFailure(fmt::format("'{}' is too large to diff ({} MB, max 512 MB)", path, read.size / 1'048'576));

@@ -24,10 +24,9 @@ bool is_uasset_path(const std::string& path);
 std::optional<std::string> companion_path(const std::string& path, const std::string& extension);
 std::optional<std::string> file_stem_text(const std::string& path);
 
-// The canonical path of an existing file inside the repository, or a failure.
-std::string resolve_repo_path(const std::string& root, const std::string& relative);
-
-// The file's bytes; none when it does not exist.
+// The file's bytes, reached from the repository's folder without following a
+// link on the way (a link there: "Path escapes the repository"); none when it
+// does not exist.
 std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& root, const std::string& path);
 
 // revision none: the working tree.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/dispatch_call.hpp"
+#include "support/folder_swapper.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
@@ -109,6 +112,49 @@ TEST(RangeDiffs, TwoDotAndThreeDot) {
     EXPECT_EQ(call_error("get_diff_range", {{"path", repo.path()}, {"fromRef", "-a"}, {"toRef", "-b"}}),
               "Invalid revision '-a'");
     EXPECT_FALSE(call("get_diff_range", {{"path", repo.path()}, {"fromRef", "nosuch"}, {"toRef", "main"}}).ok);
+}
+
+// git follows a folder swapped for a link between its look at a file and its
+// read: no working-tree diff may show what the link leads to, whenever the swap
+// falls, and each reads the folder again once it stays put.
+TEST(WorkingTreeDiffs, NoneShowsAFileThroughAFolderSwappedForALink) {
+    TempRepo repo;
+    TempRepo outside{"outside", false};
+    repo.commit_file("sub/f.txt", "mine\n", "base");
+    repo.write("sub/f.txt", "mine changed\n");
+    outside.write("f.txt", "theirs marker\n");
+    struct Reader {
+        const char* command;
+        Json args;
+    };
+    const Reader readers[] = {
+        {"get_local_changes_diff", {{"path", repo.path()}, {"scope", "all"}}},
+        {"get_local_changes_diff", {{"path", repo.path()}, {"scope", "unstaged"}}},
+        {"get_local_file_diff", {{"path", repo.path()}, {"filePath", "sub/f.txt"}, {"staged", false}}},
+        {"get_file_patch", {{"path", repo.path()}, {"filePath", "sub/f.txt"}, {"staged", false}}},
+    };
+    for (const auto& reader : readers) {
+        int read_through = 0;
+        {
+            FolderSwapper swapper(repo.file("sub"), outside.path());
+            for (int i = 0; i < 40; ++i)
+                if (call(reader.command, reader.args).value.dump().find("marker") != std::string::npos) ++read_through;
+        }
+        EXPECT_EQ(read_through, 0) << reader.command << " " << reader.args;
+        auto settled = call(reader.command, reader.args);
+        ASSERT_TRUE(settled.ok) << reader.command << ": " << settled.value;
+        EXPECT_NE(settled.value.dump().find("mine changed"), std::string::npos) << reader.command << " " << settled.value;
+    }
+    // A folder that stays a link reads as its files deleted, never as the link's files.
+    std::filesystem::rename(repo.file("sub"), repo.file("sub.kept"));
+    std::filesystem::create_symlink(outside.path(), repo.file("sub"));
+    for (const auto& reader : readers) {
+        auto linked = call(reader.command, reader.args);
+        ASSERT_TRUE(linked.ok) << reader.command << ": " << linked.value;
+        EXPECT_EQ(linked.value.dump().find("marker"), std::string::npos) << reader.command;
+        EXPECT_EQ(linked.value.dump().find("mine changed"), std::string::npos) << reader.command;
+        EXPECT_NE(linked.value.dump().find("mine"), std::string::npos) << reader.command << " " << linked.value;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/path_style.hpp"
 #include "platform/sha256.hpp"
 #include "support/dispatch_call.hpp"
+#include "support/folder_swapper.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::commands {
@@ -209,6 +210,27 @@ TEST_F(RepoTools, NoReaderReadsThroughAFolderSwappedForALink) {
         fs::rename(repo.file("sub.kept"), repo.file("sub"));
     }
     EXPECT_EQ(outside.read("f.txt"), "theirs\n");
+}
+
+// git grep reads a tracked file through a folder that is a link, or was
+// swapped for one while it searched: no line found that way is shown.
+TEST_F(RepoTools, GrepShowsNoLineOfAFileReachedThroughALink) {
+    repo.write("sub/f.txt", "needle mine\n");
+    repo.commit("sub");
+    outside.write("f.txt", "needle theirs\n");
+    const lib::Json grep{{"repoPath", repo.path()}, {"pattern", "needle"}};
+    int read_through = 0;
+    {
+        testing::FolderSwapper swapper(repo.file("sub"), outside.path());
+        for (int i = 0; i < 60; ++i)
+            if (call_command("repo_grep", grep).value.dump().find("theirs") != std::string::npos) ++read_through;
+    }
+    EXPECT_EQ(read_through, 0);
+    EXPECT_EQ(call_command("repo_grep", grep), succeeded("src/auth/Login.ts:3:needle here\nsub/f.txt:1:needle mine"));
+    fs::rename(repo.file("sub"), repo.file("sub.kept"));
+    fs::create_symlink(outside.path(), repo.file("sub"));
+    EXPECT_EQ(call_command("repo_grep", grep), succeeded("src/auth/Login.ts:3:needle here"));
+    EXPECT_EQ(call_command("repo_grep", {{"repoPath", repo.path()}, {"pattern", "theirs"}}), succeeded("No matches found."));
 }
 
 TEST_F(RepoTools, GrepAndListingAreCapped) {

@@ -7,6 +7,7 @@
 #include "commands/uasset/uasset_commands.hpp"
 #include "lib/command_table.hpp"
 #include "support/dispatch_call.hpp"
+#include "support/folder_swapper.hpp"
 #include "support/git_fixture.hpp"
 #include "uasset/package_writer.hpp"
 
@@ -95,6 +96,36 @@ TEST_F(UassetCommands, DiffsTwoRevisionsAndTheWorkingTree) {
                     {"new", "payload 14 bytes"}}));
     EXPECT_EQ(worktree.value["stats"]["changed"], 2);
     EXPECT_EQ(worktree.value["stats"]["payloadChanged"], 1);
+}
+
+// The working-tree side is reached from the repository's folder without
+// following a link: a folder swapped for one, whenever the swap falls, gives
+// none of the files the link leads to.
+TEST_F(UassetCommands, TheWorkingTreeSideNeverComesThroughAFolderSwappedForALink) {
+    TempRepo outside{"outside", false};
+    const auto theirs = asset(777, "theirs-marker", true);
+    outside.write("BP_Hero.uasset", as_text(theirs.main));
+    outside.write("BP_Hero.uexp", as_text(theirs.uexp));
+    outside.write("BP_Hero.ubulk", std::string(77, 'x'));
+    for (const char* command : {"uasset_summary", "uasset_diff"}) {
+        int read_through = 0;
+        {
+            quorvane::testing::FolderSwapper swapper(repo.file("Content"), outside.path());
+            for (int i = 0; i < 40; ++i) {
+                const std::string reply = call(command, args()).value.dump();
+                if (reply.find("marker") != std::string::npos || reply.find("777") != std::string::npos ||
+                    reply.find("77 bytes") != std::string::npos)
+                    ++read_through;
+            }
+        }
+        EXPECT_EQ(read_through, 0) << command;
+        auto settled = call(command, args());
+        ASSERT_TRUE(settled.ok) << command << ": " << settled.value;
+        EXPECT_NE(settled.value.dump().find("two"), std::string::npos) << command;
+    }
+    std::filesystem::rename(repo.file("Content"), repo.file("Content.kept"));
+    std::filesystem::create_symlink(outside.path(), repo.file("Content"));
+    EXPECT_EQ(call("uasset_summary", args()).value, "Path escapes the repository");
 }
 
 TEST_F(UassetCommands, SummaryAndHistory) {
