@@ -115,9 +115,12 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     if (!pinned.pin) return stopped_child(pinned.refusal, 128);
     platform::ProcessOptions process;
     process.program = "git";
-    process.args.reserve(args.size() + 2 + GIT_CONFIG_ARGS.size());
+    process.args.reserve(args.size() + 4 + GIT_CONFIG_ARGS.size());
     process.args.push_back("-C");
     process.args.push_back(repo);
+    // git recursing into submodules by the repository's configuration would run
+    // its children there unpinned, in whatever their own layout names.
+    process.args.insert(process.args.end(), {"-c", "submodule.recurse=false"});
     if (options.config_args)
         for (auto arg : GIT_CONFIG_ARGS) process.args.emplace_back(arg);
     process.args.insert(process.args.end(), args.begin(), args.end());

@@ -10,7 +10,8 @@
 //   if (!child) ...                                   // git did not start: child.error() is the system's text
 //   if (!child->accepted) ... child->message()        // git refused: its own text
 //
-// The command line is `git -C repo [GIT_CONFIG_ARGS] args...`; standard input is
+// The command line is `git -C repo -c submodule.recurse=false [GIT_CONFIG_ARGS] args...`
+// (a submodule is entered only when asked for); standard input is
 // empty unless given; the environment is the inherited one plus, in order:
 // GIT_DIR and GIT_WORK_TREE pinned to the opened folder's repository, which
 // must not lead elsewhere (git/repository_pin.hpp; else git is not started and

@@ -1,10 +1,13 @@
 #include "git/submodule.hpp"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/network.hpp"
+#include "git/repository_pin.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -25,6 +28,21 @@ bool submodule_is_dirty(const std::string& repo, const Submodule& submodule) {
     return !trim(output_or_empty(folder.string(), {"status", "--porcelain"})).empty();
 }
 
+// git runs inside each submodule an update reaches with the submodule's own
+// layout, not pinned to it: one whose git folder leads elsewhere would be
+// checked out there. Every submodule already set up is looked at first, as the
+// program looks at a folder before it runs git there.
+void check_submodule_layouts(const std::string& repo, const std::optional<std::string>& submodule_path) {
+    for (const auto& line : parse_submodule_status(output_or_empty(repo, {"submodule", "status", "--recursive"}))) {
+        if (line.state == '-') continue;  // not set up: the update clones it into place
+        if (submodule_path && line.path != *submodule_path && !line.path.starts_with(*submodule_path + "/")) continue;
+        const std::string folder = (std::filesystem::path(repo) / line.path).string();
+        auto pinned = pin_repository(folder);
+        if (!pinned.pin && !pinned.refusal.empty())
+            throw GitError(fmt::format("The submodule '{}' is not updated: {}", line.path, pinned.refusal));
+    }
+}
+
 // A submodule update clones and fetches: it runs under the network control.
 Status submodule_command(const std::string& repo, GitArgs args, const std::optional<std::string>& submodule_path,
                          const NetworkControl* network = nullptr) {
@@ -34,7 +52,10 @@ Status submodule_command(const std::string& repo, GitArgs args, const std::optio
             args.push_back("--");
             args.push_back(*submodule_path);
         }
-        if (network) run_network_ok(repo, args, *network);
+        if (network) {
+            check_submodule_layouts(repo, submodule_path);
+            run_network_ok(repo, args, *network);
+        }
         else run_ok(repo, args);
     });
 }

@@ -93,5 +93,42 @@ TEST(GitOpsSubmodules, StagingOrDiscardingADirtySubmoduleSaysTheChangesAreInside
     EXPECT_EQ(call_ok("stage_file", with("libs/core")), nullptr);
 }
 
+// A submodule whose git folder names another work tree (core.worktree): git
+// entering it on its own, as the repository's submodule.recurse asks, would
+// check out there; an update says so instead of starting.
+TEST(GitOpsSubmodules, ASubmoduleLeadingElsewhereIsNeitherEnteredNorUpdated) {
+    ScopedEnv count("GIT_CONFIG_COUNT", "1");
+    ScopedEnv key("GIT_CONFIG_KEY_0", "protocol.file.allow");
+    ScopedEnv value("GIT_CONFIG_VALUE_0", "always");
+    TempRepo lib("lib");
+    lib.commit_file("lib.txt", "one\n", "one");
+    TempRepo top("top");
+    top.commit_file("top.txt", "top\n", "top");
+    top.git({"submodule", "add", "-q", lib.path(), "libs/core"});
+    top.commit("add submodule");
+    std::string start = top.git({"rev-parse", "--abbrev-ref", "HEAD"});
+    start.pop_back();  // its line feed
+    top.branch("moved");
+    top.checkout("moved");
+    lib.commit_file("lib.txt", "two\n", "two");
+    top.git({"-C", "libs/core", "pull", "-q", "--ff-only", "origin", "HEAD"});
+    top.commit("move submodule");
+    top.git({"checkout", "-q", "--recurse-submodules", start});
+    ASSERT_EQ(top.read("libs/core/lib.txt"), "one\n");
+
+    TempRepo outside("outside", false);
+    top.git({"config", "--file", ".git/modules/libs/core/config", "core.worktree", outside.path()});
+    top.git({"config", "submodule.recurse", "true"});
+    call_ok("checkout_branch", Json{{"path", top.path()}, {"branchName", "moved"}});
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+    EXPECT_EQ(top.read("libs/core/lib.txt"), "one\n");
+
+    const std::string refused = call_error("update_submodule", Json{{"repoPath", top.path()}, {"submodulePath", nullptr}, {"init", false}});
+    EXPECT_EQ(refused, "The submodule 'libs/core' is not updated: The repository's work tree is set to '" + outside.path() +
+                           "' (core.worktree), not to this folder")
+        << refused;
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+}
+
 }  // namespace
 }  // namespace quorvane::testing
