@@ -14,7 +14,7 @@ import {
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launch, screenshotDir, testLimit, waitFor, waitUntil } from "./lib/program.mjs";
-import { openRepositoryInWindow } from "./support/mainWindow.mjs";
+import { openRepositoryInWindow, passWelcome } from "./support/mainWindow.mjs";
 import { gitAsTester as git, oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
 /** The program on PATH, or a stand-in of the same name that runs the file it is handed, as the wrapper does. */
@@ -354,5 +354,43 @@ describe("hidden characters in a repository's name and branch", () => {
     assert.ok(shown.page.includes("mainU+200B"), "the branch list names the zero-width space");
     assert.ok(!/[\u200B\u202E]/.test(shown.page), "no hidden character is shown raw");
     await program.screenshot("hidden-characters-sidebar-and-status-bar");
+  });
+});
+
+describe("a repository whose own configuration leads git elsewhere", () => {
+  let program;
+  let repo;
+  let elsewhere;
+  before(async () => {
+    repo = oneCommitRepo("quorvane-e2e-redirected-");
+    elsewhere = mkdtempSync(join(tmpdir(), "quorvane-e2e-elsewhere-"));
+    writeFileSync(join(elsewhere, "kept.txt"), "kept\n");
+    git(repo, "config", "core.worktree", elsewhere);
+    program = await launch({ env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+  });
+  after(async () => {
+    await program?.stop();
+    rmSync(repo, { recursive: true, force: true });
+    rmSync(elsewhere, { recursive: true, force: true });
+  });
+
+  it("is refused when opened from the window, saying where it leads", async () => {
+    const { session } = program;
+    await passWelcome(session);
+    await waitFor(session, "const b = document.querySelector('[aria-label=\"Add Repository\"]'); if (!b) return false; b.click(); return true;");
+    const refusal = `The repository's work tree is set to '${elsewhere}' (core.worktree), not to this folder`;
+    // The sidebar gives its first words; a click shows the whole refusal with the place it names.
+    await waitFor(session, `return (document.querySelector('[data-testid=sidebar-error]')?.textContent ?? '') === ${JSON.stringify(`${refusal.slice(0, 40)}...`)}`,
+      { timeout: testLimit(30000) });
+    assert.equal(await session.execute("return document.querySelector('[data-testid=status-repo]')?.textContent ?? ''"), "No repository open");
+    assert.deepEqual(readdirSync(elsewhere), ["kept.txt"]);
+    await program.screenshot("redirected-repository-refused");
+    const dialogs = () => (execFileSync("xwininfo", ["-root", "-tree"]).toString().match(/"Quorvane": \(/g) ?? []).length;
+    const before = dialogs();
+    await session.execute("document.querySelector('[data-testid=sidebar-error]').click(); return true");
+    await waitUntil("the refusal's dialog to show", async () => dialogs() > before);
+    mkdirSync(screenshotDir, { recursive: true });
+    // The harness's screenshot shows only the page; the whole screen shows the dialog.
+    execFileSync("import", ["-window", "root", join(screenshotDir, "redirected-repository-refusal-dialog.png")]);
   });
 });

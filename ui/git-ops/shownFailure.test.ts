@@ -33,4 +33,27 @@ describe("a failure shown to the user", () => {
     const kept = "a.txt was not restored: untracked files stand in its place, and restoring it would delete them. They are kept:\na.txt/inside.txt (stands where the tracked a.txt was)";
     expect(shownFailure(kept, t)).toEqual({ summary: kept, details: null });
   });
+
+  it("says the repository check's refusals in the interface language, naming the place each leads to", async () => {
+    const refusals = [
+      "The repository's work tree is set to '/home/u/.config/\u202Eapp' (core.worktree), not to this folder",
+      "This folder's .git leads to '/srv/other/.git', the git folder of another folder",
+      "The git folder '/r/.git/worktrees/w' takes its history from '/srv/other', a repository it is not part of",
+      "This folder's .git file does not name a git folder",
+    ];
+    for (const text of refusals) expect(shownFailure(text, t)).toEqual({ summary: text.replace("\u202E", "<U+202E>"), details: null });
+    try {
+      await i18n.changeLanguage("de");
+      expect(shownFailure(refusals[1], t).summary).toBe(
+        "Das .git dieses Ordners führt zu '/srv/other/.git', dem git-Ordner eines anderen Ordners",
+      );
+      await i18n.changeLanguage("he");
+      expect(shownFailure(refusals[1], t).summary).toContain("\u2068/srv/other/.git\u2069");
+    } finally {
+      await i18n.changeLanguage("en");
+    }
+    // Wrapped in other words, a refusal is shown as it came.
+    const wrapped = "Cannot open: This folder's .git file does not name a git folder";
+    expect(shownFailure(wrapped, t).summary).toBe(wrapped);
+  });
 });

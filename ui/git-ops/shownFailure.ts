@@ -3,6 +3,7 @@
 // A failure the back-end marks, and git's texts that are known, are said in the
 // user's language; another text of several lines is led by its first error line.
 import type { TFunction } from "i18next";
+import { repositoryRefusalText } from "./repositoryRefusals";
 
 export const IDENTITY_UNKNOWN_PREFIX = "IDENTITY_UNKNOWN: ";
 
@@ -29,6 +30,8 @@ export function shownFailure(text: string, t: TFunction): ShownFailure {
   if (text.startsWith(IDENTITY_UNKNOWN_PREFIX)) {
     return { summary: t("localChanges.identityUnknown"), details: text.slice(IDENTITY_UNKNOWN_PREFIX.length).trim() };
   }
+  const refusal = repositoryRefusalText(text, t);
+  if (refusal !== null) return { summary: refusal, details: null };
   if (CREDENTIALS_ASKED.test(text)) return { summary: t("errors.remoteNeedsCredentials"), details: text.trim() };
   if (text.startsWith(CONFLICT_PREFIX)) {
     return { summary: t("errors.stoppedOnConflicts"), details: text.slice(CONFLICT_PREFIX.length).trim() };
