@@ -1,5 +1,6 @@
 import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
+import { createConnection } from "node:net";
 import { join } from "node:path";
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -201,6 +202,45 @@ describe("folders handed to the program", () => {
     } finally {
       await program.stop();
       execFileSync("rm", ["-f", linked]);
+      cleanup();
+    }
+  });
+
+  it("answers the page and a later start while the hand-over socket is flooded with silent connections", async () => {
+    const { home, cleanup } = temporaryHome();
+    const alpha = makeRepo(home, "alpha");
+    const beta = makeRepo(home, "beta");
+    const program = await launch({ home });
+    const socket = join(home, ".config", "com.quorvane.app", "instance.socket");
+    // 25 connections that never send a byte; each one the program lets go of is
+    // opened again at once, so the flood lasts as long as the checks below.
+    let flooding = true;
+    const open = new Set();
+    const connect = () => {
+      const connection = createConnection(socket);
+      open.add(connection);
+      connection.on("error", () => {});
+      connection.on("close", () => {
+        open.delete(connection);
+        if (flooding) connect();
+      });
+    };
+    try {
+      for (let i = 0; i < 25; ++i) connect();
+      for (const until = Date.now() + testLimit(30000); [...open].some((c) => c.connecting); await new Promise((r) => setTimeout(r, 20)))
+        assert.ok(Date.now() < until, "the silent connections were never accepted");
+      for (let i = 0; i < 5; ++i) {
+        const answer = await program.call("get_working_dir_status", { path: alpha });
+        assert.equal(answer.ok, true, JSON.stringify(answer));
+      }
+      const handed = await startAgain(home, [beta]);
+      assert.equal(handed.code, 0, handed.stderr);
+      await waitFor(program.session, currentRepoIs("beta"));
+      assert.equal(open.size, 25);
+    } finally {
+      flooding = false;
+      for (const connection of open) connection.destroy();
+      await program.stop();
       cleanup();
     }
   });
