@@ -102,6 +102,8 @@ function numberedWord(value: string): boolean {
   return /^[A-Za-z]+[0-9]{2,}[A-Za-z0-9]*$|^[0-9]+[A-Za-z]+[0-9]+/.test(value) && !/^(?:sha|md|utf|base|v|x|int|uint|float|crc|ipv|http)[0-9]+$/i.test(value) && !readsAsWords(value);
 }
 
+const LOWER_CASE_WORD = /^[a-z]{8,}$/;
+
 /** A single run of letters: in a config file's line a value, in code a name. */
 const ONE_WORD = /^\p{L}{8,}$/u;
 
@@ -115,7 +117,8 @@ export function judgeValue(strength: NameStrength, raw: string, quoted: boolean,
   const scheme = AUTH_SCHEME.exec(value);
   if (scheme) value = scheme[1];
   if (value.length < 6 || isPlaceholder(value) || YAML_REFERENCE.test(value) || value.includes("${")) return false;
-  const literalWord = literal && strength === "strong" && ONE_WORD.test(value) && !readsAsWords(value);
+  // A label is capitalised or in a script of its own ("Passwort", "Contraseña"); a password of letters is often neither.
+  const literalWord = strength === "strong" && ((literal && ONE_WORD.test(value) && !readsAsWords(value)) || (quoted && LOWER_CASE_WORD.test(value)));
   if (LETTERS_ONLY.test(value) && !literalWord) return false;
   if (!quoted && !literal && CODE_REFERENCE.test(value) && !looksRandom(value) && !(strength === "strong" && numberedWord(value))) return false;
   if (strength === "weak")

@@ -44,10 +44,14 @@ function mixedKeyMaterial(match: string, parts: RegExpExecArray): boolean {
   return /[0-9]/.test(match) && /[A-Z]/.test(match) && /[a-z]/.test(match) && !opensCertificate(parts[1]);
 }
 
+/** Words in lower-case ASCII: a passphrase ("correct horse battery"), where a label is capitalised or translated. */
+const PASSPHRASE = /^[a-z]+(?: [a-z]+)+$/;
+
 /**
  * A value bound to a password's or a key's name: placeholders ("changeme",
- * "${DB_PASSWORD}", "xxxx") are left alone, and an unquoted value is judged as
- * the binding layer judges it, so that code (a variable, a member chain) is too.
+ * "${DB_PASSWORD}", "xxxx") are left alone, and the value is judged as the
+ * binding layer judges it, so that code (a variable, a member chain) and labels
+ * ("Contraseña") are too.
  */
 function boundValueJudged(strength: "strong" | "weak") {
   return (match: string, parts: RegExpExecArray): boolean => {
@@ -55,7 +59,9 @@ function boundValueJudged(strength: "strong" | "weak") {
     const value = quoted ?? parts[2];
     if (value === undefined) return true;
     if (isPlaceholder(value)) return false;
-    return quoted !== undefined || judgeValue(strength, value, false, isConfigLine(parts.input, parts.index, parts.index + match.length));
+    // A quoted key of twenty token characters is taken as it is; a quoted password must not read as a label.
+    if (quoted !== undefined) return strength === "weak" || judgeValue(strength, value, true) || PASSPHRASE.test(value);
+    return judgeValue(strength, value, false, isConfigLine(parts.input, parts.index, parts.index + match.length));
   };
 }
 
