@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { textsReady } from "./i18n";
-import "./secrets/registerScanner";
+import "./review/workerSecretScanner";
 import { applyEarlyTheme } from "./settings/themeApplier";
 import { App } from "./shell/App";
 import "./styles.css";

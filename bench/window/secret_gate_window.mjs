@@ -109,9 +109,12 @@ const startToGate = () =>
      let longest = 0;
      let last = performance.now();
      let ticking = true;
+     // Where each long task fell, from the click, to tell which step ran it.
+     const long = [];
      const channel = new MessageChannel();
      channel.port1.onmessage = () => {
        const now = performance.now();
+       if (now - last > ${TASK_GOAL_MS}) long.push(\`\${(last - start).toFixed(0)}+\${(now - last).toFixed(0)}\`);
        longest = Math.max(longest, now - last);
        last = now;
        if (ticking) channel.port2.postMessage(0);
@@ -129,7 +132,7 @@ const startToGate = () =>
        clearTimeout(limit);
        ticking = false;
        observed?.disconnect();
-       done([ms, longest, document.querySelectorAll('[data-testid=gate-finding]').length]);
+       done([ms, longest, document.querySelectorAll('[data-testid=gate-finding]').length, long.join(" ")]);
      };
      const shown = () => !!document.querySelector('[data-testid=secret-gate] [data-testid=gate-finding]') || !!document.querySelector('[data-testid=review-error]');
      const observer = new MutationObserver(() => {
@@ -152,7 +155,7 @@ const diffOnly = () =>
      channel.port1.onmessage = () => { const now = performance.now(); longest = Math.max(longest, now - last); last = now; if (ticking) channel.port2.postMessage(0); };
      channel.port2.postMessage(0);
      const start = performance.now();
-     window.__QUORVANE_IPC__.invoke("get_local_changes_diff", { path, scope: "all" }).then((diff) => {
+     window.__QUORVANE_IPC__.invokeInParts("get_local_changes_diff", { path, scope: "all" }, false).then((diff) => {
        const ms = performance.now() - start;
        setTimeout(() => { ticking = false; done([ms, longest, diff.length]); }, 0);
      }, (failure) => done([-1, 0, String(failure)]));`,
@@ -173,7 +176,8 @@ try {
   console.log(`of which the diff through the bridge alone: ${fetchMs.toFixed(0)} ms, longest page task meanwhile ${fetchTask.toFixed(0)} ms`);
   for (let i = 0; i <= ROUNDS; i++) {
     const shellMs = shellGrep();
-    const [uiMs, longestTask, count] = (await startToGate()).map(Number);
+    const [uiMs, longestTask, count, longTasks] = await startToGate();
+    if (longTasks) console.log(`round ${i}: page tasks over ${TASK_GOAL_MS} ms (start after the click + length, ms): ${longTasks}`);
     if (uiMs < 0) throw new Error("the gate did not show");
     if (await page("return !!document.querySelector('[data-testid=review-error]')")) {
       throw new Error(`the review failed: ${await page("return document.querySelector('[data-testid=review-error]').textContent")}`);

@@ -411,6 +411,7 @@ void Application::notify_folder_drop(Window& window, const std::string& path) {
 void Application::on_window_destroyed(std::uint64_t id) {
     windows_.erase(id);
     calls_in_flight_.forget_window(id);
+    reply_parts_.forget_window(id);
     if (windows_.empty()) gtk_main_quit();
 }
 
@@ -422,14 +423,33 @@ void Application::on_message(Window& window, const std::string& text) {
     if (!decoded) return;
     const std::uint64_t call_id = decoded->call_id;
     const std::uint64_t window_id = window.id;
-    auto reply = [this, window_id, call_id](bool ok, Reply value) { settle(window_id, call_id, ok, value); };
     if (!decoded->call) {
         calls_in_flight_.begin(window_id, call_id, "");
-        reply(false, decoded->failure);
+        settle(window_id, call_id, false, decoded->failure);
         return;
     }
-    const std::string command = std::move(decoded->call->command);
+    std::string command = std::move(decoded->call->command);
     Json args = std::move(decoded->call->args);
+    if (command == reply_part_command) {
+        answer_reply_part(window_id, call_id, args);
+        return;
+    }
+    // A call that may take its reply in parts: the command and its arguments are inside.
+    PartedCall parted;
+    if (command == in_parts_command) {
+        auto inner = args.find("cmd");
+        if (inner == args.end() || !inner->is_string()) {
+            calls_in_flight_.begin(window_id, call_id, "");
+            settle(window_id, call_id, false, "The call names no command");
+            return;
+        }
+        parted.asked = true;
+        parted.as_text = args.value("text", false);
+        command = inner->get<std::string>();
+        Json inner_args = args.contains("args") ? std::move(args["args"]) : Json::object();
+        args = std::move(inner_args);
+    }
+    auto reply = [this, window_id, call_id, parted](bool ok, Reply value) { settle(window_id, call_id, ok, value, parted); };
     if (call_trace_on()) trace_received(window_id, call_id, command, decoded->sent_ms, text.size());
 
     if (command == calls_held_command) {
@@ -485,9 +505,12 @@ void Application::on_message(Window& window, const std::string& text) {
     if (!handler_ || !handler_(std::move(call))) reply(false, "Command " + command + " not found");
 }
 
-void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value) {
+void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value,
+                         const PartedCall& parted) {
     const auto& given = value.text();
     std::string json = given ? *given : to_js(value.given_value());
+    if (parted.asked && ok && json.size() > reply_parts_.part_size())
+        json = reply_parts_.keep(window_id, std::move(json), parted.as_text);
     if (call_trace_on())
         trace_call(window_id, call_id, "reply-queued", std::string(ok ? "ok" : "failed") + " bytes=" + std::to_string(json.size()));
     if (main_thread_scripts_.push_reply(window_id, call_id, ok, std::move(json), answering_on_main_thread))
@@ -610,6 +633,23 @@ void Application::evaluate(WebKitWebView* view, const MainThreadQueue::Script& s
 std::string Application::settle_script(const MainThreadQueue::Script& reply) {
     return "try{window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(reply.call_ids.front()) +
            "," + (reply.ok ? "true" : "false") + "," + to_js(Json(reply.text)) + ")}catch(e){}";
+}
+
+// One part of a reply kept in parts, answered at once on the main thread (it
+// only copies the part), ahead of queued bulk replies.
+void Application::answer_reply_part(std::uint64_t window_id, std::uint64_t call_id, const Json& args) {
+    calls_in_flight_.begin(window_id, call_id, std::string(reply_part_command));
+    const auto token = args.find("token");
+    const auto index = args.find("index");
+    std::optional<std::string> part;
+    if (token != args.end() && token->is_string() && index != args.end() && index->is_number_unsigned())
+        part = reply_parts_.part(window_id, token->get_ref<const std::string&>(), index->get<std::size_t>());
+    answering_on_main_thread = true;
+    if (part)
+        settle(window_id, call_id, true, Reply::json_text(std::move(*part)));
+    else
+        settle(window_id, call_id, false, "The reply is no longer at hand: ask again");
+    answering_on_main_thread = false;
 }
 
 Json Application::calls_held(std::uint64_t window_id, const Json& args) const {

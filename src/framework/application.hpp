@@ -15,6 +15,7 @@
 #include "framework/main_thread_queue.hpp"
 #include "framework/plugin.hpp"
 #include "framework/reply.hpp"
+#include "framework/reply_parts.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -95,7 +96,8 @@ private:
     bool start(std::string& error);
     Window* open_window(const WindowConfig& window, bool for_automation, std::string& error);
     Window* find_window(const std::string& label) const;
-    void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value);
+    void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value, const PartedCall& parted = {});
+    void answer_reply_part(std::uint64_t window_id, std::uint64_t call_id, const nlohmann::ordered_json& args);
     void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
                  const nlohmann::ordered_json* message);
     void run_on_window(std::uint64_t window_id, std::string script);
@@ -122,6 +124,7 @@ private:
     bool automation_main_created_ = false;
     MainThreadQueue main_thread_scripts_;
     CallsInFlight calls_in_flight_;
+    ReplyParts reply_parts_;
     std::size_t drained_bytes_ = 0;  // script bytes run since memory was last handed back
 };
 

@@ -1,5 +1,7 @@
 #include "framework/page_bridge_script.hpp"
 
+#include "framework/reply_parts.hpp"
+
 namespace quorvane::framework {
 
 std::string bridge_script(const std::string& token, const BridgeScriptOptions& options) {
@@ -87,10 +89,46 @@ std::string bridge_script(const std::string& token, const BridgeScriptOptions& o
     askedAt = 0;
   };
 
+  // A reply kept in parts is read a part at a time, each part its own short task;
+  // a string's parts are joined as they are, any other reply is read once whole.
+  var readParts = function (call, kept) {
+    var pieces = [];
+    var next = function () {
+      if (pieces.length >= kept.parts) {
+        var whole = pieces.join("");
+        pieces = null;
+        if (kept.string || call.asText) { call.resolve(whole); return; }
+        var value;
+        try { value = parse(whole); } catch (error) { call.reject("The reply could not be read"); return; }
+        call.resolve(value);
+        return;
+      }
+      send(nextCall++, REPLY_PART, { token: kept.token, index: pieces.length }, {
+        at: now(), cmd: call.cmd, internal: false, reject: call.reject,
+        resolve: function (piece) {
+          if (typeof piece !== "string") { call.reject("The reply could not be read"); return; }
+          pieces.push(piece);
+          next();
+        }
+      });
+    };
+    next();
+  };
+  var keptPrefix = "{\"" + KEPT_KEY + "\":";
+
   var ipc = {
     invoke: function (cmd, args) {
       return new Promise(function (resolve, reject) {
         send(nextCall++, cmd, args, { resolve: resolve, reject: reject, at: now(), cmd: toText(cmd), internal: false });
+      });
+    },
+    // As invoke, but a long reply arrives in parts; with asText, the reply's JSON text.
+    invokeInParts: function (cmd, args, asText) {
+      return new Promise(function (resolve, reject) {
+        var inner = { cmd: toText(cmd), args: args === undefined ? {} : args, text: !!asText };
+        send(nextCall++, IN_PARTS, inner, {
+          resolve: resolve, reject: reject, at: now(), cmd: toText(cmd), internal: false, parted: true, asText: !!asText
+        });
       });
     },
     registerCallback: function (fn) {
@@ -107,6 +145,8 @@ std::string bridge_script(const std::string& token, const BridgeScriptOptions& o
       if (!call) return;
       pending.delete(id);
       if (pending.size === 0 && checkTimer) { cancel(checkTimer); checkTimer = 0; }
+      var kept = !!(ok && call.parted && text.lastIndexOf(keptPrefix, 0) === 0);
+      if (ok && call.asText && !kept) { call.resolve(text); return; }
       var value;
       try {
         value = parse(text);
@@ -114,6 +154,7 @@ std::string bridge_script(const std::string& token, const BridgeScriptOptions& o
         call.reject("The reply could not be read");
         return;
       }
+      if (kept && value && value[KEPT_KEY]) { readParts(call, value[KEPT_KEY]); return; }
       if (ok) call.resolve(value); else call.reject(value);
     },
     __deliver: function (id, payload) {
@@ -129,6 +170,9 @@ std::string bridge_script(const std::string& token, const BridgeScriptOptions& o
     script += "var CHECK_MS=" + std::to_string(options.answer_check_ms) + ";";
     script += "var CALLS_HELD=\"" + std::string(calls_held_command) + "\";";
     script += "var NO_ANSWER=\"" + std::string(no_answer_failure) + "\";";
+    script += "var IN_PARTS=\"" + std::string(in_parts_command) + "\";";
+    script += "var REPLY_PART=\"" + std::string(reply_part_command) + "\";";
+    script += "var KEPT_KEY=\"" + std::string(kept_reply_key) + "\";";
     script += body;
     script += "})();";
     return script;

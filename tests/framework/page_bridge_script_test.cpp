@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "framework/calls_in_flight.hpp"
+#include "framework/reply_parts.hpp"
 
 namespace quorvane::framework {
 namespace {
@@ -112,6 +115,86 @@ console.log(Date.now() - started >= 4 * 30 ? "after the limit" : "too early");
                            30);
     if (out == "SKIP") GTEST_SKIP() << "node is not installed";
     EXPECT_EQ(out, "rejected The program did not answer the call get_repo_info\nafter the limit\n");
+}
+
+// The host's side of a reply kept in parts, written out for the page in node:
+// the small reply standing for it and every part, as the host hands them over.
+std::string kept_reply_script(const std::string& json, std::size_t part_size, bool as_text = false) {
+    ReplyParts parts(part_size);
+    const std::string described = parts.keep(1, json, as_text);
+    nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; auto piece = parts.part(1, nlohmann::ordered_json::parse(described)[std::string(kept_reply_key)]["token"].get<std::string>(), i); ++i)
+        pieces.push_back(nlohmann::ordered_json::parse(*piece));
+    return "var described = " + described + ";\nvar pieces = " + pieces.dump() + ";\n";
+}
+
+// Answers every call the page makes for a kept reply, one at a time, as the host would.
+constexpr const char* answer_parts = R"JS(
+const answer = async (doc, { lose } = {}) => {
+  for (let answered = 0; ; ) {
+    const open = doc.calls().slice(answered);
+    if (open.length === 0) { await wait(1); if (doc.calls().length === answered) return; continue; }
+    for (const call of open) {
+      answered += 1;
+      if (call.cmd === "__in_parts__") doc.settle(call.id, true, described);
+      else if (call.cmd === "__reply_part__" && call.args.index !== lose) doc.settle(call.id, true, pieces[call.args.index]);
+      else if (call.cmd === "__reply_part__") doc.settle(call.id, false, "The reply is no longer at hand: ask again");
+    }
+  }
+};
+)JS";
+
+TEST(PageBridgeScript, AReplyKeptInPartsIsReadAPartAtATimeAndJoined) {
+    // Two- and four-byte characters where the parts would be cut.
+    const std::string text = "diff --git a/é b/é\n+ключ 😀 = \"value\"\n";
+    auto out = run_in_node(kept_reply_script(nlohmann::ordered_json(text).dump(), 5) + answer_parts + R"JS(
+const doc = page();
+const reply = doc.ipc.invokeInParts("get_local_changes_diff", { path: "/r", scope: "all" });
+await answer(doc);
+const [asked] = doc.calls();
+console.log(asked.cmd, asked.args.cmd, JSON.stringify(asked.args.args), asked.args.text);
+console.log(pieces.length > 5 ? "in parts" : "whole");
+console.log(JSON.stringify(await reply));
+)JS",
+                           15000);
+    if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(out, "__in_parts__ get_local_changes_diff {\"path\":\"/r\",\"scope\":\"all\"} false\nin parts\n" +
+                       nlohmann::ordered_json(text).dump() + "\n");
+}
+
+TEST(PageBridgeScript, AKeptReplyThatIsNoStringIsReadAsJsonOrHandedOverAsText) {
+    const std::string json = R"({"files":[{"path":"a","hunks":[]}],"total_additions":3})";
+    auto out = run_in_node(kept_reply_script(json, 4) + answer_parts + R"JS(
+const doc = page();
+const value = doc.ipc.invokeInParts("get_diff", { path: "/r" });
+await answer(doc);
+console.log(JSON.stringify(await value));
+)JS" + kept_reply_script(json, 4, true) + R"JS(
+const other = page();
+const text = other.ipc.invokeInParts("get_diff", { path: "/r" }, true);
+await answer(other);
+console.log(await text);
+// A short reply arrives whole: as its value, or as its text when asked so.
+const third = page();
+const whole = third.ipc.invokeInParts("get_diff", {}, true);
+third.settle(third.calls()[0].id, true, { files: [] });
+console.log(await whole);
+)JS",
+                           15000);
+    if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(out, json + "\n" + json + "\n{\"files\":[]}\n");
+}
+
+TEST(PageBridgeScript, AKeptReplyWhosePartIsGoneFailsTheCall) {
+    auto out = run_in_node(kept_reply_script(nlohmann::ordered_json(std::string(40, 'x')).dump(), 8) + answer_parts + R"JS(
+const doc = page();
+const reply = outcome(doc.ipc.invokeInParts("get_branch_diff", {}));
+await answer(doc, { lose: 2 });
+console.log(await reply);
+)JS",
+                           15000);
+    if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(out, "rejected The reply is no longer at hand: ask again\n");
 }
 
 TEST(CallsInFlight, HoldsACallFromReceiptUntilItsReplyIsHandedOver) {

@@ -4,6 +4,7 @@
 // and returns the reply unchanged; a failure rejects with the command's message.
 import type { Channel } from "../lib/channel";
 import { invoke } from "../lib/invoke";
+import { invokeInParts, invokeJsonText } from "../lib/invokeInParts";
 import { openDialog } from "../lib/plugins";
 import type {
   AheadBehind,
@@ -31,11 +32,20 @@ import type {
   WorkingDirStatus,
 } from "./types";
 
-function call<T>(command: string, args: Record<string, unknown>): Promise<T> {
+/**
+ * How a reply travels: whole; in parts, for the diffs of whole changes, which
+ * can run to megabytes; or in parts as its unread JSON text, for such a reply
+ * that is no string and is read off the main thread.
+ */
+type Delivery = "whole" | "parts" | "text";
+
+function call<T>(command: string, args: Record<string, unknown>, delivery: Delivery = "whole"): Promise<T> {
   const sent: Record<string, unknown> = {};
   for (const [key, value] of Object.entries(args)) {
     if (value !== undefined) sent[key] = value;
   }
+  if (delivery === "parts") return invokeInParts<T>(command, sent);
+  if (delivery === "text") return invokeJsonText(command, sent) as Promise<T>;
   return invoke<T>(command, sent);
 }
 
@@ -70,6 +80,9 @@ export const apiGetFileDiffLines = (token: string, skip: number, limit: number) 
   call<DiffLinesPart>("get_file_diff_lines", { token, skip, limit });
 export const apiGetDiff = (path: string, commit?: string, isMerge?: boolean) =>
   call<DiffResult>("get_diff", { path, commit, isMerge });
+/** A commit's diff as the reply's JSON text (a `DiffResult`), for a whole commit read off the main thread. */
+export const apiGetDiffJsonText = (path: string, commit?: string, isMerge?: boolean) =>
+  call<string>("get_diff", { path, commit, isMerge }, "text");
 export const apiGetLocalFileDiff = (path: string, filePath: string, staged: boolean) =>
   call<DiffResult>("get_local_file_diff", { path, filePath, staged });
 /** The file's staged or unstaged diff as git prints it. */
@@ -77,14 +90,14 @@ export const apiGetFilePatch = (path: string, filePath: string, staged: boolean)
   call<string>("get_file_patch", { path, filePath, staged });
 export const apiGetFileWithChanges = (path: string, filePath: string, staged: boolean) =>
   call<FileWithChanges>("get_file_with_changes", { path, filePath, staged });
-export const apiGetStagedDiffRaw = (path: string) => call<string>("get_staged_diff_raw", { path });
+export const apiGetStagedDiffRaw = (path: string) => call<string>("get_staged_diff_raw", { path }, "parts");
 /** `scope`: "unstaged", "staged", or anything else for all local changes. */
 export const apiGetLocalChangesDiff = (path: string, scope: string) =>
-  call<string>("get_local_changes_diff", { path, scope });
+  call<string>("get_local_changes_diff", { path, scope }, "parts");
 export const apiGetDiffRange = (path: string, fromRef: string, toRef: string) =>
-  call<string>("get_diff_range", { path, fromRef, toRef });
+  call<string>("get_diff_range", { path, fromRef, toRef }, "parts");
 export const apiGetBranchDiff = (path: string, branch: string, base: string) =>
-  call<string>("get_branch_diff", { path, branch, base });
+  call<string>("get_branch_diff", { path, branch, base }, "parts");
 /** A file's bytes as base64, from the working tree when `rev` is absent. */
 export const apiReadFileBase64 = (repoPath: string, filePath: string, rev?: string) =>
   call<string>("read_file_base64", { repoPath, filePath, rev });

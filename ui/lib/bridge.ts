@@ -4,6 +4,8 @@
 
 export interface HostBridge {
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  /** As invoke, but a long reply arrives in parts; with `asText`, the reply's JSON text. */
+  invokeInParts?(cmd: string, args: Record<string, unknown>, asText: boolean): Promise<unknown>;
   registerCallback(handler: (payload: unknown) => void): number;
   unregisterCallback(id: number): void;
 }

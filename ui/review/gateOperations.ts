@@ -1,6 +1,9 @@
-// The secret work a review does over whole diffs, as one table the page runs
-// either in its worker or, where there is no worker, in place.
+// The work a review does over whole diffs (reading them, scanning and redacting
+// them), as one table the page runs either in its worker or, where there is no
+// worker, in place.
+import type { DiffResult } from "../git/types";
 import { scanDiffForSecrets } from "../secrets/secretScanner";
+import { diffToUnifiedText, extractDiffFilePaths } from "./diffText";
 import { redactReviewInput, scanReviewInput } from "./reviewGate";
 
 export const GATE_OPERATIONS = {
@@ -8,6 +11,11 @@ export const GATE_OPERATIONS = {
   redactReviewInput,
   /** The findings of every added line of a diff. */
   scanDiff: (diff: string) => scanDiffForSecrets(diff).findings,
+  /** The working-tree scan: the findings with the counts of the scan. */
+  scanDiffResult: scanDiffForSecrets,
+  /** A commit's diff, given as the JSON text of its DiffResult, as unified text. */
+  unifiedDiffOfReply: (json: string) => diffToUnifiedText(JSON.parse(json) as DiffResult),
+  diffFilePaths: extractDiffFilePaths,
 };
 
 export type GateOperations = typeof GATE_OPERATIONS;

@@ -17,7 +17,7 @@ import { useReviewStore } from "./reviewStore";
 import type { ReviewRequest, ReviewResult, Severity } from "../ai/reviewExchange";
 import type { ReviewRecord, ReviewScope, UnredactedFinding } from "./reviewTypes";
 import type { SecretFinding } from "../secrets/secretScanner";
-import { extractDiffFilePaths, fetchScopeDiff, type SelectedCommit } from "./scopeDiff";
+import { fetchScopeDiff, type SelectedCommit } from "./scopeDiff";
 
 export const NO_DIFF_CONTENT = "No diff content to review";
 export const REVIEW_FAILED = "Review failed";
@@ -111,7 +111,7 @@ async function gatherReviewInput(repoPath: string, diff: string, oldRev: string 
   } catch {
     // An unreadable .quorvane.json leaves the global rules.
   }
-  const filePaths = extractDiffFilePaths(diff);
+  const filePaths = await offMainThread("diffFilePaths", diff);
   const assets = await buildAssetContext(repoPath, filePaths, oldRev, newRev);
   const qaContext =
     settings.includeQAReport && isMeaningfulQaContext(settings.defaultQATemplate) ? settings.defaultQATemplate : undefined;

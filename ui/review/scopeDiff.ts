@@ -1,7 +1,8 @@
-// The diff of each review scope, and the file paths a diff touches.
-import { apiGetBranchDiff, apiGetDiff, apiGetDiffRange, apiGetLocalChangesDiff, apiGetStagedDiffRaw } from "../git/gitApi";
-import type { DiffResult } from "../git/types";
+// The diff of each review scope. A whole change can run to megabytes: it is
+// read in parts, and a commit's diff is written out as text off the main thread.
+import { apiGetBranchDiff, apiGetDiffJsonText, apiGetDiffRange, apiGetLocalChangesDiff, apiGetStagedDiffRaw } from "../git/gitApi";
 import { EMPTY_TREE_HASH } from "./assetContext";
+import { offMainThread } from "./gateWorker";
 import type { ReviewScope } from "./reviewTypes";
 
 export interface SelectedCommit {
@@ -14,34 +15,6 @@ export interface ScopeDiff {
   diff: string;
   oldRev: string | null;
   newRev: string | null;
-}
-
-/** A commit diff as unified text; the same path stands on both sides. */
-export function diffToUnifiedText(result: DiffResult): string {
-  return result.files
-    .map((file) => {
-      const header = [`diff --git a/${file.path} b/${file.path}`, `--- a/${file.path}`, `+++ b/${file.path}`];
-      const hunks = file.hunks.map((hunk) =>
-        [
-          `@@ -${hunk.old_start},${hunk.old_lines} +${hunk.new_start},${hunk.new_lines} @@`,
-          ...hunk.lines.map((line) => `${line.line_type === "add" ? "+" : line.line_type === "remove" ? "-" : " "}${line.content}`),
-        ].join("\n"),
-      );
-      return [...header, ...hunks].join("\n");
-    })
-    .join("\n\n");
-}
-
-/** The paths of the diff's file headers, in order, duplicates kept. */
-export function extractDiffFilePaths(diff: string): string[] {
-  const paths: string[] = [];
-  for (const line of diff.split("\n")) {
-    if (!line.startsWith("diff --git a/")) continue;
-    const rest = line.slice("diff --git a/".length);
-    const split = rest.indexOf(" b/");
-    if (split >= 0) paths.push(rest.slice(0, split));
-  }
-  return paths;
 }
 
 const oldSideOf = (commit: SelectedCommit) => (commit.parents.length > 0 ? `${commit.hash}^` : EMPTY_TREE_HASH);
@@ -57,8 +30,8 @@ export async function fetchScopeDiff(repoPath: string, scope: ReviewScope, selec
     case "commits": {
       if (selectedCommits.length === 1) {
         const commit = selectedCommits[0];
-        const result = await apiGetDiff(repoPath, commit.hash, commit.parents.length > 1);
-        return { diff: diffToUnifiedText(result), oldRev: oldSideOf(commit), newRev: commit.hash };
+        const reply = await apiGetDiffJsonText(repoPath, commit.hash, commit.parents.length > 1);
+        return { diff: await offMainThread("unifiedDiffOfReply", reply), oldRev: oldSideOf(commit), newRev: commit.hash };
       }
       const byDate = [...selectedCommits].sort((a, b) => Date.parse(b.date) - Date.parse(a.date));
       const newest = byDate[0];
