@@ -9,6 +9,7 @@
 #include "git/checks.hpp"
 #include "git/diff_options.hpp"
 #include "git/hunk_patch.hpp"
+#include "git/steady_read.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -42,9 +43,22 @@ Status apply_hunk(const std::string& repo, const std::string& file_path, std::ui
                   const std::optional<std::string>& expected_header, HunkAction action) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
-        GitArgs diff_args = hunk_diff_args(action == HunkAction::unstage, file_path);
-        GitChild diff = run_checked(repo, diff_args);
-        if (!diff.accepted) throw GitError(failure_message(diff, diff_args));
+        const bool staged = action == HunkAction::unstage;
+        GitArgs diff_args = hunk_diff_args(staged, file_path);
+        GitChild diff;
+        auto read = [&]() -> Result<std::vector<std::string>> {
+            diff = run_checked(repo, diff_args);
+            if (!diff.accepted) return fail(failure_message(diff, diff_args));
+            return paths_in_diff(diff.out);
+        };
+        // A hunk of the working tree is staged or discarded as git read it:
+        // read steadily, never through a folder swapped for a link.
+        if (staged) {
+            auto once = read();
+            if (!once) throw GitError(once.error());
+        } else {
+            check(read_steadily(repo, {file_path}, read));
+        }
         auto index = static_cast<std::size_t>(std::min<std::uint64_t>(hunk_index, SIZE_MAX));
         HunkPatch patch = build_hunk_patch(diff.out, index, expected_header);
         if (!patch.error.empty()) throw GitError(patch.error);

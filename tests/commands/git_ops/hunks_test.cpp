@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dispatch_call.hpp"
+#include "support/folder_swapper.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
@@ -128,6 +129,28 @@ TEST(GitOpsHunks, AGlobLikeNameIsOnlyThatFile) {
     call_ok("stage_hunk", hunk_args(repo, "[ab].txt", 0, std::nullopt));
     EXPECT_EQ(index_bytes(repo, "[ab].txt"), version(kind, false, true));
     EXPECT_EQ(index_bytes(repo, "a.txt"), version(kind, false, false));
+}
+
+// A hunk is staged as git read the working file: never one read through a
+// folder swapped for a link to somewhere else, whenever the swap falls.
+TEST(GitOpsHunks, NoHunkIsStagedFromAFileReachedThroughASwappedFolder) {
+    TempRepo repo;
+    TempRepo outside("outside", false);
+    repo.commit_file("sub/f.txt", "one\n", "base");
+    outside.write("f.txt", "one\ntheirs\n");
+    repo.write("sub/f.txt", "one\nmine\n");
+    const std::string header = "@@ -1 +1,2 @@";
+    {
+        FolderSwapper swapper(repo.file("sub"), outside.path());
+        for (int i = 0; i < 150; ++i) {
+            call("stage_hunk", hunk_args(repo, "sub/f.txt", 0, header));
+            ASSERT_EQ(index_bytes(repo, "sub/f.txt").find("theirs"), std::string::npos) << i;
+            repo.git({"reset", "-q", "--", "sub/f.txt"});  // the index alone
+        }
+    }
+    call_ok("stage_hunk", hunk_args(repo, "sub/f.txt", 0, header));
+    EXPECT_EQ(index_bytes(repo, "sub/f.txt"), "one\nmine\n");
+    EXPECT_EQ(outside.read("f.txt"), "one\ntheirs\n");
 }
 
 }  // namespace
