@@ -9,9 +9,12 @@
 //   keyboard's repeat rate (every 33 ms) until the root row is shown, timed in
 //   the page, with the longest frame meanwhile (the longest time between two
 //   painted frames, so every page task counts).
-// Each on three histories of the same commits: with its two branches, with
-// 1,200 merged feature branches kept, and with 7,000 pull-request references
-// fetched beside them (loose references, as a fetch leaves them).
+// Each on four histories of the same commits: with its two branches; with
+// 1,200 merged feature branches kept; with 7,000 pull-request heads beside
+// those as a clone of a hosted repository keeps them (refs/pull/<n>/head,
+// packed, outside the branches the history shows); and with 7,000 pull-request
+// branches fetched as remote branches (loose references, as a fetch leaves
+// them), which the history shows and labels.
 // The baseline, in the same run: one `git log` of the whole history in graph
 // order with the command's format, from the shell. Each round starts a fresh
 // walk of the history (a branch is moved, so the program's kept walk no longer
@@ -167,13 +170,16 @@ async function bothSeries(label) {
   await series(`${label}, no commit-graph file`);
 }
 
-const only = process.env.HISTORIES ? process.env.HISTORIES.split(",") : ["plain", "branches", "refs"];
+const only = process.env.HISTORIES ? process.env.HISTORIES.split(",") : ["plain", "branches", "pulls", "refs"];
 try {
   await openRepositoryInWindow(session, repo, { tab: "commits", timeout: 120000 });
   if (only.includes("plain")) await bothSeries("two branches");
   addReferences(git, repo, 1200, "refs/heads/feature/merged-");
   total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
   if (only.includes("branches")) await bothSeries("1,200 merged feature branches");
+  addReferences(git, repo, 7000, "refs/pull/", "/head");
+  git(repo, ["pack-refs", "--all"]);
+  if (only.includes("pulls")) await bothSeries("1,200 branches and 7,000 packed refs/pull/<n>/head");
   addReferences(git, repo, 7000, "refs/remotes/origin/pull/");
   total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
   if (only.includes("refs")) await bothSeries("1,200 branches and 7,000 pull-request references");

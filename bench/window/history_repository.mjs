@@ -58,15 +58,16 @@ export function makeHistoryRepository(git, repo, commits) {
 }
 
 /**
- * `count` loose references named `prefix` + a number, one on every so many
- * commits of the history, as a repository keeps its merged feature branches
- * or the pull requests it fetched (refs/remotes/origin/pull/<n>).
+ * `count` loose references named `prefix` + a number + `suffix`, one on every
+ * so many commits of the history, as a repository keeps its merged feature
+ * branches or the pull requests it fetched (refs/remotes/origin/pull/<n>,
+ * refs/pull/<n>/head).
  */
-export function addReferences(git, repo, count, prefix) {
+export function addReferences(git, repo, count, prefix, suffix = "") {
   const commits = git(repo, ["rev-list", "--all"]).trim().split("\n");
   const step = Math.max(1, Math.floor(commits.length / count));
   const lines = [];
-  for (let i = 0; i < count; i++) lines.push(`create ${prefix}${i + 1} ${commits[(i * step) % commits.length]}`);
+  for (let i = 0; i < count; i++) lines.push(`create ${prefix}${i + 1}${suffix} ${commits[(i * step) % commits.length]}`);
   git(repo, ["update-ref", "--stdin"], lines.join("\n") + "\n");
 }
 
