@@ -7,7 +7,7 @@ import type { GraphRow } from "../graph/graphLayout";
 import { sortRefLabels } from "../graph/refLabels";
 import type { HistoryCommit } from "../repoTypes";
 import { Avatar } from "./Avatar";
-import { formatCommitDate } from "./formatCommitDate";
+import { commitDateWidth, formatCommitDate } from "./formatCommitDate";
 import { RefLabels } from "./RefLabels";
 import { showBidiControls } from "../../lib/bidiControls";
 
@@ -57,7 +57,9 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
           {showBidiControls(commit.author)}
         </bdi>
       </span>
-      <span className="w-[120px] shrink-0 text-end text-[11px] tabular-nums text-text-muted">{formatCommitDate(commit.date, language)}</span>
+      <span className="shrink-0 overflow-hidden whitespace-nowrap text-end text-[11px] tabular-nums text-text-muted" style={{ width: commitDateWidth(language) }}>
+        {formatCommitDate(commit.date, language)}
+      </span>
       <span className="w-[55px] shrink-0 text-end font-mono text-[11px] text-text-subtle">{commit.shortHash}</span>
     </div>
   );

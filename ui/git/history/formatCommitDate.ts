@@ -46,3 +46,9 @@ export function formatCommitDate(dateText: string, language = "en"): string {
   if (/\d/.test(part("month"))) return `${day.format(date)} ${time.format(date)}`;
   return `${part("day")} ${part("month")} ${part("year")} ${time.format(date)}`;
 }
+
+/** Pixels of the history's date column: the year-month-day form of languages with a numbered month is wider. */
+export function commitDateWidth(language = "en"): number {
+  const month = formatsFor(language).day.formatToParts(new Date(2026, 11, 16)).find((p) => p.type === "month")?.value ?? "";
+  return /\d/.test(month) ? 150 : 120;
+}

@@ -3,7 +3,7 @@ import type { HistoryCommit } from "../repoTypes";
 import { initials } from "./Avatar";
 import { clickSelection } from "./commitSelection";
 import { filterCommits } from "./commitSearch";
-import { formatCommitDate } from "./formatCommitDate";
+import { commitDateWidth, formatCommitDate } from "./formatCommitDate";
 import { historyPageSize, LARGEST_WAITING_PAGE } from "./historyPageSize";
 import { continueSearch, type SearchResult } from "./useCommitSearch";
 
@@ -96,8 +96,9 @@ describe("formatCommitDate", () => {
     ["zh-CN", "2026年12月16日 21:31"],
     ["zh-TW", "2026年12月16日 21:31"],
     ["ko", "2026년 12월 16일 21:31"],
-  ])("writes the month as %s writes it", (language, expected) => {
+  ])("writes the month as %s writes it, in a column wide enough for that form", (language, expected) => {
     expect(formatCommitDate("2026-12-16T21:31:00", language)).toBe(expected);
+    expect(commitDateWidth(language)).toBeGreaterThan(commitDateWidth("en"));
   });
 
   it("reads git's own date form, as stash entries carry it", () => {
