@@ -40,7 +40,7 @@ export interface SidebarProps {
 
 /** The store fields this view draws from. */
 const SIDEBAR_FIELDS = [
-  "applyStash", "branchTracking", "branches", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
+  "applyStash", "branchTracking", "branches", "branchesLoaded", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
   "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
   "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
   "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags", "tagsLoaded",
@@ -385,7 +385,7 @@ export function Sidebar({ width }: SidebarProps) {
         <SidebarSection
           title={t("sidebar.branches")}
           icon={<GitBranch size={12} />}
-          count={s.branches.filter((b) => !b.isRemote).length}
+          count={s.branchesLoaded ? s.branches.filter((b) => !b.isRemote).length : undefined}
           actionButton={
             repo && (
               <HoverButton title={t("sidebar.createNewBranch")} onClick={() => setNewBranch({ from: null })}>
@@ -397,6 +397,11 @@ export function Sidebar({ width }: SidebarProps) {
           {newBranch && <NewBranchForm key={newBranch.from ?? ""} startPoint={newBranch.from} onClose={() => setNewBranch(null)} />}
           {!repo ? (
             <Empty>{t("sidebar.openRepoFirst")}</Empty>
+          ) : !s.branchesLoaded ? (
+            <Empty>
+              <Loader2 size={12} className="me-1 inline animate-spin" />
+              {t("sidebar.loadingBranches")}
+            </Empty>
           ) : localRows.length === 0 ? (
             <Empty>{t("sidebar.noBranches")}</Empty>
           ) : (

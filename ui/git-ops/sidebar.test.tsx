@@ -144,3 +144,25 @@ describe("Sidebar with thousands of branches", () => {
     expect(view.container.querySelector('[data-branch="b0999"]')).not.toBeNull();
   });
 });
+
+describe("Sidebar branches before they come", () => {
+  it("says the branches are loading, not that there are none, and counts them once they came", async () => {
+    const list = [{ name: "main", is_remote: false, is_current: true }, { name: "origin/main", is_remote: true, is_current: false }];
+    const waiting: ((list: unknown) => void)[] = [];
+    let answered = false;
+    const answer = () => {
+      answered = true;
+      waiting.splice(0).forEach((resolve) => resolve(list));
+    };
+    backend.on("get_branches", () => (answered ? list : new Promise((resolve) => waiting.push(resolve))));
+    const view = render(<Sidebar width={240} />);
+    const opened = useRepoStore.getState().openRepoByPath("/projects/a");
+    await waitFor(() => expect(view.container.textContent).toContain("Loading branches…"));
+    expect(view.container.textContent).not.toContain("No branches found");
+    answer();
+    await act(() => opened);
+    await waitFor(() => expect(view.container.querySelector('[data-branch="main"]')).not.toBeNull());
+    expect(view.container.textContent).not.toContain("Loading branches…");
+    expect(view.container.querySelector('[data-section="Branches"]')!.textContent).toMatch(/Branches\s*1/);
+  });
+});

@@ -251,8 +251,9 @@ export const useRepoStore = create<RepoStoreState>()(
           git.apiGetBranches,
           (branches) => ({
             branches: branches.map((b) => ({ name: b.name, isRemote: b.is_remote, isCurrent: b.is_current })),
+            branchesLoaded: true,
           }),
-          "sidebar.failedToFetchBranches",
+          (failure) => ({ error: errorText(failure, i18next.t("sidebar.failedToFetchBranches")), branchesLoaded: true }),
         ),
 
         async fetchCommits() {

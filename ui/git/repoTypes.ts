@@ -119,6 +119,8 @@ export interface RepoFields {
   currentRepo: RepoEntry | null;
   lastOpenedRepoPath: string | null;
   branches: StoreBranch[];
+  /** False until the current repository's branches have come (or failed to), so "no branches" is not said while they load. */
+  branchesLoaded: boolean;
   commits: HistoryCommit[];
   rawCommitCount: number;
   hasMoreCommits: boolean;
@@ -311,6 +313,7 @@ export type RepoStoreState = RepoFields & RepoActions & RepoOperations & Network
 export function perRepositoryStart() {
   return {
     branches: [] as StoreBranch[],
+    branchesLoaded: false,
     commits: [] as HistoryCommit[],
     rawCommitCount: 0,
     branchHeads: {} as BranchHeads,
