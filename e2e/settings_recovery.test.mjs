@@ -4,7 +4,7 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, testLimit, waitFor } from "./lib/program.mjs";
 
@@ -228,6 +228,69 @@ describe("a settings folder that cannot be written", () => {
       }
     } finally {
       freeze(folder, false);
+      cleanup();
+    }
+  });
+});
+
+describe("a full disk", () => {
+  it("takes the window's copy too: the next start says the newer settings could not be kept", async () => {
+    const { home, cleanup } = temporaryHome();
+    const folder = settingsFolder(home);
+    const file = join(folder, "quorvane-settings.json");
+    const fullDisk = join(home, "disk-is-full");
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(file, document({ networkSilenceSeconds: 20 }));
+    const env = { QUORVANE_TEST_FULL_DISK_FLAG: fullDisk };
+    try {
+      let program = await launch({ home, env });
+      let run = { home, page: (script, arg) => program.session.execute(script, [arg]), until: (script) => waitFor(program.session, script) };
+      try {
+        await run.until("return !!document.querySelector('[data-testid=sidebar]')");
+        await setSilenceLimit(run, 21);
+        await fileWhere(file, (text) => JSON.parse(text).state.networkSilenceSeconds === 21);
+        const webStorage = await run.page("return JSON.stringify(Object.assign({}, localStorage))");
+
+        writeFileSync(fullDisk, "");
+        await setSilenceLimit(run, 22);
+        await run.until("return !!document.querySelector('[data-testid=load-notice-unsaved]')");
+        const text = await run.page("return document.querySelector('[data-testid=load-notice-unsaved]').textContent");
+        assert.match(text, /\(Failed to write settings file: .*quorvane-settings\.json: No space left on device\)/);
+        // The web view's storage lives on the same disk: what the window put there is not kept either.
+        await run.page(
+          "localStorage.clear(); for (const [key, value] of Object.entries(JSON.parse(arguments[0]))) localStorage.setItem(key, value); return true;",
+          webStorage,
+        );
+      } finally {
+        await program.stop();
+      }
+      assert.equal(JSON.parse(readFileSync(file, "utf8")).state.networkSilenceSeconds, 21);
+
+      program = await launch({ home, env });
+      run = { home, page: (script, arg) => program.session.execute(script, [arg]), until: (script) => waitFor(program.session, script) };
+      try {
+        await run.until("return !!document.querySelector('[data-testid=load-notice-lost]')");
+        assert.match(
+          await run.page("return document.querySelector('[data-testid=load-notice-lost]').textContent"),
+          /^Your newest settings could not be saved before Quorvane closed last time, so the settings saved before them are shown\.$/,
+        );
+        await new Promise((r) => setTimeout(r, 300));
+        await program.screenshot("settings-lost-after-full-disk");
+        // Said once: the disk has room again and the next start has nothing to say.
+        rmSync(fullDisk);
+        await setSilenceLimit(run, 23);
+        await fileWhere(file, (text) => JSON.parse(text).state.networkSilenceSeconds === 23);
+      } finally {
+        await program.stop();
+      }
+      program = await launch({ home, env });
+      try {
+        await waitFor(program.session, "return !!document.querySelector('[data-testid=sidebar]')");
+        assert.equal(await program.session.execute("return !!document.querySelector('[data-testid=load-notice]')"), false);
+      } finally {
+        await program.stop();
+      }
+    } finally {
       cleanup();
     }
   });

@@ -84,7 +84,7 @@ framework::AccessControl window_capability() {
                     "is_resizable", "is_maximizable", "is_minimizable", "is_closable", "is_visible", "is_enabled",
                     "is_always_on_top", "title", "theme", "current_monitor", "primary_monitor",
                     "available_monitors", "monitor_from_point", "cursor_position", "internal_toggle_maximize",
-                    "set_focus"}},
+                    "set_focus", "set_close_warning"}},
         {"dialog", {"open", "save", "message"}},
         {"process", {"exit", "restart"}},
         {"shell", {"open"}},

@@ -10,6 +10,7 @@
 
 #include "framework/app_address.hpp"
 #include "framework/call_trace.hpp"
+#include "framework/close_warning.hpp"
 #include "framework/bridge_message.hpp"
 #include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
@@ -329,6 +330,7 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
     }
     gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(view));
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), window.get());
+    guard_window_close(widget);
     // A web view asked to close (window.close(), the driver closing its window) takes its window along.
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), widget);
     window->widget = widget;

@@ -32,6 +32,8 @@ constexpr std::array<Rule, 6> window_options{{{"label", Kind::text},
 
 const CommandRules command_rules[] = {
     {"plugin:window|set_focus", {{{"label", Kind::text}}}},
+    {"plugin:window|set_close_warning",
+     {{{"title", Kind::text}, {"message", Kind::text}, {"close", Kind::text}, {"keep", Kind::text}}}},
     {"plugin:webview|create_webview_window", {{{"options", Kind::object}}}},
     {"plugin:shell|open", {{{"path", Kind::text}}}},
     {"plugin:dialog|open",

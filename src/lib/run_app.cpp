@@ -161,6 +161,8 @@ void run_app(int argc, char** argv) {
             auto [end, problem] = std::from_chars(check, check + std::strlen(check), ms);
             if (problem == std::errc{} && *end == '\0' && ms >= 50) options.answer_check_ms = ms;
         }
+        if (const char* flag = std::getenv("QUORVANE_TEST_FULL_DISK_FLAG"); flag && *flag)
+            commands::fail_settings_writes_while(flag);
     }
     framework::remember_launch_arguments(argc, argv);
     claim_single_instance(argc, argv);

@@ -26,12 +26,13 @@ TEST(AccessControl, WindowLabelPatterns) {
 
 TEST(AccessControl, TheWindowCapability) {
     AccessControl acl = app::window_capability();
-    EXPECT_EQ(acl.size(), 100u);
+    EXPECT_EQ(acl.size(), 101u);
     for (const char* window : {"main", "blueprint-diff-", "blueprint-diff-Content/Hero.uasset"}) {
         for (const char* command : {"plugin:app|version", "plugin:dialog|open", "plugin:dialog|save",
                                     "plugin:dialog|message", "plugin:shell|open", "plugin:updater|check",
                                     "plugin:updater|download_and_install", "plugin:process|restart",
-                                    "plugin:window|set_focus", "plugin:webview|create_webview_window"}) {
+                                    "plugin:window|set_focus", "plugin:window|set_close_warning",
+                                    "plugin:webview|create_webview_window"}) {
             EXPECT_EQ(acl.check(command, window, true), std::nullopt) << window << " " << command;
         }
     }

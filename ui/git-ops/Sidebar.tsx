@@ -2,7 +2,7 @@
 // repositories, and the submodules, branches, remotes, tags, stashes and LFS
 // locks of the open one, with their context menus and dialogs.
 import {
-  Archive, ArrowLeft, ArrowUpFromLine, Box, ChevronDown, ChevronRight, Database, FolderGit2, GitBranch,
+  Archive, ArrowLeft, ArrowUpFromLine, Box, ChevronDown, ChevronRight, Database, FolderGit2, FolderX, GitBranch,
   Globe, Loader2, Lock, Plus, Tag, Trash2, Undo2, Unlock,
 } from "lucide-react";
 import { useEffect, useMemo, useState, type MouseEvent, type ReactNode } from "react";
@@ -12,6 +12,7 @@ import { RemovedRefNotice } from "./RemovedRefNotice";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import { useRepoFields } from "../git/useRepoFields";
+import type { UnreachableReason } from "../git/unreachableRepos";
 import type { RepoEntry, StoreSubmodule } from "../git/repoTypes";
 import { messageDialog, openUrl } from "../lib/plugins";
 import { openInEditor, openTerminal } from "../settings/desktopApi";
@@ -42,10 +43,17 @@ export interface SidebarProps {
 const SIDEBAR_FIELDS = [
   "applyStash", "branchTracking", "branches", "branchesLoaded", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
   "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
-  "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
+  "locateRepository", "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
   "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags", "tagsLoaded",
-  "toggleBranchFolder",
+  "toggleBranchFolder", "unreachableRepos",
 ] as const;
+
+/** What an entry whose folder cannot be opened says of it. */
+const UNREACHABLE_TEXT: Record<UnreachableReason, string> = {
+  missing: "sidebar.repoFolderMissing",
+  notFolder: "sidebar.repoNotFolder",
+  notRepository: "sidebar.repoNotRepository",
+};
 
 export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty">): string {
   if (m.isDirty) return "text-warning";
@@ -253,7 +261,36 @@ export function Sidebar({ width }: SidebarProps) {
   const localShown = useRowsInSlices(localElements.length);
   const remoteShown = useRowsInSlices(remoteElements.length);
 
+  const unreachableRow = (entry: RepoEntry, reason: UnreachableReason, level: number) => (
+    <div
+      key={entry.id}
+      className="space-y-0.5 py-1 pe-2 text-xs"
+      style={{ paddingInlineStart: 12 + 16 * level }}
+      data-repo={entry.path}
+      data-repo-unreachable={reason}
+    >
+      <div className="flex items-center gap-1.5">
+        <FolderX size={13} className="shrink-0 text-warning" />
+        <span className="truncate text-text-muted" dir="auto">{showBidiControls(entry.name)}</span>
+      </div>
+      <p className="text-[11px] text-warning">{t(UNREACHABLE_TEXT[reason])}</p>
+      <p className="break-all font-mono text-[11px] text-text-muted" dir="auto" data-testid="repo-unreachable-path">
+        {showBidiControls(entry.path)}
+      </p>
+      <div className="flex gap-2 pt-0.5">
+        <button type="button" className="text-[11px] text-accent hover:underline" onClick={() => void s.locateRepository(entry.id)} data-testid="repo-locate">
+          {t("sidebar.locateRepo")}
+        </button>
+        <button type="button" className="text-[11px] text-text-muted hover:text-text hover:underline" onClick={() => s.removeRepository(entry.id)} data-testid="repo-remove">
+          {t("contextMenu.removeFromList")}
+        </button>
+      </div>
+    </div>
+  );
+
   const repoRow = ({ repo: entry, level, isLastChild }: { repo: RepoEntry; level: number; isLastChild: boolean }) => {
+    const unreachable = s.unreachableRepos[entry.id];
+    if (unreachable) return unreachableRow(entry, unreachable, level);
     const isOpen = entry.id === repo?.id;
     const isParentOfOpen = parent?.id === entry.id;
     const sub = isSubmoduleRepo(entry);

@@ -58,6 +58,9 @@ export async function pickRepositoryFolder(): Promise<string | undefined> {
 
 // Repository, history and diffs.
 export const apiOpenRepository = (path: string) => call<RepoInfo>("open_repository", { path });
+/** What stands at a folder that could not be opened as a repository. */
+export type RepositoryFolderState = "missing" | "notFolder" | "notRepository" | "repository";
+export const apiRepositoryFolderState = (path: string) => call<RepositoryFolderState>("repository_folder_state", { path });
 export const apiGetRepoInfo = (path: string) => call<RepoInfo>("get_repo_info", { path });
 export const apiGetRepoState = (path: string) => call<RepoState>("get_repo_state", { path });
 /** A page of commits of every reference, newest first; `branch` does not narrow it. */

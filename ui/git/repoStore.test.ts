@@ -83,6 +83,86 @@ describe("opening repositories", () => {
     expect(store()).toMatchObject({ error: "Not a valid git repository", isLoading: false, currentRepo: null });
   });
 
+  describe("a folder that is gone or holds no repository", () => {
+    const moved = new Set<string>();
+    beforeEach(() => {
+      moved.clear();
+      backend.on("open_repository", (a) => {
+        if (moved.has(a.path as string)) throw "Not a valid git repository";
+        return repoInfo(a.path as string);
+      });
+    });
+
+    // A listed repository moved away, a handed folder without a repository, a handed file.
+    it.each(["missing", "notRepository", "notFolder"] as const)("is said on its own entry (%s), and the open repository stays", async (state) => {
+      backend.on("repository_folder_state", () => state);
+      await store().openRepoByPath("/projects/alpha");
+      await store().openRepoByPath("/projects/beta");
+      moved.add("/projects/beta");
+      await store().openRepoByPath("/projects/alpha");
+      await store().openRepoByPath("/projects/beta");
+      await store().openRepoByPath("/elsewhere/gamma");
+      moved.add("/elsewhere/gamma");
+      await store().openRepoByPath("/projects/alpha");
+      await store().openRepoByPath("/elsewhere/gamma");
+      expect(store()).toMatchObject({ error: null, isLoading: false, currentRepo: { path: "/projects/alpha" } });
+      expect(store().repositories.map((r) => r.path)).toEqual(["/projects/alpha", "/projects/beta", "/elsewhere/gamma"]);
+      expect(store().unreachableRepos).toEqual({ "/projects/beta": state, "/elsewhere/gamma": state });
+
+      moved.add("/new/place");
+      await store().openRepoByPath("/new/place");
+      expect(store().repositories.at(-1)).toMatchObject({ id: "/new/place", name: "place", currentBranch: "" });
+      expect(store().unreachableRepos["/new/place"]).toBe(state);
+    });
+
+    it("Locate… puts the chosen folder in the entry's place; Remove from List drops it", async () => {
+      backend.on("repository_folder_state", () => "missing");
+      await store().openRepoByPath("/projects/alpha");
+      await store().openRepoByPath("/projects/beta");
+      await store().openRepoByPath("/projects/delta");
+      moved.add("/projects/beta");
+      moved.add("/projects/delta");
+      await store().openRepoByPath("/projects/beta");
+      await store().openRepoByPath("/projects/delta");
+
+      backend.on("plugin:dialog|open", () => "/moved/not-a-repo");
+      moved.add("/moved/not-a-repo");
+      await store().locateRepository("/projects/beta");
+      expect(store().error).toBe("/moved/not-a-repo is not a git repository. Choose the folder that holds the repository.");
+      expect(store().unreachableRepos["/projects/beta"]).toBe("missing");
+
+      backend.on("plugin:dialog|open", () => "/moved/beta");
+      await store().locateRepository("/projects/beta");
+      expect(store().repositories.map((r) => r.path)).toEqual(["/projects/alpha", "/moved/beta", "/projects/delta"]);
+      expect(store()).toMatchObject({ currentRepo: { id: "/moved/beta", name: "beta" }, lastOpenedRepoPath: "/moved/beta" });
+      expect(store().unreachableRepos).toEqual({ "/projects/delta": "missing" });
+
+      // Located where another entry already is: one entry stays.
+      backend.on("plugin:dialog|open", () => "/projects/alpha");
+      await store().locateRepository("/projects/delta");
+      expect(store().repositories.map((r) => r.path)).toEqual(["/projects/alpha", "/moved/beta"]);
+      expect(store().currentRepo!.path).toBe("/projects/alpha");
+
+      moved.add("/moved/beta");
+      await store().openRepoByPath("/moved/beta");
+      store().removeRepository("/moved/beta");
+      expect(store().repositories.map((r) => r.path)).toEqual(["/projects/alpha"]);
+      expect(store().unreachableRepos).toEqual({});
+    });
+
+    it("a folder that opens again loses its mark", async () => {
+      backend.on("repository_folder_state", () => "missing");
+      await store().openRepoByPath("/projects/beta");
+      moved.add("/projects/beta");
+      await store().openRepoByPath("/projects/beta");
+      expect(store().unreachableRepos).toEqual({ "/projects/beta": "missing" });
+      moved.delete("/projects/beta");
+      await store().openRepoByPath("/projects/beta");
+      expect(store().unreachableRepos).toEqual({});
+      expect(store().repositories).toHaveLength(1);
+    });
+  });
+
   it("drops a slow reply for repository A once the user switched to B", async () => {
     backend.on("get_branches", (a) => [{ name: `${a.path}-branch`, is_remote: false, is_current: true }]);
     await store().openRepoByPath("/projects/a");

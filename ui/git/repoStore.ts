@@ -20,6 +20,7 @@ import {
   type RepoStoreState,
 } from "./repoTypes";
 import { repositoryKey } from "./repositoryKey";
+import { entryForUnreachable, NOT_A_REPOSITORY, withoutMark, type UnreachableReason } from "./unreachableRepos";
 import { scanDiffForSecrets } from "../secrets/secretScan";
 import { commitPathArgument } from "./pathArgument";
 import { readFileDiff } from "./fileDiffParts";
@@ -110,6 +111,19 @@ export const useRepoStore = create<RepoStoreState>()(
         });
 
       /** Makes `entry` current and empties everything that belonged to the previous repository. */
+      /** Why a folder that failed to open cannot be opened, when it is not there or holds no repository. */
+      const unreachableReason = async (path: string, failure: unknown): Promise<UnreachableReason | null> => {
+        if (errorText(failure, "") !== NOT_A_REPOSITORY) return null;
+        const state = await git.apiRepositoryFolderState(path).catch(() => null);
+        return state && state !== "repository" ? state : null;
+      };
+
+      /** Says so on the folder's own entry; the open repository stays as it was. */
+      const markUnreachable = (path: string, reason: UnreachableReason) => {
+        const { repositories, entry } = entryForUnreachable(get().repositories, path);
+        set({ repositories, unreachableRepos: { ...get().unreachableRepos, [entry.id]: reason } });
+      };
+
       const switchTo = (entry: RepoEntry, extra: Partial<RepoFields> = {}) => {
         runtime.generation += 1;
         set({ ...perRepositoryStart(), currentRepo: entry, selectedBranch: entry.currentBranch, ...extra });
@@ -190,7 +204,11 @@ export const useRepoStore = create<RepoStoreState>()(
           try {
             info = await git.apiOpenRepository(path);
           } catch (failure) {
-            if (ticket === runtime.openCounter) set({ error: errorText(failure, i18next.t("sidebar.failedToOpenRepository")) });
+            const gone = ticket === runtime.openCounter ? await unreachableReason(path, failure) : null;
+            if (ticket === runtime.openCounter) {
+              if (gone) markUnreachable(path, gone);
+              else set({ error: errorText(failure, i18next.t("sidebar.failedToOpenRepository")) });
+            }
             end();
             return;
           }
@@ -202,7 +220,8 @@ export const useRepoStore = create<RepoStoreState>()(
           const known = get().repositories.find((r) => keys.has(repositoryKey(r.path)));
           const entry = entryFrom(path, info, known?.parentRepoId ?? null, known?.submodulePath ?? null);
           const repositories = known ? get().repositories : [...get().repositories, entry];
-          switchTo(entry, { repositories, lastOpenedRepoPath: entry.path });
+          const unreachableRepos = withoutMark(get().unreachableRepos, known?.id ?? entry.id);
+          switchTo(entry, { repositories, lastOpenedRepoPath: entry.path, unreachableRepos });
           runtime.openingFirstPage = entry.path === path ? { path, page: firstPage } : null;
           end();
           await refreshAll();
@@ -243,8 +262,44 @@ export const useRepoStore = create<RepoStoreState>()(
           if (wasCurrent) runtime.generation += 1;
           set((s) => ({
             repositories: s.repositories.filter((r) => r.id !== id),
+            unreachableRepos: withoutMark(s.unreachableRepos, id),
             ...(wasCurrent ? { currentRepo: null } : {}),
           }));
+        },
+
+        async locateRepository(id) {
+          const entry = get().repositories.find((r) => r.id === id);
+          if (!entry) return;
+          let chosen: string | undefined;
+          try {
+            chosen = await git.pickRepositoryFolder();
+          } catch (failure) {
+            set({ error: errorText(failure, i18next.t("sidebar.failedToOpenFolder")) });
+            return;
+          }
+          if (!chosen) return;
+          const ticket = ++runtime.openCounter;
+          let info: RepoInfo;
+          try {
+            info = await git.apiOpenRepository(chosen);
+          } catch (failure) {
+            if (ticket !== runtime.openCounter) return;
+            const reason = errorText(failure, i18next.t("sidebar.failedToOpenRepository"));
+            set({ error: reason === NOT_A_REPOSITORY ? i18next.t("sidebar.locatedNotRepository", { path: chosen }) : reason });
+            return;
+          }
+          if (ticket !== runtime.openCounter) return;
+          const keys = new Set([repositoryKey(chosen), repositoryKey(info.path)]);
+          const listed = get().repositories.find((r) => r.id !== id && keys.has(repositoryKey(r.path)));
+          const located = entryFrom(chosen, info, entry.parentRepoId, entry.submodulePath);
+          // The entry takes the folder's new place; one already listed there stays the one entry.
+          const repositories = listed
+            ? get().repositories.filter((r) => r.id !== id)
+            : get().repositories.map((r) => (r.id === id ? located : r.parentRepoId === id ? { ...r, parentRepoId: located.id } : r));
+          const current = listed ?? located;
+          const unreachableRepos = withoutMark(withoutMark(get().unreachableRepos, id), current.id);
+          switchTo(current, { repositories, lastOpenedRepoPath: current.path, unreachableRepos });
+          await refreshAll();
         },
 
         fetchBranches: refresher(

@@ -3,6 +3,7 @@ import type { SecretFinding } from "../secrets/secretScan";
 import type { NetworkOptions } from "./gitApi";
 import type { NetworkKind } from "./operationFailure";
 import { repositoryKey } from "./repositoryKey";
+import type { UnreachableReason } from "./unreachableRepos";
 import type {
   CommitsOnlyOnHead,
   AheadBehind,
@@ -116,6 +117,8 @@ export interface LeavingDetached {
 
 export interface RepoFields {
   repositories: RepoEntry[];
+  /** Entries whose folder could not be opened, by entry id, with the reason; not persisted. */
+  unreachableRepos: Record<string, UnreachableReason>;
   currentRepo: RepoEntry | null;
   lastOpenedRepoPath: string | null;
   branches: StoreBranch[];
@@ -187,6 +190,8 @@ export interface RepoActions {
   openSubmodule(submodulePath: string): Promise<void>;
   navigateToParent(): Promise<void>;
   removeRepository(id: string): void;
+  /** Asks for the folder an unreachable entry moved to and puts it in the entry's place. */
+  locateRepository(id: string): Promise<void>;
 
   fetchBranches(): Promise<void>;
   fetchCommits(): Promise<void>;
@@ -352,6 +357,7 @@ export function repoStartState(): RepoFields {
   return {
     ...perRepositoryStart(),
     repositories: [],
+    unreachableRepos: {},
     currentRepo: null,
     lastOpenedRepoPath: null,
     hasMoreCommits: true,

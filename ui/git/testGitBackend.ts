@@ -39,6 +39,7 @@ export function gitBackend(invokeMock: Mock): GitBackend {
       return null;
     },
     open_repository: (a) => repoInfo(a.path as string),
+    repository_folder_state: () => "repository",
     get_repo_info: (a) => repoInfo(a.path as string),
     get_branches: () => [{ name: "main", is_remote: false, is_current: true }],
     get_commits_for_graph: () => [graphCommits(3), []],
@@ -97,7 +98,7 @@ export function gitBackend(invokeMock: Mock): GitBackend {
       calls
         .slice(since)
         .map((c) => c.cmd)
-        .filter((c) => !c.endsWith("_settings_file")),
+        .filter((c) => !c.endsWith("_settings_file") && c !== "take_unsaved_settings_write"),
   };
 }
 

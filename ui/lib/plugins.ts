@@ -45,3 +45,16 @@ export interface MessageDialogOptions {
 export function messageDialog(message: string, options: MessageDialogOptions = {}): Promise<void> {
   return invoke<void>("plugin:dialog|message", { message, ...options });
 }
+
+/** The question the window asks before it closes: what would be lost, and its two buttons. */
+export interface CloseWarning {
+  title: string;
+  message: string;
+  close: string;
+  keep: string;
+}
+
+/** Sets what the window asks before it closes; null closes it without asking. */
+export function setCloseWarning(warning: CloseWarning | null): Promise<void> {
+  return invoke<void>("plugin:window|set_close_warning", warning ? { ...warning } : { message: "" });
+}

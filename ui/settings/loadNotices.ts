@@ -2,7 +2,8 @@
 // the main window shows once: a settings file that could not be read or held
 // a document of the wrong shape (kept aside unchanged, or left alone when even
 // that failed), settings fields of the wrong shape that took their defaults,
-// and a store whose changes could not be written.
+// a store whose changes could not be written, and one whose newest text the
+// last run could not keep.
 import { create } from "zustand";
 
 /** How a readable document was wrong: no wrapper around its fields, or a `state` that is no object. */
@@ -35,6 +36,8 @@ interface LoadNotices {
   ignoredFields: string[];
   pageEnded: PageEndedReason | null;
   unsaved: UnsavedStoreNotice[];
+  /** Stores whose newest text of the last run could not be kept: the older one is shown. */
+  lost: string[];
   dismissed: boolean;
   /** Clears what was shown: a later failure is a new notice of its own. */
   dismiss(): void;
@@ -45,8 +48,9 @@ export const useLoadNotices = create<LoadNotices>()((set) => ({
   ignoredFields: [],
   pageEnded: null,
   unsaved: [],
+  lost: [],
   dismissed: false,
-  dismiss: () => set({ dismissed: true, unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [] }),
+  dismiss: () => set({ dismissed: true, unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [], lost: [] }),
 }));
 
 export function noteUnsavedStore(notice: UnsavedStoreNotice): void {
@@ -59,6 +63,10 @@ export function noteUnsavedStore(notice: UnsavedStoreNotice): void {
 /** The store's changes reached its file after all: its failure is no longer shown. */
 export function noteStoreSaved(storeName: string): void {
   useLoadNotices.setState((s) => ({ unsaved: s.unsaved.filter((n) => n.storeName !== storeName) }));
+}
+
+export function noteLostText(storeName: string): void {
+  useLoadNotices.setState((s) => ({ lost: [...s.lost.filter((n) => n !== storeName), storeName], dismissed: false }));
 }
 
 export function noteUnreadableFile(notice: UnreadableFileNotice): void {
@@ -95,5 +103,5 @@ export function notePageEnded(location: Location = window.location, history: His
 }
 
 export function resetLoadNoticesForTests(): void {
-  useLoadNotices.setState({ unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [], dismissed: false });
+  useLoadNotices.setState({ unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [], lost: [], dismissed: false });
 }

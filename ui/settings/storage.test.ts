@@ -11,6 +11,7 @@ import {
   takeSkippedSave,
 } from "./storage";
 import { resetLoadNoticesForTests, useLoadNotices } from "./loadNotices";
+import "../i18n";
 
 /** A back-end with settings files in memory; writes can be held to show overlap. */
 function fakeBackend(files: Record<string, string | null> = {}) {
@@ -19,6 +20,9 @@ function fakeBackend(files: Record<string, string | null> = {}) {
   let failNext = false;
   const kept: Record<string, string> = {};
   let setAsideFails = false;
+  /** The back-end's mark of a write that failed with none after it that succeeded. */
+  let failedAt: number | null = null;
+  const closeWarnings: string[] = [];
   invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string }) => {
     if (cmd === "read_settings_file") {
       if (files.__fail__ !== undefined) throw "Failed to read settings";
@@ -39,9 +43,20 @@ function fakeBackend(files: Record<string, string | null> = {}) {
       if (hold) await hold;
       if (failNext) {
         failNext = false;
+        failedAt = Date.now();
         throw "Failed to write settings";
       }
+      failedAt = null;
       files[args.storeName] = args.content === "" ? null : args.content!;
+      return null;
+    }
+    if (cmd === "take_unsaved_settings_write") {
+      const at = failedAt;
+      failedAt = null;
+      return at;
+    }
+    if (cmd === "plugin:window|set_close_warning") {
+      closeWarnings.push((args as { message?: string }).message ?? "");
       return null;
     }
     throw `unknown command ${cmd}`;
@@ -50,6 +65,7 @@ function fakeBackend(files: Record<string, string | null> = {}) {
     files,
     writes,
     kept,
+    closeWarnings,
     failSetAside() {
       setAsideFails = true;
     },
@@ -257,8 +273,9 @@ describe("a write that fails", () => {
     await storage.setItem("s", { state: { codeFont: "first" }, version: 2 });
     expect(backend.files.s).toBe(doc("old"));
     expect(useLoadNotices.getState().unsaved).toEqual([{ storeName: "s", reason: "Failed to write settings" }]);
-    expect(localStorage.getItem("s:unsaved")).toBe("1");
+    expect(Number(localStorage.getItem("s:unsaved"))).toBeGreaterThan(0);
     expect(localStorage.getItem("s")).toBe(doc("first"));
+    expect(backend.closeWarnings).toEqual([expect.stringMatching(/lost/)]);
 
     // Dismissed, then failing again: not said a second time.
     useLoadNotices.getState().dismiss();
@@ -269,6 +286,46 @@ describe("a write that fails", () => {
     await storage.setItem("s", { state: { codeFont: "third" }, version: 2 });
     expect(backend.files.s).toBe(doc("third"));
     expect(localStorage.getItem("s:unsaved")).toBeNull();
+    expect(backend.closeWarnings).toEqual([expect.stringMatching(/lost/), ""]);
+  });
+
+  it("asks before the window closes while any store is unsaved", async () => {
+    const backend = fakeBackend({ a: doc("old"), b: doc("old") });
+    const storage = createSettingsStorage<{ codeFont: string }>();
+    await storage.getItem("a");
+    await storage.getItem("b");
+    backend.failNextWrite();
+    await storage.setItem("a", { state: { codeFont: "a1" }, version: 2 });
+    backend.failNextWrite();
+    await storage.setItem("b", { state: { codeFont: "b1" }, version: 2 });
+    await storage.setItem("a", { state: { codeFont: "a2" }, version: 2 });
+    expect(backend.closeWarnings).toHaveLength(1);
+    await storage.setItem("b", { state: { codeFont: "b2" }, version: 2 });
+    expect(backend.closeWarnings).toEqual([expect.any(String), ""]);
+  });
+
+  it("a restart after the mirror was lost with the write says the newer text could not be kept, once", async () => {
+    const backend = fakeBackend({ s: doc("saved") });
+    let storage = createSettingsStorage<{ codeFont: string }>();
+    await storage.getItem("s");
+    await storage.setItem("s", { state: { codeFont: "saved" }, version: 2 });
+    const webStorageBefore = { ...localStorage };
+    backend.failNextWrite();
+    await storage.setItem("s", { state: { codeFont: "typed" }, version: 2 });
+    // The disk was full: web storage could not keep what this window put in it either.
+    localStorage.clear();
+    for (const [key, value] of Object.entries(webStorageBefore)) localStorage.setItem(key, value as string);
+
+    resetSettingsStorageForTests();
+    resetLoadNoticesForTests();
+    storage = createSettingsStorage<{ codeFont: string }>();
+    expect(await storage.getItem("s")).toEqual({ state: { codeFont: "saved" }, version: 2 });
+    expect(useLoadNotices.getState().lost).toEqual(["s"]);
+
+    resetSettingsStorageForTests();
+    resetLoadNoticesForTests();
+    await createSettingsStorage<{ codeFont: string }>().getItem("s");
+    expect(useLoadNotices.getState().lost).toEqual([]);
   });
 
   it("survives a restart: the unsaved mirror wins over the older file and is written to it", async () => {
@@ -281,6 +338,7 @@ describe("a write that fails", () => {
     resetSettingsStorageForTests();
     storage = createSettingsStorage<{ codeFont: string }>();
     expect(await storage.getItem("s")).toEqual({ state: { codeFont: "typed" }, version: 2 });
+    expect(useLoadNotices.getState().lost).toEqual([]);
     expect(backend.files.s).toBe(doc("typed"));
     expect(localStorage.getItem("s:unsaved")).toBeNull();
 

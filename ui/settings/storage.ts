@@ -5,13 +5,17 @@
 //
 // A write that fails is reported once, kept in the page (the state and the
 // mirror hold it, marked unsaved) and tried again with the next change; a
-// restart finds the mark and takes the mirror over the older file. Two windows
+// restart finds the mark and takes the mirror over the older file. Until the
+// write succeeds, closing the window asks first. When the mirror could not be
+// kept either (a full disk takes both), the back-end's own mark of the failed
+// write tells the next start that a newer text was lost. Two windows
 // of the program share the files: a write merges what the other window wrote
 // since this one last saw the file, and the back-end refuses a write over a
 // file that changed meanwhile, so no window's additions are lost.
 import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
 import { invoke } from "../lib/invoke";
-import { noteUnreadableFile, noteUnsavedStore, noteStoreSaved, type WrongShape } from "./loadNotices";
+import { resetCloseWarningForTests, warnBeforeClose } from "./closeWarning";
+import { noteLostText, noteUnreadableFile, noteUnsavedStore, noteStoreSaved, type WrongShape } from "./loadNotices";
 import { mergeStoreTexts, type KeyedLists } from "./storeMerge";
 
 export function readLocalMirror(name: string): string | null {
@@ -82,24 +86,52 @@ const MERGE_ATTEMPTS = 5;
 const failureText = (failure: unknown) =>
   typeof failure === "string" ? failure : failure instanceof Error ? failure.message : String(failure);
 
-/** The local-storage mark of a store whose newest text is only in the mirror. */
+/**
+ * The local-storage mark of a store whose newest text is only in the mirror:
+ * the moment it was set (ms since 1970), after the failed write of that text.
+ */
 const unsavedMark = (name: string) => `${name}:unsaved`;
 
 function markUnsaved(name: string, unsaved: boolean): void {
   try {
-    if (unsaved) window.localStorage.setItem(unsavedMark(name), "1");
+    if (unsaved) window.localStorage.setItem(unsavedMark(name), String(Date.now()));
     else window.localStorage.removeItem(unsavedMark(name));
   } catch {
     // Without local storage nothing survives a restart anyway.
   }
 }
 
-function isMarkedUnsaved(name: string): boolean {
+/** When the mirror last took a text its file did not; null when it holds none. */
+function unsavedMarkTime(name: string): number | null {
   try {
-    return window.localStorage.getItem(unsavedMark(name)) === "1";
+    const mark = window.localStorage.getItem(unsavedMark(name));
+    if (mark === null) return null;
+    const time = Number(mark);
+    return Number.isFinite(time) ? time : 0;
   } catch {
-    return false;
+    return null;
   }
+}
+
+/** When the back-end last failed to write the store with no write after it that succeeded; once. */
+async function takeUnsavedWrite(name: string): Promise<number | null> {
+  try {
+    const at = await invoke<number | null>("take_unsaved_settings_write", { storeName: name });
+    return typeof at === "number" ? at : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Tells the user when the last run's newest text of a store was lost: its write
+ * failed and the mirror did not keep it either (it was marked before that failure, or never).
+ */
+async function noteTextLostAtLastRun(name: string): Promise<void> {
+  const failedAt = await takeUnsavedWrite(name);
+  if (failedAt === null) return;
+  const markedAt = unsavedMarkTime(name);
+  if (markedAt === null || markedAt < failedAt) noteLostText(name);
 }
 
 function writeSettingsFile(storeName: string, content: string): Promise<unknown> {
@@ -190,12 +222,15 @@ function noteWriteFailed(name: string, failure: unknown): void {
   markUnsaved(name, true);
   if (failedStores.has(name)) return;
   failedStores.add(name);
+  warnBeforeClose(true);
   noteUnsavedStore({ storeName: name, reason: failureText(failure) });
 }
 
 function noteWriteDone(name: string): void {
   markUnsaved(name, false);
-  if (failedStores.delete(name)) noteStoreSaved(name);
+  if (!failedStores.delete(name)) return;
+  noteStoreSaved(name);
+  warnBeforeClose(failedStores.size > 0);
 }
 
 /**
@@ -411,7 +446,8 @@ async function loadDocument<S>(name: string): Promise<StorageValue<S> | null> {
     return mirrorDocument<S>(name)?.document ?? null;
   }
   noteFileText(name, typeof text === "string" ? text : null);
-  if (isMarkedUnsaved(name)) {
+  await noteTextLostAtLastRun(name);
+  if (unsavedMarkTime(name) !== null) {
     const unsaved = await loadUnsavedMirror<S>(name, typeof text === "string" ? text : null);
     if (unsaved) return unsaved;
   }
@@ -459,6 +495,7 @@ export function resetSettingsStorageForTests(): void {
   fileTexts.clear();
   failedStores.clear();
   writtenTexts.clear();
+  resetCloseWarningForTests();
 }
 
 /**

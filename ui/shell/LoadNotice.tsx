@@ -1,6 +1,7 @@
 // The one-time notice at the top of the main window after start-up found a
 // settings file it could not read or of the wrong shape, or settings of the
-// wrong type, after a store's changes could not be written, or after the page
+// wrong type, after a store's changes could not be written (in this run or the
+// last one, whose newest text is lost), or after the page
 // was loaded again because its web content process ended.
 import { AlertTriangle, X } from "lucide-react";
 import type { TFunction } from "i18next";
@@ -55,10 +56,28 @@ function UnsavedLine({ notice }: { notice: UnsavedStoreNotice }) {
   );
 }
 
+function LostLine({ storeName }: { storeName: string }) {
+  const { t } = useTranslation();
+  const text =
+    storeName === REPOS_STORE
+      ? t("settings.lostRepos")
+      : storeName === DRAFTS_STORE
+        ? t("settings.lostDrafts")
+        : storeName === "quorvane-settings"
+          ? t("settings.lostSettings")
+          : t("settings.lostFile", { file: `${storeName}.json` });
+  return (
+    <p className="whitespace-pre-wrap break-words" data-testid="load-notice-lost" data-store={storeName}>
+      {text}
+    </p>
+  );
+}
+
 export function LoadNotice() {
   const { t } = useTranslation();
-  const { unreadable, ignoredFields, pageEnded, unsaved, dismiss } = useLoadNotices();
-  if (unreadable.length === 0 && ignoredFields.length === 0 && !pageEnded && unsaved.length === 0) return null;
+  const { unreadable, ignoredFields, pageEnded, unsaved, lost, dismiss } = useLoadNotices();
+  if (unreadable.length === 0 && ignoredFields.length === 0 && !pageEnded && unsaved.length === 0 && lost.length === 0)
+    return null;
   return (
     <div
       role="alert"
@@ -70,6 +89,9 @@ export function LoadNotice() {
         {pageEnded && (
           <p data-testid="load-notice-page-ended">{pageEnded === "memory" ? t("app.pageOutOfMemory") : t("app.pageCrashed")}</p>
         )}
+        {lost.map((storeName) => (
+          <LostLine key={storeName} storeName={storeName} />
+        ))}
         {unsaved.map((notice) => (
           <UnsavedLine key={notice.storeName} notice={notice} />
         ))}

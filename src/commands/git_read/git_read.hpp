@@ -23,6 +23,10 @@ std::string read_file_base64(std::string repo_path, std::string file_path, std::
 
 git::RepoInfo open_repository(std::string path);
 git::RepoInfo get_repo_info(std::string path);
+// What stands at a folder that could not be opened as a repository, so its entry
+// can say so: "missing" (nothing there, or it cannot be reached), "notFolder",
+// "notRepository", or "repository" (it can be opened now). Links are followed.
+std::string repository_folder_state(std::string path);
 git::RepoState get_repo_state(std::string path);
 
 // A page of the log of every reference, newest first (limit 100, skip 0 by

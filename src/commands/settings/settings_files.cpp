@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/command_failure.hpp"
+#include "commands/settings/unsaved_write_mark.hpp"
 #include "commands/shell/chosen_editor.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
@@ -24,6 +25,14 @@ constexpr std::size_t longest_store_name = 64;
 
 // Every write of every store, one at a time.
 std::mutex settings_write_lock;
+
+// The end-to-end tests' full disk (fail_settings_writes_while); set before any write runs.
+std::filesystem::path full_disk_flag;
+
+bool disk_is_simulated_full() {
+    std::error_code error;
+    return !full_disk_flag.empty() && std::filesystem::exists(full_disk_flag, error);
+}
 
 // The underlying error text of a failure on `path`: the path, then the system's reason.
 std::string failure_on(const std::filesystem::path& path, const std::string& reason) {
@@ -188,11 +197,16 @@ void write_settings_file(std::string store_name, std::string content, std::optio
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
     require_page_writable(store_name);
+    // The text is lost unless the page keeps it: the mark says so at the next start.
+    auto lost = [&](std::string message) {
+        note_unsaved_write(path);
+        return CommandFailure(std::move(message));
+    };
     if (content.size() > largest_store)
-        throw CommandFailure("Failed to write settings file: the settings are larger than " + size_in_words(largest_store));
+        throw lost("Failed to write settings file: the settings are larger than " + size_in_words(largest_store));
 
     if (auto error = platform::create_private_folders(path.parent_path()))
-        throw CommandFailure("Failed to create settings directory: " + failure_on(path.parent_path(), error.message()));
+        throw lost("Failed to create settings directory: " + failure_on(path.parent_path(), error.message()));
     platform::keep_folder_private(path.parent_path());
 
     if (replaces) {
@@ -208,6 +222,10 @@ void write_settings_file(std::string store_name, std::string content, std::optio
         if (stored(current) != stored(replaces)) throw CommandFailure(std::string(settings_changed_meanwhile));
     }
 
+    if (disk_is_simulated_full())
+        throw lost("Failed to write settings file: " +
+                   failure_on(path, std::make_error_code(std::errc::no_space_on_device).message()));
+
     // The settings may hold keys the credential store could not take: a new
     // file is readable by its owner alone, and an existing one loses any
     // permission for others.
@@ -219,13 +237,24 @@ void write_settings_file(std::string store_name, std::string content, std::optio
     auto result = platform::replace_file_contents(written_path(path), content, options);
     switch (result.stage) {
         case platform::ReplaceFileResult::Stage::done:
+            note_saved_write(path);
             if (store_name == chosen_editor_store) note_editor_choice_written();
             return;
         case platform::ReplaceFileResult::Stage::write:
-            throw CommandFailure("Failed to write settings file: " + failure_on(path, result.error.message()));
+            throw lost("Failed to write settings file: " + failure_on(path, result.error.message()));
         case platform::ReplaceFileResult::Stage::finalize:
-            throw CommandFailure("Failed to finalize settings file: " + failure_on(path, result.error.message()));
+            throw lost("Failed to finalize settings file: " + failure_on(path, result.error.message()));
     }
+}
+
+std::optional<std::int64_t> take_unsaved_settings_write(std::string store_name) {
+    std::lock_guard lock(settings_write_lock);
+    return take_unsaved_write(settings_store_path(store_name));
+}
+
+void fail_settings_writes_while(std::filesystem::path flag) {
+    std::lock_guard lock(settings_write_lock);
+    full_disk_flag = std::move(flag);
 }
 
 std::string set_aside_settings_file(std::string store_name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The page's persisted stores, one settings file each in the application
 // folder. The content is opaque text: the page owns its format.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,7 +49,17 @@ std::optional<std::string> read_settings_file(std::string store_name);
 // whole previous text or the whole new one. With `replaces`, the write happens
 // only while the file still holds that text (empty: nothing stored), so a
 // window that merged another window's change never writes over a newer one.
+// A write that fails for want of room or access marks the store (unsaved_write_mark.hpp).
 void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces);
+
+// When the store's last write failed with no successful write after it (milliseconds since
+// 1970), once: the page tells the user at start that a newer text could not be kept.
+std::optional<std::int64_t> take_unsaved_settings_write(std::string store_name);
+
+// For the end-to-end tests only, set under the automation switch before any
+// command runs: while a file stands at `flag`, every settings write fails as
+// on a full disk, so a test can fill the disk without filling the machine's.
+void fail_settings_writes_while(std::filesystem::path flag);
 
 // Moves a settings file that the page could not read out of the way, unchanged,
 // to "<store>.json.unreadable-<UTC time>" beside it (a counter is added when

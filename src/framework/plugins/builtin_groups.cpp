@@ -4,6 +4,7 @@
 
 #include "framework/app_address.hpp"
 #include "framework/application.hpp"
+#include "framework/close_warning.hpp"
 #include "framework/plugin.hpp"
 #include "framework/plugin_arguments.hpp"
 
@@ -48,6 +49,14 @@ public:
             int width = 0, height = 0;
             if (window) gtk_window_get_size(GTK_WINDOW(window), &width, &height);
             return call.reply(true, Json{{"width", width}, {"height", height}});
+        }
+        if (call.command == "set_close_warning") {
+            std::optional<CloseWarning> warning;
+            if (auto message = text_arg(call.args, "message"); !message.empty())
+                warning = CloseWarning{text_arg(call.args, "title", "Quorvane"), message, text_arg(call.args, "close", "Close"),
+                                       text_arg(call.args, "keep", "Cancel")};
+            set_close_warning(call.app->native_window(call.window_label), std::move(warning));
+            return call.reply(true, nullptr);
         }
         call.reply(false, "Command plugin:window|" + call.command + " not found");
     }

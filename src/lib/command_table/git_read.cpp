@@ -7,6 +7,7 @@ namespace quorvane::lib {
 constexpr CommandEntry git_read_entries[] = {
     command<"read_file_base64", &commands::read_file_base64, "repoPath", "filePath", "rev">(),
     command<"open_repository", &commands::open_repository, "path">(),
+    command<"repository_folder_state", &commands::repository_folder_state, "path">(),
     command<"get_repo_info", &commands::get_repo_info, "path">(),
     command<"get_repo_state", &commands::get_repo_state, "path">(),
     command<"get_commits", &commands::get_commits, "path", "branch", "limit", "skip">(),

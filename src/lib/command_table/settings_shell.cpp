@@ -12,6 +12,7 @@ constexpr CommandEntry settings_shell_entries[] = {
     command<"read_settings_file", &commands::read_settings_file, "storeName">(),
     command<"write_settings_file", &commands::write_settings_file, "storeName", "content", "replaces">(),
     command<"set_aside_settings_file", &commands::set_aside_settings_file, "storeName">(),
+    command<"take_unsaved_settings_write", &commands::take_unsaved_settings_write, "storeName">(),
     command<"show_in_file_explorer", &commands::show_in_file_explorer, "path">(),
     command<"open_terminal", &commands::open_terminal, "path">(),
     command<"detect_editors", &commands::detect_editors>(),

@@ -44,6 +44,25 @@ TEST(OpenRepository, NotARepositoryBeforeAnyGit) {
     EXPECT_TRUE(git.calls().empty());
 }
 
+TEST(RepositoryFolderState, SaysWhatStandsWhereARepositoryCouldNotBeOpened) {
+    TempRepo repo;
+    auto dir = make_temp_dir("plain");
+    std::ofstream(dir / "file.txt") << "x";
+    std::filesystem::create_symlink(repo.path(), dir / "link-to-repo");
+    const std::pair<std::string, const char*> cases[] = {
+        {repo.path(), "repository"},
+        {(dir / "link-to-repo").string(), "repository"},
+        {dir.string(), "notRepository"},
+        {(dir / "file.txt").string(), "notFolder"},
+        {(dir / "moved-away").string(), "missing"},
+        {(dir / "file.txt" / "below").string(), "missing"},
+        {"", "missing"},
+    };
+    RecordingGit git;
+    for (const auto& [path, state] : cases) EXPECT_EQ(call_ok("repository_folder_state", {{"path", path}}), state) << path;
+    EXPECT_TRUE(git.calls().empty());
+}
+
 TEST(RepoState, OperationFlagsFromStateEntries) {
     TempRepo repo;
     repo.commit_file("a.txt", "a\n", "first");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <set>
@@ -34,6 +35,12 @@ protected:
     }
     testing::CommandReply read(const std::string& store) {
         return call_command("read_settings_file", {{"storeName", store}});
+    }
+    // The settings folder's names without the stores' data-less marks of a lost write.
+    std::vector<std::string> stored_names() const {
+        auto names = names_in(folder());
+        std::erase_if(names, [](const std::string& n) { return n.starts_with(".") && n.ends_with(".unsaved"); });
+        return names;
     }
 };
 
@@ -104,7 +111,7 @@ TEST_F(SettingsFiles, ReadsBackExactlyWhatWasWritten) {
         EXPECT_EQ(read("quorvane-settings"), succeeded(c.read_back)) << c.what;
         EXPECT_EQ(testing::read_text(file("quorvane-settings")), c.content) << c.what;
     }
-    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"quorvane-settings.json"});
+    EXPECT_EQ(stored_names(), std::vector<std::string>{"quorvane-settings.json"});
 }
 
 TEST_F(SettingsFiles, ANewFileIsOwnerOnlyAndAnExistingOneLosesEveryoneElsesAccess) {
@@ -126,7 +133,7 @@ TEST_F(SettingsFiles, FailuresNameTheStepAndLeaveTheOldFile) {
               failed("Failed to finalize settings file: " + file("quorvane-settings").string() + ": Is a directory"));
     EXPECT_EQ(read("quorvane-settings"),
               failed("Failed to read settings file: " + file("quorvane-settings").string() + ": it is a folder"));
-    EXPECT_EQ(names_in(folder()), (std::vector<std::string>{"quorvane-repos.json", "quorvane-settings.json"}));
+    EXPECT_EQ(stored_names(), (std::vector<std::string>{"quorvane-repos.json", "quorvane-settings.json"}));
     EXPECT_EQ(read("quorvane-repos"), succeeded("old"));
 
     testing::write_text(file("quorvane-repos"), "{\"bad\":\"\xFF\"}");
@@ -163,7 +170,7 @@ TEST_F(SettingsFiles, AnUnreadableFileIsKeptUnchangedBesideAndNeverWrittenOver) 
 
     ASSERT_EQ(write("quorvane-settings", "{}"), succeeded(nullptr));
     EXPECT_EQ(testing::read_text(kept), unreadable);
-    EXPECT_EQ(names_in(folder()).size(), 3u);
+    EXPECT_EQ(stored_names().size(), 3u);
 
     EXPECT_EQ(call_command("set_aside_settings_file", {{"storeName", "quorvane-repos"}}),
               failed("Failed to keep the unreadable settings file: there is no such file"));
@@ -185,7 +192,7 @@ TEST_F(SettingsFiles, ConcurrentWritesOfManyStoresAllLand) {
                     text == "content " + std::to_string(s + 8) || text == "content " + std::to_string(s + 12))
             << text;
     }
-    EXPECT_EQ(names_in(folder()).size(), 4u) << "no temporary file is left";
+    EXPECT_EQ(stored_names().size(), 4u) << "no temporary file is left";
 }
 
 // Large, distinct documents: any truncated or mixed file is told apart by size and content.
@@ -314,6 +321,46 @@ TEST_F(SettingsFiles, OnlyTheNewestSetAsideCopiesOfAStoreAreKept) {
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                             [](const std::string& n) { return n.starts_with("quorvane-repos.json.unreadable-"); }),
               1);
+}
+
+TEST_F(SettingsFiles, AWriteThatFailedIsMarkedUntilOneSucceedsAndTheNextStartHearsOfItOnce) {
+    auto take = [&](const std::string& store) { return call_command("take_unsaved_settings_write", {{"storeName", store}}); };
+    const auto mark = folder() / ".quorvane-settings.unsaved";
+    ASSERT_EQ(write("quorvane-settings", "saved"), succeeded(nullptr));
+    ASSERT_TRUE(std::filesystem::is_regular_file(mark)) << "made while the disk has room";
+    EXPECT_EQ(take("quorvane-settings"), succeeded(nullptr));
+
+    const auto full = root / "disk-is-full";
+    fail_settings_writes_while(full);
+    testing::write_text(full, "");
+    const auto before = std::chrono::system_clock::now();
+    EXPECT_EQ(write("quorvane-settings", "newer"),
+              failed("Failed to write settings file: " + file("quorvane-settings").string() + ": No space left on device"));
+    EXPECT_EQ(write("quorvane-settings", "newest"),
+              failed("Failed to write settings file: " + file("quorvane-settings").string() + ": No space left on device"));
+    EXPECT_EQ(std::filesystem::file_size(mark), 0u) << "the mark holds no data";
+    EXPECT_EQ(read("quorvane-settings"), succeeded("saved"));
+    auto lost = take("quorvane-settings");
+    ASSERT_TRUE(lost.ok && lost.value.is_number_integer()) << lost;
+    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(before.time_since_epoch()).count();
+    EXPECT_GE(lost.value.get<std::int64_t>(), since - 1000);
+    EXPECT_EQ(take("quorvane-settings"), succeeded(nullptr)) << "said once";
+    EXPECT_EQ(take("quorvane-repos"), succeeded(nullptr)) << "each store has its own mark";
+
+    // A failure followed by a successful write lost nothing.
+    EXPECT_FALSE(write("quorvane-settings", "again").ok);
+    std::filesystem::remove(full);
+    fail_settings_writes_while({});
+    EXPECT_EQ(write("quorvane-settings", "again"), succeeded(nullptr));
+    EXPECT_EQ(take("quorvane-settings"), succeeded(nullptr));
+
+    // A real failure marks as well; a write refused because another window wrote meanwhile loses nothing.
+    std::filesystem::create_directories(file("quorvane-repos") / "inside");
+    EXPECT_TRUE(write("quorvane-repos", "x").error().starts_with("Failed to finalize settings file"));
+    EXPECT_TRUE(take("quorvane-repos").value.is_number_integer());
+    EXPECT_EQ(call_command("write_settings_file", {{"storeName", "quorvane-settings"}, {"content", "y"}, {"replaces", "other"}}),
+              failed(std::string(settings_changed_meanwhile)));
+    EXPECT_EQ(take("quorvane-settings"), succeeded(nullptr));
 }
 
 TEST_F(SettingsFiles, AWriteThatReplacesATextLandsOnlyWhileTheFileHoldsIt) {
