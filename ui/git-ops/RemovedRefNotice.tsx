@@ -17,7 +17,7 @@ export function RemovedRefNotice() {
       : t("sidebar.droppedStashWas", { message: removed.name, hash });
   return (
     <div className="mt-1 flex items-center gap-1 rounded border border-border bg-panel px-2 py-1 text-xs" data-testid="removed-ref-notice">
-      <span className="min-w-0 flex-1 truncate" title={`${text}\n${removed.hash}`}>
+      <span className="min-w-0 flex-1 break-words" title={`${text}\n${removed.hash}`}>
         {showBidiControls(text)}
       </span>
       <button
