@@ -8,12 +8,13 @@
 // diff, from the shell. Rounds alternate the sides; the gate is cancelled
 // between them, so nothing is ever sent.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { launch, waitFor } from "../../e2e/lib/program.mjs";
 import { openThroughDialog } from "../../e2e/support/mainWindowRepo.mjs";
 import { settingsHome } from "../../e2e/support/settingsHome.mjs";
+import { largeSourceChange } from "../../e2e/support/largeSourceChange.mjs";
 
 const MEGABYTES = Number(process.env.MEGABYTES || 10);
 const ROUNDS = Number(process.env.ROUNDS || 5);
@@ -44,39 +45,13 @@ const { home, cleanup } = settingsHome({
   agenticReviewEnabled: false,
 });
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
-const git = (cwd, args, options = {}) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8", ...options });
 
 writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Bench\n\temail = bench@example.com\n[init]\n\tdefaultBranch = main\n");
 const repo = join(home, "repos", "sources");
-mkdirSync(repo, { recursive: true });
-git(repo, ["init", "-q"]);
-writeFileSync(join(repo, "README.md"), "bench\n");
-git(repo, ["add", "."]);
-git(repo, ["commit", "-qm", "base"]);
-
-// This project's own text sources, copied round after round under new folders until the change is large enough.
-const sources = git(projectRoot, ["ls-files", "-z", "--", "*.ts", "*.tsx", "*.cpp", "*.hpp", "*.mjs", "*.md", "*.cmake", "*.json"])
-  .split("\0")
-  .filter((p) => p && !p.startsWith("ui/i18n/locales/") && !p.endsWith("package-lock.json"));
-let bytes = 0;
-for (let copy = 0; bytes < MEGABYTES * 1024 * 1024; copy += 1) {
-  for (const path of sources) {
-    const from = join(projectRoot, path);
-    const info = statSync(from, { throwIfNoEntry: false });
-    if (!info?.isFile() || info.size > 512 * 1024) continue;
-    const to = join(repo, `copy${copy}`, path);
-    mkdirSync(dirname(to), { recursive: true });
-    writeFileSync(to, readFileSync(from));
-    bytes += info.size;
-    if (bytes >= MEGABYTES * 1024 * 1024) break;
-  }
-}
-const planted = ["gh", "p_"].join("") + "Zq9Xw8Vu7T".repeat(3) + "s6R5p4";
-writeFileSync(join(repo, "deploy.env"), `GITHUB_TOKEN=${planted}\nAWS_SECRET_ACCESS_KEY=${["wJalrXUtnFEMI/K7MDENG/", "bPxRfiCYzEXAMPLEKE"].join("")}\n`);
-git(repo, ["add", "-A"]);
+const diffText = largeSourceChange(repo, env, MEGABYTES);
 
 const diffFile = join(home, "change.diff");
-writeFileSync(diffFile, git(repo, ["diff", "--cached", "--no-color", "--no-ext-diff"]));
+writeFileSync(diffFile, diffText);
 const diffBytes = statSync(diffFile).size;
 const grepArgs = ["-E", "-c", ...(await grepPatterns(home)).flatMap((p) => ["-e", p]), diffFile];
 
