@@ -109,8 +109,8 @@ export function SecretGate({ findings, dismissed = [], redactDismissed = [], onR
           <div className="text-xs font-medium text-warning">{t("review.secretsDismissedHeading")}</div>
           <ul className="mt-1 max-h-40 space-y-1 overflow-y-auto text-xs">
             {dismissed.slice(0, dismissedShown).map((finding, i) => (
-              <li key={i} className="flex items-center gap-2" data-testid="gate-dismissed-finding">
-                <span className="min-w-0 flex-1 truncate font-mono">
+              <li key={i} className="flex items-start gap-2" data-testid="gate-dismissed-finding">
+                <span className="min-w-0 flex-1 break-words font-mono">
                   <FindingSummary finding={finding} />
                 </span>
                 <label className="flex shrink-0 items-center gap-1">
