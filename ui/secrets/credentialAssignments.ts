@@ -5,7 +5,7 @@
 // value is judged by its own shape: placeholders and references to values
 // held elsewhere are left alone.
 import type { SecretRule } from "./secretRule";
-import { isPlaceholder, looksRandom, readsAsWords } from "./valueShape";
+import { isPlaceholder, looksRandom, readsAsHashedName, readsAsWords } from "./valueShape";
 
 /** How much a name says about its value. */
 type NameStrength = "strong" | "weak";
@@ -42,14 +42,14 @@ const ABOUT_WORDS = new Set([
   "storage", "code", "board", "press", "pressed", "down", "up", "binding", "bindings", "map", "ref", "line", "lines",
   "word", "words", "re", "expr", "heading", "caption", "subtitle", "tip", "notice", "warning", "txt", "json", "yml", "yaml", "env", "ini", "cfg", "conf", "toml", "xml", "pem", "crt",
   "p12", "pfx", "jks", "js", "ts", "md", "hasher", "hashers", "encoder", "backend", "strategy", "driver", "validator",
-  "generator", "complexity", "manager",
+  "generator", "complexity", "manager", "fingerprint", "fingerprints", "fpr", "thumbprint", "checksum", "digest",
 ]);
 /** First words of names that are about a credential, or public by design. */
 const NOT_SECRET_FIRST = new Set([
   "public", "pub", "is", "has", "show", "enable", "disable", "should", "can", "use", "toggle", "on", "no",
   "sort", "primary", "foreign", "cache", "partition", "hash", "range", "i18n", "translation", "object", "s3",
   "idempotency", "dedup", "group", "query", "lookup", "unique", "composite", "natural", "bucket", "sequence",
-  "schema", "row", "csrf", "xsrf", "react", "max", "min", "num",
+  "schema", "row", "csrf", "xsrf", "react", "max", "min", "num", "recv",
 ]);
 
 /** The words of a name, split at separators and at changes of letter case. */
@@ -88,7 +88,7 @@ const PROSE = /(?:\S+\s+){3,}\S|\s.*[.!?:…]$|^[\p{L}\s]+[.!?:…]$|\{\{|\{\d*\
 const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_\u2026\u060c\u061b\u061f\u3000-\u303f\uff00-\uff65-]+$/u;
 /** Words in title case: a label ("Adobe Client Secret", "Show Value 2"). */
 const TITLE_CASE = /^(?:[\p{Lu}\d][\p{Ll}\d]*\s+)+[\p{Lu}\d][\p{Ll}\d]*$/u;
-const PATH_OR_ADDRESS = /^(?:\.{0,2}\/|~\/|[A-Za-z]:\\|[a-z][a-z0-9+.-]*:\/\/)|\/[\w.-]+\.[A-Za-z0-9]{1,5}$|^[\w.-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg)$/;
+const PATH_OR_ADDRESS = /^(?:\.{0,2}\/|~\/|[A-Za-z]:\\|[a-z][a-z0-9+.-]*:\/\/|[\w.-]+:\/[\w.-]+\/)|^[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}$|\/[\w.-]+\.[A-Za-z0-9]{1,5}$|^[\w.-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg)$/;
 const DOTTED_WORDS = /^[a-z]+(?:[._:-][a-z]+)+$/i;
 const DIGITS_ONLY = /^\d+$/;
 /** What a strong name's value needs: a digit or a sign when it is written unquoted, as words are names there. */
@@ -122,7 +122,7 @@ export function judgeValue(strength: NameStrength, raw: string, quoted: boolean,
   if (LETTERS_ONLY.test(value) && !literalWord) return false;
   if (!quoted && !literal && CODE_REFERENCE.test(value) && !looksRandom(value) && !(strength === "strong" && numberedWord(value))) return false;
   if (strength === "weak")
-    return !/\s/.test(value) && !PATH_OR_ADDRESS.test(value) && !DOTTED_WORDS.test(value) && looksRandom(value, 12);
+    return !/\s/.test(value) && !PATH_OR_ADDRESS.test(value) && !DOTTED_WORDS.test(value) && !readsAsHashedName(value) && looksRandom(value, 12);
   if (PROSE.test(value) || TITLE_CASE.test(value) || PATH_OR_ADDRESS.test(value) || (DIGITS_ONLY.test(value) && value.length < 8)) return false;
   return quoted || literal || NOT_PLAIN_WORD.test(value);
 }
@@ -148,7 +148,10 @@ const CREDENTIAL_WORD = "(?:pass|pwd|pw|secret|token|auth|key|cred|private|signa
 const NAME = `[A-Za-z_$@][\\w$@.-]*?${CREDENTIAL_WORD}[\\w$@.-]*|${CREDENTIAL_WORD}[\\w$@.-]*`;
 /** A string literal, with the prefix some languages give it: C#'s @"…" and $"…", Python's r"…" and b"…", C++'s u8"…" and L"…". */
 const QUOTED_VALUE = `(?:@|\\$|u8|[rRbBuUfFL]{1,2})?(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>`;
-const BARE_VALUE = `(?<bare>[^\\s"'\`;,&<>(){}\\[\\]]+)`;
+/** An unquoted value; "&" ends it only where a query's next parameter starts ("?token=…&page=2"). */
+const BARE_VALUE = `(?<bare>(?:[^\\s"'\`;,&<>(){}\\[\\]]|&(?![\\w.-]*=))+)`;
+/** A string inside a string, its quotes escaped: a JSON document held in a JSON or code string (\"password\":\"…\"). */
+const ESCAPED_QUOTED_VALUE = `\\\\(?<eq>["'])(?<escaped>[^\\\\\\n]*)\\\\\\k<eq>`;
 /** A call or conversion around a quoted value, named so that lookups (getenv("…"), t("…")) can be told apart. */
 const WRAPPER = `(?:(?:new\\s+)?(?<call>[A-Za-z_$][\\w$.:-]*)(?:\\s*\\(\\s*|\\s+(?:-String\\s+)?(?=["']))|\\(\\s*)?`;
 /** A YAML tag before a value: "!!binary", "!!str". */
@@ -162,8 +165,10 @@ const HINTS = [
 ];
 
 function boundValue(parts: RegExpExecArray): string | undefined {
-  return parts.groups?.quoted ?? parts.groups?.bare;
+  return parts.groups?.quoted ?? parts.groups?.escaped ?? parts.groups?.bare;
 }
+
+const isQuoted = (parts: RegExpExecArray) => parts.groups?.quoted !== undefined || parts.groups?.escaped !== undefined;
 
 const UUID_VALUE = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
 
@@ -178,14 +183,14 @@ function acceptBinding(match: string, parts: RegExpExecArray): boolean {
   const value = boundValue(parts);
   if (strength === null || value === undefined) return false;
   if (isBareKeyName(name) && UUID_VALUE.test(value)) return false;
-  const quoted = parts.groups?.quoted !== undefined;
+  const quoted = isQuoted(parts);
   return judgeValue(strength, value, quoted, !quoted && isConfigLine(parts.input, parts.index, parts.index + match.length));
 }
 
 /** A binding whose form says it holds a password, whatever words its name is made of: the value is no code. */
 function acceptPassword(_match: string, parts: RegExpExecArray): boolean {
   const value = boundValue(parts);
-  return value !== undefined && judgeValue("strong", value, parts.groups?.quoted !== undefined, true);
+  return value !== undefined && judgeValue("strong", value, isQuoted(parts), true);
 }
 
 function binding(id: string, name: string, source: string, description: string, hints: readonly string[] = HINTS): SecretRule {
@@ -267,10 +272,11 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     "credential-assignment",
     "Credential Assignment",
     // name = value, name: value, name := value, name => value, "name": "value", name="value" (an XML attribute),
-    // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…"; a quoted value may be wrapped in a
+    // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…",
+    // \"password\":\"…\" (JSON held in a string); a quoted value may be wrapped in a
     // conversion or a constructor: ConvertTo-SecureString "…", SecretStr("…"), new Password("…").
-    `(?<![\\w$@])(?<nq>["'\`]?)(?<name>${NAME})\\k<nq>\\]?\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/]))\\s*` +
-      `(?:${WRAPPER}${QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
+    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/]))\\s*` +
+      `(?:${WRAPPER}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
     "A credential-like name bound to a value",
   ),
   binding(

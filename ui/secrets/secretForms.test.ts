@@ -377,6 +377,153 @@ const LOOK_ALIKES: ReadonlyArray<readonly [string, string]> = [
   ["prose naming a secret", `No secret here.\nThe token expires after an hour.`],
 ];
 
+// A second set, written apart from the rules: vendors, languages and config
+// formats the tables above do not name.
+const b64 = (text: string) => Buffer.from(text, "binary").toString("base64");
+const OPENAI = j("sk-", "proj-", rnd(URLSAFE, 48, 200), "T3Blbk", "FJ", rnd(URLSAFE, 48, 201));
+const ANTHROPIC = j("sk-", "ant-api03-", rnd(URLSAFE, 93, 202), "AA");
+const VAULT = j("hv", "s.", rnd(AN, 90, 203));
+const DO_TOKEN = j("do", "p_v1_", rnd(HEX, 64, 204));
+const ATLASSIAN = j("ATA", "TT3xFfGF0", rnd(URLSAFE, 170, 205), "=", rnd(HEX.toUpperCase(), 8, 206));
+const SQUARE = j("EAAA", "E", rnd(URLSAFE, 59, 207));
+const TELEGRAM = j("5831794726", ":", "AA", rnd(URLSAFE, 33, 208));
+const DATABRICKS = j("da", "pi", rnd(HEX, 32, 209));
+const POSTMAN = j("PM", "AK-", rnd(HEX, 24, 210), "-", rnd(HEX, 34, 211));
+const LINEAR = j("lin", "_api_", rnd(AN, 40, 212));
+const PULUMI = j("pu", "l-", rnd(HEX, 40, 213));
+const DOPPLER = j("dp", ".st.", "prd.", rnd(AN, 40, 214));
+const SENTRY_AUTH = j("sntry", "s_", "eyJpYXQiOjE3MDI", rnd(B64, 120, 215));
+const NEWRELIC = j("NR", "AK-", rnd(UP, 27, 216));
+const TFC = j(rnd(AN, 14, 217), ".atlas", "v1.", rnd(URLSAFE, 67, 218));
+const AGE = j("AGE-", "SECRET-KEY-1", rnd("QPZRY9X8GF2TVDW0S3JN54KHCE6MUA7L", 58, 219));
+const GOOGLE_OAUTH = j("GOC", "SPX-", rnd(URLSAFE, 28, 220));
+const MAPBOX = j("sk", ".eyJ1Ijoi", rnd(URLSAFE, 50, 221), ".", rnd(URLSAFE, 22, 222));
+const STRIPE_RESTRICTED = j("rk", "_live_", rnd(AN, 99, 223));
+const TAILSCALE = j("tsk", "ey-auth-", rnd(AN, 12, 224), "CNTRL-", rnd(AN, 32, 225));
+const GROQ = j("gs", "k_", rnd(AN, 52, 226));
+const REPLICATE = j("r8", "_", rnd(AN, 37, 227));
+const SLACK_APP = j("xa", "pp-1-", "A05QH7Z3P2L", "-", "5871234567890", "-", rnd(HEX, 64, 228));
+const GHS = j("gh", "s_", rnd(AN, 36, 229));
+const GLRT = j("gl", "rt-", rnd(URLSAFE, 20, 230));
+const SHOPIFY_PAT = j("shp", "at_", rnd(HEX, 32, 231));
+const NETLIFY = j("nf", "p_", rnd(AN, 36, 232));
+const PLANETSCALE = j("psc", "ale_tkn_", rnd(URLSAFE, 43, 233));
+const SUPABASE = j("sb", "p_", rnd(HEX, 40, 234));
+const JFROG = j("AK", "Cp8", rnd(AN, 69, 235));
+const MAILGUN = j("key-", rnd(HEX, 32, 236));
+const MAILCHIMP = j(rnd(HEX, 32, 237), "-us21");
+const TWILIO_SK = j("S", "K", rnd(HEX, 32, 238));
+const AZURE_STORAGE = j(rnd(B64, 86, 239), "==");
+const FCM = j("AAAA", rnd(URLSAFE, 7, 240), ":APA91b", rnd(URLSAFE, 134, 241));
+const DYNATRACE = j("dt0", "c01.", rnd(UP, 24, 242), ".", rnd(UP, 64, 243));
+const WG_KEY = j(rnd(B64, 43, 244).slice(0, 42), "E=");
+const PASS_A = j("Tr0ub4dor", "&", rnd(AN, 6, 245));
+const PASS_B = j("w1nter", rnd(AN, 10, 246), "!");
+const HEXKEY = rnd(HEX, 64, 247);
+const APIKEY = rnd(AN, 32, 248);
+const BCRYPT = j("$2y$10$", rnd(`${AN}./`, 53, 249));
+
+const MORE_FORMS: readonly Form[] = [
+  ["an OpenAI project key in Python", `client = OpenAI(api_key="${OPENAI}")`, OPENAI],
+  ["an Anthropic key in a shell export", `export ANTHROPIC_API_KEY=${ANTHROPIC}`, ANTHROPIC],
+  ["a Vault token in a header", `curl -H "X-Vault-Token: ${VAULT}" https://vault.internal:8200/v1/secret/data/app`, VAULT],
+  ["a DigitalOcean token in Terraform", `provider "digitalocean" {\n  token = "${DO_TOKEN}"\n}`, DO_TOKEN],
+  ["an Atlassian API token in Jira config", `jira.api.token: ${ATLASSIAN}`, ATLASSIAN],
+  ["a Square access token in Swift", `let squareClient = SquareClient(accessToken: "${SQUARE}")`, SQUARE],
+  ["a Telegram bot token in Lua", `local bot = telegram.new("${TELEGRAM}")`, TELEGRAM],
+  ["a Databricks token in a profile", `[DEFAULT]\nhost = https://adb-1234.azuredatabricks.net\ntoken = ${DATABRICKS}`, DATABRICKS],
+  ["a Postman key in a JSON-escaped string", `"{\\"collection\\": 1, \\"apiKey\\": \\"${POSTMAN}\\"}"`, POSTMAN],
+  ["a Linear key in Elixir config", `config :tracker, linear_key: "${LINEAR}"`, LINEAR],
+  ["a Pulumi token in GitHub Actions", `    env:\n      PULUMI_ACCESS_TOKEN: ${PULUMI}`, PULUMI],
+  ["a Doppler token in a systemd unit", `[Service]\nEnvironment="DOPPLER_TOKEN=${DOPPLER}"`, DOPPLER],
+  ["a Sentry auth token in .sentryclirc", `[auth]\ntoken=${SENTRY_AUTH}`, SENTRY_AUTH],
+  ["a New Relic user key in Kotlin", `private val newRelic = NewRelicClient("${NEWRELIC}")`, NEWRELIC],
+  ["a Terraform Cloud token in .terraformrc", `credentials "app.terraform.io" {\n  token = "${TFC}"\n}`, TFC],
+  ["an age secret key file", `# created: 2024-03-01T10:00:00Z\n# public key: age1ql3z7hjy54pw3hyww5ayyfg7zqgvc7w3j2elw8zmrj2kg5sfn9aqmcac8p\n${AGE}`, AGE],
+  ["a Google OAuth client secret in JSON", `{"installed":{"client_id":"1234-abc.apps.googleusercontent.com","client_secret":"${GOOGLE_OAUTH}"}}`, GOOGLE_OAUTH],
+  ["a Mapbox secret token in Scala", `val mapbox = MapboxClient.builder().accessToken("${MAPBOX}").build()`, MAPBOX],
+  ["a Stripe restricted key in a diff line", `+STRIPE_KEY = "${STRIPE_RESTRICTED}"`, STRIPE_RESTRICTED],
+  ["a Tailscale auth key in a Helm values file", `tailscale:\n  authKey: ${TAILSCALE}`, TAILSCALE],
+  ["a Groq key in R", `Sys.setenv(GROQ_API_KEY = "${GROQ}")`, GROQ],
+  ["a Replicate token in Haskell", `replicateToken :: Text\nreplicateToken = "${REPLICATE}"`, REPLICATE],
+  ["a Slack app token in Perl", `my $slack = Slack->new(token => '${SLACK_APP}');`, SLACK_APP],
+  ["a GitHub app token in a Jenkinsfile", `withEnv(["GH_TOKEN=${GHS}"]) {\n  sh 'gh release create v1'\n}`, GHS],
+  ["a GitLab runner token in config.toml", `[[runners]]\n  name = "build-01"\n  token = "${GLRT}"`, GLRT],
+  ["a Shopify admin token in a Groovy map", `def shop = [domain: 'acme.myshopify.com', adminToken: '${SHOPIFY_PAT}']`, SHOPIFY_PAT],
+  ["a Netlify token in a Makefile", `NETLIFY_AUTH_TOKEN ?= ${NETLIFY}\ndeploy:\n\tnetlify deploy --prod`, NETLIFY],
+  ["a PlanetScale token in CMake", `set(PSCALE_SERVICE_TOKEN "${PLANETSCALE}")`, PLANETSCALE],
+  ["a Supabase token in a diff line", `+      SUPABASE_ACCESS_TOKEN: "${SUPABASE}"`, SUPABASE],
+  ["an Artifactory key in a Gradle properties file", `artifactory_password=${JFROG}`, JFROG],
+  ["a Mailgun key in a Python call", `requests.post(url, auth=("api", "${MAILGUN}"))`, MAILGUN],
+  ["a Mailchimp key in PHP", `$mc = new MailchimpMarketing\\ApiClient(); $mc->setConfig(['apiKey' => '${MAILCHIMP}', 'server' => 'us21']);`, MAILCHIMP],
+  ["a Twilio API key secret pair", `TWILIO_API_KEY=${TWILIO_SK}`, TWILIO_SK],
+  ["an Azure storage connection string", `DefaultEndpointsProtocol=https;AccountName=acmeassets;AccountKey=${AZURE_STORAGE};EndpointSuffix=core.windows.net`, AZURE_STORAGE],
+  ["an FCM server key in a header", `Authorization: key=${FCM}`, FCM],
+  ["a Dynatrace token in a YAML list", `- name: DT_API_TOKEN\n  value: ${DYNATRACE}`, DYNATRACE],
+  ["a WireGuard private key", `[Interface]\nAddress = 10.0.0.2/24\nPrivateKey = ${WG_KEY}`, WG_KEY],
+  ["a kubeconfig client key", `users:\n- name: admin\n  user:\n    client-key-data: ${b64(pem("RSA PRIVATE KEY", BODY.slice(0, 2)))}`, b64(pem("RSA PRIVATE KEY", BODY.slice(0, 2))).slice(0, 40)],
+  ["a JWK private exponent", `{"kty":"RSA","n":"${rnd(URLSAFE, 86, 250)}","e":"AQAB","d":"${rnd(URLSAFE, 86, 251)}"}`, rnd(URLSAFE, 86, 251)],
+  ["an MQTT URL", `broker: mqtts://sensor01:${PASS_A}@mqtt.acme.io:8883`, PASS_A],
+  ["a Redis URL with a user in Go", `rdb := redis.NewClient(mustParse("rediss://default:${PASS_B}@cache.acme.io:6380/0"))`, PASS_B],
+  ["an ADO.NET string in C#", `var cs = "Server=tcp:db.acme.net,1433;Initial Catalog=Shop;User ID=shop_app;Password=${PASS_A};Encrypt=True;";`, PASS_A],
+  ["an LDAP bind in Spring properties", `spring.ldap.username=cn=admin,dc=acme,dc=io\nspring.ldap.password=${PASS_B}`, PASS_B],
+  ["an Apache LDAP bind password", `AuthLDAPBindDN "cn=svc,dc=acme,dc=io"\nAuthLDAPBindPassword ${PASS_A}`, PASS_A],
+  ["an nginx Basic header", `proxy_set_header Authorization "Basic ${b64(`deploy:${PASS_A}`)}";`, b64(`deploy:${PASS_A}`)],
+  ["a Postfix sasl_passwd line", `[smtp.sendgrid.net]:587 apikey:${PASS_B}`, PASS_B],
+  ["an SMTP block in YAML", `smtp:\n  host: smtp.acme.io\n  user: noreply@acme.io\n  pass: ${PASS_A}`, PASS_A],
+  ["an .htpasswd bcrypt line", `deploy:${BCRYPT}`, BCRYPT],
+  ["an Ansible connection password", `[web]\nweb01 ansible_host=10.0.0.5 ansible_user=root ansible_password=${PASS_B}`, PASS_B],
+  ["a Helm values database password", `postgresql:\n  auth:\n    postgresPassword: ${PASS_A}`, PASS_A],
+  ["an Unreal C++ key in TEXT()", `const FString ApiKey = TEXT("${APIKEY}");`, APIKEY],
+  ["an Unreal C++ secret as a TCHAR pointer", `static const TCHAR* ClientSecret = TEXT("${APIKEY}");`, APIKEY],
+  ["an Unreal config write with a secret", `GConfig->SetString(TEXT("OnlineSubsystemEOS"), TEXT("ClientSecret"), TEXT("${APIKEY}"), GEngineIni);`, APIKEY],
+  ["an Unreal ini analytics key", `[Analytics]\nProviderModuleName=AnalyticsET\nApiKeyET=${APIKEY}`, APIKEY],
+  ["an Unreal ini hex encryption key", `[/Script/Acme.AcmeNetSettings]\nPacketHandlerKey=${HEXKEY}`, HEXKEY],
+  ["a Swift keychain fallback", `let password = "${PASS_A}"`, PASS_A],
+  ["a Scala case class config", `DbConfig(url = "jdbc:postgresql://db/app", user = "app", password = "${PASS_B}")`, PASS_B],
+  ["a Lua table", `local cfg = { db_user = "app", db_pass = "${PASS_A}" }`, PASS_A],
+  ["a password in a JSON-escaped string", `"settings": "{\\"db\\":{\\"password\\":\\"${PASS_B}\\"}}"`, PASS_B],
+  ["a key in a JSON payload held in a JS string", `const body = '{\\'apiKey\\': \\'${APIKEY}\\'}';`, APIKEY],
+  ["a secret in a removed diff line", `-    client_secret: ${APIKEY}`, APIKEY],
+];
+
+const MORE_LOOK_ALIKES: readonly (readonly [string, string])[] = [
+  ["an Unreal struct GUID in parts", `PackageGuid=(A=1863482187,B=1138946371,C=-1792118537,D=908221302)`],
+  ["an Unreal persistent GUID", `PersistentGuid=${rnd(HEX.toUpperCase(), 32, 300)}`],
+  ["an Unreal DDC key", `Cached: MATERIALSHADER_${rnd(HEX.toUpperCase(), 40, 301)}_SM6`],
+  ["a cache key naming its digest", `key: SHADERMAP_${rnd(HEX, 32, 314)}_PCD3D_SM6`],
+  ["a Pipfile.lock hash", `"hashes": ["sha256:${rnd(HEX, 64, 302)}"]`],
+  ["a flake.lock narHash", `"narHash": "sha256-${rnd(B64, 43, 303)}=",`],
+  ["a Terraform lock hash", `    "h1:${rnd(B64, 43, 304)}=",\n    "zh:${rnd(HEX, 64, 305)}",`],
+  ["a Package.resolved revision", `"revision" : "${rnd(HEX, 40, 306)}",`],
+  ["a mix.lock entry", `"jason": {:hex, :jason, "1.4.1", "${rnd(HEX, 64, 307)}", [:mix], [], "hexpm", "${rnd(HEX, 64, 308)}"},`],
+  ["a Gradle verification checksum", `<sha256 value="${rnd(HEX, 64, 309)}" origin="Generated by Gradle"/>`],
+  ["a sha256sum listing", `${rnd(HEX, 64, 310)}  quorvane-1.4.0-x86_64.AppImage`],
+  ["a CSP script hash", `Content-Security-Policy: script-src 'self' 'sha256-${rnd(B64, 43, 311)}='`],
+  ["a .NET public key token", `<Reference Include="System.Web.Mvc, Version=5.2.3.0, Culture=neutral, PublicKeyToken=31bf3856ad364e35" />`],
+  ["an SSH host key fingerprint", `ED25519 key fingerprint is SHA256:${rnd(B64, 43, 312)}.`],
+  ["a GPG fingerprint", `gpg --recv-keys ${rnd(HEX.toUpperCase(), 40, 313)}`],
+  ["the AWS documentation example key id", `aws_access_key_id = AKIAIOSFODNN7EXAMPLE`],
+  ["a React key prop", `<Row key={item.id} token={theme.tokens.primary} />`],
+  ["a token limit", `max_tokens=1024, temperature=0.2`],
+  ["a tokenizer name", `tokenizer = AutoTokenizer.from_pretrained("bert-base-uncased")`],
+  ["a private package flag", `"private": true,`],
+  ["a passwordless option", `auth:\n  passwordless: true\n  mfa: required`],
+  ["a password length setting", `PASSWORD_MIN_LENGTH = 12`],
+  ["an nginx access log", `access_log /var/log/nginx/access.log combined;`],
+  ["a Vault path", `vault kv get -field=password secret/data/prod/db`],
+  ["an HMAC test vector", `// RFC 4231 test case 2\nconst key = "Jefe";\nconst data = "what do ya want for nothing?";`],
+  ["a Kotlin password field", `val password: String by lazy { prefs.getString("password", "") ?: "" }`],
+  ["a Swift keychain query", `let query: [String: Any] = [kSecClass as String: kSecClassGenericPassword, kSecAttrAccount as String: account]`],
+  ["an Unreal key binding", `+ActionMappings=(ActionName="OpenInventory",bShift=False,bCtrl=False,Key=Tab)`],
+  ["an Unreal C++ config read", `GConfig->GetString(TEXT("OnlineSubsystemEOS"), TEXT("ClientSecret"), ClientSecret, GEngineIni);`],
+  ["a diff line adding a secret reference", `+      API_TOKEN: \${{ secrets.API_TOKEN }}`],
+  ["an empty password in a JSON-escaped string", `"settings": "{\\"db\\":{\\"password\\":\\"\\"}}"`],
+  ["a referenced password in a JSON-escaped string", `"settings": "{\\"password\\":\\"\${DB_PASSWORD}\\"}"`],
+  ["a query token's next parameter", `GET /v1/items?page=2&sort=asc&per_page=50`],
+  ["a systemd credential load", `[Service]\nLoadCredential=db-password:/etc/acme/db-password`],
+];
+
 describe("known shapes in the places they are used", () => {
   it.each(KNOWN_SHAPE_FORMS)("%s", (...form) => expectCaught(form));
 });
@@ -398,6 +545,16 @@ describe("long lines", () => {
 
 describe("look-alikes stay unflagged", () => {
   it.each(LOOK_ALIKES)("%s", (_form, text) => {
+    expect(found(text).map((f) => `${f.patternId}: ${f.matchedText}`)).toEqual([]);
+  });
+});
+
+describe("forms from vendors and languages the rules were not written from", () => {
+  it.each(MORE_FORMS)("%s", (...form) => expectCaught(form));
+});
+
+describe("more look-alikes stay unflagged", () => {
+  it.each(MORE_LOOK_ALIKES)("%s", (_form, text) => {
     expect(found(text).map((f) => `${f.patternId}: ${f.matchedText}`)).toEqual([]);
   });
 });

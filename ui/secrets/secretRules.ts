@@ -88,6 +88,8 @@ const NAMED_RULES: readonly SecretRule[] = [
     /(?:A3T[A-Z0-9]|AKIA|ASIA|ABIA|ACCA)[0-9A-Z]{16}/g,
     "AWS Access Key ID",
     ["AKIA", "ASIA", "ABIA", "ACCA", "A3T"],
+    // AWS's documentation writes its sample key ids ending in "EXAMPLE".
+    { accept: (match) => !match.endsWith("EXAMPLE") },
   ),
   rule(
     "aws-secret-key",

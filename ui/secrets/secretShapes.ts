@@ -4,15 +4,13 @@
 // or a "user:password" pair. Digests, identifiers and encoded images look
 // random too; the look-alikes are told apart by their context and shape.
 import type { SecretRule } from "./secretRule";
-import { looksRandom, readsAsGenerated, shannonEntropy } from "./valueShape";
+import { DIGEST_HEX_LENGTHS, looksRandom, readsAsGenerated, readsAsHashedName, shannonEntropy } from "./valueShape";
 
 /** Prefixes that name a digest or an identifier, not a credential. */
 const DIGEST_PREFIXES = new Set([
   "sha1", "sha224", "sha256", "sha384", "sha512", "md5", "blake2b", "blake3", "commit", "rev", "hash", "digest",
   "etag", "git", "integrity", "checksum", "uuid", "guid", "build", "chunk", "cache", "id", "node", "module",
 ]);
-/** Hex lengths of common digests: MD5, SHA-1, SHA-224, SHA-256, SHA-384, SHA-512. */
-const DIGEST_HEX_LENGTHS = new Set([32, 40, 56, 64, 96, 128]);
 /** What stands before an encoded digest or file: "sha512-", "sha256:", go.sum's "h1:", a data URI's "base64,". */
 const DIGEST_CONTEXT = /(?:sha(?:1|224|256|384|512)|md5|h1)[-:=~]$|base64,$|integrity[\s"':=]*$/i;
 const UUID = /[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/i;
@@ -130,6 +128,7 @@ export function isRandomToken(token: string, before: string, after: string): boo
   if (isPublicKeyBlob(bare) || decodesToPublicPem(bare)) return false;
   if (/[_-]/.test(bare)) {
     // A vendor prefix, or words joined by "_" or "-": a generated part makes it a token.
+    if (readsAsHashedName(bare)) return false;
     if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16))) return true;
     return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6 && readsAsGenerated(bare);
   }

@@ -74,6 +74,21 @@ export function looksRandom(token: string, minLength = 16): boolean {
   return false;
 }
 
+/** The lengths of hex digests: MD5, SHA-1, SHA-224, SHA-256, SHA-384, SHA-512. */
+export const DIGEST_HEX_LENGTHS = new Set([32, 40, 56, 64, 96, 128]);
+const isHexDigest = (part: string) => /^[0-9a-fA-F]+$/.test(part) && DIGEST_HEX_LENGTHS.has(part.length);
+
+/**
+ * Whether a token is a name with a digest between its words
+ * ("MATERIALSHADER_<sha1>_SM6"), as cache keys and hashed chunk names are:
+ * the digest says what was hashed, and no other part reads as generated.
+ */
+export function readsAsHashedName(token: string): boolean {
+  const parts = token.split(/[_-]+/);
+  const inner = parts.slice(0, -1);
+  return parts.length >= 2 && inner.some(isHexDigest) && parts.every((part, i) => (i < parts.length - 1 && isHexDigest(part)) || !looksRandom(part, 16));
+}
+
 /** Texts that stand for a credential without being one. */
 const PLACEHOLDER_WORDS =
   /^(?:change[-_ ]?(?:me|it|this)|password\d?|passwd|secret|token|api[-_ ]?key|key|none|null|nil|undefined|true|false|yes|no|on|off|empty|default|example|sample|test|testing|dummy|fake|mock|placeholder|redacted|hidden|masked|todo|tbd|fixme|required|optional|string|value|\[redacted-secret\])$/i;
