@@ -154,6 +154,10 @@ const BARE_VALUE = `(?<bare>(?:[^\\s"'\`;,&<>(){}\\[\\]]|&(?![\\w.-]*=))+)`;
 const ESCAPED_QUOTED_VALUE = `\\\\(?<eq>["'])(?<escaped>[^\\\\\\n]*)\\\\\\k<eq>`;
 /** A call or conversion around a quoted value, named so that lookups (getenv("…"), t("…")) can be told apart. */
 const WRAPPER = `(?:(?:new\\s+)?(?<call>[A-Za-z_$][\\w$.:-]*)(?:\\s*\\(\\s*|\\s+(?:-String\\s+)?(?=["']))|\\(\\s*)?`;
+/** Macros that only mark a literal's encoding, as C++ code writes its strings: Unreal's TEXT("…"), Windows' _T("…"), Qt's QStringLiteral("…"). */
+const LITERAL_MACROS = "TEXT|_T|_TEXT|__T|UTF8TEXT|TEXTVIEW|QStringLiteral|QLatin1String|QLatin1StringView";
+const LITERAL_MACRO = new RegExp(`^(?:${LITERAL_MACROS})$`);
+const INNER_LITERAL_MACRO = `(?:(?:${LITERAL_MACROS})\\s*\\(\\s*)?`;
 /** A YAML tag before a value: "!!binary", "!!str". */
 const YAML_TAG = `(?:!!?[\\w-]+\\s+)?`;
 /** A quoted argument before the one that matters, or a plain name standing for one. */
@@ -178,7 +182,7 @@ const LOOKUP_CALL = /get|env|lookup|read|load|fetch|prompt|input|param|arg|optio
 function acceptBinding(match: string, parts: RegExpExecArray): boolean {
   const name = parts.groups?.name ?? "";
   const call = parts.groups?.call;
-  if (call !== undefined && LOOKUP_CALL.test(call)) return false;
+  if (call !== undefined && !LITERAL_MACRO.test(call) && LOOKUP_CALL.test(call)) return false;
   const strength = nameStrength(name);
   const value = boundValue(parts);
   if (strength === null || value === undefined) return false;
@@ -273,10 +277,11 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     "Credential Assignment",
     // name = value, name: value, name := value, name => value, "name": "value", name="value" (an XML attribute),
     // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…",
-    // \"password\":\"…\" (JSON held in a string); a quoted value may be wrapped in a
-    // conversion or a constructor: ConvertTo-SecureString "…", SecretStr("…"), new Password("…").
-    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/]))\\s*` +
-      `(?:${WRAPPER}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
+    // \"password\":\"…\" (JSON held in a string), R's password <- "…"; a quoted value may be wrapped in a
+    // conversion, a constructor or a literal's macro: ConvertTo-SecureString "…", SecretStr("…"), new Password("…"),
+    // TEXT("…"), FString(TEXT("…")).
+    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|<<?-(?!-))\\s*` +
+      `(?:${WRAPPER}${INNER_LITERAL_MACRO}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
     "A credential-like name bound to a value",
   ),
   binding(
