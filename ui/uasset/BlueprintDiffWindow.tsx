@@ -4,8 +4,8 @@ import { createRef, useCallback, useEffect, useMemo, useRef, useState } from "re
 import { useTranslation } from "react-i18next";
 import { type AssetDiff, type AssetGraph, failureText, fetchUassetDiff, fileNameOf, getUassetFileHistory, type UassetCommit } from "./assetApi";
 import type { BlueprintWindowParams } from "./blueprintWindow";
-import { KindGlyph, NodeChangePanel } from "./ChangeList";
-import { changeCountsByNode, groupChangesByExport, groupMatchesNode, NOT_READ_TEXT, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
+import { GroupHeader, KindGlyph, NodeChangePanel } from "./ChangeList";
+import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
 import { ParserNotes, ReadingBanners } from "./ReadingNotices";
@@ -361,21 +361,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
               groups={shownGroups}
               empty={<div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>}
               after={<ParserNotes notes={active.reply.unparsedNotes} />}
-              header={(group) => {
-                const { base, cls } = splitExportKey(group.name);
-                return (
-                  <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2" data-change-group={group.name}>
-                    <span className="truncate font-bold" title={escapeBidiControls(group.name)}>{showBidiControls(base)}</span>
-                    {cls !== undefined && <span className="truncate text-text-muted">({showBidiControls(cls)})</span>}
-                    {group.notRead && (
-                      <span className="shrink-0 rounded border border-dashed border-warning/60 px-1 text-[10px] text-warning" data-not-read={group.notRead}>
-                        {t(NOT_READ_TEXT[group.notRead])}
-                      </span>
-                    )}
-                    <span className="ml-auto text-text-muted">{group.rows.length}</span>
-                  </div>
-                );
-              }}
+              header={(group) => <GroupHeader group={group} />}
               row={(row, group) => (
                 <button type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
                   title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(splitExportKey(group.name).base)}>
