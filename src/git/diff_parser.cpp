@@ -128,6 +128,14 @@ public:
             }
         } else if (line.starts_with("copy to ")) {
             if (file_) file_->path = unquote_git_path(line.substr(8));
+        } else if (!hunk_ && line.starts_with("index ")) {
+            // "index <old>..<new> <mode>": the mode is there only when it did not change.
+            if (file_ && !file_->old_mode && !file_->new_mode) {
+                if (auto space = line.find(' ', 6); space != std::string_view::npos) {
+                    const std::string mode = trimmed(line.substr(space + 1));
+                    if (!mode.empty()) file_->old_mode = file_->new_mode = mode;
+                }
+            }
         } else if (line.starts_with("Binary files ") || line.starts_with("GIT binary patch")) {
             if (file_) file_->is_binary = true;
         } else if (!hunk_ && line.starts_with("+++ ")) {

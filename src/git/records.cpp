@@ -70,10 +70,17 @@ void to_json(Json& j, const FileDiff& v) {
     if (mode_changed(v)) {
         j["old_mode"] = *v.old_mode;
         j["new_mode"] = *v.new_mode;
+    } else if (auto mode = unchanged_mode(v)) {
+        j["mode"] = *mode;
     }
 }
 
 bool mode_changed(const FileDiff& v) { return v.old_mode && v.new_mode && *v.old_mode != *v.new_mode; }
+
+std::optional<std::string> unchanged_mode(const FileDiff& v) {
+    if (mode_changed(v)) return std::nullopt;
+    return v.new_mode ? v.new_mode : v.old_mode;
+}
 
 void to_json(Json& j, const DiffResultStats& v) {
     j = Json::object();

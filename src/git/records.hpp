@@ -72,13 +72,17 @@ struct FileDiff {
     std::optional<std::string> old_path;  // before a rename or copy
     bool is_binary = false;
     // git's file modes before and after ("100644", "100755", "120000" for a
-    // symbolic link); written only when both are known and differ.
+    // symbolic link, "160000" for a submodule); both are written when they
+    // differ, else the one mode as `mode` (an unchanged link keeps its mark).
     std::optional<std::string> old_mode;
     std::optional<std::string> new_mode;
 };
 
 // Whether the file's mode changed (both modes known and different).
 bool mode_changed(const FileDiff& v);
+// The entry's mode when the diff gives one that did not change (a link whose
+// target changed, a file added or deleted).
+std::optional<std::string> unchanged_mode(const FileDiff& v);
 
 struct DiffResultStats {
     std::uint32_t files_changed = 0;

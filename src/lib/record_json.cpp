@@ -79,6 +79,8 @@ void write_json(JsonWriter& out, const git::FileDiff& v) {
     if (git::mode_changed(v)) {
         out.key("old_mode").string(*v.old_mode);
         out.key("new_mode").string(*v.new_mode);
+    } else if (auto mode = git::unchanged_mode(v)) {
+        out.key("mode").string(*mode);
     }
     out.end_object();
 }

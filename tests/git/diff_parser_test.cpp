@@ -189,6 +189,20 @@ TEST(ParseUnifiedDiff, ModeChangesAndTypeChanges) {
     EXPECT_EQ(typechange[1].status, "added");
     EXPECT_FALSE(mode_changed(typechange[1]));
 
+    // The index line gives the mode that did not change: a link whose target moved stays a link.
+    auto retargeted = parse_unified_diff(
+        "diff --git a/link b/link\nindex 1a2b..3c4d 120000\n--- a/link\n+++ b/link\n@@ -1 +1 @@\n-old.txt\n"
+        "\\ No newline at end of file\n+new.txt\n\\ No newline at end of file\n"
+        "diff --git a/dep b/dep\nindex 1a2b..3c4d 160000\n--- a/dep\n+++ b/dep\n@@ -1 +1 @@\n-Subproject commit 1a2b\n+Subproject commit 3c4d\n"
+        "diff --git a/run.sh b/run.sh\nold mode 100644\nnew mode 100755\nindex 1a2b..3c4d\n--- a/run.sh\n+++ b/run.sh\n@@ -1 +1 @@\n-a\n+b\n");
+    ASSERT_EQ(retargeted.size(), 3u);
+    EXPECT_FALSE(mode_changed(retargeted[0]));
+    EXPECT_EQ(unchanged_mode(retargeted[0]), "120000");
+    EXPECT_EQ(retargeted[0].hunks.at(0).lines.size(), 2u);
+    EXPECT_EQ(unchanged_mode(retargeted[1]), "160000");
+    EXPECT_TRUE(mode_changed(retargeted[2]));
+    EXPECT_EQ(*retargeted[2].new_mode, "100755");
+
     // A file deleted and another of the same type added under the same path stay two entries.
     auto same_type = parse_unified_diff(
         "diff --git a/f b/f\ndeleted file mode 100644\n--- a/f\n+++ /dev/null\n@@ -1 +0,0 @@\n-a\n"

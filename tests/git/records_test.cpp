@@ -5,16 +5,22 @@
 namespace quorvane::git {
 namespace {
 
-TEST(Records, FileModesAreWrittenOnlyWhenTheyDiffer) {
+TEST(Records, FileModesAreWrittenBothWhenTheyDifferElseAsTheOneMode) {
     FileDiff diff;
-    diff.path = "run.sh";
+    diff.path = "link";
+    EXPECT_FALSE(serialize_file_diff(diff).contains("mode"));
+    diff.old_mode = "120000";
+    diff.new_mode = "120000";
+    auto unchanged = serialize_file_diff(diff);
+    EXPECT_FALSE(unchanged.contains("old_mode"));
+    EXPECT_EQ(unchanged["mode"], "120000");
+    diff.old_mode.reset();
+    EXPECT_EQ(serialize_file_diff(diff)["mode"], "120000");  // a link added
     diff.old_mode = "100644";
-    diff.new_mode = "100644";
-    EXPECT_FALSE(serialize_file_diff(diff).contains("old_mode"));
-    diff.new_mode = "100755";
     auto json = serialize_file_diff(diff);
     EXPECT_EQ(json["old_mode"], "100644");
-    EXPECT_EQ(json["new_mode"], "100755");
+    EXPECT_EQ(json["new_mode"], "120000");
+    EXPECT_FALSE(json.contains("mode"));
 }
 
 TEST(Records, JsonKeysInOrderWithNullsAndEscapes) {

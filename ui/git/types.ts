@@ -119,6 +119,8 @@ export interface FileDiff {
   /** The file modes before and after (100644, 100755, 120000), sent only when they differ. */
   old_mode?: string;
   new_mode?: string;
+  /** The one mode when it did not change (a link whose target changed), where the diff gives it. */
+  mode?: string;
 }
 
 /** A file's diff with only its first lines; the rest is kept by the back-end under `rest.token`. */

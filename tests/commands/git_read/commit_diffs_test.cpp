@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/dispatch_call.hpp"
 #include "git/commit_diff.hpp"
 #include "support/git_fixture.hpp"
@@ -133,6 +135,23 @@ TEST(GetFileDiff, BasesRootsRenamesAndUnchangedFiles) {
                                {"hunks", Json::array()}, {"old_path", nullptr}, {"is_binary", false}}));
     EXPECT_TRUE(call_error("get_file_diff", {{"path", repo.path()}, {"commit", "nosuch"}, {"filePath", "a.txt"}})
                     .find("nosuch") != std::string::npos);
+}
+
+// A link whose target changed is still a link in its record; a file's mode that did not change is given too.
+TEST(GetFileDiff, AnUnchangedModeComesWithTheRecord) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "root");
+    std::filesystem::create_symlink("a.txt", std::filesystem::path(repo.path()) / "link");
+    repo.commit("a link");
+    std::filesystem::remove(std::filesystem::path(repo.path()) / "link");
+    std::filesystem::create_symlink("b.txt", std::filesystem::path(repo.path()) / "link");
+    repo.write("a.txt", "b\n");
+    std::string retarget = repo.commit("the link elsewhere");
+    for (const auto& [file, mode] : {std::pair{"link", "120000"}, std::pair{"a.txt", "100644"}}) {
+        auto diff = call_ok("get_file_diff", {{"path", repo.path()}, {"commit", retarget}, {"filePath", file}});
+        EXPECT_EQ(diff["mode"], mode) << file;
+        EXPECT_FALSE(diff.contains("old_mode")) << file;
+    }
 }
 
 // A long diff read in parts gives back exactly the lines of the whole diff, in order, whatever the part sizes.

@@ -24,6 +24,10 @@ describe("the kind of a changed entry", () => {
   it.each([
     ["a submodule's pointer", file([line("remove", `Subproject commit ${"a".repeat(40)}`), line("add", `Subproject commit ${"b".repeat(40)}-dirty`)]), "submodule"],
     ["a file that became a link", file([line("add", "target")], { old_mode: "100644", new_mode: "120000" }), "symlink"],
+    ["a link whose target changed", file([line("remove", "old.txt"), line("add", "new.txt")], { mode: "120000" }), "symlink"],
+    ["a submodule whose mode the diff gives", file([line("remove", "x"), line("add", "y")], { mode: "160000" }), "submodule"],
+    ["a file whose mode did not change", file([line("add", `Subproject commit ${"a".repeat(40)}`)], { mode: "100644" }), "file"],
+    ["three lines of pointers", file([line("remove", `Subproject commit ${"a".repeat(40)}`), line("add", `Subproject commit ${"b".repeat(40)}`), line("add", `Subproject commit ${"c".repeat(40)}`)]), "file"],
     ["a text that mentions a submodule", file([line("add", `Subproject commit ${"a".repeat(40)}`), line("add", "more")]), "file"],
     ["a plain text change", file([line("add", "hello")]), "file"],
   ])("%s", (_name, changed, kind) => {

@@ -11,15 +11,22 @@ export function fileKind(mode: string): FileKind {
 
 const SUBMODULE_POINTER = /^Subproject commit [0-9a-f]{7,64}(-dirty)?$/;
 
+/** A submodule's pointer change is its old and new commit: at most two lines. */
+const MOST_POINTER_LINES = 2;
+
 /**
  * What a changed entry is: its mode says so when the diff gave one; a
  * submodule's pointer change is known by git's "Subproject commit" lines.
  */
-export function changedFileKind(file: Pick<FileDiff, "old_mode" | "new_mode" | "hunks">): FileKind {
-  const mode = file.new_mode ?? file.old_mode;
+export function changedFileKind(file: Pick<FileDiff, "old_mode" | "new_mode" | "mode" | "hunks">): FileKind {
+  const mode = file.new_mode ?? file.old_mode ?? file.mode;
   if (mode) return fileKind(mode);
-  const lines = file.hunks.flatMap((hunk) => hunk.lines);
-  return lines.length > 0 && lines.every((line) => SUBMODULE_POINTER.test(line.content)) ? "submodule" : "file";
+  let count = 0;
+  for (const hunk of file.hunks) {
+    count += hunk.lines.length;
+    if (count > MOST_POINTER_LINES) return "file";
+  }
+  return count > 0 && file.hunks.every((hunk) => hunk.lines.every((line) => SUBMODULE_POINTER.test(line.content))) ? "submodule" : "file";
 }
 
 export interface ModeChange {
