@@ -6,6 +6,8 @@ import { foldSegments } from "./folding";
 import { displayHunkHeader, formatHunkHeader } from "./hunkHeader";
 import { languageForPath } from "./languages";
 import { pairSplitRows } from "./pairSplitRows";
+import { lineIndexOf } from "./hunkLineIndex";
+import { buildDiffRows, lineColumns } from "./diffRows";
 
 const ctx = (o: number, n: number): DiffLine => ({ line_type: "context", content: `c${o}`, old_line_no: o, new_line_no: n });
 const del = (o: number): DiffLine => ({ line_type: "remove", content: `r${o}`, old_line_no: o, new_line_no: null });
@@ -44,32 +46,23 @@ describe("foldSegments", () => {
     foldSegments(kinds.length, (i) => kinds[i] === "c", keep, new Set(expanded));
 
   it("draws a run of exactly 2 × s + 1 whole and folds one longer", () => {
-    expect(fold("ccccccc+", 3)).toEqual([
-      { kind: "items", start: 0, end: 7 },
-      { kind: "items", start: 7, end: 8 },
-    ]);
+    expect(fold("ccccccc+", 3)).toEqual([{ kind: "items", start: 0, end: 8 }]);
     expect(fold("+cccccccc+", 3)).toEqual([
-      { kind: "items", start: 0, end: 1 },
-      { kind: "items", start: 1, end: 4 },
+      { kind: "items", start: 0, end: 4 },
       { kind: "folded", runStart: 1, start: 4, count: 2 },
-      { kind: "items", start: 6, end: 9 },
-      { kind: "items", start: 9, end: 10 },
+      { kind: "items", start: 6, end: 10 },
     ]);
   });
 
   it("with s = 0 turns two or more unchanged lines into one bar and keeps a single one", () => {
     expect(fold("cc+c", 0)).toEqual([
       { kind: "folded", runStart: 0, start: 0, count: 2 },
-      { kind: "items", start: 2, end: 3 },
-      { kind: "items", start: 3, end: 4 },
+      { kind: "items", start: 2, end: 4 },
     ]);
   });
 
   it("draws an expanded run whole", () => {
-    expect(fold("+cccccccc", 3, [1])).toEqual([
-      { kind: "items", start: 0, end: 1 },
-      { kind: "items", start: 1, end: 9 },
-    ]);
+    expect(fold("+cccccccc", 3, [1])).toEqual([{ kind: "items", start: 0, end: 9 }]);
   });
 });
 
@@ -110,5 +103,46 @@ describe("comments in highlighted lines", () => {
     const lines: DiffLine[] = [{ line_type: "add", content: "x = 1; // if return while", old_line_no: null, new_line_no: 1 }];
     const found = styles(lines, "a.c", 0).filter(([t]) => t!.includes("return"));
     expect(found.every(([, s]) => s.includes(comment))).toBe(true);
+  });
+});
+
+describe("a hunk indexed as its lines arrive", () => {
+  const crlf = (o: number): DiffLine => ({ line_type: "remove", content: `same${o}\r`, old_line_no: o, new_line_no: null });
+  const lf = (n: number): DiffLine => ({ line_type: "add", content: `same${n}`, old_line_no: null, new_line_no: n });
+  const wide: DiffLine = { line_type: "add", content: "\t界界 wide", old_line_no: null, new_line_no: 9 };
+  const lines = [ctx(1, 1), del(2), del(3), add(2), ctx(4, 3), ...Array.from({ length: 12 }, (_, i) => ctx(5 + i, 4 + i)), add(16), wide, crlf(18), del(17), lf(18), lf(19), ctx(19, 20)];
+
+  it("gives the rows, width and line-ending change of the hunk indexed whole, whatever the parts", () => {
+    const whole = lineIndexOf([...lines]);
+    const expectedRows = pairSplitRows({ lines: [...lines] });
+    for (const partSize of [1, 2, 5, 7]) {
+      const growing: DiffLine[] = [];
+      for (let at = 0; at < lines.length; at += partSize) {
+        growing.push(...lines.slice(at, at + partSize));
+        lineIndexOf(growing);
+      }
+      const index = lineIndexOf(growing);
+      expect({ runs: index.runs, longest: index.longest, lineEnding: index.lineEnding }).toEqual({ runs: whole.runs, longest: whole.longest, lineEnding: whole.lineEnding });
+      expect(pairSplitRows({ lines: growing })).toEqual(expectedRows);
+    }
+    expect(whole.longest).toBe(lineColumns(wide.content));
+    expect(whole.longest).toBeGreaterThan(wide.content.length);
+    expect(whole.lineEnding).toEqual({ from: "CRLF", to: "LF" });
+    expect(expectedRows.map((r) => [r.left.kind, r.right.kind]).slice(0, 4)).toEqual([["context", "context"], ["remove", "add"], ["remove", "empty"], ["context", "context"]]);
+  });
+
+  it("folds the long unchanged run alike inline and side by side", () => {
+    const hunk = { old_start: 1, old_lines: 19, new_start: 1, new_lines: 20, lines };
+    const file = { path: "f.txt", status: "modified", additions: 6, deletions: 4, old_path: null, is_binary: false, hunks: [hunk] };
+    const none = { foldedHunks: new Set<number>(), expandedRuns: new Map() };
+    for (const form of ["inline", "split"] as const) {
+      const rows = buildDiffRows([file], form, 3, none, true);
+      const kinds = Array.from({ length: rows.count }, (_, i) => rows.rowAt(i).kind);
+      const fold = kinds.indexOf("fold");
+      expect(rows.rowAt(fold)).toMatchObject({ count: 7 });
+      expect(kinds.filter((k) => k === "fold")).toHaveLength(1);
+      // The file's and the hunk's header, then every row but the seven folded into one bar.
+      expect(kinds.length).toBe(2 + (form === "inline" ? lines.length : pairSplitRows(hunk).length) - 7 + 1);
+    }
   });
 });

@@ -2,11 +2,12 @@
 // viewer draws only the rows in view however long the diff is; rows are made
 // only for the ones drawn.
 import type { DiffHunk, FileDiff } from "../types";
-import { drawnColumns } from "./drawnWidth";
 import { modeChange, type ModeChange } from "./fileModes";
-import { foldSegments } from "./folding";
-import { LONG_LINE_LIMIT, SHORTENED_LENGTH, SHORTENED_MARK_COLUMNS, isLongLine, visiblePart } from "./longLines";
-import { pairSplitRows, type SplitRow } from "./pairSplitRows";
+import { foldRuns, type ItemRun } from "./folding";
+import { lineIndexOf, runLines, runSplitRows } from "./hunkLineIndex";
+import { splitRowAt, type SplitRow } from "./pairSplitRows";
+
+export { lineColumns } from "./hunkLineIndex";
 
 export type DiffForm = "inline" | "split";
 
@@ -74,7 +75,7 @@ const isRun = (piece: Piece): piece is LineRun => !("kind" in piece);
 function runRow(run: LineRun, at: number): DiffRow {
   const i = run.start + at;
   if (run.form === "inline") return { kind: "line", key: `${run.k}l${i}`, fileIndex: run.fileIndex, file: run.file, hunk: run.hunk, lineIndex: i };
-  return { kind: "split", key: `${run.k}s${i}`, fileIndex: run.fileIndex, file: run.file, hunk: run.hunk, row: splitRowsOf(run.hunk)[i] };
+  return { kind: "split", key: `${run.k}s${i}`, fileIndex: run.fileIndex, file: run.file, hunk: run.hunk, row: splitRowAt(run.hunk.lines, i) };
 }
 
 interface Block {
@@ -138,17 +139,6 @@ class DiffRowBlocks implements DiffRows {
   }
 }
 
-const splitCache = new WeakMap<DiffHunk, SplitRow[]>();
-
-export function splitRowsOf(hunk: DiffHunk): SplitRow[] {
-  let rows = splitCache.get(hunk);
-  if (!rows) {
-    rows = pairSplitRows(hunk);
-    splitCache.set(hunk, rows);
-  }
-  return rows;
-}
-
 /** The text-table key of the note shown for a file without hunks. */
 export function emptyFileText(file: FileDiff): string {
   if (file.is_binary) return "diff.binaryNoText";
@@ -159,19 +149,6 @@ export function emptyFileText(file: FileDiff): string {
 }
 
 const NO_RUNS: ReadonlySet<number> = new Set();
-
-/** Hunks up to this many lines have every line measured as drawn for the content's width. */
-const EXACT_WIDTH_LINES = 20000;
-
-// Tabs and characters outside the narrow ranges are the only ones whose drawn width is not one column.
-const NOT_ONE_COLUMN = /[\t\u1100-\uffff]/;
-
-/** The columns a line takes as drawn: shortened when long, tabs and wide characters counted as shown. */
-export function lineColumns(content: string): number {
-  const shown = visiblePart(content);
-  const columns = NOT_ONE_COLUMN.test(shown) ? drawnColumns(shown) : shown.length;
-  return isLongLine(content) ? columns + SHORTENED_MARK_COLUMNS : columns;
-}
 
 // A hunk's rows keep their keys while the hunk object stays, so a diff that
 // lost one hunk redraws only the rows that came or went.
@@ -221,26 +198,16 @@ function bodyRows(
     return known;
   }
   const pieces: Piece[] = [];
-  let longest = 0;
   let hasFolds = false;
-  const lines = hunk.lines;
-  if (lines.length <= EXACT_WIDTH_LINES) {
-    for (const line of lines) {
-      const width = lineColumns(line.content);
-      if (width > longest) longest = width;
-    }
-  } else {
-    // Too many lines to measure each one as drawn: the longest by its characters,
-    // which tabs and wide characters may draw wider (the row then overflows the width).
-    let chars = 0;
-    for (const line of lines) if (line.content.length > chars) chars = line.content.length;
-    longest = chars > LONG_LINE_LIMIT ? SHORTENED_LENGTH + SHORTENED_MARK_COLUMNS : chars;
-  }
-  const pairs = form === "inline" ? null : splitRowsOf(hunk);
-  const isContext = pairs
-    ? (i: number) => pairs[i].left.kind === "context" && pairs[i].right.kind === "context"
-    : (i: number) => lines[i].line_type === "context";
-  for (const segment of foldSegments(pairs ? pairs.length : lines.length, isContext, keep, expanded)) {
+  // Indexed as the lines came: nothing here walks the lines themselves.
+  const index = lineIndexOf(hunk.lines);
+  const longest = index.longest;
+  const runs: ItemRun[] = index.runs.map((run) =>
+    form === "inline"
+      ? { start: run.inlineRow, count: runLines(run), context: run.context }
+      : { start: run.splitRow, count: runSplitRows(run), context: run.context },
+  );
+  for (const segment of foldRuns(runs, keep, expanded)) {
     if (segment.kind === "folded") {
       hasFolds = true;
       pieces.push({ kind: "fold", key: `${k}z${segment.runStart}`, fileIndex, globalIndex: g, runStart: segment.runStart, count: segment.count });

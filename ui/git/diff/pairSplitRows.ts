@@ -1,4 +1,5 @@
-import type { DiffHunk } from "../types";
+import type { DiffHunk, DiffLine } from "../types";
+import { lineIndexOf, runAtRow } from "./hunkLineIndex";
 
 export type SplitCellKind = "context" | "remove" | "add" | "empty";
 
@@ -17,35 +18,31 @@ export interface SplitRow {
 
 const EMPTY: SplitCell = { lineNo: null, content: "", kind: "empty", lineIndex: null };
 
-/** Side-by-side rows: removed lines paired with the added lines right after them, context on both sides. */
-export function pairSplitRows(hunk: Pick<DiffHunk, "lines">): SplitRow[] {
-  const rows: SplitRow[] = [];
-  const lines = hunk.lines;
-  let i = 0;
-  while (i < lines.length) {
+/**
+ * Side-by-side row `row` of a hunk, made when it is drawn: removed lines are
+ * paired with the added lines right after them, context is on both sides.
+ */
+export function splitRowAt(lines: readonly DiffLine[], row: number): SplitRow {
+  const run = runAtRow(lineIndexOf(lines), "splitRow", row);
+  const k = row - run.splitRow;
+  if (run.context) {
+    const i = run.start + k;
     const line = lines[i];
-    if (line.line_type === "context") {
-      rows.push({
-        left: { lineNo: line.old_line_no, content: line.content, kind: "context", lineIndex: i },
-        right: { lineNo: line.new_line_no, content: line.content, kind: "context", lineIndex: i },
-      });
-      i++;
-      continue;
-    }
-    const removedStart = i;
-    while (i < lines.length && lines[i].line_type === "remove") i++;
-    const addedStart = i;
-    while (i < lines.length && lines[i].line_type === "add") i++;
-    const removed = addedStart - removedStart;
-    const added = i - addedStart;
-    for (let k = 0; k < Math.max(removed, added); k++) {
-      const r = k < removed ? removedStart + k : -1;
-      const a = k < added ? addedStart + k : -1;
-      rows.push({
-        left: r >= 0 ? { lineNo: lines[r].old_line_no, content: lines[r].content, kind: "remove", lineIndex: r } : EMPTY,
-        right: a >= 0 ? { lineNo: lines[a].new_line_no, content: lines[a].content, kind: "add", lineIndex: a } : EMPTY,
-      });
-    }
+    return {
+      left: { lineNo: line.old_line_no, content: line.content, kind: "context", lineIndex: i },
+      right: { lineNo: line.new_line_no, content: line.content, kind: "context", lineIndex: i },
+    };
   }
-  return rows;
+  const r = k < run.removed ? run.start + k : -1;
+  const a = k < run.added ? run.start + run.removed + k : -1;
+  return {
+    left: r >= 0 ? { lineNo: lines[r].old_line_no, content: lines[r].content, kind: "remove", lineIndex: r } : EMPTY,
+    right: a >= 0 ? { lineNo: lines[a].new_line_no, content: lines[a].content, kind: "add", lineIndex: a } : EMPTY,
+  };
+}
+
+/** Every side-by-side row of a hunk. */
+export function pairSplitRows(hunk: Pick<DiffHunk, "lines">): SplitRow[] {
+  const count = lineIndexOf(hunk.lines).splitRows;
+  return Array.from({ length: count }, (_, row) => splitRowAt(hunk.lines, row));
 }
