@@ -131,6 +131,12 @@ try {
   await new Promise((r) => setTimeout(r, 1000));
   mkdirSync(screenshotDir, { recursive: true });
   writeFileSync(join(screenshotDir, "large-diff-400000-lines.png"), await session.screenshot());
+  // The added file as the user sees it, scrolled far into it.
+  await reopen();
+  await openDiff(added, "first line 1 of", LINES);
+  await session.execute(`const s = document.querySelector('[data-diff-scroller]'); s.scrollTop = s.scrollHeight * 0.75; return true`);
+  await new Promise((r) => setTimeout(r, 1000));
+  writeFileSync(join(screenshotDir, "large-diff-added-file.png"), await session.screenshot());
 } finally {
   await program.stop();
   cleanup();

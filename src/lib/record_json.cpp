@@ -176,19 +176,36 @@ void write_json(JsonWriter& out, const commands::GraphPage& v) {
     out.end_array();
 }
 
+namespace {
+
+// `{"token", "lines"}` of the part of a diff kept for later, or null when none is.
+void write_rest(JsonWriter& out, const std::string& token, std::uint64_t lines) {
+    out.key("rest");
+    if (token.empty()) {
+        out.null();
+        return;
+    }
+    out.begin_object();
+    out.key("token").string(token);
+    out.key("lines").number(lines);
+    out.end_object();
+}
+
+}  // namespace
+
 void write_json(JsonWriter& out, const commands::FileDiffHead& v) {
     out.begin_object();
     out.key("diff");
     write_json(out, v.diff);
-    out.key("rest");
-    if (v.rest_token.empty()) {
-        out.null();
-    } else {
-        out.begin_object();
-        out.key("token").string(v.rest_token);
-        out.key("lines").number(v.rest_lines);
-        out.end_object();
-    }
+    write_rest(out, v.rest_token, v.rest_lines);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const commands::LocalFileDiffHead& v) {
+    out.begin_object();
+    out.key("diff");
+    write_json(out, v.diff);
+    write_rest(out, v.rest_token, v.rest_lines);
     out.end_object();
 }
 

@@ -28,6 +28,7 @@ void write_json(JsonWriter& out, const git::GraphCommit& v);
 void write_json(JsonWriter& out, const commands::GraphPage& v);
 // {"diff": ..., "rest": null or {"token": ..., "lines": ...}}
 void write_json(JsonWriter& out, const commands::FileDiffHead& v);
+void write_json(JsonWriter& out, const commands::LocalFileDiffHead& v);
 // {"hunks": [{"hunk": ..., "lines": [...]}, ...]}
 void write_json(JsonWriter& out, const commands::DiffLinesPart& v);
 

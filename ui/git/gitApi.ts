@@ -18,7 +18,10 @@ import type {
   DiffResult,
   FileDiff,
   FileDiffHead,
+  LocalFileDiffHead,
   FileWithChanges,
+  FileWithChangesHead,
+  ChangedLine,
   InTheWay,
   GraphCommit,
   LfsLock,
@@ -88,11 +91,20 @@ export const apiGetDiffJsonText = (path: string, commit?: string, isMerge?: bool
   call<string>("get_diff", { path, commit, isMerge }, "text");
 export const apiGetLocalFileDiff = (path: string, filePath: string, staged: boolean) =>
   call<DiffResult>("get_local_file_diff", { path, filePath, staged });
+
+export const apiGetLocalFileDiffHead = (path: string, filePath: string, staged: boolean, lineLimit?: number) =>
+  call<LocalFileDiffHead>("get_local_file_diff_head", { path, filePath, staged, lineLimit });
 /** The file's staged or unstaged diff as git prints it. */
 export const apiGetFilePatch = (path: string, filePath: string, staged: boolean) =>
   call<string>("get_file_patch", { path, filePath, staged });
 export const apiGetFileWithChanges = (path: string, filePath: string, staged: boolean) =>
   call<FileWithChanges>("get_file_with_changes", { path, filePath, staged });
+
+export const apiGetFileWithChangesHead = (path: string, filePath: string, staged: boolean, lineLimit?: number) =>
+  call<FileWithChangesHead>("get_file_with_changes_head", { path, filePath, staged, lineLimit });
+
+export const apiGetFileWithChangesLines = (token: string, skip: number, limit: number) =>
+  call<ChangedLine[]>("get_file_with_changes_lines", { token, skip, limit });
 export const apiGetStagedDiffRaw = (path: string) => call<string>("get_staged_diff_raw", { path }, "parts");
 /** `scope`: "unstaged", "staged", or anything else for all local changes. */
 export const apiGetLocalChangesDiff = (path: string, scope: string) =>

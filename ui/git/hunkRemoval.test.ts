@@ -92,7 +92,7 @@ describe("a hunk action in the working-tree panel", () => {
     backend = await freshRepoStore(invokeMock);
     backend.on("get_working_dir_status", () => ({ staged: [], unstaged: [{ path: "f.txt", status: "modified", staged: false }], untracked: [] }));
     backend.on("get_local_changes_diff", () => "");
-    backend.on("get_local_file_diff", () => three());
+    backend.on("get_local_file_diff_head", () => ({ diff: three(), rest: null }));
     await store().openRepoByPath("/projects/a");
     await new Promise((r) => setTimeout(r, 0));
   });
@@ -100,7 +100,7 @@ describe("a hunk action in the working-tree panel", () => {
   it("shows a file's diff without reading its whole content", async () => {
     const mark = backend.calls.length;
     await store().selectLocalFile("f.txt", "unstaged");
-    expect(backend.commandsCalled(mark)).toEqual(["get_local_file_diff"]);
+    expect(backend.commandsCalled(mark)).toEqual(["get_local_file_diff_head"]);
     expect(store().fullFileContent).toBeNull();
     expect(store().localFileDiff!.files[0].hunks).toHaveLength(3);
   });
@@ -133,6 +133,6 @@ describe("a hunk action in the working-tree panel", () => {
     await store().selectLocalFile("f.txt", "unstaged");
     backend.on("get_file_patch", () => "@@ -1 +1 @@\n-x\n+y\n");
     await store().stageHunk("f.txt", 0, formatHunkHeader(three().files[0].hunks[0]));
-    await vi.waitFor(() => expect(backend.calls.filter((c) => c.cmd === "get_local_file_diff")).toHaveLength(2));
+    await vi.waitFor(() => expect(backend.calls.filter((c) => c.cmd === "get_local_file_diff_head")).toHaveLength(2));
   });
 });

@@ -46,7 +46,7 @@ describe("failures", () => {
     await store().stageHunk("a.txt", 1, "@@ -1,2 +1,3 @@");
     expect(store().error).toBe(gone);
     expect(sinceMark(mark)).toEqual([
-      "stage_hunk", "get_working_dir_status", "get_local_file_diff", "get_file_with_changes",
+      "stage_hunk", "get_working_dir_status", "get_local_file_diff_head", "get_file_with_changes_head",
     ]);
     expect(backend.calls[mark].args).toEqual({ path: "/projects/a", filePath: "a.txt", hunkIndex: 1, expectedHeader: "@@ -1,2 +1,3 @@" });
   });
@@ -87,11 +87,10 @@ describe("failures", () => {
 
 describe("working-tree file selection", () => {
   it("drops the first file's reply when another was selected meanwhile", async () => {
-    backend.on("get_file_with_changes", (a) => ({ path: a.filePath, lines: [], additions: 0, deletions: 0 }));
-    const slowFirst = backend.holdNext("get_local_file_diff");
+    const slowFirst = backend.holdNext("get_local_file_diff_head");
     const first = store().selectLocalFile("one.txt");
     await store().selectLocalFile("two.txt");
-    slowFirst.resolve({ files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } });
+    slowFirst.resolve({ diff: { files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } }, rest: null });
     await first;
     expect(store().fullFileContent!.path).toBe("two.txt");
     expect(store().selectedLocalFile).toBe("two.txt");
@@ -102,14 +101,68 @@ describe("working-tree file selection", () => {
     useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: ["new.txt"] } });
     const mark = backend.calls.length;
     await store().selectLocalFile("new.txt");
-    expect(sinceMark(mark)).toEqual(["get_file_with_changes"]);
+    expect(sinceMark(mark)).toEqual(["get_file_with_changes_head"]);
     expect(store().localFileDiff).toBeNull();
+  });
+
+  it("shows a long diff's first part at once, then the whole diff read part by part, and stops when another file is chosen", async () => {
+    const line = (n: number) => ({ line_type: "add" as const, content: `l${n}`, old_line_no: null, new_line_no: n });
+    const whole = Array.from({ length: 25000 }, (_, i) => line(i));
+    const result = (lines: typeof whole) => ({
+      files: [{ path: "long.txt", status: "modified", additions: 25000, deletions: 0, old_path: null, is_binary: false, hunks: [{ old_start: 0, old_lines: 0, new_start: 1, new_lines: 25000, lines }] }],
+      stats: { files_changed: 1, insertions: 25000, deletions: 0 },
+    });
+    backend.on("get_local_file_diff_head", (a) => ({ diff: result(whole.slice(0, a.lineLimit as number)), rest: { token: "w1", lines: 25000 - (a.lineLimit as number) } }));
+    backend.on("get_file_diff_lines", (a) => ({ hunks: [{ hunk: 0, lines: whole.slice(a.skip as number, (a.skip as number) + (a.limit as number)) }] }));
+    const shownLines: number[] = [];
+    const stop = useRepoStore.subscribe((s) => {
+      const n = s.localFileDiff?.files[0]?.hunks[0]?.lines.length;
+      if (n !== undefined && shownLines.at(-1) !== n) shownLines.push(n);
+    });
+    await store().selectLocalFile("long.txt", "unstaged");
+    stop();
+    expect(shownLines).toEqual([5000, 25000]);
+    expect(store().localFileDiff!.files[0].hunks[0].lines.every((l, i) => l.new_line_no === i)).toBe(true);
+    expect(store().localFileDiff!.stats.insertions).toBe(25000);
+    expect(backend.calls.filter((c) => c.cmd === "get_file_diff_lines").map((c) => [c.args.token, c.args.skip])).toEqual([["w1", 5000], ["w1", 10000], ["w1", 15000], ["w1", 20000]]);
+
+    const partsAsked = () => backend.calls.filter((c) => c.cmd === "get_file_diff_lines").length;
+    const before = partsAsked();
+    const held = backend.holdNext("get_file_diff_lines");
+    const reading = store().selectLocalFile("long.txt", "staged");
+    await vi.waitFor(() => expect(partsAsked()).toBe(before + 1));
+    backend.on("get_local_file_diff_head", () => ({ diff: { files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } }, rest: null }));
+    await store().selectLocalFile("other.txt");
+    held.resolve();
+    await reading;
+    expect(partsAsked()).toBe(before + 1);
+    expect(store().selectedLocalFile).toBe("other.txt");
+  });
+
+  it("shows a long untracked file's first lines at once, then all of them read part by part", async () => {
+    useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: ["long.txt"] } });
+    const whole = Array.from({ length: 12000 }, (_, i) => ({ line_no: i + 1, content: `l${i}`, change_type: "added" }));
+    backend.on("get_file_with_changes_head", (a) => ({
+      content: { path: "long.txt", lines: whole.slice(0, a.lineLimit as number), additions: 12000, deletions: 0 },
+      rest: { token: "c1", lines: 12000 - (a.lineLimit as number) },
+    }));
+    backend.on("get_file_with_changes_lines", (a) => whole.slice(a.skip as number, (a.skip as number) + (a.limit as number)));
+    const shownLines: number[] = [];
+    const stop = useRepoStore.subscribe((s) => {
+      const n = s.fullFileContent?.lines.length;
+      if (n !== undefined && shownLines.at(-1) !== n) shownLines.push(n);
+    });
+    await store().selectLocalFile("long.txt");
+    stop();
+    expect(shownLines).toEqual([5000, 12000]);
+    expect(store().fullFileContent!.lines.every((l, i) => l.line_no === i + 1)).toBe(true);
+    expect(backend.calls.filter((c) => c.cmd === "get_file_with_changes_lines").map((c) => c.args.skip)).toEqual([5000, 10000]);
   });
 
   it("asks for a staged file's staged diff", async () => {
     useRepoStore.setState({ workingDirStatus: { staged: [{ path: "s.txt", status: "modified", staged: true }], unstaged: [], untracked: [] } });
     await store().selectLocalFile("s.txt");
-    expect(backend.calls.find((c) => c.cmd === "get_local_file_diff")!.args).toEqual({ path: "/projects/a", filePath: "s.txt", staged: true });
+    expect(backend.calls.find((c) => c.cmd === "get_local_file_diff_head")!.args).toEqual({ path: "/projects/a", filePath: "s.txt", staged: true, lineLimit: 5000 });
   });
 });
 
@@ -134,8 +187,8 @@ describe("files whose names are not UTF-8", () => {
     await store().deleteUntrackedFiles(["plain.txt", "na\ufffdve.txt"]);
     const sent = backend.calls.slice(mark).filter((c) => "filePath" in c.args || "filePaths" in c.args);
     expect(sent.map((c) => [c.cmd, c.args.filePath ?? c.args.filePaths])).toEqual([
-      ["get_local_file_diff", bytes],
-      ["get_file_with_changes", bytes],
+      ["get_local_file_diff_head", bytes],
+      ["get_file_with_changes_head", bytes],
       ["stage_file", bytes],
       ["discard_file_changes", bytes],
       ["delete_untracked_files", ["plain.txt", "\u0000na%EFve.txt"]],
@@ -156,7 +209,7 @@ describe("after a commit", () => {
     { what: "a file still changed shows its diff as it is now", after: { staged: [], unstaged: [entry("a.txt", false)], untracked: [] }, selected: "a.txt" },
   ])("$what, and the dirty flag follows the tree", async ({ after, selected }) => {
     useRepoStore.setState({ workingDirStatus: { staged: [entry("a.txt", true)], unstaged: [], untracked: [] } });
-    backend.on("get_local_file_diff", (a) => diffOf(a.filePath as string));
+    backend.on("get_local_file_diff_head", (a) => ({ diff: diffOf(a.filePath as string), rest: null }));
     await store().selectLocalFile("a.txt");
     useRepoStore.setState({ currentRepo: { ...store().currentRepo!, isDirty: true } });
 
@@ -168,8 +221,8 @@ describe("after a commit", () => {
     expect(store().currentRepo!.isDirty).toBe(selected !== null);
     if (selected === null) expect(store().localFileDiff).toBeNull();
     else {
-      const asked = backend.calls.slice(mark).filter((c) => c.cmd === "get_local_file_diff").at(-1)!;
-      expect(asked.args).toEqual({ path: "/projects/a", filePath: "a.txt", staged: false });
+      const asked = backend.calls.slice(mark).filter((c) => c.cmd === "get_local_file_diff_head").at(-1)!;
+      expect(asked.args).toEqual({ path: "/projects/a", filePath: "a.txt", staged: false, lineLimit: 5000 });
     }
   });
 });

@@ -4,6 +4,7 @@ import i18n from "../i18n";
 import { errorText } from "../controls/errorText";
 import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
+import { readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { formatHunkHeader } from "./diff/hunkHeader";
@@ -261,7 +262,13 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         let diff: DiffResult | null = null;
         if (!untracked) {
           try {
-            diff = await git.apiGetLocalFileDiff(currentRepo.path, argument(filePath), staged);
+            diff = await readLocalFileDiff(currentRepo.path, argument(filePath), staged, {
+              // A long diff shows its first part while the rest is read.
+              onHead: (head) => {
+                if (stillSelected()) set({ localFileDiff: head, fullFileContent: null });
+              },
+              wanted: stillSelected,
+            });
           } catch {
             diff = null;
           }
@@ -271,8 +278,14 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
             return;
           }
         }
-        const content = await git.apiGetFileWithChanges(currentRepo.path, argument(filePath), staged);
-        if (stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
+        const content = await readFileWithChanges(currentRepo.path, argument(filePath), staged, {
+          // A long file shows its first lines while the rest is read.
+          onHead: (head) => {
+            if (stillSelected()) set({ fullFileContent: head, localFileDiff: diff });
+          },
+          wanted: stillSelected,
+        });
+        if (content && stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
       } catch (failure) {
         if (stillSelected()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")) });
       } finally {

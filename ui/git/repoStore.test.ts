@@ -224,7 +224,7 @@ describe("busy flag", () => {
   it("is not set by reading the history, a file's diff or a network operation", async () => {
     await store().openRepoByPath("/projects/a");
     const slowPage = backend.holdNext("get_commits_for_graph");
-    const slowDiff = backend.holdNext("get_local_file_diff");
+    const slowDiff = backend.holdNext("get_local_file_diff_head");
     const slowFetch = backend.holdNext("git_fetch");
     const reading = store().fetchCommits();
     const selecting = store().selectLocalFile("a.txt");
@@ -232,7 +232,7 @@ describe("busy flag", () => {
     expect(store()).toMatchObject({ isLoading: false, isLoadingCommits: true, isLoadingLocalDiff: true });
     expect(Object.values(store().networkOperations).map((o) => o.kind)).toEqual(["fetch"]);
     slowPage.resolve([graphCommits(3), []]);
-    slowDiff.resolve({ files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } });
+    slowDiff.resolve({ diff: { files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } }, rest: null });
     slowFetch.resolve(null);
     await Promise.all([reading, selecting, fetching]);
     expect(store()).toMatchObject({ isLoadingCommits: false, isLoadingLocalDiff: false, networkOperations: {} });

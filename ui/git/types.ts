@@ -129,6 +129,12 @@ export interface FileDiffHead {
   rest: { token: string; lines: number } | null;
 }
 
+/** A working-tree file's diff with only its first lines, as `FileDiffHead`; its totals are the whole diff's. */
+export interface LocalFileDiffHead {
+  diff: DiffResult;
+  rest: { token: string; lines: number } | null;
+}
+
 /** Lines that follow on from a `FileDiffHead`, by the index of their hunk. */
 export interface DiffLinesPart {
   hunks: { hunk: number; lines: DiffLine[] }[];
@@ -150,6 +156,12 @@ export interface FileWithChanges {
   lines: ChangedLine[];
   additions: number;
   deletions: number;
+}
+
+/** A file's first lines with its changes, as `FileDiffHead`; its totals are the whole file's. */
+export interface FileWithChangesHead {
+  content: FileWithChanges;
+  rest: { token: string; lines: number } | null;
 }
 
 export interface Branch {

@@ -8,7 +8,7 @@ import { freshRepoStore, type GitBackend } from "./testGitBackend";
 
 const store = () => useRepoStore.getState();
 let backend: GitBackend;
-const diffCalls = () => backend.calls.filter((c) => c.cmd === "get_local_file_diff").map((c) => c.args.staged);
+const diffCalls = () => backend.calls.filter((c) => c.cmd === "get_local_file_diff_head").map((c) => c.args.staged);
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);
@@ -20,9 +20,8 @@ beforeEach(async () => {
     ],
     untracked: ["new.txt"],
   }));
-  backend.on("get_local_file_diff", (a) => ({ files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 }, staged: a.staged }));
+  backend.on("get_local_file_diff_head", (a) => ({ diff: { files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 }, staged: a.staged }, rest: null }));
   backend.on("get_local_changes_diff", () => "");
-  backend.on("get_file_with_changes", (a) => ({ path: a.filePath, lines: [], additions: 0, deletions: 0 }));
   await store().openRepoByPath("/projects/a");
   await new Promise((r) => setTimeout(r, 0));
 });
@@ -48,11 +47,11 @@ describe("a partially staged file", () => {
   });
 
   it("drops a reply for the same file when the user switched lists meanwhile", async () => {
-    const slow = backend.holdNext("get_local_file_diff");
+    const slow = backend.holdNext("get_local_file_diff_head");
     const first = store().selectLocalFile("both.txt", "staged");
     await new Promise((r) => setTimeout(r, 0));
     await store().selectLocalFile("both.txt", "unstaged");
-    slow.resolve({ files: [{ path: "stale" }], stats: {} });
+    slow.resolve({ diff: { files: [{ path: "stale" }], stats: {} }, rest: null });
     await first;
     expect(store().localFileDiff).toMatchObject({ staged: false });
   });

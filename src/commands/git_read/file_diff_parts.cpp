@@ -18,18 +18,16 @@ std::uint64_t line_count(const git::FileDiff& diff) {
     return count;
 }
 
-}  // namespace
-
-FileDiffHead get_file_diff_head(std::string path, std::string commit, std::string file_path,
-                                std::optional<bool> is_merge, std::optional<std::uint32_t> line_limit) {
-    auto whole = std::make_shared<git::FileDiff>(get_file_diff(std::move(path), std::move(commit), std::move(file_path), is_merge));
+// The diff's first `line_limit` lines with every hunk's header; the rest kept under a token.
+FileDiffHead head_of(git::FileDiff whole_diff, std::optional<std::uint32_t> line_limit) {
     const std::uint64_t limit = std::min(line_limit.value_or(default_head_lines), most_lines_per_reply);
-    const std::uint64_t total = line_count(*whole);
+    const std::uint64_t total = line_count(whole_diff);
     FileDiffHead head;
     if (total <= limit) {
-        head.diff = std::move(*whole);
+        head.diff = std::move(whole_diff);
         return head;
     }
+    auto whole = std::make_shared<git::FileDiff>(std::move(whole_diff));
     head.diff = *whole;
     std::uint64_t left = limit;
     for (auto& hunk : head.diff.hunks) {
@@ -39,6 +37,26 @@ FileDiffHead get_file_diff_head(std::string path, std::string commit, std::strin
     }
     head.rest_lines = total - limit;
     head.rest_token = keep_diff(std::move(whole));
+    return head;
+}
+
+}  // namespace
+
+FileDiffHead get_file_diff_head(std::string path, std::string commit, std::string file_path,
+                                std::optional<bool> is_merge, std::optional<std::uint32_t> line_limit) {
+    return head_of(get_file_diff(std::move(path), std::move(commit), std::move(file_path), is_merge), line_limit);
+}
+
+LocalFileDiffHead get_local_file_diff_head(std::string path, std::string file_path, bool staged,
+                                           std::optional<std::uint32_t> line_limit) {
+    LocalFileDiffHead head;
+    head.diff = get_local_file_diff(std::move(path), std::move(file_path), staged);
+    // One path gives one entry; should git ever give more, they come whole.
+    if (head.diff.files.size() != 1) return head;
+    auto cut = head_of(std::move(head.diff.files[0]), line_limit);
+    head.diff.files[0] = std::move(cut.diff);
+    head.rest_token = std::move(cut.rest_token);
+    head.rest_lines = cut.rest_lines;
     return head;
 }
 
@@ -64,6 +82,41 @@ DiffLinesPart get_file_diff_lines(std::string token, std::uint64_t skip, std::ui
         before = end;
     }
     return part;
+}
+
+void to_json(Json& j, const FileWithChangesHead& v) {
+    j = Json::object();
+    j["content"] = v.content;
+    j["rest"] = v.rest_token.empty() ? Json(nullptr) : Json{{"token", v.rest_token}, {"lines", v.rest_lines}};
+}
+
+FileWithChangesHead get_file_with_changes_head(std::string path, std::string file_path, bool staged,
+                                               std::optional<std::uint32_t> line_limit) {
+    git::FileWithChanges whole = get_file_with_changes(std::move(path), std::move(file_path), staged);
+    const std::uint64_t limit = std::min(line_limit.value_or(default_head_lines), most_lines_per_reply);
+    FileWithChangesHead head;
+    if (whole.lines.size() <= limit) {
+        head.content = std::move(whole);
+        return head;
+    }
+    auto kept = std::make_shared<const git::FileWithChanges>(std::move(whole));
+    head.content.path = kept->path;
+    head.content.additions = kept->additions;
+    head.content.deletions = kept->deletions;
+    head.content.lines.assign(kept->lines.begin(), kept->lines.begin() + static_cast<std::ptrdiff_t>(limit));
+    head.rest_lines = kept->lines.size() - limit;
+    head.rest_token = keep_file_lines(std::move(kept));
+    return head;
+}
+
+std::vector<git::ChangedLine> get_file_with_changes_lines(std::string token, std::uint64_t skip, std::uint32_t limit) {
+    auto content = kept_file_lines(token);
+    if (!content) throw CommandFailure("The file is no longer at hand: select it again to show it");
+    const auto& lines = content->lines;
+    if (skip >= lines.size()) return {};
+    const std::uint64_t count = std::min<std::uint64_t>({limit, most_lines_per_reply, lines.size() - skip});
+    const auto from = lines.begin() + static_cast<std::ptrdiff_t>(skip);
+    return {from, from + static_cast<std::ptrdiff_t>(count)};
 }
 
 }  // namespace quorvane::commands

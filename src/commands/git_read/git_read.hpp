@@ -71,11 +71,32 @@ FileDiffHead get_file_diff_head(std::string path, std::string commit, std::strin
 DiffLinesPart get_file_diff_lines(std::string token, std::uint64_t skip, std::uint32_t limit);
 
 git::DiffResult get_local_file_diff(std::string path, std::string file_path, bool staged);
+// The staged or unstaged diff of one file in parts, as get_file_diff_head: its
+// rest is read with get_file_diff_lines.
+struct LocalFileDiffHead {
+    git::DiffResult diff;    // the totals are the whole diff's
+    std::string rest_token;  // empty when the diff is whole
+    std::uint64_t rest_lines = 0;
+};
+LocalFileDiffHead get_local_file_diff_head(std::string path, std::string file_path, bool staged,
+                                           std::optional<std::uint32_t> line_limit);
 std::string get_file_patch(std::string path, std::string file_path, bool staged);
 std::string get_staged_diff_raw(std::string path);
 std::string get_local_changes_diff(std::string path, std::string scope);
 
 git::FileWithChanges get_file_with_changes(std::string path, std::string file_path, bool staged);
+// The same in parts, as get_file_diff_head: the first `line_limit` lines with the
+// whole file's totals, then the rest's lines part by part.
+struct FileWithChangesHead {
+    git::FileWithChanges content;
+    std::string rest_token;  // empty when the content is whole
+    std::uint64_t rest_lines = 0;
+};
+void to_json(Json& j, const FileWithChangesHead& v);
+FileWithChangesHead get_file_with_changes_head(std::string path, std::string file_path, bool staged,
+                                               std::optional<std::uint32_t> line_limit);
+// The `limit` lines after the first `skip` of the content kept under `token`.
+std::vector<git::ChangedLine> get_file_with_changes_lines(std::string token, std::uint64_t skip, std::uint32_t limit);
 
 std::string get_diff_range(std::string path, std::string from_ref, std::string to_ref);
 std::string get_branch_diff(std::string path, std::string branch, std::string base);

@@ -20,10 +20,13 @@ constexpr CommandEntry git_read_entries[] = {
     command<"get_file_diff_lines", &commands::get_file_diff_lines, "token", "skip", "limit">(),
     command<"get_commit_files", &commands::get_commit_files, "path", "commit">(),
     command<"get_local_file_diff", &commands::get_local_file_diff, "path", "filePath", "staged">(),
+    command<"get_local_file_diff_head", &commands::get_local_file_diff_head, "path", "filePath", "staged", "lineLimit">(),
     command<"get_file_patch", &commands::get_file_patch, "path", "filePath", "staged">(),
     command<"get_staged_diff_raw", &commands::get_staged_diff_raw, "path">(),
     command<"get_local_changes_diff", &commands::get_local_changes_diff, "path", "scope">(),
     command<"get_file_with_changes", &commands::get_file_with_changes, "path", "filePath", "staged">(),
+    command<"get_file_with_changes_head", &commands::get_file_with_changes_head, "path", "filePath", "staged", "lineLimit">(),
+    command<"get_file_with_changes_lines", &commands::get_file_with_changes_lines, "token", "skip", "limit">(),
     command<"get_diff_range", &commands::get_diff_range, "path", "fromRef", "toRef">(),
     command<"get_branch_diff", &commands::get_branch_diff, "path", "branch", "base">(),
 };

@@ -99,6 +99,35 @@ TEST(GetFileWithChanges, SameCapAsThePreviewAndFoldersAreNamed) {
               "'sub' is a directory");
 }
 
+// A long file comes in parts: the head with the whole file's totals, then its lines, whatever the part sizes.
+TEST(GetFileWithChanges, InPartsTheHeadAndTheLinesMakeTheWholeFile) {
+    TempRepo repo;
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\n";
+    repo.write("new.txt", text);
+    const Json args = {{"path", repo.path()}, {"filePath", "new.txt"}, {"staged", false}};
+    Json whole = call_ok("get_file_with_changes", args);
+    ASSERT_EQ(whole["lines"].size(), 40u);
+    Json small = args;
+    small["lineLimit"] = 5000;
+    EXPECT_EQ(call_ok("get_file_with_changes_head", small), (Json{{"content", whole}, {"rest", nullptr}}));
+    for (std::uint32_t part_lines : {1u, 6u, 100u}) {
+        Json limited = args;
+        limited["lineLimit"] = 7;
+        Json head = call_ok("get_file_with_changes_head", limited);
+        EXPECT_EQ(head["content"]["additions"], whole["additions"]);
+        ASSERT_EQ(head["rest"]["lines"], 33);
+        Json got = head["content"]["lines"];
+        for (std::uint64_t skip = 7; skip < 40; skip += part_lines) {
+            for (const auto& line : call_ok("get_file_with_changes_lines", {{"token", head["rest"]["token"]}, {"skip", skip}, {"limit", part_lines}}))
+                got.push_back(line);
+        }
+        EXPECT_EQ(got, whole["lines"]) << part_lines;
+    }
+    EXPECT_NE(call_error("get_file_with_changes_lines", {{"token", "lines-none"}, {"skip", 0}, {"limit", 10}}).find("select it again"),
+              std::string::npos);
+}
+
 TEST(GetFileWithChanges, PipesAreNeverOpenedAndNulBytesAreBinary) {
     TempRepo repo;
     repo.commit_file("a.txt", "a\n", "add");

@@ -29,6 +29,48 @@ TEST(GetLocalFileDiff, StagedAndUnstagedParts) {
     EXPECT_NE(patch.get<std::string>().find("+three\n"), std::string::npos);
 }
 
+// A long working-tree diff comes in parts: the head with the whole diff's totals, then its lines.
+TEST(GetLocalFileDiff, InPartsTheHeadAndTheLinesMakeTheWholeDiff) {
+    TempRepo repo;
+    std::string text, changed;
+    for (int i = 0; i < 200; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+        changed += (i % 30 == 0 ? "changed " : "line ") + std::to_string(i) + "\n";
+    }
+    repo.commit_file("a.txt", text, "base");
+    repo.write("a.txt", changed);
+    for (bool staged : {false, true}) {
+        SCOPED_TRACE(staged ? "staged" : "unstaged");
+        if (staged) repo.git({"add", "a.txt"});
+        const Json args = {{"path", repo.path()}, {"filePath", "a.txt"}, {"staged", staged}};
+        Json whole = call_ok("get_local_file_diff", args);
+        Json expected = Json::array();
+        for (const auto& hunk : whole["files"][0]["hunks"])
+            for (const auto& line : hunk["lines"]) expected.push_back(line);
+
+        Json small = args;
+        small["lineLimit"] = 5000;
+        EXPECT_EQ(call_ok("get_local_file_diff_head", small), (Json{{"diff", whole}, {"rest", nullptr}}));
+
+        Json limited = args;
+        limited["lineLimit"] = 9;
+        Json head = call_ok("get_local_file_diff_head", limited);
+        EXPECT_EQ(head["diff"]["stats"], whole["stats"]);
+        ASSERT_EQ(head["diff"]["files"][0]["hunks"].size(), whole["files"][0]["hunks"].size());
+        Json got = Json::array();
+        for (const auto& hunk : head["diff"]["files"][0]["hunks"])
+            for (const auto& line : hunk["lines"]) got.push_back(line);
+        EXPECT_EQ(got.size(), 9u);
+        ASSERT_EQ(head["rest"]["lines"], expected.size() - 9);
+        for (std::size_t skip = 9; skip < expected.size(); skip += 10) {
+            Json part = call_ok("get_file_diff_lines", {{"token", head["rest"]["token"]}, {"skip", skip}, {"limit", 10}});
+            for (const auto& piece : part["hunks"])
+                for (const auto& line : piece["lines"]) got.push_back(line);
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST(GetLocalFileDiff, AStagedRenameShowsItsRealChanges) {
     TempRepo repo;
     repo.commit_file("old.txt", "1\n2\n3\n4\n5\n6\n7\n8\n", "base");
