@@ -3,7 +3,7 @@
 // worker, in place.
 import type { DiffResult } from "../git/types";
 import { scanDiffForSecrets } from "../secrets/secretScanner";
-import { diffToUnifiedText, extractDiffFilePaths } from "./diffText";
+import { diffToUnifiedText } from "./diffText";
 import { redactReviewInput, scanReviewInput } from "./reviewGate";
 
 export const GATE_OPERATIONS = {
@@ -15,7 +15,6 @@ export const GATE_OPERATIONS = {
   scanDiffResult: scanDiffForSecrets,
   /** A commit's diff, given as the JSON text of its DiffResult, as unified text. */
   unifiedDiffOfReply: (json: string) => diffToUnifiedText(JSON.parse(json) as DiffResult),
-  diffFilePaths: extractDiffFilePaths,
 };
 
 export type GateOperations = typeof GATE_OPERATIONS;

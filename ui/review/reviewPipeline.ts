@@ -17,6 +17,7 @@ import { useReviewStore } from "./reviewStore";
 import type { ReviewRequest, ReviewResult, Severity } from "../ai/reviewExchange";
 import type { ReviewRecord, ReviewScope, UnredactedFinding } from "./reviewTypes";
 import type { SecretFinding } from "../secrets/secretScanner";
+import { extractDiffFilePaths } from "./diffText";
 import { fetchScopeDiff, type SelectedCommit } from "./scopeDiff";
 
 export const NO_DIFF_CONTENT = "No diff content to review";
@@ -111,7 +112,8 @@ async function gatherReviewInput(repoPath: string, diff: string, oldRev: string 
   } catch {
     // An unreadable .quorvane.json leaves the global rules.
   }
-  const filePaths = await offMainThread("diffFilePaths", diff);
+  // Only the file header lines are looked at (a search, no split): no copy of the diff goes to the worker for it.
+  const filePaths = extractDiffFilePaths(diff);
   const assets = await buildAssetContext(repoPath, filePaths, oldRev, newRev);
   const qaContext =
     settings.includeQAReport && isMeaningfulQaContext(settings.defaultQATemplate) ? settings.defaultQATemplate : undefined;
