@@ -529,6 +529,10 @@ const MORE_LOOK_ALIKES: readonly (readonly [string, string])[] = [
   ["a referenced password in a JSON-escaped string", `"settings": "{\\"password\\":\\"\${DB_PASSWORD}\\"}"`],
   ["a query token's next parameter", `GET /v1/items?page=2&sort=asc&per_page=50`],
   ["a systemd credential load", `[Service]\nLoadCredential=db-password:/etc/acme/db-password`],
+  ["a diff header naming a 40-character path", `diff --git a/copy0/bench/support/secretGrepPatterns.ts b/copy0/bench/support/secretGrepPatterns.ts`],
+  ["an import of a nested module", `import { GeneralPage } from "src/components/settings2/GeneralPage";`],
+  ["an Unreal asset path", `Mesh=/Game/Characters/Heroes3/Meshes/SK_Knight.SK_Knight`],
+  ["a URL path", `fetch("https://api.example.com/v2/Projects/Items/AttachmentsList")`],
 ];
 
 describe("known shapes in the places they are used", () => {

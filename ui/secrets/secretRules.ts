@@ -7,7 +7,7 @@ import { CREDENTIAL_ASSIGNMENT_RULES, isConfigLine, judgeValue } from "./credent
 import { KNOWN_SHAPE_RULES } from "./knownSecretShapes";
 import type { SecretRule } from "./secretRule";
 import { opensCertificate, SHAPE_RULES } from "./secretShapes";
-import { isPlaceholder } from "./valueShape";
+import { isPlaceholder, readsAsPath } from "./valueShape";
 
 export type { SecretRule };
 
@@ -98,7 +98,7 @@ const NAMED_RULES: readonly SecretRule[] = [
     new RegExp(`(?<![A-Za-z0-9/+])(?!=)[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}])`, "g"),
     "Potential AWS Secret Key (40-char base64)",
     [],
-    { accept: mixedBeforePadding, broad: true },
+    { accept: (match) => mixedBeforePadding(match) && !readsAsPath(match), broad: true },
   ),
   rule("anthropic-api-key", "Anthropic API Key", /(?<![A-Za-z0-9])sk-ant-[A-Za-z0-9_-]{20,}/g, "Anthropic (Claude) API Key", ["sk-ant-"]),
   rule("openai-api-key", "OpenAI API Key", /(?<![A-Za-z0-9])sk-(?!ant-)[A-Za-z0-9_-]{20,}/g, "OpenAI API Key", ["sk-"]),

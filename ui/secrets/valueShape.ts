@@ -74,6 +74,22 @@ export function looksRandom(token: string, minLength = 16): boolean {
   return false;
 }
 
+/** A folder or file name of a path: words run together ("secretGrepPatterns", "SK_Knight"), with short capitals or numbers among them ("UI", "copy0"). */
+const PATH_PART = /^(?:[A-Z]?[a-z]{2,}|[A-Z]{2,4}(?![a-z])|[0-9]{1,4}|[_-])+$/;
+/** git's "a/" and "b/" before a diff's paths, or a path's first short folder. */
+const PATH_HEAD = /^[A-Za-z]{1,3}$/;
+
+/**
+ * Whether a run of base64 characters is a path ("a/src/settings/GeneralPage"):
+ * folders split by "/", each a name as people write them, where a key's
+ * slashes fall between random runs.
+ */
+export function readsAsPath(token: string): boolean {
+  if (!token.includes("/") || token.includes("+")) return false;
+  const parts = token.split("/").filter((part) => part.length > 0);
+  return parts.length >= 2 && parts.every((part, i) => PATH_PART.test(part) || (i === 0 && PATH_HEAD.test(part)));
+}
+
 /** The lengths of hex digests: MD5, SHA-1, SHA-224, SHA-256, SHA-384, SHA-512. */
 export const DIGEST_HEX_LENGTHS = new Set([32, 40, 56, 64, 96, 128]);
 const isHexDigest = (part: string) => /^[0-9a-fA-F]+$/.test(part) && DIGEST_HEX_LENGTHS.has(part.length);
