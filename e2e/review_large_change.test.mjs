@@ -47,6 +47,11 @@ describe("The secret gate of a 10 MB change", () => {
     await page("document.querySelector('[data-testid=start-review]').click()");
     await until("return !!document.querySelector('[data-testid=secret-gate] [data-testid=gate-finding]') || !!document.querySelector('[data-testid=review-error]')");
     assert.equal(await page("return document.querySelector('[data-testid=review-error]')?.textContent ?? null"), null);
+    // The gate draws its rows a slice per frame: wait for the whole list it lays out at first.
+    await until(
+      "const gate = document.querySelector('[data-testid=secret-gate]'); const count = Number(/^\\d+/.exec(gate.textContent)?.[0] ?? 0);" +
+        " return gate.querySelectorAll('[data-testid=gate-finding]').length === Math.min(count, 200)",
+    );
     const gate = await page("return document.querySelector('[data-testid=secret-gate]').textContent");
     assert.match(gate, /^\d+ potential secret\(s\) detected in this diff/);
     assert.match(gate, /deploy\.env:1 · GitHub Personal Access Token · ghp_\.\.\.p4/);

@@ -1,7 +1,8 @@
 // The secret gate of a 10 MB change from the window: from the click on "Start
 // Review" until the gate is painted with its findings, timed in the page, with
-// the longest task the page ran meanwhile (the page must keep answering while
-// the diff is fetched, scanned and redacted). The change is built from this
+// the longest task the page ran meanwhile and until every row of the gate is
+// drawn (the page must keep answering while the diff is fetched, scanned and
+// redacted, and while the gate's list fills). The change is built from this
 // project's own sources, staged as new files in a fresh repository, with a few
 // planted credentials. The baseline, in the same run: one `grep -E` of the
 // scanner's patterns (every rule, translated as the scanner's own benchmark does) over the same
@@ -110,9 +111,23 @@ const startToGate = () =>
        done([ms, longest, document.querySelectorAll('[data-testid=gate-finding]').length, long.join(" ")]);
      };
      const shown = () => !!document.querySelector('[data-testid=secret-gate] [data-testid=gate-finding]') || !!document.querySelector('[data-testid=review-error]');
+     const rows = () => document.querySelectorAll('[data-testid=gate-finding]').length;
+     // The gate counts as painted with its first rows; the page's tasks are
+     // watched on until its list has stopped growing for a few frames, so rows
+     // drawn after the first count against the goal too.
+     let painted = -1;
+     const untilSettled = (count, still) => requestAnimationFrame(() => {
+       const now = rows();
+       if (now === count && still >= 3) finish(painted);
+       else untilSettled(now, now === count ? still + 1 : 0);
+     });
      const observer = new MutationObserver(() => {
-       if (finished || !shown()) return;
-       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));
+       if (finished || painted >= 0 || !shown()) return;
+       requestAnimationFrame(() => setTimeout(() => {
+         if (painted >= 0) return;
+         painted = performance.now() - start;
+         untilSettled(rows(), 0);
+       }, 0));
      });
      observer.observe(document.body, { subtree: true, childList: true });
      const limit = setTimeout(() => finish(-1), ${WAIT_MS});

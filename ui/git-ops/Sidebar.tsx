@@ -27,7 +27,7 @@ import {
   MergeDialog, PublishBranchDialog, RebaseDialog, RenameBranchDialog, UnlockDialog, type SidebarDialog,
 } from "./SidebarDialogs";
 import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
-import { useRowsInSlices } from "./useRowsInSlices";
+import { useRowsInSlices } from "../lib/useRowsInSlices";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";

@@ -7,6 +7,7 @@ import { useState } from "react";
 import { AlertTriangle, Check, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { maskSecret, secretValue, type SecretFinding } from "../secrets/secretScanner";
+import { useRowsInSlices } from "../lib/useRowsInSlices";
 import type { GateFinding } from "./reviewGate";
 
 export interface SecretGateProps {
@@ -22,6 +23,8 @@ export interface SecretGateProps {
 
 /** Rows laid out at first; a change with thousands of findings shows more on request. */
 export const GATE_ROWS_SHOWN = 200;
+/** Rows drawn per frame, so a long list of findings never holds the window in one task. */
+const GATE_ROWS_PER_FRAME = 25;
 
 function placeOf(finding: SecretFinding): string {
   // Line 0 is a file's header: the secret is in the file's name.
@@ -84,6 +87,8 @@ export function SecretGate({ findings, dismissed = [], redactDismissed = [], onR
   const { t } = useTranslation();
   const [shown, setShown] = useState(GATE_ROWS_SHOWN);
   const [dismissedShown, setDismissedShown] = useState(GATE_ROWS_SHOWN);
+  const findingsDrawn = useRowsInSlices(Math.min(shown, findings.length), GATE_ROWS_PER_FRAME);
+  const dismissedDrawn = useRowsInSlices(Math.min(dismissedShown, dismissed.length), GATE_ROWS_PER_FRAME);
   return (
     <div className="m-3 rounded border border-warning/50 bg-warning/10 p-3 text-sm" data-testid="secret-gate">
       <div className="flex items-start gap-2">
@@ -98,7 +103,7 @@ export function SecretGate({ findings, dismissed = [], redactDismissed = [], onR
       </div>
       {findings.length > 0 && (
         <ul className="mt-2 max-h-72 space-y-1 overflow-y-auto text-xs" data-testid="gate-findings">
-          {findings.slice(0, shown).map((gateFinding, i) => (
+          {findings.slice(0, findingsDrawn).map((gateFinding, i) => (
             <GateFindingRow key={i} gateFinding={gateFinding} />
           ))}
           <ShowMore hidden={findings.length - shown} onClick={() => setShown((n) => n + GATE_ROWS_SHOWN)} />
@@ -108,7 +113,7 @@ export function SecretGate({ findings, dismissed = [], redactDismissed = [], onR
         <div className="mt-2" data-testid="gate-dismissed">
           <div className="text-xs font-medium text-warning">{t("review.secretsDismissedHeading")}</div>
           <ul className="mt-1 max-h-40 space-y-1 overflow-y-auto text-xs">
-            {dismissed.slice(0, dismissedShown).map((finding, i) => (
+            {dismissed.slice(0, dismissedDrawn).map((finding, i) => (
               <li key={i} className="flex items-start gap-2" data-testid="gate-dismissed-finding">
                 <span className="min-w-0 flex-1 break-words font-mono">
                   <FindingSummary finding={finding} />

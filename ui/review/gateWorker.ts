@@ -1,7 +1,9 @@
 // Runs the secret gate's work in a Web Worker. Where the page has no worker
 // (the page tests), or the worker cannot start, the same operations run in
 // place, so the result never depends on where they ran.
+import { nextTask } from "../lib/nextTask";
 import { answerGateRequest, type GateOperation, type GateOperations, type GateReply, type GateRequest } from "./gateOperations";
+import { sliceLongTexts } from "./gateSlices";
 
 interface Waiting {
   request: GateRequest;
@@ -11,6 +13,7 @@ interface Waiting {
 
 let worker: Worker | null | undefined;
 let nextId = 1;
+let nextSliceKey = 1;
 const waiting = new Map<number, Waiting>();
 
 function settle(entry: Waiting, reply: GateReply): void {
@@ -60,6 +63,17 @@ export function offMainThread<K extends GateOperation>(
       return;
     }
     waiting.set(request.id, entry);
-    target.postMessage(request);
+    void postInSlices(target, request);
   });
+}
+
+/** The request, its long texts sent ahead a slice per task; a worker that failed meanwhile has answered in place. */
+async function postInSlices(target: Worker, request: GateRequest): Promise<void> {
+  const { args, slices } = sliceLongTexts(request.args, () => nextSliceKey++);
+  for (const slice of slices) {
+    if (worker !== target) return;
+    target.postMessage(slice);
+    await nextTask();
+  }
+  if (worker === target) target.postMessage({ ...request, args });
 }
