@@ -5,23 +5,10 @@
 import { describe, expect, it, vi } from "vitest";
 import { KNOWN_SHAPE_RULES } from "./knownSecretShapes";
 import { maskSecret, parseDiffLines, redactFoundSecrets, redactSecrets, redactValues, scanLines, secretValue, textLines } from "./secretScanner";
+import { AN, B64, generatedRun, HEX, j, LO, UP } from "./testing/generatedText";
 
-/** A deterministic run of `n` characters from `alphabet`, random enough to pass for a generated value. */
-function rnd(alphabet: string, n: number, seed = 7): string {
-  let x = seed * 2654435761;
-  let out = "";
-  for (let i = 0; i < n; i += 1) {
-    x = (Math.imul(x ^ (x >>> 15), 2246822519) + 0x9e3779b9) >>> 0;
-    out += alphabet[x % alphabet.length];
-  }
-  return out;
-}
-const AN = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-const LO = "abcdefghijklmnopqrstuvwxyz0123456789";
-const UP = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-const HEX = "0123456789abcdef";
-const B64 = `${AN}+/`;
-const j = (...parts: string[]) => parts.join("");
+const MIX = { seedFactor: 2654435761, shift: 15, factor: 2246822519, add: 0x9e3779b9 };
+const rnd = (alphabet: string, n: number, seed = 7) => generatedRun(alphabet, n, seed, MIX);
 
 const found = (text: string) => scanLines(textLines(text)).map((p) => p.finding);
 

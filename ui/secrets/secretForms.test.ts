@@ -4,25 +4,10 @@
 // stands in the source.
 import { describe, expect, it } from "vitest";
 import { redactFoundSecrets, scanLines, textLines } from "./secretScanner";
+import { AN, B32, B64, generatedRun, HEX, j, LO, UP, URLSAFE } from "./testing/generatedText";
 
-/** A deterministic run of `n` characters from `alphabet`, random enough to pass for a generated value. */
-function rnd(alphabet: string, n: number, seed = 17): string {
-  let x = seed * 2246822519;
-  let out = "";
-  for (let i = 0; i < n; i += 1) {
-    x = (Math.imul(x ^ (x >>> 13), 2654435761) + 0x7f4a7c15) >>> 0;
-    out += alphabet[x % alphabet.length];
-  }
-  return out;
-}
-const AN = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-const LO = "abcdefghijklmnopqrstuvwxyz0123456789";
-const UP = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-const HEX = "0123456789abcdef";
-const B64 = `${AN}+/`;
-const URLSAFE = `${AN}-_`;
-const B32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-const j = (...parts: string[]) => parts.join("");
+const MIX = { seedFactor: 2246822519, shift: 13, factor: 2654435761, add: 0x7f4a7c15 };
+const rnd = (alphabet: string, n: number, seed = 17) => generatedRun(alphabet, n, seed, MIX);
 const bytes = (...values: number[]) => String.fromCharCode(...values);
 const randomBytes = (n: number, seed: number) => Array.from(rnd(AN, n, seed), (c) => c.charCodeAt(0));
 
