@@ -5,7 +5,7 @@ import {
   Archive, ArrowLeft, ArrowUpFromLine, Box, ChevronDown, ChevronRight, Database, FolderGit2, FolderX, GitBranch,
   Globe, Loader2, Lock, Plus, Tag, Trash2, Undo2, Unlock,
 } from "lucide-react";
-import { useEffect, useMemo, useState, type MouseEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import { RemovedRefNotice } from "./RemovedRefNotice";
@@ -27,7 +27,7 @@ import {
   MergeDialog, PublishBranchDialog, RebaseDialog, RenameBranchDialog, UnlockDialog, type SidebarDialog,
 } from "./SidebarDialogs";
 import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
-import { useRowsInSlices } from "../lib/useRowsInSlices";
+import { RowsInChunks } from "../lib/RowsInChunks";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";
@@ -69,6 +69,8 @@ export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty
   }
 }
 
+/** A branch row's height in pixels: 13 px text at the page's line height and its padding. */
+const SIDEBAR_ROW_HEIGHT = 26;
 const rowClass = (active: boolean) =>
   `group flex w-full cursor-pointer items-center gap-1.5 rounded px-2 py-[3px] text-start text-[13px] ${active ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`;
 const Empty = ({ children }: { children: ReactNode }) => <div className="px-3 py-1 text-xs text-text-muted">{children}</div>;
@@ -205,14 +207,14 @@ export function Sidebar({ width }: SidebarProps) {
 
   // The branch lists are drawn again only when what they show changes, not each
   // time another list of the sidebar arrives; their handlers use only the store's
-  // actions and state setters, which never change. A long list is drawn in slices
-  // of rows, one slice a frame, so a repository with thousands of branches never
-  // holds the window for one long task.
+  // actions and state setters, which never change. A long list is built a slice of
+  // rows a frame, in chunks the browser skips while out of view, so a repository with
+  // thousands of branches never holds the window, nor slows the frames of the history.
   /* eslint-disable react-hooks/exhaustive-deps */
-  const localElements = useMemo(
-    () =>
-      localRows.map((node) =>
-        node.type === "folder" ? (
+  const localRow = useCallback(
+    (index: number) => {
+      const node = localRows[index];
+      return node.type === "folder" ? (
           folderRow(node)
         ) : (
           <button
@@ -230,13 +232,13 @@ export function Sidebar({ width }: SidebarProps) {
             <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{showBidiControls(node.name)}</span>
             {trackingMarks(node.fullPath)}
           </button>
-        ),
-      ),
+        );
+    },
     [localRows, s.selectedBranch, s.branchTracking, s.collapsedBranchFolders, t],
   );
-  const remoteElements = useMemo(
-    () =>
-      remoteRows.map((node) => {
+  const remoteRow = useCallback(
+    (index: number) => {
+        const node = remoteRows[index];
         if (node.type === "folder") return folderRow(node);
         const ref = node.originalName ?? `origin/${node.fullPath}`;
         return (
@@ -254,12 +256,10 @@ export function Sidebar({ width }: SidebarProps) {
             <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
           </button>
         );
-      }),
+    },
     [remoteRows, s.selectedBranch, s.collapsedBranchFolders, t],
   );
   /* eslint-enable react-hooks/exhaustive-deps */
-  const localShown = useRowsInSlices(localElements.length);
-  const remoteShown = useRowsInSlices(remoteElements.length);
 
   const unreachableRow = (entry: RepoEntry, reason: UnreachableReason, level: number) => (
     <div
@@ -442,7 +442,7 @@ export function Sidebar({ width }: SidebarProps) {
           ) : localRows.length === 0 ? (
             <Empty>{t("sidebar.noBranches")}</Empty>
           ) : (
-            localElements.slice(0, localShown)
+            <RowsInChunks count={localRows.length} row={localRow} rowHeight={SIDEBAR_ROW_HEIGHT} />
           )}
         </SidebarSection>
 
@@ -452,7 +452,7 @@ export function Sidebar({ width }: SidebarProps) {
           ) : remoteRows.length === 0 ? (
             <Empty>{t("sidebar.noRemotes")}</Empty>
           ) : (
-            remoteElements.slice(0, remoteShown)
+            <RowsInChunks count={remoteRows.length} row={remoteRow} rowHeight={SIDEBAR_ROW_HEIGHT} />
           )}
         </SidebarSection>
 

@@ -22,15 +22,18 @@ export interface CommitRowProps {
   onSelect: (commit: HistoryCommit, event: React.MouseEvent) => void;
   onContextMenu: (event: React.MouseEvent, commit: HistoryCommit) => void;
   language: string;
+  /** Where the row lies in the list, in pixels from its top. */
+  top: number;
 }
 
-function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language }: CommitRowProps) {
+function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language, top }: CommitRowProps) {
   const { t } = useTranslation();
   const sorted = useMemo(() => sortRefLabels(labels), [labels]);
   const background = isSelected ? "bg-selection/25" : isMultiSelected ? "bg-selection/15" : "hover:bg-panel-hover";
   return (
     <div
-      className={`flex h-7 cursor-default items-center gap-2 pe-3 ${background}`}
+      className={`absolute start-0 top-0 flex h-7 w-full cursor-default items-center gap-2 pe-3 ${background}`}
+      style={{ transform: `translateY(${top}px)` }}
       title={t("commits.selectHint")}
       onMouseDown={(e) => {
         // Shift+click selects a range of commits, not the text between them.

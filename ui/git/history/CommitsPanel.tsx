@@ -28,7 +28,7 @@ export interface CommitsPanelProps {
 }
 
 /** Rows kept beyond each end of the visible range. */
-const ROW_OVERSCAN = 20;
+const ROW_OVERSCAN = 6;
 /**
  * Rows kept loaded below the visible ones: the next page is asked for once fewer
  * remain, and again after each page until there are as many, so rows are there
@@ -225,8 +225,9 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
           // Not searching, the shown rows are the loaded history itself, row for row.
           const row = searching ? undefined : layout.rowData[item.index];
           return (
-            <div key={item.key} className="absolute start-0 top-0 w-full" style={{ height: GRAPH_ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
               <CommitRow
+                key={item.key}
+                top={item.start}
                 commit={commit}
                 isSelected={selectedCommit?.hash === commit.hash}
                 isMultiSelected={multi.has(commit.hash)}
@@ -238,7 +239,6 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
                 onContextMenu={onContextMenu}
                 language={language}
               />
-            </div>
           );
         })}
       </div>

@@ -1,0 +1,40 @@
+import { act, render } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { CHUNKED_ROWS_PER_SLICE, ROWS_PER_CHUNK, RowsInChunks } from "./RowsInChunks";
+
+describe("RowsInChunks", () => {
+  beforeEach(() => vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame"] }));
+  afterEach(() => vi.useRealTimers());
+
+  it("builds only the rows drawn so far, a slice a frame, in chunks that keep their place when out of view", () => {
+    const built: number[] = [];
+    const row = (i: number) => {
+      built.push(i);
+      return <div key={i} data-row={i} />;
+    };
+    const count = 3 * CHUNKED_ROWS_PER_SLICE + 7;
+    const { container } = render(<RowsInChunks count={count} row={row} rowHeight={26} />);
+    expect(container.querySelectorAll("[data-row]")).toHaveLength(CHUNKED_ROWS_PER_SLICE);
+    expect(built).toHaveLength(CHUNKED_ROWS_PER_SLICE);
+
+    act(() => vi.advanceTimersToNextFrame());
+    // The chunks drawn before are not built again when a slice is added.
+    expect(built).toHaveLength(2 * CHUNKED_ROWS_PER_SLICE);
+    for (let i = 0; i < 3; i++) act(() => vi.advanceTimersToNextFrame());
+
+    const rows = [...container.querySelectorAll("[data-row]")].map((r) => Number(r.getAttribute("data-row")));
+    expect(rows).toEqual([...Array(count).keys()]);
+    const chunks = [...container.querySelectorAll<HTMLElement>("[data-row-chunk]")];
+    expect(chunks).toHaveLength(Math.ceil(count / ROWS_PER_CHUNK));
+    expect(chunks[0].children).toHaveLength(ROWS_PER_CHUNK);
+    expect(chunks[0].style.containIntrinsicSize).toBe(`auto ${ROWS_PER_CHUNK * 26}px`);
+    expect(chunks.at(-1)!.style.containIntrinsicSize).toBe(`auto ${(count % ROWS_PER_CHUNK) * 26}px`);
+  });
+
+  it("draws the rows again when the row maker changes", () => {
+    const { container, rerender } = render(<RowsInChunks count={3} row={(i) => <p key={i}>a{i}</p>} rowHeight={26} />);
+    expect(container.textContent).toBe("a0a1a2");
+    rerender(<RowsInChunks count={2} row={(i) => <p key={i}>b{i}</p>} rowHeight={26} />);
+    expect(container.textContent).toBe("b0b1");
+  });
+});
