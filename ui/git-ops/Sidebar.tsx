@@ -5,7 +5,7 @@ import {
   Archive, ArrowLeft, ArrowUpFromLine, Box, ChevronDown, ChevronRight, Database, FolderGit2, FolderX, GitBranch,
   Globe, Loader2, Lock, Plus, Tag, Trash2, Undo2, Unlock,
 } from "lucide-react";
-import { useCallback, useEffect, useMemo, useState, type MouseEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import { RemovedRefNotice } from "./RemovedRefNotice";
@@ -28,6 +28,7 @@ import {
 } from "./SidebarDialogs";
 import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
 import { RowsInChunks } from "../lib/RowsInChunks";
+import { BranchRow, trackingShown, type BranchRowActions } from "./BranchRow";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";
@@ -136,6 +137,18 @@ export function Sidebar({ width }: SidebarProps) {
     e.preventDefault();
     setMenu({ target, position: { x: e.clientX, y: e.clientY } });
   };
+  // The rows' handlers reach the sidebar's latest state through one object that never changes.
+  const latest = useRef({ checkout, openMenu });
+  latest.current = { checkout, openMenu };
+  const branchActions = useMemo<BranchRowActions>(
+    () => ({
+      focus: (ref) => void useRepoStore.getState().focusCommitByRef(ref),
+      checkout: (ref) => latest.current.checkout(ref),
+      openMenu: (event, ref, kind, isCurrent) =>
+        latest.current.openMenu(kind === "branch" ? { type: "branch", name: ref, isCurrent } : { type: "remote-branch", name: ref })(event),
+    }),
+    [],
+  );
   // Runs under the toolbar's progress strip with Cancel; a failure shows on the header's error line.
   const pushTag = (name: string) => useRepoStore.getState().pushTag(name);
 
@@ -193,17 +206,6 @@ export function Sidebar({ width }: SidebarProps) {
     );
   };
 
-  const trackingMarks = (name: string) => {
-    const tr = s.branchTracking[name];
-    if (!tr) return null;
-    return (
-      <span className="ms-auto flex shrink-0 gap-1 text-[11px] text-text-muted" data-tracking={name}>
-        {tr.gone && <span className="text-warning" title={tr.upstream ?? ""}>⊘</span>}
-        {tr.ahead > 0 && <span title={tr.upstream ?? ""}>↑{tr.ahead}</span>}
-        {tr.behind > 0 && <span title={tr.upstream ?? ""}>↓{tr.behind}</span>}
-      </span>
-    );
-  };
 
   // The branch lists are drawn again only when what they show changes, not each
   // time another list of the sidebar arrives; their handlers use only the store's
@@ -214,48 +216,39 @@ export function Sidebar({ width }: SidebarProps) {
   const localRow = useCallback(
     (index: number) => {
       const node = localRows[index];
-      return node.type === "folder" ? (
-          folderRow(node)
-        ) : (
-          <button
-            key={`branch:${node.fullPath}`}
-            type="button"
-            className={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
-            style={{ paddingInlineStart: 12 + 12 * node.level }}
-            title={node.isCurrent ? escapeBidiControls(node.fullPath) : t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(node.fullPath) })}
-            onClick={() => s.focusCommitByRef(node.fullPath)}
-            onDoubleClick={() => !node.isCurrent && checkout(node.fullPath)}
-            onContextMenu={openMenu({ type: "branch", name: node.fullPath, isCurrent: !!node.isCurrent })}
-            data-branch={node.fullPath}
-          >
-            {node.isCurrent && <span className="text-accent">●</span>}
-            <span className={`truncate ${node.isCurrent ? "font-medium" : ""}`}>{showBidiControls(node.name)}</span>
-            {trackingMarks(node.fullPath)}
-          </button>
-        );
+      if (node.type === "folder") return folderRow(node);
+      return (
+        <BranchRow
+          key={`branch:${node.fullPath}`}
+          node={node}
+          refName={node.fullPath}
+          active={s.selectedBranch === node.fullPath || !!node.isCurrent}
+          tracking={trackingShown(s.branchTracking[node.fullPath])}
+          rowClass={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
+          actions={branchActions}
+          t={t}
+        />
+      );
     },
     [localRows, s.selectedBranch, s.branchTracking, s.collapsedBranchFolders, t],
   );
   const remoteRow = useCallback(
     (index: number) => {
-        const node = remoteRows[index];
-        if (node.type === "folder") return folderRow(node);
-        const ref = node.originalName ?? `origin/${node.fullPath}`;
-        return (
-          <button
-            key={`remote:${ref}`}
-            type="button"
-            className={rowClass(s.selectedBranch === ref)}
-            style={{ paddingInlineStart: 12 + 12 * node.level }}
-            title={t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(ref) })}
-            onClick={() => s.focusCommitByRef(ref)}
-            onDoubleClick={() => checkout(ref)}
-            onContextMenu={openMenu({ type: "remote-branch", name: ref })}
-            data-remote-branch={ref}
-          >
-            <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
-          </button>
-        );
+      const node = remoteRows[index];
+      if (node.type === "folder") return folderRow(node);
+      const ref = node.originalName ?? `origin/${node.fullPath}`;
+      return (
+        <BranchRow
+          key={`remote:${ref}`}
+          node={node}
+          refName={ref}
+          active={s.selectedBranch === ref}
+          tracking={undefined}
+          rowClass={rowClass(s.selectedBranch === ref)}
+          actions={branchActions}
+          t={t}
+        />
+      );
     },
     [remoteRows, s.selectedBranch, s.collapsedBranchFolders, t],
   );

@@ -42,7 +42,6 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
   const repo = useRepoStore((s) => s.currentRepo);
   const status = useRepoStore((s) => s.workingDirStatus);
   const selectedCommits = useRepoStore((s) => s.selectedCommits);
-  const commits = useRepoStore((s) => s.commits);
   const branches = useRepoStore((s) => s.branches);
   const review = useReviewStore((s) => s.currentReview);
   const isReviewing = useReviewStore((s) => s.isReviewing);
@@ -207,13 +206,7 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
             </SelectField>
           </label>
           {!hasContent && <div className="text-xs text-text-muted" data-testid="scope-hint">{emptyHint}</div>}
-          {scope === "range" && commits.length > 0 && (
-            <div className="flex items-center gap-1.5">
-              <CommitChoice label={t("reviewScope.from")} value={rangeFrom} onChange={setRangeFrom} commits={commits} disabled={isReviewing} testId="range-from" />
-              <span className="pt-4 text-text-muted">..</span>
-              <CommitChoice label={t("reviewScope.to")} value={rangeTo} onChange={setRangeTo} commits={commits} disabled={isReviewing} testId="range-to" />
-            </div>
-          )}
+          {scope === "range" && <RangeChoices from={rangeFrom} to={rangeTo} onFrom={setRangeFrom} onTo={setRangeTo} disabled={isReviewing} />}
           {scope === "branch" && localBranches.length > 0 && (
             <div className="flex items-center gap-1.5">
               <BranchChoice label={t("reviewScope.compare")} value={compare} onChange={setCompare} names={localBranches.map((b) => b.name)} disabled={isReviewing} testId="branch-compare" />
@@ -344,6 +337,24 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
       {/* Above the whole window: the curtain's own transform would otherwise hold it inside. */}
       {fixing && repo && createPortal(<ApplyFixDialog comment={fixing} repoPath={repo.path} onClose={() => setFixing(null)} />, document.body)}
     </aside>
+  );
+}
+
+/**
+ * The two ends of a range, picked from the loaded history. Only these pickers follow the
+ * history as it pages in: the rest of the curtain, mounted while closed, is not drawn again
+ * for every page.
+ */
+function RangeChoices({ from, to, onFrom, onTo, disabled }: { from: string; to: string; onFrom: (v: string) => void; onTo: (v: string) => void; disabled: boolean }) {
+  const { t } = useTranslation();
+  const commits = useRepoStore((s) => s.commits);
+  if (commits.length === 0) return null;
+  return (
+    <div className="flex items-center gap-1.5">
+      <CommitChoice label={t("reviewScope.from")} value={from} onChange={onFrom} commits={commits} disabled={disabled} testId="range-from" />
+      <span className="pt-4 text-text-muted">..</span>
+      <CommitChoice label={t("reviewScope.to")} value={to} onChange={onTo} commits={commits} disabled={disabled} testId="range-to" />
+    </div>
   );
 }
 

@@ -11,6 +11,9 @@ import { commitDateWidth, formatCommitDate } from "./formatCommitDate";
 import { RefLabels } from "./RefLabels";
 import { showBidiControls } from "../../lib/bidiControls";
 
+/** The row's padding at its end (pe-3), in pixels. */
+export const ROW_END_PADDING = 12;
+
 export interface CommitRowProps {
   commit: HistoryCommit;
   isSelected: boolean;
@@ -24,9 +27,11 @@ export interface CommitRowProps {
   language: string;
   /** Where the row lies in the list, in pixels from its top. */
   top: number;
+  /** The pixels the ref labels may take. */
+  labelRoom: number;
 }
 
-function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language, top }: CommitRowProps) {
+function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language, top, labelRoom }: CommitRowProps) {
   const { t } = useTranslation();
   const sorted = useMemo(() => sortRefLabels(labels), [labels]);
   const background = isSelected ? "bg-selection/25" : isMultiSelected ? "bg-selection/15" : "hover:bg-panel-hover";
@@ -50,7 +55,7 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
     >
       {graphData ? <GraphCell row={graphData} width={graphWidth} isSelected={isSelected} /> : <span className="w-1 shrink-0" />}
       {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title={t("commits.headPosition")} />}
-      {sorted.length > 0 && <RefLabels labels={sorted} color={graphData?.nodeColor} />}
+      {sorted.length > 0 && <RefLabels labels={sorted} color={graphData?.nodeColor} room={labelRoom} />}
       <bdi dir="auto" className={`min-w-0 flex-1 truncate text-start text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>
         {showBidiControls(commit.message)}
       </bdi>

@@ -13,7 +13,8 @@ import type { HistoryCommit } from "../repoTypes";
 import { CommitDetail } from "./CommitDetail";
 import { CommitDialogs, type CommitDialog } from "./CommitDialogs";
 import { commitMenuItems } from "./commitMenu";
-import { CommitRow } from "./CommitRow";
+import { CommitRow, ROW_END_PADDING } from "./CommitRow";
+import { REF_LABELS_SHARE } from "./RefLabels";
 import { historyPageSize } from "./historyPageSize";
 import { clickSelection } from "./commitSelection";
 import { useCommitSearch } from "./useCommitSearch";
@@ -92,6 +93,10 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     getItemKey: rowKey,
     initialRect: { width: 1000, height: 600 },
   });
+
+  // The labels may take their share of a row's width less its end padding; read from the
+  // list's size, which the virtualizer keeps, rather than measured in every row.
+  const labelRoom = Math.floor(REF_LABELS_SHARE * Math.max(0, (virtualizer.scrollRect?.width ?? 1000) - ROW_END_PADDING));
 
   const pageIn = useCallback(() => {
     const el = scroller.current;
@@ -218,7 +223,10 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
       );
     }
     return (
-      <div className="relative" style={{ height: Math.max(virtualizer.getTotalSize(), 0), minHeight: "100%" }}>
+      <>
+        {/* The rows hang from a box of no height and the list's length comes from the box
+            after it, so a page that lengthens the list does not lay the rows out again. */}
+        <div className="relative h-0">
         {virtualizer.getVirtualItems().map((item) => {
           const commit = shown[item.index];
           const labels = branchHeads[commit.hash] ?? NO_LABELS;
@@ -228,6 +236,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
               <CommitRow
                 key={item.key}
                 top={item.start}
+                labelRoom={labelRoom}
                 commit={commit}
                 isSelected={selectedCommit?.hash === commit.hash}
                 isMultiSelected={multi.has(commit.hash)}
@@ -241,7 +250,9 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
               />
           );
         })}
-      </div>
+        </div>
+        <div style={{ height: Math.max(virtualizer.getTotalSize(), 0), minHeight: "100%" }} data-list-length />
+      </>
     );
   };
 

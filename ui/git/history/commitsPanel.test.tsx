@@ -62,7 +62,7 @@ describe("paging ahead of the scroll position", () => {
     });
     // The list is as tall as the rows it holds: the loaded history, or the matches of a search.
     vi.spyOn(proto, "scrollHeight", "get").mockImplementation(function (this: HTMLElement) {
-      const rows = (this.firstElementChild as HTMLElement | null)?.style.height ?? "";
+      const rows = this.querySelector<HTMLElement>("[data-list-length]")?.style.height ?? "";
       return listOnly(this, Number.parseFloat(rows) || 0, 0);
     });
     vi.spyOn(proto, "scrollTop", "get").mockImplementation(function (this: HTMLElement) {
