@@ -121,8 +121,13 @@ export class GraphLayoutBuilder {
   private layOut(index: number) {
     const commit = this.commits[index];
     const { hash, parents } = commit;
-    const missing = [...new Set(parents.filter((p) => !this.loaded.has(p)))];
-    if (missing.length > 0) {
+    let missing: string[] | null = null;
+    for (const p of parents) {
+      if (this.loaded.has(p)) continue;
+      if (missing === null) missing = [p];
+      else if (!missing.includes(p)) missing.push(p);
+    }
+    if (missing !== null) {
       this.pending.push({ row: index, lanes: this.lanes.slice(), highestLane: this.highestLane, missing });
       for (const p of missing) {
         const rows = this.waiting.get(p);
@@ -133,10 +138,15 @@ export class GraphLayoutBuilder {
     }
 
     const lanes = this.lanes;
-    // What each lane changed by this row expected before it, to tell lines passing through.
-    const before = new Map<number, string | null>();
+    // The lanes this row changed, each with what it expected before, to tell lines passing through.
+    // A row changes a handful of lanes at most: a list is quicker here than a map.
+    const changedLanes: number[] = [];
+    const expectedBefore: (string | null)[] = [];
     const change = (lane: number, value: Lane | null) => {
-      if (!before.has(lane)) before.set(lane, lane < lanes.length ? (lanes[lane]?.expects ?? null) : null);
+      if (!changedLanes.includes(lane)) {
+        changedLanes.push(lane);
+        expectedBefore.push(lane < lanes.length ? (lanes[lane]?.expects ?? null) : null);
+      }
       lanes[lane] = value;
     };
 
@@ -191,7 +201,8 @@ export class GraphLayoutBuilder {
     for (let i = 0; i < lanes.length; i++) {
       const lane = lanes[i];
       if (i === node || lane === null) continue;
-      if (before.has(i) && before.get(i) !== lane.expects) continue;
+      const changed = changedLanes.indexOf(i);
+      if (changed >= 0 && expectedBefore[changed] !== lane.expects) continue;
       activeColumns.push({ lane: i, color: lane.color });
     }
 

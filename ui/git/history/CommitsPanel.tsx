@@ -1,7 +1,6 @@
 // The "commits" tab of the main panel: the loaded history with its graph,
 // search, paging and selection, the commit operations of the context menu,
 // and below it the selected commit's files and diff.
-import { useVirtualizer } from "@tanstack/react-virtual";
 import { AlertCircle, GitCommitHorizontal, Loader2, Search, X } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -20,6 +19,7 @@ import { clickSelection } from "./commitSelection";
 import { useCommitSearch } from "./useCommitSearch";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { escapeBidiControls } from "../../lib/bidiControls";
+import { useFixedRowWindow } from "../../lib/useFixedRowWindow";
 
 export interface CommitsPanelProps {
   isReviewCurtainOpen: boolean;
@@ -82,21 +82,12 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);
 
   const scroller = useRef<HTMLDivElement>(null);
-  // Stable callbacks: the virtualizer re-measures every row whenever they change.
-  const rowKey = useCallback((i: number) => shown[i].hash, [shown]);
-  const rowSize = useCallback(() => GRAPH_ROW_HEIGHT, []);
-  const virtualizer = useVirtualizer({
-    count: shown.length,
-    getScrollElement: () => scroller.current,
-    estimateSize: rowSize,
-    overscan: ROW_OVERSCAN,
-    getItemKey: rowKey,
-    initialRect: { width: 1000, height: 600 },
-  });
+  const virtualizer = useFixedRowWindow(scroller, shown.length, GRAPH_ROW_HEIGHT, ROW_OVERSCAN);
+
 
   // The labels may take their share of a row's width less its end padding; read from the
   // list's size, which the virtualizer keeps, rather than measured in every row.
-  const labelRoom = Math.floor(REF_LABELS_SHARE * Math.max(0, (virtualizer.scrollRect?.width ?? 1000) - ROW_END_PADDING));
+  const labelRoom = Math.floor(REF_LABELS_SHARE * Math.max(0, virtualizer.width - ROW_END_PADDING));
 
   const pageIn = useCallback(() => {
     const el = scroller.current;
@@ -140,7 +131,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     const selected = useRepoStore.getState().selectedCommit;
     if (!selected) return;
     const index = shown.findIndex((c) => c.hash === selected.hash);
-    if (index >= 0) virtualizer.scrollToIndex(index, { align: "center" });
+    if (index >= 0) virtualizer.scrollToIndex(index);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
@@ -150,7 +141,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     const index = shown.findIndex((c) => c.hash === focusCommitHash);
     if (index >= 0) {
       const commit = shown[index];
-      virtualizer.scrollToIndex(index, { align: "center" });
+      virtualizer.scrollToIndex(index);
       s.setSelectedCommits([commit]);
       s.setAnchorCommit(commit);
       void s.selectCommit(commit);
@@ -227,14 +218,14 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
         {/* The rows hang from a box of no height and the list's length comes from the box
             after it, so a page that lengthens the list does not lay the rows out again. */}
         <div className="relative h-0">
-        {virtualizer.getVirtualItems().map((item) => {
+        {virtualizer.rows.map((item) => {
           const commit = shown[item.index];
           const labels = branchHeads[commit.hash] ?? NO_LABELS;
           // Not searching, the shown rows are the loaded history itself, row for row.
           const row = searching ? undefined : layout.rowData[item.index];
           return (
               <CommitRow
-                key={item.key}
+                key={commit.hash}
                 top={item.start}
                 labelRoom={labelRoom}
                 commit={commit}
@@ -251,7 +242,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
           );
         })}
         </div>
-        <div style={{ height: Math.max(virtualizer.getTotalSize(), 0), minHeight: "100%" }} data-list-length />
+        <div style={{ height: virtualizer.totalSize, minHeight: "100%" }} data-list-length />
       </>
     );
   };

@@ -1,0 +1,91 @@
+// The rows of a long list of rows of one height that are in view, with a few
+// more beyond each end. With one height for every row, where a row lies is one
+// multiplication: nothing is measured or kept per row, so a list of hundreds of
+// thousands of rows costs what its rows in view cost, however long it grows.
+import { useCallback, useLayoutEffect, useState, type RefObject } from "react";
+import { flushSync } from "react-dom";
+
+export interface WindowRow {
+  index: number;
+  /** Pixels from the list's top. */
+  start: number;
+}
+
+export interface RowWindow {
+  rows: WindowRow[];
+  /** The list's whole height in pixels. */
+  totalSize: number;
+  /** The list's inner width in pixels. */
+  width: number;
+  /** Scrolls so that the row is in the middle of the view. */
+  scrollToIndex(index: number): void;
+}
+
+interface View {
+  /** The first row in view. */
+  first: number;
+  height: number;
+  width: number;
+}
+
+/** The size taken before the list has one (a page test's list has none). */
+const FALLBACK = { height: 600, width: 1000 };
+
+function viewOf(element: HTMLElement, rowHeight: number): View {
+  return {
+    first: Math.max(0, Math.floor(element.scrollTop / rowHeight)),
+    height: element.clientHeight || FALLBACK.height,
+    width: element.clientWidth || FALLBACK.width,
+  };
+}
+
+const sameView = (a: View, b: View) => a.first === b.first && a.height === b.height && a.width === b.width;
+
+export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count: number, rowHeight: number, overscan: number): RowWindow {
+  const [view, setView] = useState<View>({ first: 0, ...FALLBACK });
+
+  const update = useCallback(
+    (now: boolean) => {
+      const element = scroller.current;
+      if (!element) return;
+      const next = viewOf(element, rowHeight);
+      const apply = () => setView((previous) => (sameView(previous, next) ? previous : next));
+      // Rows scrolled into view are drawn before the frame that shows them.
+      if (now) flushSync(apply);
+      else apply();
+    },
+    [scroller, rowHeight],
+  );
+
+  useLayoutEffect(() => {
+    const element = scroller.current;
+    if (!element) return;
+    update(false);
+    const onScroll = () => update(true);
+    element.addEventListener("scroll", onScroll, { passive: true });
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => update(false));
+    observer?.observe(element);
+    return () => {
+      element.removeEventListener("scroll", onScroll);
+      observer?.disconnect();
+    };
+  }, [scroller, update]);
+
+  const first = Math.max(0, view.first - overscan);
+  const last = Math.min(count - 1, view.first + Math.ceil(view.height / rowHeight) + overscan);
+  const rows: WindowRow[] = [];
+  for (let index = first; index <= last; index++) rows.push({ index, start: index * rowHeight });
+
+  const scrollToIndex = useCallback(
+    (index: number) => {
+      const element = scroller.current;
+      if (!element) return;
+      const height = element.clientHeight || FALLBACK.height;
+      element.scrollTop = Math.max(0, index * rowHeight - (height - rowHeight) / 2);
+      update(false);
+    },
+    [scroller, rowHeight, update],
+  );
+
+  return { rows, totalSize: count * rowHeight, width: view.width, scrollToIndex };
+}
