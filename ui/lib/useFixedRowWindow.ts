@@ -17,6 +17,10 @@ export interface RowWindow {
   totalSize: number;
   /** The list's inner width in pixels. */
   width: number;
+  /** The first row in view, as of the last scroll. */
+  first: number;
+  /** How many rows the view holds (a fraction where the last is cut). */
+  rowsInView: number;
   /** Scrolls so that the row is in the middle of the view. */
   scrollToIndex(index: number): void;
 }
@@ -87,5 +91,5 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
     [scroller, rowHeight, update],
   );
 
-  return { rows, totalSize: count * rowHeight, width: view.width, scrollToIndex };
+  return { rows, totalSize: count * rowHeight, width: view.width, first: view.first, rowsInView: view.height / rowHeight, scrollToIndex };
 }

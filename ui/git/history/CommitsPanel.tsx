@@ -89,23 +89,28 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   // list's size, which the virtualizer keeps, rather than measured in every row.
   const labelRoom = Math.floor(REF_LABELS_SHARE * Math.max(0, virtualizer.width - ROW_END_PADDING));
 
-  const pageIn = useCallback(() => {
-    const el = scroller.current;
-    if (!el) return;
+  /** Asks for the next page while fewer rows than the page-ahead lie below the view. */
+  const pageIn = useCallback((rowsBelow: number, rowsShown: number) => {
     const s = useRepoStore.getState();
-    const rowsBelow = (el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT;
     if (rowsBelow < PAGE_AHEAD_ROWS && s.hasMoreCommits && !s.isLoadingMore) {
-      void s.loadMoreCommits(historyPageSize(rowsBelow, el.clientHeight / GRAPH_ROW_HEIGHT, s.rawCommitCount));
+      void s.loadMoreCommits(historyPageSize(rowsBelow, rowsShown, s.rawCommitCount));
     }
   }, []);
+  const onScroll = useCallback(() => {
+    const el = scroller.current;
+    if (el) pageIn((el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT, el.clientHeight / GRAPH_ROW_HEIGHT);
+  }, [pageIn]);
   // A page that arrived may still leave too few rows ahead. Not before the first
   // page is in. While searching, the rows ahead are the matches: as long as they do
   // not fill the list and history remains, the search reads further in, since a
   // search covers only the loaded commits. Asked for before the rows are painted, so
-  // the next page is on its way while the frame is drawn.
+  // the next page is on its way while the frame is drawn; where the view lies is
+  // known from the last scroll, so asking does not make the browser lay the new rows
+  // out ahead of the frame.
+  const rowsBelowView = shown.length - virtualizer.first - virtualizer.rowsInView;
   useLayoutEffect(() => {
-    if (commits.length > 0 && !isLoading && !isLoadingMore) pageIn();
-  }, [commits.length, shown.length, isLoading, isLoadingMore, hasMoreCommits, pageIn]);
+    if (commits.length > 0 && !isLoading && !isLoadingMore) pageIn(rowsBelowView, virtualizer.rowsInView);
+  }, [commits.length, shown.length, isLoading, isLoadingMore, hasMoreCommits, pageIn, rowsBelowView, virtualizer.rowsInView]);
   const searchStillReading = searching && hasMoreCommits;
 
   // The first loaded commit is selected when nothing is (on opening and when the history fills),
@@ -298,7 +303,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
             )}
           </span>
         </div>
-        <div ref={scroller} className="min-h-0 flex-1 overflow-auto" style={LIST_CONTAINMENT} onScroll={pageIn} data-commit-list>
+        <div ref={scroller} className="min-h-0 flex-1 overflow-auto" style={LIST_CONTAINMENT} onScroll={onScroll} data-commit-list>
           {listBody()}
           {!isLoading && commits.length > 0 && (isLoadingMore || !hasMoreCommits) && (
             <div className="flex h-8 items-center justify-center gap-2 text-[11px] text-text-muted">

@@ -107,8 +107,14 @@ describe("paging ahead of the scroll position", () => {
     serveHistory(30_000);
     geometry.atEnd = true;
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
-    render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
+    // Holding End: each page that lengthens the list is followed by a scroll to its new end.
+    const list = view.container.querySelector("[data-commit-list]") as HTMLElement;
+    const holdEnd = useRepoStore.subscribe((state, before) => {
+      if (state.commits.length !== before.commits.length) queueMicrotask(() => list.dispatchEvent(new Event("scroll")));
+    });
     await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    holdEnd();
     expect(limitsAskedFor()).toEqual([500, 2000, ...Array(14).fill(LARGEST_WAITING_PAGE)]);
     expect(skipsAskedFor().at(-1)).toBe(28_500);
     expect(useRepoStore.getState().commits).toHaveLength(30_000);
