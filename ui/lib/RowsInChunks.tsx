@@ -6,9 +6,9 @@ import { memo, type ReactNode } from "react";
 import { useRowsInSlices } from "./useRowsInSlices";
 
 /** Rows per chunk: few enough that a chunk scrolled into view is drawn at once. */
-export const ROWS_PER_CHUNK = 50;
+export const ROWS_PER_CHUNK = 25;
 /** Rows added per frame. */
-export const CHUNKED_ROWS_PER_SLICE = 100;
+export const CHUNKED_ROWS_PER_SLICE = 50;
 
 interface ChunkProps {
   row: (index: number) => ReactNode;

@@ -40,8 +40,14 @@ export interface AvatarProps {
   className?: string;
 }
 
-export function Avatar({ name, email, size = 18, className }: AvatarProps) {
+/** The picture from the avatar service the settings name. */
+export function Avatar(props: AvatarProps) {
   const service = useSettingsStore((s) => s.avatarServiceUrl.trim());
+  return <AvatarPicture {...props} service={service} />;
+}
+
+/** The picture from `service` ("" for none): for lists, whose rows are given the service once instead of each reading the settings. */
+export function AvatarPicture({ name, email, size = 18, className, service }: AvatarProps & { service: string }) {
   const key = avatarKey(email);
   const failure = failureKey(service, key);
   const [failed, setFailed] = useState<string | null>(() => (failedKeys.has(failure) ? failure : null));

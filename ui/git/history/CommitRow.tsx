@@ -1,18 +1,22 @@
 // One row of the commit history: graph cell, HEAD dot, ref labels, subject,
 // author, date and short hash.
 import { memo, useMemo } from "react";
-import { useTranslation } from "react-i18next";
 import { GraphCell } from "../graph/GraphCell";
 import type { GraphRow } from "../graph/graphLayout";
 import { sortRefLabels } from "../graph/refLabels";
 import type { HistoryCommit } from "../repoTypes";
-import { Avatar } from "./Avatar";
+import { AvatarPicture } from "./Avatar";
 import { commitDateWidth, formatCommitDate } from "./formatCommitDate";
 import { RefLabels } from "./RefLabels";
 import { showBidiControls } from "../../lib/bidiControls";
 
 /** The row's padding at its end (pe-3), in pixels. */
 export const ROW_END_PADDING = 12;
+
+export interface CommitRowTexts {
+  selectHint: string;
+  headPosition: string;
+}
 
 export interface CommitRowProps {
   commit: HistoryCommit;
@@ -29,17 +33,20 @@ export interface CommitRowProps {
   top: number;
   /** The pixels the ref labels may take. */
   labelRoom: number;
+  /** The avatar service's address ("" for none). */
+  avatarService: string;
+  /** The row's and the HEAD mark's tooltips, in the interface language. */
+  texts: CommitRowTexts;
 }
 
-function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language, top, labelRoom }: CommitRowProps) {
-  const { t } = useTranslation();
+function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, labels, graphData, graphWidth, onSelect, onContextMenu, language, top, labelRoom, avatarService, texts }: CommitRowProps) {
   const sorted = useMemo(() => sortRefLabels(labels), [labels]);
   const background = isSelected ? "bg-selection/25" : isMultiSelected ? "bg-selection/15" : "hover:bg-panel-hover";
   return (
     <div
       className={`absolute start-0 top-0 flex h-7 w-full cursor-default items-center gap-2 pe-3 ${background}`}
       style={{ transform: `translateY(${top}px)` }}
-      title={t("commits.selectHint")}
+      title={texts.selectHint}
       onMouseDown={(e) => {
         // Shift+click selects a range of commits, not the text between them.
         if (e.shiftKey) e.preventDefault();
@@ -54,13 +61,13 @@ function CommitRowView({ commit, isSelected, isMultiSelected, isCurrentHead, lab
       data-multi-selected={isMultiSelected || undefined}
     >
       {graphData ? <GraphCell row={graphData} width={graphWidth} isSelected={isSelected} /> : <span className="w-1 shrink-0" />}
-      {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title={t("commits.headPosition")} />}
+      {isCurrentHead && <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: "#facc15" }} title={texts.headPosition} />}
       {sorted.length > 0 && <RefLabels labels={sorted} color={graphData?.nodeColor} room={labelRoom} />}
       <bdi dir="auto" className={`min-w-0 flex-1 truncate text-start text-[13px] text-text ${isCurrentHead ? "font-bold" : ""}`}>
         {showBidiControls(commit.message)}
       </bdi>
       <span className="flex w-[170px] shrink-0 items-center gap-1.5 overflow-hidden">
-        <Avatar name={commit.author} email={commit.authorEmail} size={16} />
+        <AvatarPicture name={commit.author} email={commit.authorEmail} size={16} service={avatarService} />
         <bdi dir="auto" className="truncate text-[11px] text-text-muted">
           {showBidiControls(commit.author)}
         </bdi>

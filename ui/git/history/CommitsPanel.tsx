@@ -68,6 +68,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   const focusCommitHash = useRepoStore((s) => s.focusCommitHash);
   const pagingToRef = useRepoStore((s) => s.pagingToRef);
   const detailPanelCollapsed = useSettingsStore((s) => s.detailPanelCollapsed);
+  const avatarService = useSettingsStore((s) => s.avatarServiceUrl.trim());
   const commitListHeight = useSettingsStore((s) => s.commitListHeight);
 
   const [query, setQuery] = useState("");
@@ -87,6 +88,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
 
   // The labels may take their share of a row's width less its end padding; read from the
   // list's size, which the virtualizer keeps, rather than measured in every row.
+  const rowTexts = useMemo(() => ({ selectHint: t("commits.selectHint"), headPosition: t("commits.headPosition") }), [t]);
   const labelRoom = Math.floor(REF_LABELS_SHARE * Math.max(0, virtualizer.width - ROW_END_PADDING));
 
   /** Asks for the next page while fewer rows than the page-ahead lie below the view. */
@@ -233,6 +235,8 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
                 key={commit.hash}
                 top={item.start}
                 labelRoom={labelRoom}
+                avatarService={avatarService}
+                texts={rowTexts}
                 commit={commit}
                 isSelected={selectedCommit?.hash === commit.hash}
                 isMultiSelected={multi.has(commit.hash)}

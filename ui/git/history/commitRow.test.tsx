@@ -18,7 +18,7 @@ describe("a commit row", () => {
       parents: [],
     };
     const { container } = render(
-      <CommitRow commit={commit} isSelected={false} isMultiSelected={false} isCurrentHead={false} labels={[]} graphWidth={0} top={0} labelRoom={400} onSelect={() => {}} onContextMenu={() => {}} language="en" />,
+      <CommitRow commit={commit} isSelected={false} isMultiSelected={false} isCurrentHead={false} labels={[]} graphWidth={0} top={0} labelRoom={400} avatarService="" texts={{ selectHint: "", headPosition: "" }} onSelect={() => {}} onContextMenu={() => {}} language="en" />,
     );
     const markers = container.querySelectorAll("[data-bidi-control='U+202E']");
     expect(markers).toHaveLength(2);
