@@ -1,5 +1,5 @@
 // The rows of a long list of rows of one height that are in view, with a few
-// more beyond each end. With one height for every row, where a row lies is one
+// more beyond each end, most of them ahead of the way it scrolls. With one height for every row, where a row lies is one
 // multiplication: nothing is measured or kept per row, so a list of hundreds of
 // thousands of rows costs what its rows in view cost, however long it grows.
 import { useCallback, useLayoutEffect, useState, type RefObject } from "react";
@@ -28,6 +28,8 @@ export interface RowWindow {
 interface View {
   /** The first row in view. */
   first: number;
+  /** Which way the list last scrolled: 1 down, -1 up. */
+  direction: 1 | -1;
   height: number;
   width: number;
 }
@@ -35,25 +37,34 @@ interface View {
 /** The size taken before the list has one (a page test's list has none). */
 const FALLBACK = { height: 600, width: 1000 };
 
-function viewOf(element: HTMLElement, rowHeight: number): View {
-  return {
-    first: Math.max(0, Math.floor(element.scrollTop / rowHeight)),
-    height: element.clientHeight || FALLBACK.height,
-    width: element.clientWidth || FALLBACK.width,
-  };
+/** The view as the element shows it now, turned the way it moved from `previous`. */
+function viewAfter(previous: View, seen: Omit<View, "direction">): View {
+  const direction = seen.first > previous.first ? 1 : seen.first < previous.first ? -1 : previous.direction;
+  return { ...seen, direction };
 }
 
-const sameView = (a: View, b: View) => a.first === b.first && a.height === b.height && a.width === b.width;
+const sameView = (a: View, b: View) => a.first === b.first && a.direction === b.direction && a.height === b.height && a.width === b.width;
+
+/** Rows kept on the side the list scrolls away from: the few a turn of the wheel brings back. */
+const BEHIND = 2;
 
 export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count: number, rowHeight: number, overscan: number): RowWindow {
-  const [view, setView] = useState<View>({ first: 0, ...FALLBACK });
+  const [view, setView] = useState<View>({ first: 0, direction: 1, ...FALLBACK });
 
   const update = useCallback(
     (now: boolean) => {
       const element = scroller.current;
       if (!element) return;
-      const next = viewOf(element, rowHeight);
-      const apply = () => setView((previous) => (sameView(previous, next) ? previous : next));
+      const seen = {
+        first: Math.max(0, Math.floor(element.scrollTop / rowHeight)),
+        height: element.clientHeight || FALLBACK.height,
+        width: element.clientWidth || FALLBACK.width,
+      };
+      const apply = () =>
+        setView((previous) => {
+          const next = viewAfter(previous, seen);
+          return sameView(previous, next) ? previous : next;
+        });
       // Rows scrolled into view are drawn before the frame that shows them.
       if (now) flushSync(apply);
       else apply();
@@ -75,8 +86,9 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
     };
   }, [scroller, update]);
 
-  const first = Math.max(0, view.first - overscan);
-  const last = Math.min(count - 1, view.first + Math.ceil(view.height / rowHeight) + overscan);
+  // `overscan` rows are kept ready ahead of the way the list scrolls, fewer behind it.
+  const first = Math.max(0, view.first - (view.direction > 0 ? BEHIND : overscan));
+  const last = Math.min(count - 1, view.first + Math.ceil(view.height / rowHeight) + (view.direction > 0 ? overscan : BEHIND));
   const rows: WindowRow[] = [];
   for (let index = first; index <= last; index++) rows.push({ index, start: index * rowHeight });
 

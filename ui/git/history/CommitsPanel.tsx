@@ -28,7 +28,7 @@ export interface CommitsPanelProps {
   onReviewSelectedCommits?: () => void;
 }
 
-/** Rows kept beyond each end of the visible range. */
+/** Rows kept ready beyond the visible range, ahead of the way the list scrolls. */
 const ROW_OVERSCAN = 6;
 /**
  * Rows kept loaded below the visible ones: the next page is asked for once fewer
