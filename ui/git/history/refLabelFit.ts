@@ -4,8 +4,6 @@
 // list out again while it draws it.
 import { refKind, stripRefPrefix } from "../graph/refLabels";
 
-/** Room kept for the "+N" pill, in pixels. */
-export const MORE_WIDTH = 30;
 /** The gap between two labels, in pixels. */
 const GAP = 4;
 /** A label's padding, and the icon and its gap a tag label has. */
@@ -43,9 +41,14 @@ export function refLabelWidth(label: string): number {
   return Math.min(LABEL_MAX, PADDING + icon + textWidth(stripRefPrefix(label))) + SLACK;
 }
 
+/** The "+N" pill's drawn width in pixels. */
+function moreWidth(hidden: number): number {
+  return PADDING + textWidth(`+${hidden}`) + SLACK;
+}
+
 /**
  * How many labels to show in `room` pixels: all when all fit, else as many as
- * fit beside the "+N" pill, and never fewer than one.
+ * fit beside the "+N" pill naming the rest, and never fewer than one.
  */
 export function fittingRefLabels(labels: readonly string[], room: number, width: (label: string) => number = refLabelWidth): number {
   const ends: number[] = [];
@@ -55,7 +58,7 @@ export function fittingRefLabels(labels: readonly string[], room: number, width:
     ends.push(end);
   }
   if (ends.length === 0 || ends[ends.length - 1] <= room) return labels.length;
-  let count = 0;
-  while (count < ends.length && ends[count] <= room - MORE_WIDTH) count++;
+  let count = labels.length - 1;
+  while (count > 1 && ends[count - 1] + GAP + moreWidth(labels.length - count) > room) count--;
   return Math.max(1, count);
 }

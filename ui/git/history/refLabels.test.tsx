@@ -6,7 +6,7 @@ import { RefLabels } from "./RefLabels";
 afterEach(cleanup);
 
 describe("ref labels of a row", () => {
-  // Each label 50 pixels wide, 4 pixels apart; 30 pixels are kept for the "+N" pill.
+  // Each label 50 pixels wide, 4 pixels apart, beside a "+N" pill as wide as its text.
   it.each([
     ["all fit", 400, 3, 3],
     ["all fit exactly", 158, 3, 3],
