@@ -14,13 +14,16 @@ export interface BranchRowActions {
   openMenu(event: MouseEvent, ref: string, kind: "branch" | "remote-branch", isCurrent: boolean): void;
 }
 
+/** The look of a sidebar row; `active` for the selected or current one. */
+export const rowClass = (active: boolean) =>
+  `group flex w-full cursor-pointer items-center gap-1.5 rounded px-2 py-[3px] text-start text-[13px] ${active ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`;
+
 interface BranchRowProps {
   node: BranchTreeNode;
   /** The ref the row stands for: the branch, or the remote branch's full name. */
   refName: string;
   active: boolean;
   tracking: BranchTracking | undefined;
-  rowClass: string;
   actions: BranchRowActions;
   t: TFunction;
 }
@@ -40,13 +43,13 @@ function TrackingMarks({ name, tracking }: { name: string; tracking: BranchTrack
   );
 }
 
-function BranchRowView({ node, refName, active, tracking, rowClass, actions, t }: BranchRowProps) {
+function BranchRowView({ node, refName, active, tracking, actions, t }: BranchRowProps) {
   const remote = node.isRemote;
   const current = !remote && !!node.isCurrent;
   return (
     <button
       type="button"
-      className={rowClass}
+      className={rowClass(active)}
       style={{ paddingInlineStart: 12 + 12 * node.level }}
       title={current ? escapeBidiControls(refName) : t("sidebar.doubleClickCheckout", { branch: escapeBidiControls(refName) })}
       onClick={() => actions.focus(refName)}
@@ -77,7 +80,6 @@ export const BranchRow = memo(
     sameNode(a.node, b.node) &&
     a.refName === b.refName &&
     a.active === b.active &&
-    a.rowClass === b.rowClass &&
     a.actions === b.actions &&
     a.t === b.t &&
     sameTracking(a.tracking, b.tracking),

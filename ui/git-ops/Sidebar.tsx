@@ -28,7 +28,7 @@ import {
 } from "./SidebarDialogs";
 import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
 import { RowsInChunks } from "../lib/RowsInChunks";
-import { BranchRow, trackingShown, type BranchRowActions } from "./BranchRow";
+import { BranchRow, rowClass, trackingShown, type BranchRowActions } from "./BranchRow";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";
@@ -72,8 +72,6 @@ export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty
 
 /** A branch row's height in pixels: 13 px text at the page's line height and its padding. */
 const SIDEBAR_ROW_HEIGHT = 26;
-const rowClass = (active: boolean) =>
-  `group flex w-full cursor-pointer items-center gap-1.5 rounded px-2 py-[3px] text-start text-[13px] ${active ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`;
 const Empty = ({ children }: { children: ReactNode }) => <div className="px-3 py-1 text-xs text-text-muted">{children}</div>;
 
 function HoverButton({ title, onClick, children }: { title: string; onClick: () => void; children: ReactNode }) {
@@ -206,7 +204,6 @@ export function Sidebar({ width }: SidebarProps) {
     );
   };
 
-
   // The branch lists are drawn again only when what they show changes, not each
   // time another list of the sidebar arrives; their handlers use only the store's
   // actions and state setters, which never change. A long list is built a slice of
@@ -224,7 +221,6 @@ export function Sidebar({ width }: SidebarProps) {
           refName={node.fullPath}
           active={s.selectedBranch === node.fullPath || !!node.isCurrent}
           tracking={trackingShown(s.branchTracking[node.fullPath])}
-          rowClass={rowClass(s.selectedBranch === node.fullPath || !!node.isCurrent)}
           actions={branchActions}
           t={t}
         />
@@ -244,7 +240,6 @@ export function Sidebar({ width }: SidebarProps) {
           refName={ref}
           active={s.selectedBranch === ref}
           tracking={undefined}
-          rowClass={rowClass(s.selectedBranch === ref)}
           actions={branchActions}
           t={t}
         />

@@ -11,7 +11,7 @@ describe("BranchRow", () => {
   it("is drawn again only when what it shows changes", () => {
     const t = vi.fn((key: string) => key) as unknown as TFunction & ReturnType<typeof vi.fn>;
     const row = (props: Partial<Parameters<typeof BranchRow>[0]>) => (
-      <BranchRow node={node("a")} refName="feature/a" active={false} tracking={undefined} rowClass="row" actions={actions} t={t} {...props} />
+      <BranchRow node={node("a")} refName="feature/a" active={false} tracking={undefined} actions={actions} t={t} {...props} />
     );
     const { rerender, container } = render(row({}));
     expect(t).toHaveBeenCalledTimes(1);

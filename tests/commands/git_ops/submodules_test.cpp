@@ -9,11 +9,15 @@
 namespace quorvane::testing {
 namespace {
 
+// Cloning a local submodule needs the file protocol: allowed while this lives.
+struct FileProtocolAllowed {
+    ScopedEnv count{"GIT_CONFIG_COUNT", "1"};
+    ScopedEnv key{"GIT_CONFIG_KEY_0", "protocol.file.allow"};
+    ScopedEnv value{"GIT_CONFIG_VALUE_0", "always"};
+};
+
 TEST(GitOpsSubmodules, ListsInitialisesAndUpdates) {
-    // Cloning a local submodule needs the file protocol; the test environment allows it.
-    ScopedEnv count("GIT_CONFIG_COUNT", "1");
-    ScopedEnv key("GIT_CONFIG_KEY_0", "protocol.file.allow");
-    ScopedEnv value("GIT_CONFIG_VALUE_0", "always");
+    FileProtocolAllowed allowed;
 
     TempRepo lib("lib");
     std::string lib_commit = lib.commit_file("lib.txt", "lib\n", "lib");
@@ -63,9 +67,7 @@ TEST(GitOpsSubmodules, ListsInitialisesAndUpdates) {
 // git add and git restore in the parent exit 0 without reaching a submodule's own
 // changes: the window says where they are instead of doing nothing.
 TEST(GitOpsSubmodules, StagingOrDiscardingADirtySubmoduleSaysTheChangesAreInsideIt) {
-    ScopedEnv count("GIT_CONFIG_COUNT", "1");
-    ScopedEnv key("GIT_CONFIG_KEY_0", "protocol.file.allow");
-    ScopedEnv value("GIT_CONFIG_VALUE_0", "always");
+    FileProtocolAllowed allowed;
     TempRepo lib("lib");
     lib.commit_file("lib.txt", "lib\n", "lib");
     TempRepo top("top");
@@ -97,9 +99,7 @@ TEST(GitOpsSubmodules, StagingOrDiscardingADirtySubmoduleSaysTheChangesAreInside
 // entering it on its own, as the repository's submodule.recurse asks, would
 // check out there; an update says so instead of starting.
 TEST(GitOpsSubmodules, ASubmoduleLeadingElsewhereIsNeitherEnteredNorUpdated) {
-    ScopedEnv count("GIT_CONFIG_COUNT", "1");
-    ScopedEnv key("GIT_CONFIG_KEY_0", "protocol.file.allow");
-    ScopedEnv value("GIT_CONFIG_VALUE_0", "always");
+    FileProtocolAllowed allowed;
     TempRepo lib("lib");
     lib.commit_file("lib.txt", "one\n", "one");
     TempRepo top("top");

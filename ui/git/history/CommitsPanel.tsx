@@ -84,11 +84,9 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
 
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useFixedRowWindow(scroller, shown.length, GRAPH_ROW_HEIGHT, ROW_OVERSCAN);
-
-
-  // The labels may take their share of a row's width less its end padding; read from the
-  // list's size, which the virtualizer keeps, rather than measured in every row.
   const rowTexts = useMemo(() => ({ selectHint: t("commits.selectHint"), headPosition: t("commits.headPosition") }), [t]);
+  // The labels may take their share of a row's width less its end padding; read from the
+  // list's size, which the row window keeps, rather than measured in every row.
   const labelRoom = Math.floor(REF_LABELS_SHARE * Math.max(0, virtualizer.width - ROW_END_PADDING));
 
   /** Asks for the next page while fewer rows than the page-ahead lie below the view. */
@@ -225,12 +223,12 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
         {/* The rows hang from a box of no height and the list's length comes from the box
             after it, so a page that lengthens the list does not lay the rows out again. */}
         <div className="relative h-0">
-        {virtualizer.rows.map((item) => {
-          const commit = shown[item.index];
-          const labels = branchHeads[commit.hash] ?? NO_LABELS;
-          // Not searching, the shown rows are the loaded history itself, row for row.
-          const row = searching ? undefined : layout.rowData[item.index];
-          return (
+          {virtualizer.rows.map((item) => {
+            const commit = shown[item.index];
+            const labels = branchHeads[commit.hash] ?? NO_LABELS;
+            // Not searching, the shown rows are the loaded history itself, row for row.
+            const row = searching ? undefined : layout.rowData[item.index];
+            return (
               <CommitRow
                 key={commit.hash}
                 top={item.start}
@@ -248,8 +246,8 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
                 onContextMenu={onContextMenu}
                 language={language}
               />
-          );
-        })}
+            );
+          })}
         </div>
         <div style={{ height: virtualizer.totalSize, minHeight: "100%" }} data-list-length />
       </>

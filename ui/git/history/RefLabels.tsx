@@ -7,6 +7,7 @@ import { RefLabel } from "./RefLabel";
 
 /** The share of the row the labels may take. */
 export const REF_LABELS_SHARE = 0.45;
+const LABELS_WIDTH = { maxWidth: `${REF_LABELS_SHARE * 100}%` } as const;
 
 /** `room`: the pixels the labels may take. */
 export function RefLabels({ labels, color, room }: { labels: string[]; color?: string; room: number }) {
@@ -14,7 +15,7 @@ export function RefLabels({ labels, color, room }: { labels: string[]; color?: s
   const shown = labels.slice(0, fit);
   const rest = labels.slice(fit);
   return (
-    <span className="flex min-w-0 max-w-[45%] shrink-0 gap-1 overflow-hidden" data-ref-labels>
+    <span className="flex min-w-0 shrink-0 gap-1 overflow-hidden" style={LABELS_WIDTH} data-ref-labels>
       {shown.map((label) => (
         <RefLabel key={label} label={label} color={color} />
       ))}
