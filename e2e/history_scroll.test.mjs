@@ -145,7 +145,10 @@ describe("scrolling a long history", () => {
     );
     assert.ok(result.rowsSeen < 120, `rows rendered at once: ${result.rowsSeen}`);
     await program.screenshot("history-scrolled-to-root");
-    const rows = await session.execute("return document.querySelectorAll('[data-commit-hash]').length");
-    assert.ok(rows > 10);
+    // The rows at the end fill the view.
+    const [rows, fit] = await session.execute(
+      "const list = document.querySelector('[data-commit-list]'); return [list.querySelectorAll('[data-commit-hash]').length, Math.floor(list.clientHeight / 28)]",
+    );
+    assert.ok(fit > 5 && rows >= fit, `${rows} rows in a view of ${fit}`);
   });
 });

@@ -22,6 +22,18 @@ export interface RepoRuntime {
   openingRepositories: number;
   /** The first history page asked for while a repository opens, taken by the history's first fetch. */
   openingFirstPage: { path: string; page: Promise<FirstHistoryPage> } | null;
+  /** The history page asked for ahead while the user waits at the end of the list. */
+  pageAhead: PageAhead | null;
+}
+
+/** A history page asked for before the list needed it, valid only for the walk it was asked in. */
+export interface PageAhead {
+  path: string;
+  skip: number;
+  size: number;
+  generation: number;
+  firstPage: number;
+  page: Promise<Awaited<ReturnType<typeof apiGetCommitsForGraph>>>;
 }
 
 /** The first history page and the branch heads, as the history's first fetch needs them. */
@@ -36,6 +48,7 @@ function startRuntime(): RepoRuntime {
     busyActions: new Map(),
     openingRepositories: 0,
     openingFirstPage: null,
+    pageAhead: null,
   };
 }
 

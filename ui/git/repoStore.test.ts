@@ -292,6 +292,32 @@ describe("history paging", () => {
     expect(store().commits).toHaveLength(500);
   });
 
+  it("asks for the next large page as one comes in, and takes it only for the same walk", async () => {
+    const history = graphCommits(9000);
+    backend.on("get_commits_for_graph", (a) => [history.slice(a.skip as number, (a.skip as number) + (a.limit as number)), []]);
+    await store().openRepoByPath("/projects/a");
+    const pages = () => backend.calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => [c.args.skip, c.args.limit]);
+
+    // A usual page asks for nothing ahead.
+    await store().loadMoreCommits();
+    expect(pages()).toEqual([[0, 500], [500, 100]]);
+    // A user waiting at the end asks for large pages: the next is asked for as each arrives,
+    // and the next call takes it instead of asking again.
+    await store().loadMoreCommits(2000);
+    expect(pages().slice(2)).toEqual([[600, 2000], [2600, 2000]]);
+    await store().loadMoreCommits(100);
+    expect(pages().slice(4)).toEqual([[4600, 2000]]);
+    expect(store()).toMatchObject({ rawCommitCount: 4600, hasMoreCommits: true });
+    expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, 4600).map((c) => c.sha));
+
+    // A reload starts a new walk: the page asked ahead for the old one is not used.
+    await store().fetchCommits();
+    const asked = pages().length;
+    await store().loadMoreCommits(100);
+    expect(pages().slice(asked)).toEqual([[4600, 100]]);
+    expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, 4700).map((c) => c.sha));
+  });
+
   it("reloads as many commits as were loaded, so the selection and the rows scrolled to stay", async () => {
     const history = graphCommits(3000);
     backend.on("get_commits_for_graph", (a) => [history.slice(a.skip as number, (a.skip as number) + (a.limit as number)), []]);
@@ -320,8 +346,9 @@ describe("history paging", () => {
     await paging;
     expect(store().commits.some((c) => c.hash === deep)).toBe(true);
     expect(store()).toMatchObject({ pagingToRef: null, focusCommitHash: deep });
-    const pages = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").slice(1).map((c) => c.args.limit);
-    expect(pages).toEqual([1000, 1000]);
+    const pages = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").slice(1).map((c) => [c.args.skip, c.args.limit]);
+    // Two pages reach the branch; the third was asked for ahead as the second came in.
+    expect(pages).toEqual([[500, 1000], [1500, 1000], [2500, 1000]]);
 
     // A loaded tag needs no paging; a name the history lacks is said so, not ignored.
     await store().focusCommitByRef("v1");

@@ -10,7 +10,7 @@ import * as git from "./gitApi";
 import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
 import { appendCommits, loadedHashes } from "./loadedHashes";
-import { type FirstHistoryPage, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
+import { type FirstHistoryPage, type PageAhead, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
 import {
   perRepositoryStart,
   repoStartState,
@@ -90,6 +90,21 @@ function askFirstHistoryPage(path: string, count = FIRST_PAGE_SIZE): Promise<Fir
   const page = Promise.all([git.apiGetCommitsForGraph(path, count, 0), git.apiGetBranchHeads(path)]);
   page.catch(() => {});
   return page;
+}
+
+/** Asks for the history page at `skip` before the list needs it. */
+function askPageAhead(path: string, skip: number, size: number) {
+  const page = git.apiGetCommitsForGraph(path, size, skip);
+  page.catch(() => {});
+  runtime.pageAhead = { path, skip, size, generation: runtime.generation, firstPage: runtime.firstPageCounter, page };
+}
+
+/** The page asked for ahead, when it continues the same walk of the same history at `skip`. */
+function takePageAhead(path: string, skip: number): PageAhead | null {
+  const ahead = runtime.pageAhead;
+  runtime.pageAhead = null;
+  if (!ahead || ahead.path !== path || ahead.skip !== skip || ahead.generation !== runtime.generation || ahead.firstPage !== runtime.firstPageCounter) return null;
+  return ahead;
 }
 
 export const useRepoStore = create<RepoStoreState>()(
@@ -348,19 +363,24 @@ export const useRepoStore = create<RepoStoreState>()(
           const live = stillCurrent();
           set({ isLoadingMore: true });
           try {
-            const page = await git.apiGetCommitsForGraph(currentRepo.path, pageSize, skip);
+            const ahead = takePageAhead(currentRepo.path, skip);
+            const asked = ahead?.size ?? pageSize;
+            const page = await (ahead?.page ?? git.apiGetCommitsForGraph(currentRepo.path, pageSize, skip));
             const s = get();
             if (!live() || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
               set({ isLoadingMore: false });
               return;
             }
             const records = page[0];
+            // A user waiting at the end of the list (a page larger than the usual) will want the
+            // next page too: it is asked for now, so the back-end reads it while this one is drawn.
+            if (asked > NEXT_PAGE_SIZE && records.length >= asked) askPageAhead(currentRepo.path, skip + records.length, asked);
             const known = loadedHashes(commits);
             const fresh = records.filter((r) => !known.has(r.sha)).map(toHistoryCommit);
             set({
               commits: appendCommits(commits, fresh),
               rawCommitCount: skip + records.length,
-              hasMoreCommits: records.length >= pageSize,
+              hasMoreCommits: records.length >= asked,
               isLoadingMore: false,
             });
           } catch (failure) {

@@ -39,16 +39,31 @@ describe("the rows of a list in view", () => {
     expect(seen.window!.width).toBe(900);
     expect(seen.window!.rows[3].start).toBe(84);
 
-    scrollTo(28 * 500 + 10);
-    expect(shown()).toEqual(range(498, 516));
-    expect(seen.window!.first).toBe(500);
+    // Steps of less than a view keep six rows ready ahead and two behind.
+    scrollTo(28 * 3 + 10);
+    expect(shown()).toEqual(range(1, 19));
+    scrollTo(28 * 8);
+    expect(shown()).toEqual(range(6, 24));
+    scrollTo(28 * 5);
+    expect(shown()).toEqual(range(0, 17));
+    expect(seen.window!.first).toBe(5);
     expect(seen.window!.rowsInView).toBe(10);
+  });
 
+  it("has only the rows in view after a jump, and rows ahead again from the next step", () => {
+    const { seen, scrollTo, shown } = mount(1000, { top: 0 });
+    scrollTo(28 * 500 + 10);
+    expect(shown()).toEqual(range(500, 510));
+    expect(seen.window!.first).toBe(500);
     scrollTo(28 * 400);
-    expect(shown()).toEqual(range(394, 412));
+    expect(shown()).toEqual(range(400, 410));
+    scrollTo(28 * 403);
+    expect(shown()).toEqual(range(401, 419));
     // At the end, no rows past the last.
     scrollTo(28 * 990);
-    expect(shown()).toEqual(range(988, 999));
+    expect(shown()).toEqual(range(990, 999));
+    scrollTo(28 * 985);
+    expect(shown()).toEqual(range(979, 997));
   });
 
   it("scrolls a row to the middle of the view", () => {

@@ -1,5 +1,8 @@
 // The rows of a long list of rows of one height that are in view, with a few
-// more beyond each end, most of them ahead of the way it scrolls. With one height for every row, where a row lies is one
+// more beyond each end, most of them ahead of the way it scrolls. A list that
+// jumped (further than it shows, as a drag of its scroll bar or End does) has
+// only the rows in view: rows beyond them would be drawn for nothing when the
+// next jump follows. With one height for every row, where a row lies is one
 // multiplication: nothing is measured or kept per row, so a list of hundreds of
 // thousands of rows costs what its rows in view cost, however long it grows.
 import { useCallback, useLayoutEffect, useState, type RefObject } from "react";
@@ -30,6 +33,8 @@ interface View {
   first: number;
   /** Which way the list last scrolled: 1 down, -1 up. */
   direction: 1 | -1;
+  /** Whether it last scrolled further than it shows. */
+  jumped: boolean;
   height: number;
   width: number;
 }
@@ -38,18 +43,19 @@ interface View {
 const FALLBACK = { height: 600, width: 1000 };
 
 /** The view as the element shows it now, turned the way it moved from `previous`. */
-function viewAfter(previous: View, seen: Omit<View, "direction">): View {
-  const direction = seen.first > previous.first ? 1 : seen.first < previous.first ? -1 : previous.direction;
-  return { ...seen, direction };
+function viewAfter(previous: View, seen: Omit<View, "direction" | "jumped">, rowsShown: number): View {
+  if (seen.first === previous.first) return { ...seen, direction: previous.direction, jumped: previous.jumped };
+  return { ...seen, direction: seen.first > previous.first ? 1 : -1, jumped: Math.abs(seen.first - previous.first) > rowsShown };
 }
 
-const sameView = (a: View, b: View) => a.first === b.first && a.direction === b.direction && a.height === b.height && a.width === b.width;
+const sameView = (a: View, b: View) =>
+  a.first === b.first && a.direction === b.direction && a.jumped === b.jumped && a.height === b.height && a.width === b.width;
 
 /** Rows kept on the side the list scrolls away from: the few a turn of the wheel brings back. */
 const BEHIND = 2;
 
 export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count: number, rowHeight: number, overscan: number): RowWindow {
-  const [view, setView] = useState<View>({ first: 0, direction: 1, ...FALLBACK });
+  const [view, setView] = useState<View>({ first: 0, direction: 1, jumped: false, ...FALLBACK });
 
   const update = useCallback(
     (now: boolean) => {
@@ -62,7 +68,7 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
       };
       const apply = () =>
         setView((previous) => {
-          const next = viewAfter(previous, seen);
+          const next = viewAfter(previous, seen, Math.ceil(seen.height / rowHeight));
           return sameView(previous, next) ? previous : next;
         });
       // Rows scrolled into view are drawn before the frame that shows them.
@@ -87,8 +93,10 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
   }, [scroller, update]);
 
   // `overscan` rows are kept ready ahead of the way the list scrolls, fewer behind it.
-  const first = Math.max(0, view.first - (view.direction > 0 ? BEHIND : overscan));
-  const last = Math.min(count - 1, view.first + Math.ceil(view.height / rowHeight) + (view.direction > 0 ? overscan : BEHIND));
+  const ahead = view.jumped ? 0 : overscan;
+  const behind = view.jumped ? 0 : BEHIND;
+  const first = Math.max(0, view.first - (view.direction > 0 ? behind : ahead));
+  const last = Math.min(count - 1, view.first + Math.ceil(view.height / rowHeight) + (view.direction > 0 ? ahead : behind));
   const rows: WindowRow[] = [];
   for (let index = first; index <= last; index++) rows.push({ index, start: index * rowHeight });
 
