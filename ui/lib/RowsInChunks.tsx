@@ -1,5 +1,6 @@
 // A long list of rows drawn the way a long list can be drawn cheaply: a slice
-// more each frame (so no single task builds thousands of rows), in chunks the
+// more each frame the window is not busy elsewhere (so no single task builds
+// thousands of rows, nor do they take time from a history being scrolled), in chunks the
 // browser neither styles, lays out nor paints while they are out of view. Only
 // the rows drawn so far are ever built.
 import { memo, type ReactNode } from "react";
@@ -33,7 +34,7 @@ const Chunk = memo(function Chunk({ row, from, to, rowHeight }: ChunkProps) {
 
 /** `count` rows, row `i` being `row(i)`; `row` keeps its identity while the rows stay the same. */
 export function RowsInChunks({ count, row, rowHeight }: { count: number; row: (index: number) => ReactNode; rowHeight: number }) {
-  const shown = useRowsInSlices(count, CHUNKED_ROWS_PER_SLICE);
+  const shown = useRowsInSlices(count, CHUNKED_ROWS_PER_SLICE, true);
   const chunks: ReactNode[] = [];
   for (let from = 0; from < shown; from += ROWS_PER_CHUNK) {
     const to = Math.min(shown, from + ROWS_PER_CHUNK);

@@ -1,6 +1,7 @@
 import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CHUNKED_ROWS_PER_SLICE, ROWS_PER_CHUNK, RowsInChunks } from "./RowsInChunks";
+import { MOST_FRAMES_WAITED } from "./useRowsInSlices";
 
 describe("RowsInChunks", () => {
   beforeEach(() => vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame"] }));
@@ -36,5 +37,36 @@ describe("RowsInChunks", () => {
     expect(container.textContent).toBe("a0a1a2");
     rerender(<RowsInChunks count={2} row={(i) => <p key={i}>b{i}</p>} rowHeight={26} />);
     expect(container.textContent).toBe("b0b1");
+  });
+
+  it("adds a slice only after a frame that came on time, waiting a few long frames at most", () => {
+    vi.useRealTimers();
+    let queued: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => queued.push(callback));
+    vi.stubGlobal("cancelAnimationFrame", () => {});
+    const frameAt = (time: number) =>
+      act(() => {
+        const due = queued;
+        queued = [];
+        due.forEach((callback) => callback(time));
+      });
+    try {
+      const { container } = render(<RowsInChunks count={4 * CHUNKED_ROWS_PER_SLICE} row={(i) => <div key={i} data-row={i} />} rowHeight={26} />);
+      const drawn = () => container.querySelectorAll("[data-row]").length;
+      frameAt(0);
+      expect(drawn()).toBe(2 * CHUNKED_ROWS_PER_SLICE);
+      // Frames of 40 ms: the window is busy elsewhere, so the next slice waits.
+      let time = 0;
+      for (let i = 0; i < MOST_FRAMES_WAITED; i++) frameAt((time += 40));
+      expect(drawn()).toBe(2 * CHUNKED_ROWS_PER_SLICE);
+      // It waits no longer than that, busy or not.
+      frameAt((time += 40));
+      expect(drawn()).toBe(3 * CHUNKED_ROWS_PER_SLICE);
+      // A frame on time adds the next at once.
+      frameAt((time += 16));
+      expect(drawn()).toBe(4 * CHUNKED_ROWS_PER_SLICE);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });
