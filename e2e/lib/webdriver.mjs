@@ -18,6 +18,33 @@ export async function freePort() {
 
 export class WebDriverError extends Error {}
 
+// A web view drawn without compositing (no GPU, as under Xvfb) hands the driver a picture
+// only when it draws something anew, and the driver waits for the next one: a page that
+// does not change would keep a screenshot waiting for ever. While one is taken, one pixel
+// in the window's corner is drawn anew each frame, a shade of black too faint to see.
+const REDRAW_WHILE_SHOT = `
+  const run = (window.__e2eRedrawRun = (window.__e2eRedrawRun || 0) + 1);
+  let pixel = document.getElementById("__e2e-redraw");
+  if (!pixel) {
+    pixel = document.createElement("div");
+    pixel.id = "__e2e-redraw";
+    pixel.setAttribute("aria-hidden", "true");
+    Object.assign(pixel.style, { position: "fixed", left: "0", top: "0", width: "1px", height: "1px", pointerEvents: "none", zIndex: "2147483647" });
+    document.documentElement.appendChild(pixel);
+  }
+  let frames = 0;
+  const redraw = () => {
+    if (window.__e2eRedrawRun !== run || ++frames > 1800) {
+      if (window.__e2eRedrawRun === run) pixel.remove();
+      return;
+    }
+    pixel.style.backgroundColor = frames % 2 ? "rgba(0, 0, 0, 0.004)" : "rgba(0, 0, 0, 0.008)";
+    requestAnimationFrame(redraw);
+  };
+  requestAnimationFrame(redraw);
+  return true;`;
+const STOP_REDRAW = `window.__e2eRedrawRun = (window.__e2eRedrawRun || 0) + 1; document.getElementById("__e2e-redraw")?.remove(); return true;`;
+
 export class Session {
   constructor(base, id) {
     this.base = base;
@@ -54,7 +81,13 @@ export class Session {
   }
 
   async screenshot() {
-    return Buffer.from(await this.command("GET", "/screenshot"), "base64");
+    // A page still loading (or gone) takes its picture as it is.
+    const redrawing = await this.execute(REDRAW_WHILE_SHOT).catch(() => false);
+    try {
+      return Buffer.from(await this.command("GET", "/screenshot"), "base64");
+    } finally {
+      if (redrawing) await this.execute(STOP_REDRAW).catch(() => {});
+    }
   }
 
   async delete() {

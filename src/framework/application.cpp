@@ -18,6 +18,7 @@
 #include "framework/page_bridge_script.hpp"
 #include "framework/page_recovery.hpp"
 #include "framework/plugin_arguments.hpp"
+#include "framework/software_painting.hpp"
 #include "platform/freed_memory.hpp"
 #include "platform/private_folder.hpp"
 
@@ -302,6 +303,7 @@ Application::Window* Application::open_window(const WindowConfig& config, bool f
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (const auto drawing = layer_drawing()) webkit_settings_set_hardware_acceleration_policy(settings, *drawing);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
     g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data_received), window.get());

@@ -38,4 +38,9 @@ void paint_on_cpu_without_gpu(const std::filesystem::path& devices) {
     ::setenv(cpu_painting_variable, "1", 0);
 }
 
+std::optional<WebKitHardwareAccelerationPolicy> layer_drawing(const std::filesystem::path& devices) {
+    if (gl_is_software(devices)) return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+    return std::nullopt;
+}
+
 }  // namespace quorvane::framework

@@ -62,5 +62,27 @@ TEST(SoftwarePainting, TheWebViewPaintsOnTheCpuOnlyWhereGlIsSoftware) {
     }
 }
 
+TEST(SoftwarePainting, TheWebViewDrawsItsLayersOnTheCpuOnlyWhereGlIsSoftware) {
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> devices;
+        std::optional<std::string> always_software;
+        std::optional<WebKitHardwareAccelerationPolicy> drawing;
+    } cases[] = {
+        {"no graphics device", {}, std::nullopt, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER},
+        {"a card without a render node", {"dri/card0"}, std::nullopt, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER},
+        {"Mesa asked for software GL", {"dri/renderD128"}, "1", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER},
+        {"a render node", {"dri/card0", "dri/renderD128"}, std::nullopt, std::nullopt},
+        {"an NVIDIA device", {"nvidia0"}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path devices = fs::path(folder.path()) / "dev";
+        make_devices(devices, c.devices);
+        ScopedEnv software("LIBGL_ALWAYS_SOFTWARE", c.always_software);
+        EXPECT_EQ(layer_drawing(devices), c.drawing) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::framework
