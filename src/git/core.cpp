@@ -136,6 +136,11 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
         process.env.insert(process.env.end(), reading.begin(), reading.end());
     }
     if (options.pathspecs == Pathspecs::literal) process.env.emplace_back("GIT_LITERAL_PATHSPECS", "1");
+    // Output to a pipe in full buffers: by itself git writes a log to a pipe one
+    // commit at a time, and each write wakes the reading thread, thousands of times a
+    // second while a long history streams in, taking the cores the window draws on.
+    // Nothing here answers git line by line, so no reader waits on a partial buffer.
+    process.env.emplace_back("GIT_FLUSH", "0");
     if (options.no_editor) {
         process.env.emplace_back("GIT_EDITOR", "true");
         process.env.emplace_back("GIT_SEQUENCE_EDITOR", "true");

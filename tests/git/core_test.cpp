@@ -1,6 +1,8 @@
 // The one git core: what each option of a run changes.
 #include "git/core.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "support/git_fixture.hpp"
@@ -36,7 +38,7 @@ TEST(GitCore, OptionsDecideTheEnvironmentAndTheCommandLine) {
     GitRunOptions translated;
     translated.untranslated = false;
     const Case cases[] = {
-        {"defaults", {}, {{"LC_ALL", "C"}, {"GIT_TERMINAL_PROMPT", "0"}, {"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_EDITOR", "-"}}},
+        {"defaults", {}, {{"LC_ALL", "C"}, {"GIT_TERMINAL_PROMPT", "0"}, {"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_EDITOR", "-"}, {"GIT_FLUSH", "0"}}},
         {"glob pathspecs", glob, {{"GIT_LITERAL_PATHSPECS", "-"}, {"GIT_TERMINAL_PROMPT", "0"}}},
         {"no editor", editorless,
          {{"GIT_EDITOR", "true"}, {"GIT_SEQUENCE_EDITOR", "true"}, {"GIT_MERGE_AUTOEDIT", "no"}}},
@@ -85,6 +87,25 @@ TEST(GitCore, InputExitCodesStreamingAndStartFailures) {
     auto child = run_git_child(repo.path(), {"-c", "alias.big=!seq 1 100000", "big"}, streaming);
     EXPECT_TRUE(child->out.empty());
     EXPECT_EQ(streamed.size(), 588895u);
+
+    // A log comes through the pipe in full buffers, not in a write per commit.
+    std::string commits;
+    for (int i = 1; i <= 400; ++i)
+        commits += "commit refs/heads/long\ncommitter A <a@example.com> " + std::to_string(1600000000 + i) +
+                   " +0000\ndata 9\nchange " + std::to_string(i % 10) + "\n\n";
+    GitRunOptions imported;
+    imported.stdin_data = commits;
+    ASSERT_TRUE(run_git_child(repo.path(), {"fast-import", "--quiet"}, imported)->accepted);
+    int chunks = 0;
+    std::string log;
+    GitRunOptions counted;
+    counted.on_stdout = [&](std::string_view chunk) {
+        ++chunks;
+        log.append(chunk);
+    };
+    ASSERT_TRUE(run_git_child(repo.path(), {"log", "--format=%H %s", "long"}, counted)->accepted);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 400);
+    EXPECT_LT(chunks, 40);
 
     auto broken = run_git_child(repo.path(), {std::string("st\0atus", 7)});
     EXPECT_FALSE(broken);
