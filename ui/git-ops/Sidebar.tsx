@@ -26,8 +26,9 @@ import {
   CheckoutTagDialog, CreateTagDialog, DeleteBranchDialog, DeleteRemoteBranchDialog, DeleteTagDialog, DropStashDialog,
   MergeDialog, PublishBranchDialog, RebaseDialog, RenameBranchDialog, UnlockDialog, type SidebarDialog,
 } from "./SidebarDialogs";
-import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
-import { RowsInChunks } from "../lib/RowsInChunks";
+import { localBranchTree, remoteBranchTree, shortError } from "./sidebarLists";
+import { BranchTreeRows } from "./BranchTreeRows";
+import { useHeldWhileHistoryFlies } from "../git/history/historyJumps";
 import { BranchRow, rowClass, trackingShown, type BranchRowActions } from "./BranchRow";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
@@ -102,6 +103,9 @@ export function Sidebar({ width }: SidebarProps) {
   const [newBranch, setNewBranch] = useState<{ from: string | null } | null>(null);
   const repo = s.currentRepo;
   const repoPath = repo?.path ?? null;
+  // Thousands of branches that come in while the user flies through the history are
+  // listed once the flight is over.
+  const branchList = useHeldWhileHistoryFlies(useMemo(() => ({ branches: s.branches, loaded: s.branchesLoaded }), [s.branches, s.branchesLoaded]));
 
   useEffect(() => {
     if (repoPath) void useRepoStore.getState().fetchSubmodules();
@@ -188,8 +192,6 @@ export function Sidebar({ width }: SidebarProps) {
   const parent = repo && isSubmoduleRepo(repo) ? findParentRepo(repo, s.repositories) : null;
   const familyRoot = repo ? (repo.parentRepoId ?? repo.id) : null;
   const repoRows = flattenRepoTree(s.repositories).filter((row) => row.level === 0 || row.repo.parentRepoId === familyRoot);
-  const localRows = useMemo(() => localTreeRows(s.branches, s.collapsedBranchFolders), [s.branches, s.collapsedBranchFolders]);
-  const remoteRows = useMemo(() => remoteTreeRows(s.branches, s.collapsedBranchFolders), [s.branches, s.collapsedBranchFolders]);
   const usesLfs = s.lfsStatus?.repo_uses_lfs === true;
   const currentStash = (index: number) => s.stashes.find((st) => st.index === index);
 
@@ -211,8 +213,7 @@ export function Sidebar({ width }: SidebarProps) {
   // thousands of branches never holds the window, nor slows the frames of the history.
   /* eslint-disable react-hooks/exhaustive-deps */
   const localRow = useCallback(
-    (index: number) => {
-      const node = localRows[index];
+    (node: BranchTreeNode) => {
       if (node.type === "folder") return folderRow(node);
       return (
         <BranchRow
@@ -226,11 +227,10 @@ export function Sidebar({ width }: SidebarProps) {
         />
       );
     },
-    [localRows, s.selectedBranch, s.branchTracking, s.collapsedBranchFolders, t],
+    [s.selectedBranch, s.branchTracking, s.collapsedBranchFolders, t],
   );
   const remoteRow = useCallback(
-    (index: number) => {
-      const node = remoteRows[index];
+    (node: BranchTreeNode) => {
       if (node.type === "folder") return folderRow(node);
       const ref = node.originalName ?? `origin/${node.fullPath}`;
       return (
@@ -245,7 +245,7 @@ export function Sidebar({ width }: SidebarProps) {
         />
       );
     },
-    [remoteRows, s.selectedBranch, s.collapsedBranchFolders, t],
+    [s.selectedBranch, s.collapsedBranchFolders, t],
   );
   /* eslint-enable react-hooks/exhaustive-deps */
 
@@ -410,7 +410,7 @@ export function Sidebar({ width }: SidebarProps) {
         <SidebarSection
           title={t("sidebar.branches")}
           icon={<GitBranch size={12} />}
-          count={s.branchesLoaded ? s.branches.filter((b) => !b.isRemote).length : undefined}
+          count={branchList.loaded ? branchList.branches.filter((b) => !b.isRemote).length : undefined}
           actionButton={
             repo && (
               <HoverButton title={t("sidebar.createNewBranch")} onClick={() => setNewBranch({ from: null })}>
@@ -422,25 +422,40 @@ export function Sidebar({ width }: SidebarProps) {
           {newBranch && <NewBranchForm key={newBranch.from ?? ""} startPoint={newBranch.from} onClose={() => setNewBranch(null)} />}
           {!repo ? (
             <Empty>{t("sidebar.openRepoFirst")}</Empty>
-          ) : !s.branchesLoaded ? (
+          ) : !branchList.loaded ? (
             <Empty>
               <Loader2 size={12} className="me-1 inline animate-spin" />
               {t("sidebar.loadingBranches")}
             </Empty>
-          ) : localRows.length === 0 ? (
-            <Empty>{t("sidebar.noBranches")}</Empty>
           ) : (
-            <RowsInChunks count={localRows.length} row={localRow} rowHeight={SIDEBAR_ROW_HEIGHT} />
+            <BranchTreeRows
+              branches={branchList.branches}
+              tree={localBranchTree}
+              collapsed={s.collapsedBranchFolders}
+              row={localRow}
+              rowHeight={SIDEBAR_ROW_HEIGHT}
+              empty={<Empty>{t("sidebar.noBranches")}</Empty>}
+            />
           )}
         </SidebarSection>
 
         <SidebarSection title={t("sidebar.remotes")} icon={<Globe size={12} />} defaultOpen={false}>
           {!repo ? (
             <Empty>{t("sidebar.openRepoFirst")}</Empty>
-          ) : remoteRows.length === 0 ? (
-            <Empty>{t("sidebar.noRemotes")}</Empty>
+          ) : !branchList.loaded ? (
+            <Empty>
+              <Loader2 size={12} className="me-1 inline animate-spin" />
+              {t("sidebar.loadingBranches")}
+            </Empty>
           ) : (
-            <RowsInChunks count={remoteRows.length} row={remoteRow} rowHeight={SIDEBAR_ROW_HEIGHT} />
+            <BranchTreeRows
+              branches={branchList.branches}
+              tree={remoteBranchTree}
+              collapsed={s.collapsedBranchFolders}
+              row={remoteRow}
+              rowHeight={SIDEBAR_ROW_HEIGHT}
+              empty={<Empty>{t("sidebar.noRemotes")}</Empty>}
+            />
           )}
         </SidebarSection>
 

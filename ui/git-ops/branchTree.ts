@@ -18,7 +18,9 @@ export interface BranchTreeNode {
   children?: BranchTreeNode[];
 }
 
-const byName = (a: BranchTreeNode, b: BranchTreeNode) => a.name.localeCompare(b.name);
+// One collator for every comparison: the order of localeCompare, without its per-call set-up.
+const collator = new Intl.Collator();
+const byName = (a: BranchTreeNode, b: BranchTreeNode) => collator.compare(a.name, b.name);
 
 export function buildBranchTree(branches: BranchInput[], isRemote = false): BranchTreeNode[] {
   const top = new Map<string, BranchTreeNode>();

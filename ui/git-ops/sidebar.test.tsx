@@ -7,7 +7,20 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 import i18n from "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import * as sidebarLists from "./sidebarLists";
 import { Sidebar } from "./Sidebar";
+
+const remoteTrees = vi.hoisted(() => ({ built: 0 }));
+vi.mock("./sidebarLists", async (original) => {
+  const lists = await original<typeof sidebarLists>();
+  return {
+    ...lists,
+    remoteBranchTree: (branches: Parameters<typeof lists.remoteBranchTree>[0]) => {
+      remoteTrees.built += 1;
+      return lists.remoteBranchTree(branches);
+    },
+  };
+});
 
 let backend: GitBackend;
 beforeEach(async () => {
@@ -142,6 +155,37 @@ describe("Sidebar with thousands of branches", () => {
     watch.disconnect();
     expect(counts.find((n) => n > 0)).toBeLessThanOrEqual(200);
     expect(view.container.querySelector('[data-branch="b0999"]')).not.toBeNull();
+  });
+});
+
+describe("Sidebar remote branches", () => {
+  it("sorts thousands of remote branches only once their section is opened, and says they load until they came", async () => {
+    remoteTrees.built = 0;
+    const list = [
+      { name: "main", is_remote: false, is_current: true },
+      ...Array.from({ length: 3000 }, (_, i) => ({ name: `origin/pull/${i}`, is_remote: true, is_current: false })),
+    ];
+    let answer: () => void = () => {};
+    backend.on("get_branches", () => new Promise((resolve) => (answer = () => resolve(list))));
+    const view = render(<Sidebar width={240} />);
+    let opened: Promise<void> = Promise.resolve();
+    await act(async () => {
+      opened = useRepoStore.getState().openRepoByPath("/projects/a");
+    });
+    await waitFor(() => expect(useRepoStore.getState().currentRepo).not.toBeNull());
+    const remotes = () => view.container.querySelector('[data-section="Remotes"]')!;
+    fireEvent.click(screen.getByRole("button", { name: /Remotes/i }));
+    expect(remotes().textContent).toContain("Loading branches…");
+    fireEvent.click(screen.getByRole("button", { name: /Remotes/i }));
+    await act(async () => answer());
+    await act(() => opened);
+    await waitFor(() => expect(view.container.querySelector('[data-branch="main"]')).not.toBeNull());
+    expect(remoteTrees.built).toBe(0);
+    fireEvent.click(screen.getByRole("button", { name: /Remotes/i }));
+    await waitFor(() => expect(remotes().querySelector("[data-branch-folder]")?.textContent).toMatch(/^pull\/\s*3000$/));
+    expect(remotes().textContent).not.toContain("No remotes");
+    await act(() => useRepoStore.getState().fetchTags());
+    expect(remoteTrees.built).toBe(1);
   });
 });
 

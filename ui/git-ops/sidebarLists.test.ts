@@ -1,5 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { localTreeRows, remoteTreeRows, shortError } from "./sidebarLists";
+import { flattenBranchTree } from "./branchTree";
+import { localBranchTree, remoteBranchTree, shortError } from "./sidebarLists";
+import type { StoreBranch } from "../git/repoTypes";
+
+const localTreeRows = (branches: StoreBranch[], collapsed: Set<string>) => flattenBranchTree(localBranchTree(branches), collapsed);
+const remoteTreeRows = (branches: StoreBranch[], collapsed: Set<string>) => flattenBranchTree(remoteBranchTree(branches), collapsed);
 
 const b = (name: string, isRemote = false, isCurrent = false) => ({ name, isRemote, isCurrent });
 

@@ -1,6 +1,6 @@
 // The sidebar's derived lists: which remote branches it shows and how.
 import type { StoreBranch } from "../git/repoTypes";
-import { buildBranchTree, flattenBranchTree, type BranchInput, type BranchTreeNode } from "./branchTree";
+import { buildBranchTree, type BranchInput, type BranchTreeNode } from "./branchTree";
 
 /**
  * Remote branches worth listing: not the bare "origin" entry; a remote main or
@@ -22,17 +22,15 @@ export function remoteDisplayEntries(branches: StoreBranch[]): BranchInput[] {
     }));
 }
 
-/** Rows of the Remotes section; folder paths carry "remote-" so they collapse apart from local folders. */
-export function remoteTreeRows(branches: StoreBranch[], collapsed: Set<string>): BranchTreeNode[] {
-  const tree = buildBranchTree(remoteDisplayEntries(branches), true).map((node) =>
+/** The Remotes section's tree; folder paths carry "remote-" so they collapse apart from local folders. */
+export function remoteBranchTree(branches: StoreBranch[]): BranchTreeNode[] {
+  return buildBranchTree(remoteDisplayEntries(branches), true).map((node) =>
     node.type === "folder" ? { ...node, fullPath: `remote-${node.fullPath}` } : node,
   );
-  return flattenBranchTree(tree, collapsed);
 }
 
-export function localTreeRows(branches: StoreBranch[], collapsed: Set<string>): BranchTreeNode[] {
-  const local = branches.filter((b) => !b.isRemote).map((b) => ({ name: b.name, isCurrent: b.isCurrent }));
-  return flattenBranchTree(buildBranchTree(local), collapsed);
+export function localBranchTree(branches: StoreBranch[]): BranchTreeNode[] {
+  return buildBranchTree(branches.filter((b) => !b.isRemote).map((b) => ({ name: b.name, isCurrent: b.isCurrent })));
 }
 
 /** The error line of the sidebar's header: 40 characters and "..." when longer. */

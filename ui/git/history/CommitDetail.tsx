@@ -14,7 +14,14 @@ import { InlineDiffView, SplitDiffView } from "../diff/lazyDiffViews";
 import { Splitter } from "../diff/Splitter";
 import { commitPathArgument } from "../pathArgument";
 import { useRepoStore } from "../repoStore";
+import { useRepoFields } from "../useRepoFields";
+import { useHeldWhileHistoryFlies } from "./historyJumps";
 import { showBidiControls } from "../../lib/bidiControls";
+
+/** The store fields this view draws from. */
+const DETAIL_FIELDS = [
+  "currentRepo", "selectedCommit", "commitFiles", "selectedDiffFile", "collapsedDiffFolders", "isLoadingFiles", "isLoadingFileDiff", "currentDiff",
+] as const;
 
 /** git's name for the empty tree, the old side of a root commit. */
 export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
@@ -22,14 +29,10 @@ export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
 
 function CommitDetailView() {
   const { t } = useTranslation();
-  const currentRepo = useRepoStore((s) => s.currentRepo);
-  const selectedCommit = useRepoStore((s) => s.selectedCommit);
-  const commitFiles = useRepoStore((s) => s.commitFiles);
-  const selectedDiffFile = useRepoStore((s) => s.selectedDiffFile);
-  const collapsedDiffFolders = useRepoStore((s) => s.collapsedDiffFolders);
-  const isLoadingFiles = useRepoStore((s) => s.isLoadingFiles);
-  const isLoadingFileDiff = useRepoStore((s) => s.isLoadingFileDiff);
-  const currentDiff = useRepoStore((s) => s.currentDiff);
+  // A commit's files and diff that come in while the user flies through the history
+  // (its first commit is selected as it opens) are drawn once the flight is over.
+  const { currentRepo, selectedCommit, commitFiles, selectedDiffFile, collapsedDiffFolders, isLoadingFiles, isLoadingFileDiff, currentDiff } =
+    useHeldWhileHistoryFlies(useRepoFields(DETAIL_FIELDS));
   const settings = useSettingsStore();
   const [viewMode, setViewMode] = useState<DiffViewMode>(() => (useSettingsStore.getState().defaultDiffView === "side-by-side" ? "side-by-side" : "inline"));
 

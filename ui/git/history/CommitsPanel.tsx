@@ -15,6 +15,7 @@ import { commitMenuItems } from "./commitMenu";
 import { CommitRow, ROW_END_PADDING } from "./CommitRow";
 import { REF_LABELS_SHARE } from "./RefLabels";
 import { historyPageSize } from "./historyPageSize";
+import { noteHistoryJump } from "./historyJumps";
 import { clickSelection } from "./commitSelection";
 import { useCommitSearch } from "./useCommitSearch";
 import { useSettingsStore } from "../../settings/settingsStore";
@@ -96,9 +97,13 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
       void s.loadMoreCommits(historyPageSize(rowsBelow, rowsShown, s.rawCommitCount));
     }
   }, []);
+  const lastScrollTop = useRef(0);
   const onScroll = useCallback(() => {
     const el = scroller.current;
-    if (el) pageIn((el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT, el.clientHeight / GRAPH_ROW_HEIGHT);
+    if (!el) return;
+    if (Math.abs(el.scrollTop - lastScrollTop.current) > el.clientHeight) noteHistoryJump();
+    lastScrollTop.current = el.scrollTop;
+    pageIn((el.scrollHeight - el.scrollTop - el.clientHeight) / GRAPH_ROW_HEIGHT, el.clientHeight / GRAPH_ROW_HEIGHT);
   }, [pageIn]);
   // A page that arrived may still leave too few rows ahead. Not before the first
   // page is in. While searching, the rows ahead are the matches: as long as they do
