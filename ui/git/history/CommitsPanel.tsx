@@ -15,7 +15,7 @@ import { commitMenuItems } from "./commitMenu";
 import { CommitRow, ROW_END_PADDING } from "./CommitRow";
 import { REF_LABELS_SHARE } from "./RefLabels";
 import { historyPageSize } from "./historyPageSize";
-import { noteHistoryJump } from "./historyJumps";
+import { noteHistoryJump, noteHistoryWaitingAtEnd } from "./historyJumps";
 import { clickSelection } from "./commitSelection";
 import { useCommitSearch } from "./useCommitSearch";
 import { useSettingsStore } from "../../settings/settingsStore";
@@ -117,6 +117,10 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
     if (commits.length > 0 && !isLoading && !isLoadingMore) pageIn(rowsBelowView, virtualizer.rowsInView);
   }, [commits.length, shown.length, isLoading, isLoadingMore, hasMoreCommits, pageIn, rowsBelowView, virtualizer.rowsInView]);
   const searchStillReading = searching && hasMoreCommits;
+  // A jump that took the list to the end of what is loaded goes on while the next page is read.
+  const waitingAtEnd = isLoadingMore && rowsBelowView < virtualizer.rowsInView;
+  useLayoutEffect(() => noteHistoryWaitingAtEnd(waitingAtEnd), [waitingAtEnd]);
+  useEffect(() => () => noteHistoryWaitingAtEnd(false), []);
 
   // The first loaded commit is selected when nothing is (on opening and when the history fills),
   // once the rows have been painted: its files are asked for after the history is on screen.

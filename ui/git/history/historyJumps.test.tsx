@@ -1,6 +1,6 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { FLIGHT_MS, noteHistoryJump, useHeldWhileHistoryFlies } from "./historyJumps";
+import { FLIGHT_MS, historyIsFlying, noteHistoryJump, noteHistoryWaitingAtEnd, useHeldWhileHistoryFlies } from "./historyJumps";
 
 function Shown({ value }: { value: string }) {
   return <span>{useHeldWhileHistoryFlies(value)}</span>;
@@ -32,5 +32,22 @@ describe("what waits while the user flies through the history", () => {
     expect(view.container.textContent).toBe("second");
     act(() => vi.advanceTimersByTime(FLIGHT_MS + 50));
     expect(view.container.textContent).toBe("fourth");
+  });
+
+  it("goes on flying while a jump to the end waits there for the next page, and a moment after it came", () => {
+    noteHistoryJump();
+    noteHistoryWaitingAtEnd(true);
+    vi.advanceTimersByTime(FLIGHT_MS * 10);
+    expect(historyIsFlying()).toBe(true);
+    noteHistoryWaitingAtEnd(false);
+    expect(historyIsFlying()).toBe(true);
+    vi.advanceTimersByTime(FLIGHT_MS);
+    expect(historyIsFlying()).toBe(false);
+    // Waiting at the end without a jump that took the list there (a short list, a slow first page) is no flight.
+    vi.advanceTimersByTime(FLIGHT_MS);
+    noteHistoryWaitingAtEnd(true);
+    vi.advanceTimersByTime(FLIGHT_MS * 2);
+    expect(historyIsFlying()).toBe(false);
+    noteHistoryWaitingAtEnd(false);
   });
 });
