@@ -27,7 +27,7 @@ import {
   MergeDialog, PublishBranchDialog, RebaseDialog, RenameBranchDialog, UnlockDialog, type SidebarDialog,
 } from "./SidebarDialogs";
 import { localBranchTree, remoteBranchTree, shortError } from "./sidebarLists";
-import { BranchTreeRows } from "./BranchTreeRows";
+import { BranchTreeRows, type BranchTreeRowsProps } from "./BranchTreeRows";
 import { useHeldWhileHistoryFlies } from "../git/history/historyJumps";
 import { BranchRow, rowClass, trackingShown, type BranchRowActions } from "./BranchRow";
 import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
@@ -74,6 +74,12 @@ export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty
 /** A branch row's height in pixels: 13 px text at the page's line height and its padding. */
 const SIDEBAR_ROW_HEIGHT = 26;
 const Empty = ({ children }: { children: ReactNode }) => <div className="px-3 py-1 text-xs text-text-muted">{children}</div>;
+const Loading = ({ children }: { children: ReactNode }) => (
+  <Empty>
+    <Loader2 size={12} className="me-1 inline animate-spin" />
+    {children}
+  </Empty>
+);
 
 function HoverButton({ title, onClick, children }: { title: string; onClick: () => void; children: ReactNode }) {
   return (
@@ -248,6 +254,21 @@ export function Sidebar({ width }: SidebarProps) {
     [s.selectedBranch, s.collapsedBranchFolders, t],
   );
   /* eslint-enable react-hooks/exhaustive-deps */
+  const branchRows = (tree: BranchTreeRowsProps["tree"], row: BranchTreeRowsProps["row"], emptyText: string) =>
+    !repo ? (
+      <Empty>{t("sidebar.openRepoFirst")}</Empty>
+    ) : !branchList.loaded ? (
+      <Loading>{t("sidebar.loadingBranches")}</Loading>
+    ) : (
+      <BranchTreeRows
+        branches={branchList.branches}
+        tree={tree}
+        collapsed={s.collapsedBranchFolders}
+        row={row}
+        rowHeight={SIDEBAR_ROW_HEIGHT}
+        empty={<Empty>{emptyText}</Empty>}
+      />
+    );
 
   const unreachableRow = (entry: RepoEntry, reason: UnreachableReason, level: number) => (
     <div
@@ -384,10 +405,7 @@ export function Sidebar({ width }: SidebarProps) {
             count={s.submodules.length}
           >
             {s.isSubmodulesLoading ? (
-              <Empty>
-                <Loader2 size={12} className="me-1 inline animate-spin" />
-                {t("sidebar.loadingSubmodules")}
-              </Empty>
+              <Loading>{t("sidebar.loadingSubmodules")}</Loading>
             ) : (
               s.submodules.map((m) => (
                 <button
@@ -420,53 +438,18 @@ export function Sidebar({ width }: SidebarProps) {
           }
         >
           {newBranch && <NewBranchForm key={newBranch.from ?? ""} startPoint={newBranch.from} onClose={() => setNewBranch(null)} />}
-          {!repo ? (
-            <Empty>{t("sidebar.openRepoFirst")}</Empty>
-          ) : !branchList.loaded ? (
-            <Empty>
-              <Loader2 size={12} className="me-1 inline animate-spin" />
-              {t("sidebar.loadingBranches")}
-            </Empty>
-          ) : (
-            <BranchTreeRows
-              branches={branchList.branches}
-              tree={localBranchTree}
-              collapsed={s.collapsedBranchFolders}
-              row={localRow}
-              rowHeight={SIDEBAR_ROW_HEIGHT}
-              empty={<Empty>{t("sidebar.noBranches")}</Empty>}
-            />
-          )}
+          {branchRows(localBranchTree, localRow, t("sidebar.noBranches"))}
         </SidebarSection>
 
         <SidebarSection title={t("sidebar.remotes")} icon={<Globe size={12} />} defaultOpen={false}>
-          {!repo ? (
-            <Empty>{t("sidebar.openRepoFirst")}</Empty>
-          ) : !branchList.loaded ? (
-            <Empty>
-              <Loader2 size={12} className="me-1 inline animate-spin" />
-              {t("sidebar.loadingBranches")}
-            </Empty>
-          ) : (
-            <BranchTreeRows
-              branches={branchList.branches}
-              tree={remoteBranchTree}
-              collapsed={s.collapsedBranchFolders}
-              row={remoteRow}
-              rowHeight={SIDEBAR_ROW_HEIGHT}
-              empty={<Empty>{t("sidebar.noRemotes")}</Empty>}
-            />
-          )}
+          {branchRows(remoteBranchTree, remoteRow, t("sidebar.noRemotes"))}
         </SidebarSection>
 
         <SidebarSection title={t("sidebar.tags")} icon={<Tag size={12} />} defaultOpen={false} count={s.tagsLoaded ? s.tags.length : undefined}>
           {!repo ? (
             <Empty>{t("sidebar.openRepoFirst")}</Empty>
           ) : !s.tagsLoaded ? (
-            <Empty>
-              <Loader2 size={12} className="me-1 inline animate-spin" />
-              {t("sidebar.loadingTags")}
-            </Empty>
+            <Loading>{t("sidebar.loadingTags")}</Loading>
           ) : s.tags.length === 0 ? (
             <Empty>{t("sidebar.noTags")}</Empty>
           ) : (

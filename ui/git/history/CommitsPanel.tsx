@@ -119,8 +119,10 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   const searchStillReading = searching && hasMoreCommits;
   // A jump that took the list to the end of what is loaded goes on while the next page is read.
   const waitingAtEnd = isLoadingMore && rowsBelowView < virtualizer.rowsInView;
-  useLayoutEffect(() => noteHistoryWaitingAtEnd(waitingAtEnd), [waitingAtEnd]);
-  useEffect(() => () => noteHistoryWaitingAtEnd(false), []);
+  useLayoutEffect(() => {
+    noteHistoryWaitingAtEnd(waitingAtEnd);
+    return () => noteHistoryWaitingAtEnd(false);
+  }, [waitingAtEnd]);
 
   // The first loaded commit is selected when nothing is (on opening and when the history fills),
   // once the rows have been painted: its files are asked for after the history is on screen.
