@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, temporaryHome, testLimit, waitFor } from "./lib/program.mjs";
+import { launch, temporaryHome, testLimit, waitFor, waitUntil } from "./lib/program.mjs";
 
 const settingsFolder = (home) => join(home, ".config", "com.quorvane.app");
 
@@ -366,6 +366,24 @@ function treeBelow(folder) {
   return out;
 }
 
+/** Every folder of the program's data, the web view's cache, and everything below them. */
+function webDataTree(home) {
+  const data = join(home, ".local/share");
+  const cache = join(home, ".cache", "quorvane");
+  const folders = [...(existsSync(data) ? readdirSync(data).map((n) => join(data, n)) : []), ...(existsSync(cache) ? [cache] : [])];
+  return folders.flatMap((path) => [{ path, info: lstatSync(path), top: true }, ...treeBelow(path)]);
+}
+
+/** Every folder of the web view's data is owner-only, every file in it too. */
+function expectOwnerOnly(home) {
+  const tree = webDataTree(home);
+  assert.ok(tree.some((entry) => entry.top));
+  for (const { path, info, top } of tree) {
+    if (top) assert.equal(info.mode & 0o777, 0o700, path);
+    else if (info.isDirectory() || info.isFile()) assert.equal(info.mode & 0o077, 0, path);
+  }
+}
+
 describe("web storage and the program's folders", () => {
   it("hold no key, and are owner-only even under umask 000", async () => {
     const key = "sk-test-web-storage-7c2e91";
@@ -384,6 +402,9 @@ describe("web storage and the program's folders", () => {
         // What an older run left in web storage: the whole document, key and all.
         await program.session.execute("localStorage.setItem('quorvane-settings', arguments[0]); return true;", [withKey]);
         await program.call("write_settings_file", { storeName: "quorvane-settings", content: withKey });
+        // What the web view stores is private as it is written, not only once the program ends.
+        await waitUntil("the web view's local storage is written", () => webDataTree(home).some(({ path }) => path.includes("localstorage")));
+        expectOwnerOnly(home);
       } finally {
         await program.stop();
       }
@@ -398,15 +419,7 @@ describe("web storage and the program's folders", () => {
       } finally {
         await program.stop();
       }
-      // Every folder of the web view's data is owner-only, every file in it too.
-      const dataFolders = readdirSync(join(home, ".local/share")).map((n) => join(home, ".local/share", n));
-      assert.ok(dataFolders.length > 0);
-      for (const folder of dataFolders) {
-        assert.equal(statSync(folder).mode & 0o777, 0o700, folder);
-        for (const { path, info } of treeBelow(folder)) {
-          if (info.isDirectory() || info.isFile()) assert.equal(info.mode & 0o077, 0, path);
-        }
-      }
+      expectOwnerOnly(home);
     } finally {
       process.umask(old);
       cleanup();

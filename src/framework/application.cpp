@@ -238,6 +238,9 @@ bool Application::start(std::string& error) {
     assets_.script_hashes = config_.script_hashes;
     bridge_token_ = random_token();
 
+    // The web view's processes keep the mask they start with, so what they store under a
+    // loose umask is private as it is written, not only when the program next starts or ends.
+    web_data_closed_until_first_call_.emplace();
     context_ = webkit_web_context_get_default();
     keep_web_data_private(context_);
     webkit_web_context_register_uri_scheme(context_, app_scheme, serve_scheme, &assets_, nullptr);
@@ -420,6 +423,7 @@ void Application::on_window_destroyed(std::uint64_t id) {
 }
 
 void Application::on_message(Window& window, const std::string& text) {
+    if (web_data_closed_until_first_call_) web_data_closed_until_first_call_.reset();
     // Only the program's own page, in the top frame, holding this run's token, reaches commands.
     if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
     if (call_trace_on() && trace_page_report(window.id, text)) return;

@@ -16,6 +16,7 @@
 #include "framework/plugin.hpp"
 #include "framework/reply.hpp"
 #include "framework/reply_parts.hpp"
+#include "platform/owner_only_creation.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -126,6 +127,9 @@ private:
     CallsInFlight calls_in_flight_;
     ReplyParts reply_parts_;
     std::size_t drained_bytes_ = 0;  // script bytes run since memory was last handed back
+    // The web view's processes start before the page can make its first call, which is
+    // also the first moment a command can start git on the user's files.
+    std::optional<platform::OwnerOnlyCreation> web_data_closed_until_first_call_;
 };
 
 }  // namespace quorvane::framework
