@@ -2,7 +2,7 @@
 // more each frame the window is not busy elsewhere (so no single task builds
 // thousands of rows, nor do they take time from a history being scrolled), in chunks the
 // browser neither styles, lays out nor paints while they are out of view. Only
-// the rows drawn so far are ever built.
+// the rows drawn so far are ever built; those still to come hold their room.
 import { memo, type ReactNode } from "react";
 import { useRowsInSlices } from "./useRowsInSlices";
 
@@ -40,5 +40,9 @@ export function RowsInChunks({ count, row, rowHeight }: { count: number; row: (i
     const to = Math.min(shown, from + ROWS_PER_CHUNK);
     chunks.push(<Chunk key={from} row={row} from={from} to={to} rowHeight={rowHeight} />);
   }
+  // The rows still to come take their room from the start, so the list's length and its
+  // scroll bar stay as they are while slices come in: a scroll bar that changed with every
+  // slice had the whole height of the list drawn again in that frame.
+  if (shown < count) chunks.push(<div key="to-come" aria-hidden="true" style={{ height: (count - shown) * rowHeight }} data-rows-to-come />);
   return chunks;
 }

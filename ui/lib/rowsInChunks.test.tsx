@@ -32,6 +32,24 @@ describe("RowsInChunks", () => {
     expect(chunks.at(-1)!.style.containIntrinsicSize).toBe(`auto ${(count % ROWS_PER_CHUNK) * 26}px`);
   });
 
+  it("gives the list its whole length from the first slice, so its scroll bar never changes as slices come in", () => {
+    const count = 3 * CHUNKED_ROWS_PER_SLICE + 7;
+    const { container } = render(<RowsInChunks count={count} row={(i) => <div key={i} data-row={i} />} rowHeight={26} />);
+    const length = () => {
+      const chunks = [...container.querySelectorAll<HTMLElement>("[data-row-chunk]")];
+      const drawn = chunks.reduce((sum, chunk) => sum + Number(chunk.style.containIntrinsicSize.match(/(\d+)px/)![1]), 0);
+      const toCome = container.querySelector<HTMLElement>("[data-rows-to-come]");
+      return drawn + (toCome ? parseFloat(toCome.style.height) : 0);
+    };
+    for (let slice = 1; slice <= 4; slice++) {
+      expect(container.querySelectorAll("[data-row]")).toHaveLength(Math.min(count, slice * CHUNKED_ROWS_PER_SLICE));
+      expect(length()).toBe(count * 26);
+      act(() => vi.advanceTimersToNextFrame());
+    }
+    expect(container.querySelector("[data-rows-to-come]")).toBeNull();
+    expect(length()).toBe(count * 26);
+  });
+
   it("draws the rows again when the row maker changes", () => {
     const { container, rerender } = render(<RowsInChunks count={3} row={(i) => <p key={i}>a{i}</p>} rowHeight={26} />);
     expect(container.textContent).toBe("a0a1a2");
