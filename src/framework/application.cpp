@@ -19,6 +19,7 @@
 #include "framework/page_recovery.hpp"
 #include "framework/plugin_arguments.hpp"
 #include "framework/software_painting.hpp"
+#include "framework/web_context.hpp"
 #include "platform/freed_memory.hpp"
 #include "platform/private_folder.hpp"
 
@@ -180,8 +181,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 std::string random_token() { return random_nonce() + random_nonce(); }
 
 // The web view's stored data (local storage among it) and its cache: only their
-// owner may enter them, and copies an older run left open are closed. The
-// default context names no folders of its own; WebKit then uses the user's data
+// owner may enter them, and copies an older run left open are closed. A
+// context made with WebKit's defaults names no folders of its own; WebKit then uses the user's data
 // and cache folders joined with the program's name.
 void keep_web_data_private(WebKitWebContext* context) {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context);
@@ -241,7 +242,7 @@ bool Application::start(std::string& error) {
     // The web view's processes keep the mask they start with, so what they store under a
     // loose umask is private as it is written, not only when the program next starts or ends.
     web_data_closed_until_first_call_.emplace();
-    context_ = webkit_web_context_get_default();
+    context_ = create_web_context();
     keep_web_data_private(context_);
     webkit_web_context_register_uri_scheme(context_, app_scheme, serve_scheme, &assets_, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
