@@ -181,9 +181,9 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 std::string random_token() { return random_nonce() + random_nonce(); }
 
 // The web view's stored data (local storage among it) and its cache: only their
-// owner may enter them, and copies an older run left open are closed. A
-// context made with WebKit's defaults names no folders of its own; WebKit then uses the user's data
-// and cache folders joined with the program's name.
+// owner may enter them, and copies an older run left open are closed. A context
+// made with WebKit's defaults names no folders of its own; WebKit then uses the
+// user's data and cache folders joined with the program's name.
 void keep_web_data_private(WebKitWebContext* context) {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context);
     const char* data = manager ? webkit_website_data_manager_get_base_data_directory(manager) : nullptr;
@@ -424,7 +424,7 @@ void Application::on_window_destroyed(std::uint64_t id) {
 }
 
 void Application::on_message(Window& window, const std::string& text) {
-    if (web_data_closed_until_first_call_) web_data_closed_until_first_call_.reset();
+    web_data_closed_until_first_call_.reset();
     // Only the program's own page, in the top frame, holding this run's token, reaches commands.
     if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
     if (call_trace_on() && trace_page_report(window.id, text)) return;

@@ -9,12 +9,6 @@ OwnerOnlyCreation::OwnerOnlyCreation() : before_(::umask(0077)) {
     ::umask(before_ | 0077);
 }
 
-OwnerOnlyCreation::~OwnerOnlyCreation() { end(); }
-
-void OwnerOnlyCreation::end() {
-    if (ended_) return;
-    ended_ = true;
-    ::umask(before_);
-}
+OwnerOnlyCreation::~OwnerOnlyCreation() { ::umask(before_); }
 
 }  // namespace quorvane::platform

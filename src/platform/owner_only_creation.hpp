@@ -5,7 +5,8 @@
 // under. The web view's own processes are started this way, so the stored data
 // they write is private as it is written, not only once the program ends.
 // Processes that work on the user's files (git, editors) must not be started
-// while it lasts: what they create belongs to the user's umask.
+// while it lasts: what they create belongs to the user's umask. Ending it gives
+// the process back the umask it had before.
 #include <sys/types.h>
 
 namespace quorvane::platform {
@@ -17,12 +18,8 @@ public:
     OwnerOnlyCreation(const OwnerOnlyCreation&) = delete;
     OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
 
-    // Gives the process back the umask it had before; later calls do nothing.
-    void end();
-
 private:
     mode_t before_;
-    bool ended_ = false;
 };
 
 }  // namespace quorvane::platform

@@ -1,6 +1,7 @@
 #include "platform/owner_only_creation.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@ TEST_F(OwnerOnlyCreationTest, WhatIsCreatedMeanwhileIsOwnerOnlyAndTheMaskComesBa
         const mode_t before = ::umask(mask);
         auto folder = root / ("under-" + std::to_string(mask));
         {
-            OwnerOnlyCreation closed;
+            std::optional<OwnerOnlyCreation> closed(std::in_place);
             ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
             // A process started meanwhile keeps the closed mask for its whole life.
             const pid_t child = ::fork();
@@ -34,7 +35,7 @@ TEST_F(OwnerOnlyCreationTest, WhatIsCreatedMeanwhileIsOwnerOnlyAndTheMaskComesBa
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            closed.end();
+            closed.reset();
             EXPECT_EQ(current_umask(), mask) << "ended early";
         }
         EXPECT_EQ(current_umask(), mask) << "and not changed again when it goes";
