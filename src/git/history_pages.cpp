@@ -109,6 +109,15 @@ Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint
     return parse_graph_log(decode_utf8_lossy(*lines));
 }
 
+Result<std::vector<std::string>> history_page_ids(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
+    auto page = history_page(repo, limit, skip);
+    if (!page) return fail(page.error());
+    std::vector<std::string> ids;
+    ids.reserve(page.value().size());
+    for (auto& commit : page.value()) ids.push_back(std::move(commit.sha));
+    return ids;
+}
+
 void stop_history_walks() { walks().clear(); }
 
 HistoryWalkCount history_walk_count() { return walks().count(); }

@@ -18,6 +18,10 @@ namespace quorvane::git {
 // Failures as graph_log's: "Failed to run git log: ...", "Git log failed: ...".
 Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint32_t limit, std::uint32_t skip);
 
+// The commit ids of the same page, in order: what a list already loaded is checked
+// against to learn which of its rows are still the commits the history holds there.
+Result<std::vector<std::string>> history_page_ids(const std::string& repo, std::uint32_t limit, std::uint32_t skip);
+
 // Ends every walk and forgets it.
 void stop_history_walks();
 

@@ -72,6 +72,9 @@ export const apiGetCommits = (path: string, branch?: string, limit?: number, ski
 /** The first element of the reply is the page of commits; the second is always empty. */
 export const apiGetCommitsForGraph = (path: string, limit?: number, skip?: number) =>
   call<[GraphCommit[], unknown[]]>("get_commits_for_graph", { path, limit, skip });
+/** The commit ids of the page `apiGetCommitsForGraph` gives for the same limit and skip. */
+export const apiGetHistoryIds = (path: string, limit: number, skip: number) =>
+  call<string[]>("get_history_ids", { path, limit, skip });
 export const apiGetBranchHeads = (path: string) => call<BranchHeads>("get_branch_heads", { path });
 export const apiGetWorkingDirStatus = (path: string) => call<WorkingDirStatus>("get_working_dir_status", { path });
 export const apiGetCommitFiles = (path: string, commit: string) =>

@@ -8,7 +8,7 @@ import { resetSettingsStorageForTests } from "../settings/storage";
 import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
 import { repoStartState } from "./repoTypes";
 import { freshRepoStore, graphCommits, repoInfo, type GitBackend } from "./testGitBackend";
-import type { FileDiff } from "./types";
+import type { FileDiff, GraphCommit } from "./types";
 
 const store = () => useRepoStore.getState();
 const settle = () => new Promise((r) => setTimeout(r, 0));
@@ -267,8 +267,8 @@ describe("history paging", () => {
     await store().fetchCommits();
     expect(hashes()[0]).toBe((10_000).toString(16).padStart(40, "0"));
     await store().loadMoreCommits();
-    expect(store().commits).toHaveLength(895);
-    expect(new Set(hashes()).size).toBe(895);
+    expect(store().commits).toHaveLength(595);
+    expect(new Set(hashes()).size).toBe(595);
   });
 
   it("drops a further page that a refresh or a switch overtook", async () => {
@@ -318,21 +318,122 @@ describe("history paging", () => {
     expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, 4700).map((c) => c.sha));
   });
 
-  it("reloads as many commits as were loaded, so the selection and the rows scrolled to stay", async () => {
-    const history = graphCommits(3000);
-    backend.on("get_commits_for_graph", (a) => [history.slice(a.skip as number, (a.skip as number) + (a.limit as number)), []]);
+  /** Serves `history()` as git's walk: pages of commits and their ids. */
+  const serveHistory = (history: () => GraphCommit[]) => {
+    backend.on("get_commits_for_graph", (a) => [history().slice(a.skip as number, (a.skip as number) + (a.limit as number)), []]);
+    backend.on("get_history_ids", (a) =>
+      history().slice(a.skip as number, (a.skip as number) + (a.limit as number)).map((c) => c.sha),
+    );
+  };
+  /** Loads the history until `count` commits are in the list. */
+  const loadUntil = async (count: number) => {
+    while (store().commits.length < count && store().hasMoreCommits) await store().loadMoreCommits(2000);
+  };
+
+  it("refreshes by reading the first page and the ids after it, however much is loaded, keeping the rows and the selection", async () => {
+    const asked = async (loaded: number) => {
+      let history = graphCommits(60_000);
+      serveHistory(() => history);
+      await store().openRepoByPath(`/projects/${loaded}`);
+      await loadUntil(loaded);
+      const count = store().commits.length;
+      const picked = store().commits[count - 1];
+      backend.on("get_commit_files", () => []);
+      await store().selectCommit(picked);
+      // A commit made outside, then a branch created: the walk gains a commit on top, then stays.
+      history = [...graphCommits(1, 900_000), ...history];
+      const before = backend.calls.length;
+      await store().fetchCommits();
+      await store().fetchCommits();
+      const calls = backend.calls.slice(before);
+      expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, count + 1).map((c) => c.sha));
+      expect(store()).toMatchObject({ rawCommitCount: count + 1, hasMoreCommits: true });
+      expect(store().selectedCommit?.hash).toBe(picked.hash);
+      const records = calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => c.args.limit as number);
+      return { commands: calls.map((c) => c.cmd), records: records.reduce((a, b) => a + b, 0) };
+    };
+    const few = await asked(500);
+    const many = await asked(40_000);
+    expect(few.records).toBe(1000);
+    expect(many.records).toBe(few.records);
+    expect(many.commands).toEqual(["get_commits_for_graph", "get_branch_heads", "get_history_ids", "get_commits_for_graph", "get_branch_heads", "get_history_ids"]);
+  });
+
+  it("keeps of the loaded rows exactly those the new walk still holds in their places, whatever changed in the history", async () => {
+    // A small generator of history changes: commits added on top or deep down, a range
+    // removed (a branch deleted, a reset), a range rewritten (a rebase), two commits
+    // swapped, or nothing; each checked from several depths of loading.
+    let seed = 62;
+    const random = (n: number) => {
+      seed = (seed * 1103515245 + 12345) % 2 ** 31;
+      return seed % n;
+    };
+    let fresh = 1_000_000;
+    const changes: ((h: GraphCommit[]) => GraphCommit[])[] = [
+      (h) => h,
+      (h) => [...graphCommits(1 + random(3), (fresh += 10)), ...h],
+      (h) => {
+        const at = random(h.length);
+        return [...h.slice(0, at), ...graphCommits(1 + random(5), (fresh += 10)), ...h.slice(at)];
+      },
+      (h) => {
+        const at = random(h.length);
+        return [...h.slice(0, at), ...h.slice(at + 1 + random(50))];
+      },
+      (h) => {
+        const at = random(h.length);
+        const length = 1 + random(40);
+        return [...h.slice(0, at), ...graphCommits(length, (fresh += 100)), ...h.slice(at + length)];
+      },
+      (h) => {
+        const [a, b] = [random(h.length), random(h.length)];
+        const next = [...h];
+        [next[a], next[b]] = [next[b], next[a]];
+        return next;
+      },
+    ];
+    for (let round = 0; round < 60; round++) {
+      let history = graphCommits(400 + random(3000), round * 10_000);
+      serveHistory(() => history);
+      await store().openRepoByPath(`/projects/r${round}`);
+      await loadUntil(random(history.length + 200));
+      const loaded = store().commits.length;
+      history = changes[round % changes.length](history);
+      await store().fetchCommits();
+      const shown = store().commits.map((c) => c.hash);
+      const case_ = `round ${round}, ${loaded} loaded of ${history.length}`;
+      expect(shown, case_).toEqual(history.slice(0, shown.length).map((c) => c.sha));
+      expect(store().rawCommitCount, case_).toBe(shown.length);
+      expect(store().hasMoreCommits, case_).toBe(shown.length < history.length);
+      expect(shown.length, case_).toBeGreaterThanOrEqual(Math.min(500, history.length));
+      // The rest comes in as the user scrolls, in the new walk's order.
+      await loadUntil(history.length);
+      expect(store().commits.map((c) => c.hash), case_).toEqual(history.map((c) => c.sha));
+    }
+  });
+
+  it("drops the kept rows when git cannot say which commits stand there, and a page from the walk a refresh ended", async () => {
+    let history = graphCommits(3000);
+    serveHistory(() => history);
     await store().openRepoByPath("/projects/a");
-    for (let i = 0; i < 8; i++) await store().loadMoreCommits();
-    expect(store().rawCommitCount).toBe(1300);
-    const picked = store().commits[1200];
-    backend.on("get_commit_files", () => []);
-    await store().selectCommit(picked);
+    await loadUntil(2000);
+    history = [...graphCommits(1, 700_000), ...history];
+    backend.on("get_history_ids", () => {
+      throw "Git log failed: boom";
+    });
     await store().fetchCommits();
-    const reload = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").pop()!;
-    expect(reload.args).toEqual({ path: "/projects/a", limit: 1300, skip: 0 });
-    expect(store().commits).toHaveLength(1300);
-    expect(store()).toMatchObject({ hasMoreCommits: true, rawCommitCount: 1300 });
-    expect(store().selectedCommit?.hash).toBe(picked.hash);
+    expect(store()).toMatchObject({ rawCommitCount: 500, hasMoreCommits: true, error: null });
+    expect(store().commits).toHaveLength(500);
+
+    // A page asked for before the refresh belongs to the walk the refresh replaced.
+    serveHistory(() => history);
+    const slow = backend.holdNext("get_commits_for_graph");
+    const paging = store().loadMoreCommits();
+    history = [...graphCommits(1, 800_000), ...history];
+    const refreshing = store().fetchCommits();
+    slow.resolve();
+    await Promise.all([paging, refreshing]);
+    expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, store().commits.length).map((c) => c.sha));
   });
 
   it("pages the history in to a clicked branch whose commit is not loaded, with its name shown meanwhile", async () => {

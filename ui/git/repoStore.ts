@@ -10,6 +10,7 @@ import * as git from "./gitApi";
 import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
 import { appendCommits, loadedHashes } from "./loadedHashes";
+import { rowsAfterPage, rowsStillInPlace } from "./keptHistoryRows";
 import { type FirstHistoryPage, type PageAhead, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
 import {
   perRepositoryStart,
@@ -86,8 +87,8 @@ function reviveDates(persisted: unknown): Partial<RepoFields> {
 }
 
 /** Asks for the first history page and the branch heads; a failure is handled by whoever awaits it. */
-function askFirstHistoryPage(path: string, count = FIRST_PAGE_SIZE): Promise<FirstHistoryPage> {
-  const page = Promise.all([git.apiGetCommitsForGraph(path, count, 0), git.apiGetBranchHeads(path)]);
+function askFirstHistoryPage(path: string): Promise<FirstHistoryPage> {
+  const page = Promise.all([git.apiGetCommitsForGraph(path, FIRST_PAGE_SIZE, 0), git.apiGetBranchHeads(path)]);
   page.catch(() => {});
   return page;
 }
@@ -143,6 +144,24 @@ export const useRepoStore = create<RepoStoreState>()(
         runtime.generation += 1;
         set({ ...perRepositoryStart(), currentRepo: entry, selectedBranch: entry.currentBranch, ...extra });
         set({ isLoading: isCurrentBusy(get) });
+      };
+
+      /**
+       * Asks git which commits the new walk holds where the kept rows stand, and drops
+       * the rows from the first one that is no longer there (with any page read after
+       * them): those are read again as the user scrolls to them.
+       */
+      const confirmKeptRows = async (path: string, stillThisWalk: () => boolean, from: number, kept: HistoryCommit[]) => {
+        const ids = await git.apiGetHistoryIds(path, kept.length, from).catch(() => null);
+        if (!stillThisWalk()) return;
+        const inPlace = ids ? rowsStillInPlace(kept, ids) : 0;
+        if (inPlace === kept.length) return;
+        const length = from + inPlace;
+        set({
+          commits: get().commits.slice(0, length),
+          rawCommitCount: length,
+          hasMoreCommits: ids === null || ids.length > inPlace,
+        });
       };
 
       const refreshAll = async () => {
@@ -331,43 +350,51 @@ export const useRepoStore = create<RepoStoreState>()(
           if (path === null) return;
           const live = stillCurrent();
           const ticket = ++runtime.firstPageCounter;
+          const stillThisWalk = () => live() && ticket === runtime.firstPageCounter;
           set({ isLoadingCommits: true });
           const end = () => {
             if (ticket === runtime.firstPageCounter) set({ isLoadingCommits: false });
           };
           const opening = runtime.openingFirstPage;
           runtime.openingFirstPage = null;
-          // A reload (after a tag, a commit, any operation) asks for as many commits as were
-          // loaded, so the rows the user scrolled to and the selected commit stay where they were.
-          const count = Math.max(FIRST_PAGE_SIZE, get().rawCommitCount);
+          let kept: HistoryCommit[] = [];
+          let pageLength = 0;
           try {
-            const [page, heads] = opening?.path === path ? await opening.page : await askFirstHistoryPage(path, count);
-            if (!live() || ticket !== runtime.firstPageCounter) return;
+            // A refresh reads the first page only, whatever is loaded: the loaded rows after it
+            // stay where they were and are checked against git's walk below.
+            const [page, heads] = opening?.path === path ? await opening.page : await askFirstHistoryPage(path);
+            if (!stillThisWalk()) return;
             const records = page[0];
+            const fresh = records.map(toHistoryCommit);
+            const s = get();
+            kept = rowsAfterPage(s.commits, fresh, records.length >= FIRST_PAGE_SIZE);
+            pageLength = records.length;
             set({
-              commits: records.map(toHistoryCommit),
+              commits: kept.length > 0 ? appendCommits(fresh, kept) : fresh,
               branchHeads: heads,
-              rawCommitCount: records.length,
-              hasMoreCommits: records.length >= (opening?.path === path ? FIRST_PAGE_SIZE : count),
+              rawCommitCount: records.length + kept.length,
+              hasMoreCommits: kept.length > 0 ? s.hasMoreCommits : records.length >= FIRST_PAGE_SIZE,
             });
           } catch (failure) {
             if (ticket === runtime.firstPageCounter) report(live, errorText(failure, i18next.t("commits.failedToFetchCommits")));
           } finally {
             end();
           }
+          if (kept.length > 0) await confirmKeptRows(path, stillThisWalk, pageLength, kept);
         },
 
         async loadMoreCommits(pageSize = NEXT_PAGE_SIZE) {
           const { isLoadingMore, hasMoreCommits, currentRepo, commits, rawCommitCount: skip } = get();
           if (isLoadingMore || !hasMoreCommits || !currentRepo) return;
           const live = stillCurrent();
+          const walk = runtime.firstPageCounter;
           set({ isLoadingMore: true });
           try {
             const ahead = takePageAhead(currentRepo.path, skip);
             const asked = ahead?.size ?? pageSize;
             const page = await (ahead?.page ?? git.apiGetCommitsForGraph(currentRepo.path, pageSize, skip));
             const s = get();
-            if (!live() || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
+            if (!live() || walk !== runtime.firstPageCounter || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
               set({ isLoadingMore: false });
               return;
             }

@@ -43,6 +43,8 @@ export function gitBackend(invokeMock: Mock): GitBackend {
     get_repo_info: (a) => repoInfo(a.path as string),
     get_branches: () => [{ name: "main", is_remote: false, is_current: true }],
     get_commits_for_graph: () => [graphCommits(3), []],
+    // The ids of the walk the history pages come from, whichever pages a test serves.
+    get_history_ids: (a) => ((handlers.get_commits_for_graph(a) as [GraphCommit[], unknown[]])[0] ?? []).map((c) => c.sha),
     get_branch_heads: () => ({}),
     get_submodules: () => [],
     get_working_dir_status: () => ({ staged: [], unstaged: [], untracked: [] }),

@@ -40,6 +40,8 @@ struct GraphPage {
 
 // A page of the topologically ordered history (limit 500, skip 0).
 GraphPage get_commits_for_graph(std::string path, std::optional<std::uint32_t> limit, std::optional<std::uint32_t> skip);
+// The commit ids of the page get_commits_for_graph gives for the same limit and skip.
+std::vector<std::string> get_history_ids(std::string path, std::uint32_t limit, std::uint32_t skip);
 Json get_branch_heads(std::string path);
 
 git::WorkingDirStatus get_working_dir_status(std::string path);

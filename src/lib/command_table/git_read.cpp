@@ -12,6 +12,7 @@ constexpr CommandEntry git_read_entries[] = {
     command<"get_repo_state", &commands::get_repo_state, "path">(),
     command<"get_commits", &commands::get_commits, "path", "branch", "limit", "skip">(),
     command<"get_commits_for_graph", &commands::get_commits_for_graph, "path", "limit", "skip">(),
+    command<"get_history_ids", &commands::get_history_ids, "path", "limit", "skip">(),
     command<"get_branch_heads", &commands::get_branch_heads, "path">(),
     command<"get_working_dir_status", &commands::get_working_dir_status, "path">(),
     command<"get_diff", &commands::get_diff, "path", "commit", "isMerge">(),

@@ -98,6 +98,21 @@ TEST(GetCommitsForGraph, TopologicalPageWithParentsAndAuthors) {
               std::string::npos);
 }
 
+TEST(GetHistoryIds, TheIdsOfTheSamePageInOrder) {
+    TempRepo repo;
+    small_history(repo);
+    repo.git({"commit", "-q", "--allow-empty", "-m", "top"});
+    auto graph = call_ok("get_commits_for_graph", {{"path", repo.path()}})[0];
+    for (auto [limit, skip] : {std::pair{5, 0}, {2, 1}, {3, 2}, {9, 4}, {0, 0}, {4, 7}}) {
+        Json expected = Json::array();
+        for (int i = skip; i < std::min<int>(skip + limit, static_cast<int>(graph.size())); ++i) expected.push_back(graph[i]["sha"]);
+        EXPECT_EQ(call_ok("get_history_ids", {{"path", repo.path()}, {"limit", limit}, {"skip", skip}}), expected)
+            << limit << " from " << skip;
+    }
+    EXPECT_NE(call_error("get_history_ids", {{"path", repo.path()}, {"skip", 0}}).find("limit"), std::string::npos)
+        << call_error("get_history_ids", {{"path", repo.path()}, {"skip", 0}});
+}
+
 TEST(GetCommitsForGraph, UnbornHeadAndAFileNamedHead) {
     TempRepo empty;
     EXPECT_EQ(call_ok("get_commits_for_graph", {{"path", empty.path()}}), (Json{Json::array(), Json::array()}));
