@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -11,16 +10,14 @@
 #include "framework/app_address.hpp"
 #include "framework/call_trace.hpp"
 #include "framework/close_warning.hpp"
-#include "framework/bridge_message.hpp"
+#include "framework/bridge_host.hpp"
 #include "framework/dropped_folder.hpp"
 #include "framework/first_paint_probe.hpp"
 #include "framework/instance_request.hpp"
-#include "framework/page_bridge_script.hpp"
 #include "framework/page_recovery.hpp"
 #include "framework/plugin_arguments.hpp"
 #include "framework/software_painting.hpp"
 #include "framework/web_context.hpp"
-#include "platform/freed_memory.hpp"
 #include "platform/private_folder.hpp"
 
 namespace quorvane::framework {
@@ -43,20 +40,11 @@ struct Application::Window {
 
 namespace {
 
-// Every reply and channel message is marshalled to the main thread (in batches,
-// main_thread_queue.hpp) and looked up by window id there, so a window closed
-// meanwhile simply drops it.
-
-std::string to_js(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 bool is_app_uri(const char* uri) { return uri && is_app_address(uri); }
 
 // Injected into every frame of the program's pages: a copy of the page inside a
 // frame (of itself) is emptied before any of its scripts run. The policy
 // header's frame-ancestors is not enforced for the program's own scheme.
-// Set on the main thread while a plug-in answers a call there.
-thread_local bool answering_on_main_thread = false;
-
 constexpr const char* frame_guard_script =
     "if (window.top !== window.self) { window.stop(); document.documentElement.replaceChildren(); }";
 
@@ -178,8 +166,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), app);
 }
 
-std::string random_token() { return random_nonce() + random_nonce(); }
-
 // The web view's stored data (local storage among it) and its cache: only their
 // owner may enter them, and copies an older run left open are closed. A context
 // made with WebKit's defaults names no folders of its own; WebKit then uses the
@@ -237,7 +223,11 @@ bool Application::start(std::string& error) {
     assets_.filters = config_.asset_filters;
     assets_.policy = config_.csp;
     assets_.script_hashes = config_.script_hashes;
-    bridge_token_ = random_token();
+    bridge_ = std::make_unique<BridgeHost>([this](std::uint64_t id) -> WebKitWebView* {
+        auto found = windows_.find(id);
+        return found == windows_.end() ? nullptr : found->second->view;
+    });
+    add_host_calls();
 
     // The web view's processes keep the mask they start with, so what they store under a
     // loose umask is private as it is written, not only when the program next starts or ends.
@@ -266,7 +256,7 @@ void Application::run() {
 }
 
 std::string Application::page_script() const {
-    std::string script = bridge_script(bridge_token_, {call_trace_on(), options_.answer_check_ms});
+    std::string script = bridge_->page_script(options_.answer_check_ms);
     for (const auto& plugin : plugins_) script += plugin->page_script();
     return script;
 }
@@ -408,295 +398,67 @@ void Application::answer_instance_request() {
     if (!window) return;
     gtk_window_present(GTK_WINDOW(window->widget));
     // A page that does not listen yet takes the folders when it starts listening.
-    if (is_app_uri(webkit_web_view_get_uri(window->view))) run_on_window(window->id, folders_handed_script());
+    if (is_app_uri(webkit_web_view_get_uri(window->view))) bridge_->run_on_window(window->id, folders_handed_script());
 }
 
 void Application::notify_folder_drop(Window& window, const std::string& path) {
     if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
-    run_on_window(window.id, folder_drop_script(path));
+    bridge_->run_on_window(window.id, folder_drop_script(path));
 }
 
 void Application::on_window_destroyed(std::uint64_t id) {
     windows_.erase(id);
-    calls_in_flight_.forget_window(id);
-    reply_parts_.forget_window(id);
+    bridge_->forget_window(id);
     if (windows_.empty()) gtk_main_quit();
 }
 
 void Application::on_message(Window& window, const std::string& text) {
     web_data_closed_until_first_call_.reset();
-    // Only the program's own page, in the top frame, holding this run's token, reaches commands.
+    // Only the program's own page, in the top frame, reaches the bridge.
     if (!is_app_uri(webkit_web_view_get_uri(window.view))) return;
-    if (call_trace_on() && trace_page_report(window.id, text)) return;
-    auto decoded = decode_bridge_message(text, bridge_token_);
-    if (!decoded) return;
-    const std::uint64_t call_id = decoded->call_id;
-    const std::uint64_t window_id = window.id;
-    if (!decoded->call) {
-        calls_in_flight_.begin(window_id, call_id, "");
-        settle(window_id, call_id, false, decoded->failure);
-        return;
+    bridge_->receive(window.id, window.label, text);
+}
+
+// The application's entries of the bridge's table, after the bridge's own.
+void Application::add_host_calls() {
+    if (options_.automation && !options_.unanswered_command.empty()) {
+        // Calls of this command are taken and never answered, as a call lost on its way would be.
+        bridge_->add({.name = options_.unanswered_command, .held = false, .handle = [](PageCall& call) {
+                          trace_call(call.window_id, call.call_id, "held-by-test-hook", call.command);
+                          return true;
+                      }});
     }
-    std::string command = std::move(decoded->call->command);
-    Json args = std::move(decoded->call->args);
-    if (command == reply_part_command) {
-        answer_reply_part(window_id, call_id, args);
-        return;
+    bridge_->add({.name = "plugin:", .prefix = true, .main_thread = true,
+                  .handle = [this](PageCall& call) { return answer_plugin_call(call); }});
+    bridge_->add({.name = "", .prefix = true, .handle = [this](PageCall& call) {
+                      return handler_ && handler_(HostCall{std::move(call.command), std::move(call.args),
+                                                           call.window_label, call.window_id, call.call_id,
+                                                           call.reply, call.send_channel});
+                  }});
+}
+
+bool Application::answer_plugin_call(PageCall& call) {
+    const std::string& command = call.command;
+    const auto bar = command.find('|');
+    const std::string group = command.substr(7, bar == std::string::npos ? std::string::npos : bar - 7);
+    if (auto refusal = config_.acl.check(command, call.window_label, true)) {
+        call.reply(false, *refusal);
+        return true;
     }
-    // A call that may take its reply in parts: the command and its arguments are inside.
-    PartedCall parted;
-    if (command == in_parts_command) {
-        auto inner = args.find("cmd");
-        if (inner == args.end() || !inner->is_string()) {
-            calls_in_flight_.begin(window_id, call_id, "");
-            settle(window_id, call_id, false, "The call names no command");
-            return;
-        }
-        parted.asked = true;
-        parted.as_text = args.value("text", false);
-        command = inner->get<std::string>();
-        Json inner_args = args.contains("args") ? std::move(args["args"]) : Json::object();
-        args = std::move(inner_args);
+    Plugin* target = nullptr;
+    for (auto* list : {&plugins_, &groups_})
+        for (auto& plugin : *list)
+            if (plugin->name() == group) target = plugin.get();
+    if (!target || bar == std::string::npos) {
+        call.reply(false, "plugin " + group + " not found");
+        return true;
     }
-    auto reply = [this, window_id, call_id, parted](bool ok, Reply value) { settle(window_id, call_id, ok, value, parted); };
-    if (call_trace_on()) trace_received(window_id, call_id, command, decoded->sent_ms, text.size());
-
-    if (command == calls_held_command) {
-        answering_on_main_thread = true;
-        reply(true, Json(calls_held(window_id, args)));
-        answering_on_main_thread = false;
-        return;
+    if (auto problem = check_plugin_arguments(command, call.args)) {
+        call.reply(false, *problem);
+        return true;
     }
-    if (options_.automation && !options_.unanswered_command.empty() && command == options_.unanswered_command) {
-        trace_call(window_id, call_id, "held-by-test-hook", command);
-        return;
-    }
-    calls_in_flight_.begin(window_id, call_id, command);
-
-    if (command.starts_with("plugin:")) {
-        const auto bar = command.find('|');
-        const std::string group = command.substr(7, bar == std::string::npos ? std::string::npos : bar - 7);
-        if (auto refusal = config_.acl.check(command, window.label, true)) {
-            reply(false, *refusal);
-            return;
-        }
-        Plugin* target = nullptr;
-        for (auto* list : {&plugins_, &groups_})
-            for (auto& plugin : *list)
-                if (plugin->name() == group) target = plugin.get();
-        if (!target || bar == std::string::npos) {
-            reply(false, "plugin " + group + " not found");
-            return;
-        }
-        if (auto problem = check_plugin_arguments(command, args)) {
-            reply(false, *problem);
-            return;
-        }
-        // This runs inside a signal of the web view: nothing may leave it as an exception.
-        // Replies given now, on the main thread, go ahead of queued bulk replies.
-        answering_on_main_thread = true;
-        try {
-            target->handle(PluginCall{command.substr(bar + 1), std::move(args), window.label, this, reply,
-                                      [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
-                                          deliver(window_id, channel, index, payload);
-                                      }});
-        } catch (const std::exception& failure) {
-            reply(false, std::string("The call failed: ") + failure.what());
-        }
-        answering_on_main_thread = false;
-        return;
-    }
-
-    HostCall call{command, std::move(args), window.label, window_id, call_id, reply,
-                  [this, window_id](std::uint64_t channel, std::uint64_t index, const Json* payload) {
-                      deliver(window_id, channel, index, payload);
-                  }};
-    if (!handler_ || !handler_(std::move(call))) reply(false, "Command " + command + " not found");
-}
-
-void Application::settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value,
-                         const PartedCall& parted) {
-    const auto& given = value.text();
-    std::string json = given ? *given : to_js(value.given_value());
-    if (parted.asked && ok && json.size() > reply_parts_.part_size())
-        json = reply_parts_.keep(window_id, std::move(json), parted.as_text);
-    if (call_trace_on())
-        trace_call(window_id, call_id, "reply-queued", std::string(ok ? "ok" : "failed") + " bytes=" + std::to_string(json.size()));
-    if (main_thread_scripts_.push_reply(window_id, call_id, ok, std::move(json), answering_on_main_thread))
-        schedule_drain();
-}
-
-void Application::deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index, const Json* message) {
-    Json payload = Json::object();
-    payload["index"] = index;
-    if (message) {
-        payload["message"] = *message;
-    } else {
-        payload["end"] = true;
-    }
-    run_on_window(window_id, "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__deliver(" + std::to_string(channel) +
-                                 "," + to_js(payload) + ")");
-}
-
-void Application::run_on_window(std::uint64_t window_id, std::string script) {
-    if (!main_thread_scripts_.push(window_id, std::move(script), answering_on_main_thread))
-        return;  // a drain is scheduled already
-    schedule_drain();
-}
-
-// At the default priority, the window's own events' priority: an idle source
-// runs only when nothing busier is ready, and a window that redraws without
-// pause (a spinner, software rendering on a loaded machine) never lets it run,
-// so the reply the spinner waits for would never arrive. Each drain is bounded
-// (run_queued_scripts), so replies cannot crowd the window's events out either.
-void Application::schedule_drain() {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            static_cast<Application*>(data)->run_queued_scripts();
-            return G_SOURCE_REMOVE;
-        },
-        this, nullptr);
-}
-
-void Application::run_queued_scripts() {
-    // At most this many replies, and about this many bytes of them, per turn of
-    // the loop; the rest wait for the next turn.
-    constexpr std::size_t batch_limit = 64;
-    constexpr std::size_t batch_bytes = 4u << 20;
-    // After a drain that ran this much, the freed memory goes back to the system.
-    constexpr std::size_t trim_after_bytes = 1u << 20;
-    bool more = false;
-    {
-        auto batch = main_thread_scripts_.take(batch_limit, batch_bytes, more);
-        for (auto& script : batch) {
-            drained_bytes_ += script.text.size();
-            auto found = windows_.find(script.window_id);
-            if (found != windows_.end()) evaluate(found->second->view, script);
-            for (auto call : script.call_ids) calls_in_flight_.end(script.window_id, call);
-        }
-    }
-    if (!more && drained_bytes_ >= trim_after_bytes) {
-        drained_bytes_ = 0;
-        platform::return_freed_memory();
-    }
-    if (more) schedule_drain();
-}
-
-namespace {
-
-struct TracedScript {
-    std::uint64_t window_id;
-    std::vector<std::uint64_t> call_ids;
-    bool function_call = false;  // run as a function with arguments, not as script
-};
-
-void on_traced_script_run(GObject* view, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<TracedScript> traced(static_cast<TracedScript*>(data));
-    GError* error = nullptr;
-    JSCValue* value =
-        traced->function_call
-            ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)
-            : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    std::string detail = error ? std::string("error ") + error->message : "";
-    if (error) g_error_free(error);
-    if (value) g_object_unref(value);
-    for (auto call : traced->call_ids) trace_call(traced->window_id, call, "reply-run-in-page", detail);
-}
-
-}  // namespace
-
-// A reply reaches the page as the arguments of one small function that is the
-// same for every reply, so the page never reads the reply's text as script: a
-// long reply costs the page its JSON reading only.
-constexpr const char* settle_function =
-    "window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(id,ok,text)";
-
-void Application::evaluate(WebKitWebView* view, const MainThreadQueue::Script& script) {
-    const bool traced = call_trace_on();
-    if (traced)
-        for (auto call : script.call_ids) trace_call(script.window_id, call, "reply-handed-to-page");
-    GAsyncReadyCallback done = traced ? on_traced_script_run : nullptr;
-    const bool as_function =
-        script.is_reply && g_utf8_validate(script.text.data(), static_cast<gssize>(script.text.size()), nullptr);
-    gpointer data = traced ? new TracedScript{script.window_id, script.call_ids, as_function} : nullptr;
-    if (as_function) {
-        GVariantBuilder arguments;
-        g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&arguments, "{sv}", "id", g_variant_new_double(static_cast<double>(script.call_ids.front())));
-        // A boolean is not among the values a function call takes: 1 or 0.
-        g_variant_builder_add(&arguments, "{sv}", "ok", g_variant_new_double(script.ok ? 1 : 0));
-        g_variant_builder_add(&arguments, "{sv}", "text", g_variant_new_string(script.text.c_str()));
-        webkit_web_view_call_async_javascript_function(view, settle_function, -1, g_variant_builder_end(&arguments),
-                                                       nullptr, nullptr, nullptr, done, data);
-        return;
-    }
-    std::string text = script.is_reply ? settle_script(script) : std::string();
-    const std::string& source = script.is_reply ? text : script.text;
-    webkit_web_view_evaluate_javascript(view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr,
-                                        nullptr, done, data);
-}
-
-// A reply whose text is not valid UTF-8 (which the page's strings cannot hold) as
-// a script, with the text's invalid sequences replaced.
-std::string Application::settle_script(const MainThreadQueue::Script& reply) {
-    return "try{window.__QUORVANE_IPC__&&window.__QUORVANE_IPC__.__settle(" + std::to_string(reply.call_ids.front()) +
-           "," + (reply.ok ? "true" : "false") + "," + to_js(Json(reply.text)) + ")}catch(e){}";
-}
-
-// One part of a reply kept in parts, answered at once on the main thread (it
-// only copies the part), ahead of queued bulk replies.
-void Application::answer_reply_part(std::uint64_t window_id, std::uint64_t call_id, const Json& args) {
-    calls_in_flight_.begin(window_id, call_id, std::string(reply_part_command));
-    const auto token = args.find("token");
-    const auto index = args.find("index");
-    std::optional<std::string> part;
-    if (token != args.end() && token->is_string() && index != args.end() && index->is_number_unsigned())
-        part = reply_parts_.part(window_id, token->get_ref<const std::string&>(), index->get<std::size_t>());
-    answering_on_main_thread = true;
-    if (part)
-        settle(window_id, call_id, true, Reply::json_text(std::move(*part)));
-    else
-        settle(window_id, call_id, false, "The reply is no longer at hand: ask again");
-    answering_on_main_thread = false;
-}
-
-Json Application::calls_held(std::uint64_t window_id, const Json& args) const {
-    std::vector<std::uint64_t> asked;
-    if (auto ids = args.find("ids"); ids != args.end() && ids->is_array())
-        for (const auto& id : *ids)
-            if (id.is_number_unsigned()) asked.push_back(id.get<std::uint64_t>());
-    Json held = Json::array();
-    for (auto id : calls_in_flight_.held(window_id, asked)) held.push_back(id);
-    if (call_trace_on())
-        for (auto id : asked)
-            trace_call(window_id, id, "asked-if-held",
-                       calls_in_flight_.command(window_id, id).empty() ? "no" : "yes");
-    return held;
-}
-
-void Application::trace_received(std::uint64_t window_id, std::uint64_t call_id, const std::string& command,
-                                 std::optional<double> sent_ms, std::size_t bytes) const {
-    std::string detail = command + " bytes=" + std::to_string(bytes);
-    if (sent_ms) {
-        char text[64];
-        std::snprintf(text, sizeof text, " page-sent=%.3f", *sent_ms);
-        detail += text;
-    }
-    trace_call(window_id, call_id, "received", detail);
-}
-
-// "<token> trace <call id> <settled|not-waiting> <page time>": the page's report
-// that a reply ran (whether a call was waiting for it).
-bool Application::trace_page_report(std::uint64_t window_id, std::string_view text) const {
-    const std::string prefix = bridge_token_ + " trace ";
-    if (!text.starts_with(prefix)) return false;
-    text.remove_prefix(prefix.size());
-    const auto space = text.find(' ');
-    std::uint64_t call_id = 0;
-    std::from_chars(text.data(), text.data() + (space == std::string_view::npos ? text.size() : space), call_id);
-    std::string rest(space == std::string_view::npos ? std::string_view() : text.substr(space + 1));
-    trace_call(window_id, call_id, "page", rest);
+    target->handle(PluginCall{command.substr(bar + 1), std::move(call.args), call.window_label, this, call.reply,
+                              call.send_channel});
     return true;
 }
 

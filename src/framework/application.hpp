@@ -11,11 +11,9 @@
 
 #include "framework/app_config.hpp"
 #include "framework/asset_protocol.hpp"
-#include "framework/calls_in_flight.hpp"
-#include "framework/main_thread_queue.hpp"
+#include "framework/bridge_host.hpp"
 #include "framework/plugin.hpp"
 #include "framework/reply.hpp"
-#include "framework/reply_parts.hpp"
 #include "platform/owner_only_creation.hpp"
 
 typedef struct _GtkWidget GtkWidget;
@@ -97,19 +95,8 @@ private:
     bool start(std::string& error);
     Window* open_window(const WindowConfig& window, bool for_automation, std::string& error);
     Window* find_window(const std::string& label) const;
-    void settle(std::uint64_t window_id, std::uint64_t call_id, bool ok, const Reply& value, const PartedCall& parted = {});
-    void answer_reply_part(std::uint64_t window_id, std::uint64_t call_id, const nlohmann::ordered_json& args);
-    void deliver(std::uint64_t window_id, std::uint64_t channel, std::uint64_t index,
-                 const nlohmann::ordered_json* message);
-    void run_on_window(std::uint64_t window_id, std::string script);
-    void schedule_drain();
-    void run_queued_scripts();
-    void evaluate(WebKitWebView* view, const MainThreadQueue::Script& script);
-    static std::string settle_script(const MainThreadQueue::Script& reply);
-    nlohmann::ordered_json calls_held(std::uint64_t window_id, const nlohmann::ordered_json& args) const;
-    void trace_received(std::uint64_t window_id, std::uint64_t call_id, const std::string& command,
-                        std::optional<double> sent_ms, std::size_t bytes) const;
-    bool trace_page_report(std::uint64_t window_id, std::string_view text) const;
+    void add_host_calls();
+    bool answer_plugin_call(PageCall& call);
     std::string page_script() const;
 
     AppConfig config_;
@@ -118,15 +105,11 @@ private:
     InvokeHandler handler_;
     std::vector<std::unique_ptr<Plugin>> plugins_;
     std::vector<std::unique_ptr<Plugin>> groups_;
-    std::string bridge_token_;
     WebKitWebContext* context_ = nullptr;
     std::map<std::uint64_t, std::unique_ptr<Window>> windows_;
     std::uint64_t next_window_id_ = 1;
     bool automation_main_created_ = false;
-    MainThreadQueue main_thread_scripts_;
-    CallsInFlight calls_in_flight_;
-    ReplyParts reply_parts_;
-    std::size_t drained_bytes_ = 0;  // script bytes run since memory was last handed back
+    std::unique_ptr<BridgeHost> bridge_;
     // The web view's processes start before the page can make its first call, which is
     // also the first moment a command can start git on the user's files.
     std::optional<platform::OwnerOnlyCreation> web_data_closed_until_first_call_;

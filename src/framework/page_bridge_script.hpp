@@ -3,14 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace quorvane::framework {
+#include "framework/bridge_protocol.hpp"
 
-// The command the page's bridge asks, with the ids of calls it has waited long
-// for, which of them the host still holds (framework/calls_in_flight.hpp).
-inline constexpr std::string_view calls_held_command = "__calls_held__";
-// What a call fails with when the host no longer holds it, or does not answer
-// that question: this text, then the command's name.
-inline constexpr std::string_view no_answer_failure = "The program did not answer the call ";
+namespace quorvane::framework {
 
 struct BridgeScriptOptions {
     // Whether the page reports each settled call for the call trace (framework/call_trace.hpp).

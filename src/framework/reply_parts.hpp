@@ -22,15 +22,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvane::framework {
+#include "framework/bridge_protocol.hpp"
 
-// The call that asks for a reply in parts: {cmd, args, text}; `text` asks for
-// the reply's JSON text even when it is a string.
-inline constexpr std::string_view in_parts_command = "__in_parts__";
-// The call that reads one part: {token, index}.
-inline constexpr std::string_view reply_part_command = "__reply_part__";
-// The key of the small reply that stands for a reply kept in parts.
-inline constexpr std::string_view kept_reply_key = "__replyInParts__";
+namespace quorvane::framework {
 
 // How a call asked for its reply: in parts (when long), and as JSON text.
 struct PartedCall {
