@@ -126,8 +126,8 @@ void finish_blueprint_nodes(ParsedPackage& package) {
                 auto found = pin_names.find({link.node, link.pin});
                 link.pin.assign(found != pin_names.end() ? std::string(found->second) : "pin:" + link.pin.substr(0, 8));
             }
-            pin.hidden = pin.hasSubPins || (pin.bitField & 1u);
-            pin.advanced = (pin.bitField & 16u) != 0;
+            pin.hidden = pin.hasSubPins || (pin.bitField & pin_flag_hidden);
+            pin.advanced = (pin.bitField & pin_flag_advanced) != 0;
         }
     }
     // Links are resolved against ids of the whole package first, then sorted.

@@ -3,6 +3,7 @@
 // steps that resolve links or build a material graph.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "uasset/model.hpp"
@@ -25,6 +26,10 @@ struct PinReading {
     bool clean = true;
 };
 
+// Bits of a pin's flag word.
+inline constexpr std::uint32_t pin_flag_hidden = 1u;
+inline constexpr std::uint32_t pin_flag_advanced = 16u;
+
 inline constexpr std::uint32_t max_pins_per_node = 512;
 inline constexpr std::uint32_t max_links_per_pin = 4096;
 inline constexpr std::uint32_t max_sub_pins = 512;
@@ -39,6 +44,9 @@ std::vector<PinRef> read_pin_ref_list(PackageReader& reader, const PackageContex
 // `reader` (standing after its tagged properties) when `parsed`.
 GraphNode read_graph_node(PackageReader& reader, const PackageContext& context, const ExportEntry& entry,
                           std::size_t exportIndex, const RowList& rows, bool parsed, ExportRecord& record);
+
+// The class of the pins that editors before 4.14 saved as objects of their own.
+inline constexpr std::string_view legacy_pin_class = "EdGraphPin";
 
 // Gives the pinless nodes of an older package the pins saved as EdGraphPin exports inside them.
 void read_legacy_pin_objects(ParsedPackage& package);

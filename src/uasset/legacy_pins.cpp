@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <optional>
 
 #include "uasset/graph_nodes.hpp"
 
@@ -18,16 +19,20 @@ std::string unquoted(const std::string* value, char quote) {
     return value ? std::string(trim_quotes(*value, quote)) : std::string();
 }
 
-// The pin exports' names to their positions; a name used twice is left out, since a link
-// written as a name could not say which it meant.
-std::map<std::string, std::size_t> pin_exports_by_name(const std::vector<ExportEntry>& exports) {
-    std::map<std::string, std::size_t> byName;
-    std::map<std::string, int> uses;
-    for (std::size_t i = 0; i < exports.size(); ++i)
-        if (exports[i].className == "EdGraphPin" && ++uses[exports[i].objectName] == 1) byName[exports[i].objectName] = i;
-    for (const auto& [name, count] : uses)
-        if (count > 1) byName.erase(name);
-    return byName;
+bool is_true(const std::string* value) { return value && *value == "true"; }
+
+bool has_rows_under(const PropertyMap& properties, const std::string& prefix) {
+    auto it = properties.lower_bound(prefix);
+    return it != properties.end() && it->first.starts_with(prefix);
+}
+
+// The wire end a package index names: a pin export and the node it lies in, or none.
+std::optional<PinRef> pin_object_ref(const std::vector<ExportEntry>& exports, std::int32_t index) {
+    if (index < 1 || static_cast<std::size_t>(index) > exports.size()) return std::nullopt;
+    const ExportEntry& pin = exports[static_cast<std::size_t>(index - 1)];
+    if (pin.className != legacy_pin_class || pin.outerIndex < 1 || static_cast<std::size_t>(pin.outerIndex) > exports.size())
+        return std::nullopt;
+    return PinRef{exports[static_cast<std::size_t>(pin.outerIndex - 1)].objectName, pin.label};
 }
 
 }  // namespace
@@ -39,14 +44,21 @@ void read_legacy_pin_objects(ParsedPackage& package) {
     for (auto& node : package.nodes)
         if (node.pins.empty() && !node.notRead) nodeByExport[node.exportIndex] = &node;
     if (nodeByExport.empty()) return;
-    const auto byName = pin_exports_by_name(exports);
-    if (byName.empty()) return;
 
     for (std::size_t i = 0; i < exports.size(); ++i) {
         const ExportEntry& e = exports[i];
-        if (e.className != "EdGraphPin" || e.outerIndex <= 0) continue;
+        if (e.className != legacy_pin_class || e.outerIndex <= 0) continue;
         auto owner = nodeByExport.find(static_cast<std::size_t>(e.outerIndex - 1));
         if (owner == nodeByExport.end()) continue;
+        GraphNode& node = *owner->second;
+        node.pinsFromObjects = true;
+        ExportRecord* record = i < package.exportRecords.size() ? &package.exportRecords[i] : nullptr;
+        if (record) record->readAsPin = true;
+        // A pin whose data could not be read is no pin at all: the node's pins are not all known.
+        if (!record || record->notRead || !record->parsed) {
+            node.pinsUnread = true;
+            continue;
+        }
         GraphPin pin;
         pin.pinId = e.label;
         pin.name = unquoted(row(props, e.label, "PinName"), '"');
@@ -57,26 +69,20 @@ void read_legacy_pin_objects(ParsedPackage& package) {
         pin.category = unquoted(row(props, e.label, "PinType/PinCategory"), '"');
         std::string sub = unquoted(row(props, e.label, "PinType/PinSubCategoryObject"), '\'');
         if (sub != "None") pin.subCategoryObject = std::move(sub);
-        if (row(props, e.label, "PinType/bIsArray") && *row(props, e.label, "PinType/bIsArray") == "true")
-            pin.container = PinContainer::Array;
+        if (is_true(row(props, e.label, "PinType/bIsArray"))) pin.container = PinContainer::Array;
         pin.defaultValue = unquoted(row(props, e.label, "DefaultValue"), '"');
         if (pin.defaultValue.empty()) {
             std::string object = unquoted(row(props, e.label, "DefaultObject"), '\'');
             if (object != "None") pin.defaultValue = std::move(object);
         }
-        pin.hidden = row(props, e.label, "bHidden") && *row(props, e.label, "bHidden") == "true";
-        pin.advanced = row(props, e.label, "bAdvancedView") && *row(props, e.label, "bAdvancedView") == "true";
-        const std::string links = e.label + "/LinkedTo[";
-        for (auto it = props.lower_bound(links); it != props.end() && it->first.starts_with(links); ++it) {
-            auto target = byName.find(std::string(trim_quotes(it->second, '\'')));
-            if (target == byName.end()) continue;
-            const ExportEntry& linked = exports[target->second];
-            if (linked.outerIndex <= 0 || static_cast<std::size_t>(linked.outerIndex) > exports.size()) continue;
-            pin.linkedTo.push_back(PinRef{exports[static_cast<std::size_t>(linked.outerIndex - 1)].objectName, linked.label});
-        }
-        owner->second->pins.push_back(std::move(pin));
-        owner->second->pinsFromObjects = true;
-        if (i < package.exportRecords.size()) package.exportRecords[i].readAsPin = true;
+        // The flags go where the later layout keeps them, so that both are read alike.
+        if (is_true(row(props, e.label, "bHidden"))) pin.bitField |= pin_flag_hidden;
+        if (is_true(row(props, e.label, "bAdvancedView"))) pin.bitField |= pin_flag_advanced;
+        pin.hasSubPins = has_rows_under(props, e.label + "/SubPins[");
+        if (auto links = package.pinObjectLinks.find(i); links != package.pinObjectLinks.end())
+            for (std::int32_t target : links->second)
+                if (auto ref = pin_object_ref(exports, target)) pin.linkedTo.push_back(std::move(*ref));
+        node.pins.push_back(std::move(pin));
     }
 }
 

@@ -127,11 +127,17 @@ struct ParsedPackage {
     std::int32_t fileVersionUe4 = 0;
     std::int32_t fileVersionUe5 = 0;
     PropertyMap properties;
+    // The LinkedTo references of pins saved as objects of their own, by the pin export's position,
+    // as package indices in stored order.
+    std::map<std::size_t, std::vector<std::int32_t>> pinObjectLinks;
 };
 
 struct PropertyRow {
     std::string path;
     std::string value;
+    // The package index an object reference row names (0 for every other row): what a reader
+    // after the walk resolves the reference by, since object names are unique only in their outer.
+    std::int32_t objectIndex = 0;
 };
 using RowList = std::vector<PropertyRow>;
 
@@ -182,6 +188,8 @@ inline std::string object_ref_name(const PackageContext& context, std::int32_t r
 
 // Appends a row, charging its text to the package's budget.
 void add_row(RowList& rows, const PackageContext& context, std::string path, std::string value);
+// Appends the row of an object reference: its display text, and the index it was read as.
+void add_object_row(RowList& rows, const PackageContext& context, std::string path, std::int32_t index);
 
 // "{}({})" of an export's object name (or outer path) and class name.
 std::string export_label(std::string_view objectName, std::string_view className);

@@ -234,6 +234,16 @@ void insert_rows(PropertyMap& properties, RowList& rows, std::string_view label)
     }
 }
 
+// The pin's wires, kept as the indices they were read as: the pin exports they name share their
+// object names with pins of other nodes.
+void keep_pin_object_links(const RowList& rows, std::string_view label, std::size_t index, ParsedPackage& package) {
+    const std::string links = fmt::format("{}/LinkedTo[", label);
+    std::vector<std::int32_t> targets;
+    for (const auto& row : rows)
+        if (row.objectIndex != 0 && row.path.starts_with(links)) targets.push_back(row.objectIndex);
+    if (!targets.empty()) package.pinObjectLinks[index] = std::move(targets);
+}
+
 // Reads one export into its record and rows; never fails.
 void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
                  std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes) {
@@ -316,6 +326,7 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     } else {
         record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
+    if (e.className == legacy_pin_class) keep_pin_object_links(rows, label, index, package);
     insert_rows(package.properties, rows, label);
     package.exportRecords.push_back(std::move(record));
 }
@@ -351,6 +362,11 @@ std::string object_ref_name(const std::vector<ImportRecord>& imports, const std:
 void add_row(RowList& rows, const PackageContext& context, std::string path, std::string value) {
     context.charge(path.size() + value.size() + 32);
     rows.push_back(PropertyRow{std::move(path), std::move(value)});
+}
+
+void add_object_row(RowList& rows, const PackageContext& context, std::string path, std::int32_t index) {
+    add_row(rows, context, std::move(path), format_object_ref(context, index));
+    rows.back().objectIndex = index;
 }
 
 std::string export_label(std::string_view objectName, std::string_view className) {

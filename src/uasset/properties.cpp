@@ -108,6 +108,10 @@ PropertyTag read_complete_tag(PackageReader& reader, const PackageContext& conte
     return tag;
 }
 
+bool is_object_type(std::string_view type) {
+    return type == "ObjectProperty" || type == "ClassProperty" || type == "InterfaceProperty";
+}
+
 // The element types an array reads one by one with read_untagged_scalar.
 bool is_scalar_element(std::string_view type) {
     static constexpr std::array<std::string_view, 20> types{
@@ -134,7 +138,11 @@ void read_array_value(PackageReader& reader, const PackageContext& context, cons
     add_row(rows, context, path, fmt::format("<array of {} n={}>", tag.innerType, count));
     std::uint64_t limit = 0;
     const std::string& inner = tag.innerType;
-    if (is_scalar_element(inner)) {
+    if (is_object_type(inner)) {
+        limit = 4096;
+        for (std::uint32_t i = 0; i < std::min<std::uint64_t>(count, limit); ++i)
+            add_object_row(rows, context, index_path(path, i), reader.read_i32());
+    } else if (is_scalar_element(inner)) {
         limit = 4096;
         for (std::uint32_t i = 0; i < std::min<std::uint64_t>(count, limit); ++i)
             add_row(rows, context, index_path(path, i), read_untagged_scalar(reader, context, inner, ""));
@@ -217,10 +225,6 @@ bool read_number(PackageReader& reader, std::string_view type, std::string& out)
     return true;
 }
 
-bool is_object_type(std::string_view type) {
-    return type == "ObjectProperty" || type == "ClassProperty" || type == "InterfaceProperty";
-}
-
 // Soft references; editors before 4.18 named them asset object and asset class properties.
 bool is_soft_object_type(std::string_view type) {
     return type == "SoftObjectProperty" || type == "SoftClassProperty" || type == "AssetObjectProperty" ||
@@ -247,7 +251,7 @@ void decode_value(PackageReader& reader, const PackageContext& context, const st
     } else if (type == "TextProperty") {
         text = read_ftext(reader, context, size, 0);
     } else if (is_object_type(type)) {
-        text = format_object_ref(context, reader.read_i32());
+        return add_object_row(rows, context, path, reader.read_i32());
     } else if (is_soft_object_type(type)) {
         text = read_soft_object_path(reader, context);
     } else if (type == "FieldPathProperty") {
@@ -339,6 +343,7 @@ void read_untagged_value(PackageReader& reader, const PackageContext& context, c
                          std::string_view type, std::string_view structName, RowList& rows, int depth) {
     if (type == "TextProperty") return add_row(rows, context, path, read_ftext(reader, context, -1, 0));
     if (type == "StructProperty") return read_struct_value(reader, context, path, structName, -1, rows, depth);
+    if (is_object_type(type)) return add_object_row(rows, context, path, reader.read_i32());
     add_row(rows, context, path, read_untagged_scalar(reader, context, type, structName));
 }
 

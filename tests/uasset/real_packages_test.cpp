@@ -509,5 +509,83 @@ TEST(RealPackages, NewerThanKnownFileVersionIsNoted) {
     }
 }
 
+// The wires of a graph as pairs of node and pin names.
+std::set<std::string> wires_of(const ParsedPackage& p) {
+    std::set<std::string> wires;
+    for (const auto& n : p.nodes)
+        for (const auto& pin : n.pins)
+            for (const auto& link : pin.linkedTo) wires.insert(n.name + "." + pin.name + " - " + link.node + "." + link.pin);
+    return wires;
+}
+
+// The offset of the export table's name "EdGraphPin_{n}" (name index, n + 1): the one place where
+// a shared name index stands before that number for every pin export.
+std::vector<std::size_t> pin_name_offsets(const std::vector<std::uint8_t>& bytes, const std::vector<std::int32_t>& numbers) {
+    auto i32_at = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    };
+    auto occurrences = [&](std::int32_t index, std::int32_t number) {
+        std::vector<std::size_t> found;
+        for (std::size_t at = 0; at + 8 <= bytes.size(); ++at)
+            if (i32_at(at) == index && i32_at(at + 4) == number) found.push_back(at + 4);
+        return found;
+    };
+    for (std::size_t at = 4; at + 4 <= bytes.size(); ++at) {
+        if (i32_at(at) != numbers[0]) continue;
+        const std::int32_t index = i32_at(at - 4);
+        std::vector<std::size_t> offsets;
+        for (std::int32_t number : numbers)
+            if (auto found = occurrences(index, number); found.size() == 1) offsets.push_back(found[0]);
+        if (offsets.size() == numbers.size()) return offsets;
+    }
+    return {};
+}
+
+// Those editors name pins from a counter, so two nodes may own pins of one object name. Every pin
+// of the real packages is renamed in turn to a pin name of another node: the wires stay as they
+// were, and the graph compared with the unedited one shows no wire or node change.
+TEST(RealPackages, OlderPinsWithAnotherNodesPinNameKeepTheirWires) {
+    REQUIRE_UNREAL_FIXTURES();
+    for (const char* file : {"../unreal-next/ue4.10/SimpleRefsRoot.uasset", "../unreal-versions/ue4.11/SimpleRefsRoot.uasset"}) {
+        SCOPED_TRACE(file);
+        const auto bytes = read_fixture(file);
+        const ParsedPackage original = parse_package(bytes);
+        std::vector<std::size_t> pins;
+        std::vector<std::int32_t> numbers;
+        for (std::size_t i = 0; i < original.exports.size(); ++i) {
+            const auto& name = original.exports[i].objectName;
+            if (original.exports[i].className != "EdGraphPin" || !name.starts_with("EdGraphPin_")) continue;
+            pins.push_back(i);
+            numbers.push_back(std::stoi(name.substr(11)) + 1);
+        }
+        ASSERT_GT(pins.size(), 10u);
+        const auto offsets = pin_name_offsets(bytes, numbers);
+        ASSERT_EQ(offsets.size(), pins.size());
+        const auto wires = wires_of(original);
+        ASSERT_EQ(wires.size(), 6u);  // three wires, from both ends
+        std::size_t renamed = 0;
+        for (std::size_t k = 0; k < pins.size(); ++k) {
+            const auto owner = original.exports[pins[k]].outerIndex;
+            auto other = std::find_if(pins.begin(), pins.end(), [&](std::size_t i) { return original.exports[i].outerIndex != owner; });
+            ASSERT_NE(other, pins.end());
+            auto edited = bytes;
+            for (int b = 0; b < 4; ++b)
+                edited[offsets[k] + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(numbers[other - pins.begin()]) >> (8 * b));
+            const ParsedPackage p = parse_package(edited);
+            ASSERT_EQ(p.exports[pins[k]].objectName, original.exports[*other].objectName);
+            EXPECT_EQ(wires_of(p), wires) << p.exports[pins[k]].label;
+            AssetDiff diff = diff_packages(&original, &p, std::string("SimpleRefsRoot"), false);
+            for (const auto& g : diff.graphsNew) {
+                for (const auto& e : g.edges) EXPECT_EQ(e.status, GraphStatus::Unchanged) << e.fromNode << "." << e.fromPin;
+                for (const auto& n : g.nodes) EXPECT_EQ(n.status, GraphStatus::Unchanged) << p.exports[pins[k]].label << " " << n.name;
+            }
+            ++renamed;
+        }
+        EXPECT_EQ(renamed, pins.size());
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::uasset
