@@ -200,7 +200,7 @@ describe("UassetDiffView without graphs", () => {
     const row = (path: string) => list.querySelector(`[data-change-row="${path}"]`)!;
     const label = row("BP(Blueprint)/Label");
     const marks = [...label.querySelectorAll("[data-value-difference]")].map((m) => m.textContent);
-    expect(marks).toEqual(["", " "]);
+    expect(marks).toEqual([" ", "  "]);
     const values = [...label.querySelectorAll("span[style]")].map((e) => [e.textContent, (e as HTMLElement).style.whiteSpace]);
     expect(values).toEqual([['"Mouse Input"', "pre"], ['"Mouse  Input"', "pre"]]);
     const offset = [...row("BP(Blueprint)/Offset").querySelectorAll("span[style]")].map((e) => e.textContent);

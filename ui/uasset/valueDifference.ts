@@ -8,15 +8,32 @@ export interface ValueDifference {
   after: string;
 }
 
+/**
+ * The tokens a value is read in: a number (with its sign, decimals and exponent, and any letters
+ * and digits joined to it, as a digest has), a word, a run of white space, or one other character.
+ * A difference is marked between tokens only, so a number or a digest is marked whole.
+ */
+const TOKEN = /[+-]?\d+(?:\.\d+)*(?:[eE][+-]?\d+)?[\p{L}\p{N}_]*|[\p{L}\p{N}_]+|\s+|[\s\S]/gu;
+
+/** The offsets (in code units) where a token of the value begins, and its end. */
+function tokenBoundaries(value: string): Set<number> {
+  const boundaries = new Set<number>([value.length]);
+  for (const match of value.matchAll(TOKEN)) boundaries.add(match.index);
+  return boundaries;
+}
+
 export function valueDifference(oldValue: string, newValue: string): ValueDifference {
   let start = 0;
   const shortest = Math.min(oldValue.length, newValue.length);
   while (start < shortest && oldValue[start] === newValue[start]) start++;
   let end = 0;
   while (end < shortest - start && oldValue[oldValue.length - 1 - end] === newValue[newValue.length - 1 - end]) end++;
-  // Never split a surrogate pair.
-  if (start > 0 && /[\uD800-\uDBFF]/.test(oldValue[start - 1]!)) start--;
-  if (end > 0 && /[\uDC00-\uDFFF]/.test(oldValue[oldValue.length - end]!)) end--;
+  if (oldValue !== newValue) {
+    const oldBounds = tokenBoundaries(oldValue);
+    const newBounds = tokenBoundaries(newValue);
+    while (start > 0 && !(oldBounds.has(start) && newBounds.has(start))) start--;
+    while (end > 0 && !(oldBounds.has(oldValue.length - end) && newBounds.has(newValue.length - end))) end--;
+  }
   return {
     before: oldValue.slice(0, start),
     old: oldValue.slice(start, oldValue.length - end),
