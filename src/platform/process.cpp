@@ -216,7 +216,7 @@ ProcessResult run_process(const ProcessOptions& options) {
 
     const auto deadline = options.timeout ? std::optional(std::chrono::steady_clock::now() + *options.timeout)
                                           : std::nullopt;
-    char buffer[65536];
+    char buffer[output_chunk_bytes];
     std::optional<int> exit_status;  // the child's, once reaped while its output was still open
     std::optional<std::chrono::steady_clock::time_point> leftover_deadline;
     auto last_output = std::chrono::steady_clock::now();

@@ -40,6 +40,9 @@ public:
 // One change to the inherited environment: a value sets the variable, nullopt removes it.
 using EnvOverride = std::pair<std::string, std::optional<std::string>>;
 
+// The most a child's output is read at once.
+inline constexpr std::size_t output_chunk_bytes = 65536;
+
 struct ProcessOptions {
     // A path (holding "/") is used as it is; a bare name is looked up in the PATH
     // of the child's environment (after `env` is applied).
@@ -57,7 +60,8 @@ struct ProcessOptions {
     // When set, the whole process group is killed with SIGKILL once it passes.
     std::optional<std::chrono::milliseconds> timeout;
     // When set, output chunks are handed to these as they arrive (on the calling
-    // thread) instead of being collected into the result.
+    // thread) instead of being collected into the result; each chunk is at most
+    // output_chunk_bytes long.
     std::function<void(std::string_view)> on_stdout;
     std::function<void(std::string_view)> on_stderr;
     // When set, the whole process group is killed once the child has written

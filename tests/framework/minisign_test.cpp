@@ -82,11 +82,26 @@ TEST(Minisign, ReadsTheKeySettingAndRefusesOthers) {
     Signed s;
     std::string error;
     const std::string file = read_text_file(s.keys.public_key_file);
-    EXPECT_EQ(s.keys.setting().size(), 152u);  // the setting's documented length for minisign's own key file
+    EXPECT_EQ(decode(s.keys.setting()), file);
     auto from_setting = read_minisign_public_key(s.keys.setting(), error);
-    auto from_line = read_minisign_public_key(file.substr(file.find('\n') + 1), error);
+    const std::string key_line = file.substr(file.find('\n') + 1);
+    auto from_line = read_minisign_public_key(key_line, error);
     ASSERT_TRUE(from_setting && from_line);
     EXPECT_EQ(from_setting->key, from_line->key);
+    // minisign names the key id in the comment without leading zeros, so the file's length
+    // varies with the id: every width reads the same key, and the full width makes the
+    // documented 152 characters.
+    for (int digits = 16; digits >= 1; --digits) {
+        const std::string comment = "untrusted comment: minisign public key " + std::string(static_cast<size_t>(digits), 'A');
+        const std::string setting = to_base64(comment + "\n" + key_line);
+        auto read = read_minisign_public_key(setting, error);
+        ASSERT_TRUE(read) << digits << " digits: " << error;
+        EXPECT_EQ(read->key, from_setting->key) << digits << " digits";
+        EXPECT_EQ(read->key_id, from_setting->key_id) << digits << " digits";
+        if (digits == 16) {
+            EXPECT_EQ(setting.size(), 152u);
+        }
+    }
     for (const char* bad : {"", "not a key", "dW50cnVzdGVkIGNvbW1lbnQ6IHgKUldR"})
         EXPECT_FALSE(read_minisign_public_key(bad, error)) << bad;
     EXPECT_EQ(error, "The update signing key is not a minisign public key");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -9,7 +10,9 @@
 #include "git/log.hpp"
 #include "git/text.hpp"
 #include "git/unreached_tags.hpp"
+#include "platform/process.hpp"
 #include "support/git_fixture.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -291,15 +294,21 @@ TEST(HistoryWalk, ReadsOnlyABoundedWayAheadAndOnlyTheLastRepositorysWalkRunsGit)
         ASSERT_TRUE(first);
         EXPECT_EQ(split_lines(*first).size(), 500u);
         EXPECT_TRUE(walk.running()) << "git waits for the rest to be asked for";
-        EXPECT_LT(walk.records_read(), 500 + HistoryWalk::least_read_ahead + 1000);
+        // The walk stops reading once it holds the read-ahead, but takes the output it
+        // read in one piece: up to one read's worth of records beyond the bound.
+        std::size_t shortest = platform::output_chunk_bytes;
+        for (auto line : split_lines(*first)) shortest = std::min(shortest, line.size() + 1);
+        const std::size_t one_read = platform::output_chunk_bytes / shortest + 1;
+        const auto read_ahead_of = [](std::size_t asked) {
+            return asked + std::clamp<std::size_t>(4 * asked, HistoryWalk::least_read_ahead, HistoryWalk::read_ahead);
+        };
+        EXPECT_LE(walk.records_read(), read_ahead_of(500) + one_read);
         // Once a page ends at 1,500, the walk reads on until a page of four times
         // that, as a user waiting at the end asks for next (1,500 to 7,500), is in, and no further.
         ASSERT_TRUE(walk.page_lines(500, 1000));
-        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-             walk.records_read() < 7500 && std::chrono::steady_clock::now() < until;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GE(walk.records_read(), 7500u);
-        EXPECT_LT(walk.records_read(), 7500u + 1000);
+        quorvane::testing::wait_until([&] { return walk.records_read() >= read_ahead_of(1500); }, std::chrono::seconds(60));
+        EXPECT_GE(walk.records_read(), read_ahead_of(1500));
+        EXPECT_LE(walk.records_read(), read_ahead_of(1500) + one_read);
         EXPECT_TRUE(walk.running());
         auto last = walk.page_lines(commits - 1, 100);
         ASSERT_TRUE(last);
