@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync, rmSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
-import { alive, launch } from "./lib/program.mjs";
+import { alive, launch, waitUntil } from "./lib/program.mjs";
 import { oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
 /** Threads and resident memory (KiB) of a process, from /proc. */
@@ -173,11 +173,13 @@ describe("input from outside the program", () => {
       [repo],
     );
     const afterBurst = usage(pid);
-    // Idle workers end after 20 s; the memory of the burst has been trimmed by then.
-    await sleep(23000);
+    // Idle workers end after 20 s, and the memory of the burst is trimmed by then: wait for
+    // both (the checks below say what was left if they never came).
+    let settled = usage(pid);
+    const gone = () => (settled = usage(pid)).threads <= start.threads + 4 && settled.rssKiB <= start.rssKiB + 64 * 1024;
+    await waitUntil("the burst's threads and memory to be given back", gone, { timeout: 60000 }).catch(() => {});
     sampling = false;
     await sampler;
-    const settled = usage(pid);
     console.log(
       `burst of 2000 calls: threads ${start.threads} -> peak ${peak.threads} -> ${afterBurst.threads} -> ` +
         `${settled.threads} after idle; RSS ${start.rssKiB} -> peak ${peak.rssKiB} -> ${settled.rssKiB} KiB; ` +

@@ -3,7 +3,7 @@
 // in several revisions, committed here at test time and opened through "Add Repository".
 // The packages are read from QUORVANE_UNREAL_FIXTURES (default ../shared/fixtures/unreal
 // beside the repository) and never copied into the project.
-import { after, before, describe, it } from "node:test";
+import { after, before, describe, it as test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -15,6 +15,9 @@ import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const fixtures = process.env.QUORVANE_UNREAL_FIXTURES || resolve(here, "../../shared/fixtures/unreal");
 const haveFixtures = existsSync(join(fixtures, "ue4.27/TestActorBP.uasset"));
+// Without the packages each test is skipped on its own, so the suite's counts name every one.
+const skip = !haveFixtures && `no Unreal packages at ${fixtures} (set QUORVANE_UNREAL_FIXTURES to their folder)`;
+const it = (name, fn) => test(name, { skip }, fn);
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1" };
@@ -55,8 +58,9 @@ const dragAndZoom = (selector, dx, dy, wheel) =>
           el.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: x, clientY: y, deltaY: arguments[0].wheel > 0 ? -100 : 100 }));
         return true;`, { selector, dx, dy, wheel });
 
-describe("asset diff views", { skip: !haveFixtures && "no Unreal packages to commit" }, () => {
+describe("asset diff views", () => {
   before(async () => {
+    if (skip) return;
     repo = join(home, "repos", "game");
     mkdirSync(join(repo, "Content"), { recursive: true });
     git(repo, "init", "-q");

@@ -39,9 +39,16 @@ let bin: string;
 const servers = {} as Record<"claude" | "openai", FakeProviderServer>;
 const repos: TestRepository[] = [];
 
+// The three providers review the same staged change of a form: one repository per form
+// serves all three (a review reads the change and writes nothing into the repository).
+const staged = new Map<SecretForm, TestRepository>();
+
 function stage(form: SecretForm): TestRepository {
+  const kept = staged.get(form);
+  if (kept) return kept;
   const repo = createTestRepository();
   repos.push(repo);
+  staged.set(form, repo);
   repo.write("README.md", "# Deploy\n");
   for (const [file, text] of Object.entries(form.base)) repo.write(file, text);
   repo.commit("Base", "2024-01-01T10:00:00Z");
