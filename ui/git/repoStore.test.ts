@@ -344,7 +344,9 @@ describe("history paging", () => {
       history = [...graphCommits(1, 900_000), ...history];
       const before = backend.calls.length;
       await store().fetchCommits();
+      await settle();
       await store().fetchCommits();
+      await settle();
       const calls = backend.calls.slice(before);
       expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, count + 1).map((c) => c.sha));
       expect(store()).toMatchObject({ rawCommitCount: count + 1, hasMoreCommits: true });
@@ -400,6 +402,9 @@ describe("history paging", () => {
       const loaded = store().commits.length;
       history = changes[round % changes.length](history);
       await store().fetchCommits();
+      // Half the rounds page further in while the kept rows are still being checked.
+      if (round % 2 === 1) await store().loadMoreCommits();
+      await settle();
       const shown = store().commits.map((c) => c.hash);
       const case_ = `round ${round}, ${loaded} loaded of ${history.length}`;
       expect(shown, case_).toEqual(history.slice(0, shown.length).map((c) => c.sha));
@@ -422,6 +427,7 @@ describe("history paging", () => {
       throw "Git log failed: boom";
     });
     await store().fetchCommits();
+    await settle();
     expect(store()).toMatchObject({ rawCommitCount: 500, hasMoreCommits: true, error: null });
     expect(store().commits).toHaveLength(500);
 
@@ -433,6 +439,7 @@ describe("history paging", () => {
     const refreshing = store().fetchCommits();
     slow.resolve();
     await Promise.all([paging, refreshing]);
+    await settle();
     expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, store().commits.length).map((c) => c.sha));
   });
 

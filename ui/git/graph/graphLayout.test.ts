@@ -126,4 +126,25 @@ describe("computeGraphLayout", { timeout: HEAVY_TEST_TIMEOUT }, () => {
       }
     }
   });
+
+  it("lays out only the rows asked for, each exactly as in the layout of all commits, however pages and asks interleave", () => {
+    for (let seed = 1; seed <= 60; seed++) {
+      const { commits, labels } = randomHistory(seed, 40 + (seed % 7) * 30);
+      const rnd = random(seed * 104729);
+      const builder = new GraphLayoutBuilder(labels);
+      let loaded = 0;
+      let asked = 0;
+      while (loaded < commits.length) {
+        const page = commits.slice(loaded, loaded + 1 + Math.floor(rnd() * 25));
+        loaded += page.length;
+        asked = rnd() < 0.3 ? Math.floor(rnd() * loaded) : asked + Math.floor(rnd() * 10);
+        const lazy = builder.extend(page, asked);
+        const whole = computeGraphLayout(commits.slice(0, loaded), labels).rowData;
+        const rows = Math.min(Math.max(asked, lazy.rowData.length), loaded);
+        expect(lazy.rowData.length, `seed ${seed}`).toBeGreaterThanOrEqual(Math.min(asked, loaded));
+        expect({ seed, loaded, rows: lazy.rowData.slice(0, rows) }).toEqual({ seed, loaded, rows: whole.slice(0, rows) });
+      }
+      expect(builder.layOutTo(Infinity).rowData).toEqual(computeGraphLayout(commits, labels).rowData);
+    }
+  });
 });

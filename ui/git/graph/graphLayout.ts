@@ -9,6 +9,10 @@
 // has now arrived; such rows keep a copy of the lanes as they were before
 // them, and the layout is redone from the earliest of them whose parent came.
 // The result is always the same as one layout of all the commits at once.
+//
+// Rows are laid out only as far as they are asked for (`layOutTo`): a row's
+// lanes depend only on the rows above it and on which commits are loaded, so
+// the rows above the view are all a refreshed history needs, however long it is.
 import type { BranchHeads } from "../types";
 import { commitColor } from "./refLabels";
 
@@ -87,8 +91,8 @@ export class GraphLayoutBuilder {
     return { rowData: this.rows, maxColumns: this.commits.length === 0 ? 0 : this.highestLane + 1 };
   }
 
-  /** Appends the next commits of the history and lays them out. */
-  extend(page: readonly GraphInputCommit[]): GraphLayout {
+  /** Appends the next commits of the history and lays out rows until `rows` are (all of them unless given). */
+  extend(page: readonly GraphInputCommit[], rows = Infinity): GraphLayout {
     let redoFrom = this.commits.length;
     for (const commit of page) {
       this.commits.push(commit);
@@ -97,7 +101,13 @@ export class GraphLayoutBuilder {
       if (rows && rows[0] < redoFrom) redoFrom = rows[0];
     }
     if (redoFrom < this.rows.length) this.rewindTo(redoFrom);
-    for (let i = this.rows.length; i < this.commits.length; i++) this.layOut(i);
+    return this.layOutTo(rows);
+  }
+
+  /** Lays out rows until `rows` of the commits appended are (or all of them). */
+  layOutTo(rows: number): GraphLayout {
+    const end = Math.min(rows, this.commits.length);
+    for (let i = this.rows.length; i < end; i++) this.layOut(i);
     return this.layout();
   }
 

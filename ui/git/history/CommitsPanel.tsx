@@ -79,12 +79,14 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
 
   const searching = query.trim() !== "";
   const shown = useCommitSearch(commits, query);
-  const layout = useGraphLayout(commits, branchHeads);
-  const graphWidth = graphCellWidth(layout.maxColumns);
   const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);
 
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useFixedRowWindow(scroller, shown.length, GRAPH_ROW_HEIGHT, ROW_OVERSCAN);
+  // The graph is laid out as far as the rows in view and a block beyond: a refreshed
+  // history costs its rows down to the view, not every row loaded.
+  const layout = useGraphLayout(commits, branchHeads, virtualizer.first + Math.ceil(virtualizer.rowsInView) + ROW_OVERSCAN);
+  const graphWidth = graphCellWidth(layout.maxColumns);
   const rowTexts = useMemo(() => ({ selectHint: t("commits.selectHint"), headPosition: t("commits.headPosition") }), [t]);
   // The labels may take their share of a row's width less its end padding; read from the
   // list's size, which the row window keeps, rather than measured in every row.
