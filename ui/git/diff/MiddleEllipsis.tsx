@@ -1,17 +1,38 @@
 // A name cut in its middle when it does not fit, so both its start and its
-// end (the extension, a number) stay readable; the whole text is the tooltip.
+// end (the extension, a number) stay readable, with the ellipsis where it was
+// cut; the whole text is the tooltip. The cut is worked out from the room the
+// name has and the width of its text in its font, again whenever the room
+// changes; where text cannot be measured, the name is cut at its end instead.
+import { useLayoutEffect, useRef, useState } from "react";
+import { middleCut } from "../../lib/middleCut";
+import { textMeasure } from "../../lib/textWidth";
 
-/** How many characters at the end are always kept. */
-const KEPT_END = 12;
+/** Pixels kept free at the end, so a cut that rounding makes a hair wider still fits. */
+const SLACK = 1;
 
 export function MiddleEllipsis({ text, title, className = "" }: { text: string; title?: string; className?: string }) {
-  const chars = Array.from(text);
-  const head = chars.length > KEPT_END * 2 ? chars.slice(0, -KEPT_END).join("") : text;
-  const tail = chars.length > KEPT_END * 2 ? chars.slice(-KEPT_END).join("") : "";
+  const box = useRef<HTMLElement>(null);
+  const [shown, setShown] = useState(text);
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (!element) return;
+    const fit = () => {
+      const room = element.getBoundingClientRect().width - SLACK;
+      const measure = room > 0 ? textMeasure(element) : null;
+      setShown(measure ? middleCut(text, (candidate) => measure(candidate) <= room) : text);
+    };
+    fit();
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(fit);
+    observer?.observe(element);
+    document.fonts?.addEventListener?.("loadingdone", fit);
+    return () => {
+      observer?.disconnect();
+      document.fonts?.removeEventListener?.("loadingdone", fit);
+    };
+  }, [text]);
   return (
-    <bdi className={`flex min-w-0 flex-1 ${className}`} dir="auto" title={title ?? text}>
-      <span className="min-w-0 truncate whitespace-pre">{head}</span>
-      {tail && <span className="shrink-0 whitespace-pre">{tail}</span>}
+    <bdi ref={box} className={`flex min-w-0 flex-1 overflow-hidden ${className}`} dir="auto" title={title ?? text}>
+      <span className="min-w-0 truncate whitespace-pre">{shown}</span>
     </bdi>
   );
 }

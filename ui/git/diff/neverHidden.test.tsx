@@ -134,13 +134,12 @@ describe("the commit file tree", () => {
     expect(onToggleFolder).toHaveBeenCalledWith("src");
   });
 
-  it("keeps both ends of a long name and the whole path in the tooltip", () => {
+  it("keeps a long name whole where its text cannot be measured (its row cuts it), with the whole path in the tooltip", () => {
     const path = "very/deep/folder/a-file-name-far-too-long-for-its-row-2024-final.test.ts";
     const { container } = tree(files([path]));
     const row = container.querySelector(`[data-file-path="${path}"]`)!;
     const name = row.querySelector("bdi")!;
     expect(name.getAttribute("title")).toBe(path);
-    expect(name.lastElementChild!.textContent).toBe("final.test.ts".slice(-12));
     expect(name.textContent).toBe("a-file-name-far-too-long-for-its-row-2024-final.test.ts");
   });
 });
