@@ -198,15 +198,24 @@ void collect_notes(const ParsedPackage* side, const char* name, std::vector<std:
 }
 
 // A side saved by an engine newer than the reader knows is read as the newest known layout.
-std::optional<std::string> newer_version_note(const ParsedPackage* side, const char* name) {
+struct NewerVersion {
+    std::int32_t version = 0, newestKnown = 0;
+};
+
+std::optional<NewerVersion> newer_version(const ParsedPackage* side) {
     if (!side) return std::nullopt;
     if (side->fileVersionUe5 > newest_known_ue5_file_version)
-        return fmt::format("{}: saved with file version {}, newer than the newest this reader knows ({}): values may be misread",
-                           name, side->fileVersionUe5, newest_known_ue5_file_version);
+        return NewerVersion{side->fileVersionUe5, newest_known_ue5_file_version};
     if (side->fileVersionUe4 > newest_known_ue4_file_version)
-        return fmt::format("{}: saved with file version {}, newer than the newest this reader knows ({}): values may be misread",
-                           name, side->fileVersionUe4, newest_known_ue4_file_version);
+        return NewerVersion{side->fileVersionUe4, newest_known_ue4_file_version};
     return std::nullopt;
+}
+
+std::optional<std::string> newer_version_note(const ParsedPackage* side, const char* name) {
+    const auto newer = newer_version(side);
+    if (!newer) return std::nullopt;
+    return fmt::format("{}: saved with file version {}, newer than the newest this reader knows ({}): values may be misread",
+                       name, newer->version, newer->newestKnown);
 }
 
 // The exports a side did not read, in label order, with the sides that did not read them.
@@ -434,6 +443,8 @@ AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide,
     s.newDataMissing = data_missing(newSide);
     s.oldPinsUnread = pins_unread(oldSide);
     s.newPinsUnread = pins_unread(newSide);
+    if (auto newer = newer_version(oldSide)) s.oldNewerVersion = newer->version;
+    if (auto newer = newer_version(newSide)) s.newNewerVersion = newer->version;
     diff.notRead = not_read_exports(oldSide, newSide);
     return diff;
 }

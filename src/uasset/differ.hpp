@@ -34,6 +34,9 @@ struct ExportsSummary {
     std::uint64_t oldDataMissing = 0, newDataMissing = 0;
     // Graph nodes whose pin list could not be read; their pins and wires are not compared.
     std::uint64_t oldPinsUnread = 0, newPinsUnread = 0;
+    // The file version a side was saved with when it is newer than the newest this reader knows
+    // (its values may be misread), else 0.
+    std::int32_t oldNewerVersion = 0, newNewerVersion = 0;
 };
 
 // An export whose data one side (or both) did not read: it has no rows, and the view marks it.

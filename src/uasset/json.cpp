@@ -141,6 +141,8 @@ void to_json(Json& json, const AssetDiff& diff) {
                                   {"oldPropertyCount", s.oldPropertyCount}, {"newPropertyCount", s.newPropertyCount},
                                   {"oldDataMissing", s.oldDataMissing}, {"newDataMissing", s.newDataMissing},
                                   {"oldPinsUnread", s.oldPinsUnread}, {"newPinsUnread", s.newPinsUnread}};
+    if (s.oldNewerVersion != 0) json["exportsSummary"]["oldNewerVersion"] = s.oldNewerVersion;
+    if (s.newNewerVersion != 0) json["exportsSummary"]["newNewerVersion"] = s.newNewerVersion;
     Json changes = Json::array();
     for (const auto& c : diff.changes) {
         Json j = Json::object();

@@ -506,6 +506,10 @@ TEST(RealPackages, NewerThanKnownFileVersionIsNoted) {
         AssetDiff diff = diff_packages(&known, &newer, std::nullopt, false);
         ASSERT_FALSE(diff.unparsedNotes.empty()) << c.file;
         EXPECT_EQ(diff.unparsedNotes[0], c.note);
+        // The views' banner reads the version from the summary.
+        EXPECT_EQ(diff.exportsSummary.newNewerVersion, c.version) << c.file;
+        EXPECT_EQ(diff.exportsSummary.oldNewerVersion, 0) << c.file;
+        EXPECT_EQ(diff_packages(&newer, &known, std::nullopt, false).exportsSummary.oldNewerVersion, c.version) << c.file;
     }
 }
 

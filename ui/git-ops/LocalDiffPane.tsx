@@ -5,6 +5,7 @@ import { useTranslation } from "react-i18next";
 import { DiffPanel } from "../git/diff/DiffPanel";
 import type { StagingActions } from "../git/diff/stagingActions";
 import type { DiffResult, FileWithChanges } from "../git/types";
+import { isUassetPath } from "../git/packagePaths";
 import { UassetDiffView } from "../uasset/lazyUassetDiffView";
 import { FileContentView } from "./FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
@@ -22,11 +23,9 @@ export interface LocalDiffPaneProps {
   repoPath: string | null;
 }
 
-export const isAssetPath = (path: string) => /\.(uasset|umap)$/i.test(path);
-
 export function LocalDiffPane({ diff, selectedFile, selectedFileArgument, isLoading, fullFileContent, stagingActions, repoPath }: LocalDiffPaneProps) {
   const { t } = useTranslation();
-  if (selectedFile && repoPath && isAssetPath(selectedFile)) {
+  if (selectedFile && repoPath && isUassetPath(selectedFile)) {
     return <UassetDiffView repoPath={repoPath} filePath={selectedFile} fileArgument={selectedFileArgument} />;
   }
   if (selectedFile && repoPath && isImageFile(selectedFile)) {

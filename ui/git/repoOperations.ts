@@ -10,6 +10,7 @@ import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations 
 import { formatHunkHeader } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
 import { isNestedRepositoryPath } from "./nestedRepository";
+import { isUassetPath } from "./packagePaths";
 import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
 import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
 
@@ -248,8 +249,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const untracked = list === "untracked";
       const live = stillCurrent();
       const stillSelected = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
-      if (untracked && isNestedRepositoryPath(filePath)) {
-        // Nothing of it can be read from this repository; the pane says what it is.
+      // Neither a nested repository nor a package has a text to read here: the pane says what the
+      // first is and shows the second by its asset comparison, which reads its own sides (a package
+      // whose companion alone changed has no diff of its own, and its bytes are refused as binary).
+      if ((untracked && isNestedRepositoryPath(filePath)) || isUassetPath(filePath)) {
         set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: false, localFileDiff: null, fullFileContent: null });
         return;
       }

@@ -126,3 +126,22 @@ describe("stash entries", () => {
     expect(store().error).toBe(changed);
   });
 });
+
+describe("a package whose companion alone changed", () => {
+  // The status lists the package itself, which git sees unchanged: its text must not be read,
+  // since the back-end refuses a package's bytes as binary and the refusal would stand as an error.
+  it("is shown by its asset comparison without reading a diff or text of it", async () => {
+    backend.on("get_working_dir_status", () => ({
+      staged: [],
+      unstaged: [{ path: "Content/BP_Hero.uasset", status: "modified", staged: false }, { path: "Content/BP_Hero.uexp", status: "modified", staged: false }],
+      untracked: [],
+    }));
+    backend.on("get_file_with_changes_head", () => Promise.reject("Binary file: its content is not shown"));
+    await store().fetchWorkingDirStatus();
+    const before = backend.calls.length;
+    await store().selectLocalFile("Content/BP_Hero.uasset");
+    expect(store()).toMatchObject({ selectedLocalFile: "Content/BP_Hero.uasset", selectedLocalList: "unstaged", error: null, isLoadingLocalDiff: false });
+    expect(backend.calls.slice(before).map((c) => c.cmd)).toEqual([]);
+  });
+});
+

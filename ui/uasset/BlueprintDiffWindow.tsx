@@ -8,7 +8,7 @@ import { GroupHeader, KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
-import { ParserNotes, ReadingBanners } from "./ReadingNotices";
+import { noChangesText, ParserNotes, ReadingBanners } from "./ReadingNotices";
 import { findParentCommit, parentOf, shortParentRevision } from "./parentCommit";
 import type { Camera } from "./graphCamera";
 import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
@@ -359,7 +359,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             </div>
             <GroupedChangeRows
               groups={shownGroups}
-              empty={<div className="p-4 text-center text-text-muted">{t("blueprintDiff.noChanges")}</div>}
+              empty={<div className="p-4 text-center text-text-muted" data-testid="bp-no-changes">{noChangesText(active.reply.exportsSummary, t)}</div>}
               after={<ParserNotes notes={active.reply.unparsedNotes} />}
               header={(group) => <GroupHeader group={group} />}
               row={(row, group) => (

@@ -10,7 +10,7 @@ import { changeCountsByNode, groupChangesByExport, groupMatchesNode } from "./ch
 import { diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
 import { GraphCanvas } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
-import { ParserNotes, ReadingBanners } from "./ReadingNotices";
+import { noChangesText, ParserNotes, ReadingBanners } from "./ReadingNotices";
 import type { Camera } from "./graphCamera";
 import { changedItemCount, mostChangedGraph, pairGraphs } from "./graphMerge";
 import { GRAPH_COLORS } from "./graphStyle";
@@ -264,7 +264,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
           row={(row, group) => <ChangeRow row={row} group={group.name} />}
           empty={
             <div className="flex h-full flex-col items-center justify-center gap-1 p-4 text-xs text-text-muted">
-              <span>{t("uassetDiff.noChanges")}</span>
+              <span data-testid="uasset-no-changes">{noChangesText(exportsSummary, t)}</span>
               {stats.ignored > 0 && <span>{t("uassetDiff.onlyIgnored", { count: stats.ignored })}</span>}
             </div>
           }

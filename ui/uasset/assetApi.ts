@@ -90,6 +90,9 @@ export interface AssetDiff {
     /** Graph nodes whose pins could not be read; their pins and wires are not compared. */
     oldPinsUnread?: number;
     newPinsUnread?: number;
+    /** The file version a side was saved with when newer than the reader knows (its values may be misread). */
+    oldNewerVersion?: number;
+    newNewerVersion?: number;
   };
   changes: AssetChange[];
   stats: { added: number; removed: number; changed: number; payloadChanged: number; unchanged: number; ignored: number };
@@ -111,11 +114,7 @@ export interface UassetCommit {
 /** git's id of the empty tree: the old side of a commit without a parent. */
 export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";
 
-/** True for Unreal package paths (.uasset, .umap). */
-export function isUassetPath(path: string): boolean {
-  const lower = path.toLowerCase();
-  return lower.endsWith(".uasset") || lower.endsWith(".umap");
-}
+export { isUassetPath } from "../git/packagePaths";
 
 export function fetchUassetDiff(
   repoPath: string,

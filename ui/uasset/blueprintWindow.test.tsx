@@ -233,6 +233,20 @@ describe("BlueprintDiffWindow", { timeout: HEAVY_TEST_TIMEOUT }, () => {
     expect(within(list).getByTestId("uasset-notes").textContent).toContain("export data missing or outside the file");
   });
 
+  it("says that a side was saved by a newer engine, and shows no bare \"No property changes\" while it does", async () => {
+    const newer: AssetDiff = {
+      ...reply([n("K2Node_Event_0", "unchanged")]),
+      changes: [],
+      exportsSummary: { ...reply([]).exportsSummary, newNewerVersion: 1100 },
+      unparsedNotes: ["new: saved with file version 1100, newer than the newest this reader knows (1018): values may be misread"],
+    };
+    invokeMock.mockImplementation(async (cmd: string) => (cmd === "get_uasset_file_history" ? history : cmd === "uasset_diff" ? newer : null));
+    render(<BlueprintDiffWindow repoPath="/r" filePath="Content/BP.uasset" oldRev="a" newRev="b" />);
+    expect((await screen.findByTestId("uasset-newer-engine")).textContent).toContain("file version 1100");
+    const list = screen.getByTestId("bp-change-list");
+    expect(within(list).getByTestId("bp-no-changes").textContent).toBe("No property changes in what could be read");
+  });
+
   it("jumps from a change row to its node, and shows the error page with the revision bar on failure", async () => {
     invokeMock.mockImplementation(async (cmd: string) => {
       if (cmd === "get_uasset_file_history") throw "no history";

@@ -168,6 +168,27 @@ describe("UassetDiffView without graphs", () => {
     expect(screen.getByText("new: Mesh (StaticMesh): export data missing or outside the file")).toBeTruthy();
   });
 
+  it("says on both tabs that a side was saved by a newer engine, and shows no bare \"No property changes\" while it does", async () => {
+    for (const side of ["oldNewerVersion", "newNewerVersion"] as const) {
+      DIFF_CACHE.clear();
+      answer({ ...recordedBlueprint, changes: [], notRead: [], exportsSummary: { ...recordedBlueprint.exportsSummary, [side]: 1100 },
+        unparsedNotes: ["new: saved with file version 1100, newer than the newest this reader knows (1018): values may be misread"] });
+      const view = render(<UassetDiffView repoPath="/repo" filePath={`Content/BP_${side}.uasset`} />);
+      await screen.findByTestId("uasset-graph");
+      expect(screen.getByTestId("uasset-newer-engine").textContent).toContain("Newer engine: saved with file version 1100");
+      fireEvent.click(screen.getByRole("button", { name: "Changes" }));
+      expect(screen.getByTestId("uasset-newer-engine")).toBeTruthy();
+      expect(screen.getByTestId("uasset-no-changes").textContent).toBe("No property changes in what could be read");
+      view.unmount();
+    }
+    // Without a banner the list says it plainly.
+    DIFF_CACHE.clear();
+    answer(noGraphs({ changes: [], unparsedNotes: [] }));
+    render(<UassetDiffView repoPath="/repo" filePath="Content/Plain.uasset" />);
+    expect((await screen.findByTestId("uasset-no-changes")).textContent).toBe("No property changes");
+    expect(screen.queryByTestId("uasset-newer-engine")).toBeNull();
+  });
+
   it("marks exports a side did not read in the list, among the others, and says when pins are not compared", async () => {
     answer(noGraphs({
       changes: [{ path: "B(Blueprint)/Health", kind: "changed", old: "1", new: "2" }],
