@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
-import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
+import { openRepositoryInWindow, showCommitRow } from "../../e2e/support/mainWindow.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS || 9);
 const GOAL = 3;
@@ -54,8 +54,8 @@ await openRepositoryInWindow(session, repo, { tab: "commits" });
 
 /** Opens the commit's asset and resolves with the milliseconds from its reply to its first change rows painted. */
 async function open(hash, file) {
-  await waitFor(session, `return !!document.querySelector('[data-commit-hash="${hash}"]')`);
-  await page(`document.querySelector('[data-commit-hash="${hash}"]').click(); performance.clearMarks("uasset-diff-reply"); return true`);
+  await showCommitRow(session, hash);
+  await page(`document.querySelector('[data-commit-list] [data-commit-hash="${hash}"]').click(); performance.clearMarks("uasset-diff-reply"); return true`);
   await waitFor(session, `return !!document.querySelector('[data-commit-file-tree] [data-file-path="${file}"]') && !document.querySelector('[data-testid=uasset-changes]')`);
   return session.executeAsync(
     `const [file, done] = arguments;

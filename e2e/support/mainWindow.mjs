@@ -37,3 +37,20 @@ export async function selectTab(session, tab) {
   await session.execute(`document.querySelector('[data-tab=${tab}]').click(); return true`);
   await waitFor(session, `return document.querySelector('[data-tab=${tab}]')?.getAttribute('aria-selected') === 'true'`);
 }
+
+/**
+ * Brings commit `hash`'s row of the history into view as a user finds it: the list draws
+ * only the rows near its view, so it is scrolled a view at a time (from the top again
+ * once it reaches the end) until the row is drawn, which is then scrolled into view.
+ */
+export async function showCommitRow(session, hash, { timeout = 60000 } = {}) {
+  await waitFor(
+    session,
+    `const row = document.querySelector('[data-commit-list] [data-commit-hash="' + arguments[0] + '"]');
+     if (row) { row.scrollIntoView({ block: "nearest" }); return true; }
+     const list = document.querySelector('[data-commit-list]');
+     if (list) list.scrollTop = list.scrollTop + list.clientHeight >= list.scrollHeight - 1 ? 0 : list.scrollTop + list.clientHeight * 0.8;
+     return false;`.replace("arguments[0]", JSON.stringify(hash)),
+    { timeout },
+  );
+}
