@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "git/core.hpp"
+#include "git/failure_table.hpp"
 
 namespace quorvane::git {
 
@@ -40,20 +41,13 @@ FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts = Co
 // git's message when a stash push had nothing to save.
 inline constexpr std::string_view NOTHING_TO_STASH = "No local changes to save";
 
-// The page knows a stop on conflicts by this prefix of the reply.
-inline constexpr std::string_view CONFLICT_PREFIX = "CONFLICT: ";
-
-// A stash pop or apply that restored the tracked changes, kept the entry and
-// could not restore its untracked files replies this prefix + git's text.
-inline constexpr std::string_view STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_APPLIED: ";
-
-// A pull that stopped because the branches have diverged and nothing says
-// whether to merge or rebase replies this prefix + git's text.
-inline constexpr std::string_view DIVERGED_PREFIX = "DIVERGED: ";
-
-// A commit refused because git knows no name or e-mail address for its author
-// or committer replies this prefix + git's text.
-inline constexpr std::string_view IDENTITY_UNKNOWN_PREFIX = "IDENTITY_UNKNOWN: ";
+// The marks that lead the replies the page words itself (git/failure_kinds.json):
+// CONFLICT_PREFIX for a stop on conflicts; STASH_PARTLY_APPLIED_PREFIX + git's
+// text for a stash pop or apply that restored the tracked changes, kept the
+// entry and could not restore its untracked files; DIVERGED_PREFIX + git's text
+// for a pull that met diverged branches with nothing saying whether to merge or
+// rebase; IDENTITY_UNKNOWN_PREFIX + git's text for a commit for which git knows
+// no name or e-mail address of its author or committer.
 
 // The one line of a failure that says why git stopped: the last line that is
 // neither blank nor advice ("hint: ..."), of a text whose progress lines (a

@@ -19,14 +19,12 @@
 #include <string_view>
 
 #include "git/core.hpp"
+#include "git/failure_table.hpp"  // CANCELLED_PREFIX, NO_ANSWER_PREFIX
 #include "platform/cancel_signal.hpp"
 
 namespace quorvane::git {
 
 inline constexpr std::chrono::seconds default_silence_limit{60};
-
-inline constexpr std::string_view CANCELLED_PREFIX = "CANCELLED: ";
-inline constexpr std::string_view NO_ANSWER_PREFIX = "NO_ANSWER: ";
 
 struct NetworkControl {
     std::shared_ptr<platform::CancelSignal> cancel;

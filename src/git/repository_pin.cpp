@@ -11,6 +11,7 @@
 #include "git/checks.hpp"
 #include "git/core.hpp"
 #include "git/read_time_limit.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/repository_read_files.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
@@ -98,7 +99,7 @@ std::string linked_entry(const fs::path& git_dir) {
         if (fs::symlink_status(entry, error).type() != fs::file_type::symlink) continue;
         fs::path target = setting_path(git_dir, fs::read_symlink(entry, error).string());
         auto [end, unused] = std::mismatch(git_dir.begin(), git_dir.end(), target.begin(), target.end());
-        if (end != git_dir.end()) return fmt::format("'{}' is a link to '{}', outside its git folder", entry.string(), target.string());
+        if (end != git_dir.end()) return repository_refusal(RepositoryRefusal::link_outside_git_folder, entry.string(), target.string());
     }
     return {};
 }
@@ -128,18 +129,18 @@ PinnedRepository check_layout(const std::string& repo) {
         own = true;
     } else if (type == fs::file_type::regular) {
         auto line = pointer_line(entry);
-        if (!line || !line->starts_with("gitdir: ")) return refused("This folder's .git file does not name a git folder");
+        if (!line || !line->starts_with("gitdir: ")) return refused(repository_refusal(RepositoryRefusal::git_file_names_no_folder));
         named = setting_path(*work_tree, line->substr(8));
     } else if (type == fs::file_type::symlink) {
         named = setting_path(*work_tree, fs::read_symlink(entry, error).string());
     } else if (type == fs::file_type::not_found || type == fs::file_type::none) {
         return refused(std::string(NOT_A_REPOSITORY));
     } else {
-        return refused("This folder's .git is a named pipe, socket or device, not a git folder");
+        return refused(repository_refusal(RepositoryRefusal::git_is_special_file));
     }
     auto git_dir = real_path(named);
     if (!git_dir || !fs::is_directory(*git_dir, error))
-        return refused(fmt::format("This folder's .git leads to '{}', which is not a git folder", named.string()));
+        return refused(repository_refusal(RepositoryRefusal::git_leads_to_no_git_folder, named.string()));
 
     fs::path common = *git_dir;
     if (fs::exists(*git_dir / "commondir", error)) {
@@ -147,8 +148,8 @@ PinnedRepository check_layout(const std::string& repo) {
         fs::path shared = setting_path(*git_dir, line.value_or(""));
         auto real_shared = real_path(shared);
         if (!line || !real_shared || git_dir->parent_path() != *real_shared / "worktrees")
-            return refused(fmt::format("The git folder '{}' takes its history from '{}', a repository it is not part of",
-                                       git_dir->string(), shared.string()));
+            return refused(repository_refusal(RepositoryRefusal::history_from_another_repository, git_dir->string(),
+                                              shared.string()));
         common = *real_shared;
     }
     for (const fs::path& folder : {*git_dir, common})
@@ -188,15 +189,13 @@ PinnedRepository check_layout(const std::string& repo) {
     if (worktree_setting) {
         fs::path target = setting_path(*git_dir, *worktree_setting);
         if (real_path(target) != work_tree)
-            return refused(fmt::format("The repository's work tree is set to '{}' (core.worktree), not to this folder",
-                                       target.string()));
+            return refused(repository_refusal(RepositoryRefusal::work_tree_elsewhere, target.string()));
     }
     if (!own) {
         bool linked_worktree = false;
         if (auto line = pointer_line(*git_dir / "gitdir")) linked_worktree = real_path(setting_path(*git_dir, *line)) == entry;
         if (!linked_worktree && !worktree_setting)
-            return refused(fmt::format("This folder's .git leads to '{}', the git folder of another folder",
-                                       git_dir->string()));
+            return refused(repository_refusal(RepositoryRefusal::git_folder_of_another_folder, git_dir->string()));
     }
 
     // git's own look, so that its check of the repository's owner still holds.
@@ -207,7 +206,7 @@ PinnedRepository check_layout(const std::string& repo) {
     std::string found_text = decode_utf8_lossy(found.out);
     fs::path found_dir(std::string(trim(found_text)));
     if (real_path(found_dir) != git_dir)
-        return refused(fmt::format("This folder's .git leads to '{}', the git folder of another folder", found_dir.string()));
+        return refused(repository_refusal(RepositoryRefusal::git_folder_of_another_folder, found_dir.string()));
 
     PinnedRepository result;
     result.pin = RepositoryPin{work_tree->string(), git_dir->string(), common.string(), std::move(named_files)};

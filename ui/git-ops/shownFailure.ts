@@ -3,9 +3,10 @@
 // A failure the back-end marks, and git's texts that are known, are said in the
 // user's language; another text of several lines is led by its first error line.
 import type { TFunction } from "i18next";
+import { FAILURE_MARKS } from "../git/failureKinds";
 import { repositoryRefusalText } from "./repositoryRefusals";
 
-export const IDENTITY_UNKNOWN_PREFIX = "IDENTITY_UNKNOWN: ";
+export const IDENTITY_UNKNOWN_PREFIX = FAILURE_MARKS.identityUnknown;
 
 export interface ShownFailure {
   /** What went wrong, for the strip and the sidebar's short line. */
@@ -14,7 +15,7 @@ export interface ShownFailure {
   details: string | null;
 }
 
-const CONFLICT_PREFIX = "CONFLICT: ";
+const CONFLICT_PREFIX = FAILURE_MARKS.conflict;
 
 /** git's words when the remote asked for a user name or password that no one could type. */
 const CREDENTIALS_ASKED = /terminal prompts disabled|could not read (Username|Password)|Authentication failed|Permission denied \(publickey/;

@@ -1,11 +1,12 @@
 // The failures the back-end marks with a prefix, worded in the user's language.
 // Every other failure text is git's own and is shown unchanged.
 import i18n from "../i18n";
+import { FAILURE_MARKS } from "./failureKinds";
 
-export const CANCELLED_PREFIX = "CANCELLED: ";
-export const NO_ANSWER_PREFIX = "NO_ANSWER: ";
-export const DIVERGED_PREFIX = "DIVERGED: ";
-export const STASH_PARTLY_APPLIED_PREFIX = "STASH_PARTLY_APPLIED: ";
+export const CANCELLED_PREFIX = FAILURE_MARKS.cancelled;
+export const NO_ANSWER_PREFIX = FAILURE_MARKS.noAnswer;
+export const DIVERGED_PREFIX = FAILURE_MARKS.diverged;
+export const STASH_PARTLY_APPLIED_PREFIX = FAILURE_MARKS.stashPartlyApplied;
 
 /** Every command that talks to a remote or to the Git LFS server. */
 export type NetworkKind =

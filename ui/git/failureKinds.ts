@@ -1,0 +1,39 @@
+// The kinds of failure the back-end marks, read from the one table both sides
+// build from (src/git/failure_kinds.json): a mark that leads a failure's text,
+// and the repository refusals, whose places the page reads back by the
+// refusal's own template.
+import kinds from "../../src/git/failure_kinds.json";
+
+export type FailureMark = keyof typeof kinds.marks;
+export type RepositoryRefusalKind = keyof typeof kinds.repositoryRefusals;
+
+/** Each mark's text, as the failure's text begins with it. */
+export const FAILURE_MARKS: Readonly<Record<FailureMark, string>> = kinds.marks;
+
+export interface RepositoryRefusal {
+  kind: RepositoryRefusalKind;
+  /** The places the refusal names, by their names in the template (place, other). */
+  values: Record<string, string>;
+}
+
+const escaped = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+
+/** Each template as a pattern: its text as it stands, each {name} a place of any characters. */
+const REFUSAL_PATTERNS = (Object.entries(kinds.repositoryRefusals) as [RepositoryRefusalKind, string][]).map(
+  ([kind, template]) => {
+    const pattern = template
+      .split(/(\{\w+\})/)
+      .map((piece) => (/^\{\w+\}$/.test(piece) ? `(?<${piece.slice(1, -1)}>.*)` : escaped(piece)))
+      .join("");
+    return [kind, new RegExp(`^${pattern}$`, "s")] as const;
+  },
+);
+
+/** Which refusal `text` is, with its places; null when it is none of them. */
+export function repositoryRefusal(text: string): RepositoryRefusal | null {
+  for (const [kind, pattern] of REFUSAL_PATTERNS) {
+    const found = pattern.exec(text.trim());
+    if (found) return { kind, values: { ...found.groups } };
+  }
+  return null;
+}
