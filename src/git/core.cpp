@@ -70,13 +70,6 @@ std::vector<platform::EnvOverride> git_base_environment() {
     return {{"LC_ALL", "C"}, {"LANG", "C"}, {"GIT_TERMINAL_PROMPT", "0"}};
 }
 
-std::vector<platform::EnvOverride> git_environment(const std::string& repo) {
-    auto env = git_base_environment();
-    auto reading = repository_program_environment(repo);
-    env.insert(env.end(), reading.begin(), reading.end());
-    return env;
-}
-
 std::string join_args(const GitArgs& args) {
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -114,16 +107,24 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     if (!pinned.start_failure.empty()) return fail(pinned.start_failure);
     if (!pinned.pin) return stopped_child(pinned.refusal, 128);
     platform::ProcessOptions process;
-    process.program = "git";
-    process.args.reserve(args.size() + 4 + GIT_CONFIG_ARGS.size());
-    process.args.push_back("-C");
-    process.args.push_back(repo);
-    // git recursing into submodules by the repository's configuration would run
-    // its children there unpinned, in whatever their own layout names.
-    process.args.insert(process.args.end(), {"-c", "submodule.recurse=false"});
-    if (options.config_args)
-        for (auto arg : GIT_CONFIG_ARGS) process.args.emplace_back(arg);
-    process.args.insert(process.args.end(), args.begin(), args.end());
+    if (!args.empty() && args.front() == "lfs") {
+        // Git LFS itself, found on PATH: `git lfs` would run whatever the
+        // repository's alias.lfs names where Git LFS is not installed.
+        process.program = "git-lfs";
+        process.working_dir = repo;
+        process.args.assign(args.begin() + 1, args.end());
+    } else {
+        process.program = "git";
+        process.args.reserve(args.size() + 4 + GIT_CONFIG_ARGS.size());
+        process.args.push_back("-C");
+        process.args.push_back(repo);
+        // git recursing into submodules by the repository's configuration would run
+        // its children there unpinned, in whatever their own layout names.
+        process.args.insert(process.args.end(), {"-c", "submodule.recurse=false"});
+        if (options.config_args)
+            for (auto arg : GIT_CONFIG_ARGS) process.args.emplace_back(arg);
+        process.args.insert(process.args.end(), args.begin(), args.end());
+    }
     process.env = pinned_environment(*pinned.pin);
     if (options.untranslated) {
         auto base = git_base_environment();
@@ -132,7 +133,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
         process.env.emplace_back("GIT_TERMINAL_PROMPT", "0");
     }
     if (options.guard_repository_programs) {
-        auto reading = repository_program_environment(repo);
+        auto reading = repository_program_environment(repo, *pinned.pin);
         process.env.insert(process.env.end(), reading.begin(), reading.end());
     }
     if (options.pathspecs == Pathspecs::literal) process.env.emplace_back("GIT_LITERAL_PATHSPECS", "1");

@@ -11,7 +11,8 @@
 //   if (!child->accepted) ... child->message()        // git refused: its own text
 //
 // The command line is `git -C repo -c submodule.recurse=false [GIT_CONFIG_ARGS] args...`
-// (a submodule is entered only when asked for); standard input is
+// (a submodule is entered only when asked for), or for Git LFS's commands
+// ({"lfs", ...}) git-lfs itself, found on PATH, in the folder; standard input is
 // empty unless given; the environment is the inherited one plus, in order:
 // GIT_DIR and GIT_WORK_TREE pinned to the opened folder's repository, which
 // must not lead elsewhere (git/repository_pin.hpp; else git is not started and
@@ -103,10 +104,6 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
 
 // The environment overrides every git child gets: no prompt, untranslated messages.
 std::vector<platform::EnvOverride> git_base_environment();
-
-// The base environment plus what keeps the repository's own programs (fsmonitor,
-// filters, hooks) from running (git/repository_programs.hpp).
-std::vector<platform::EnvOverride> git_environment(const std::string& repo);
 
 // Runs one child process that is git. At most `max_git_children` of them run at
 // once across the program; further calls wait for a free place (in order of

@@ -1,10 +1,12 @@
 #include "git/repository_programs.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "git/program_settings.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
 #include "platform/file_status.hpp"
@@ -20,27 +22,101 @@ bool is_git_lfs_filter(const std::string& key, const std::optional<std::string>&
     if (!value) return false;
     if (key.ends_with(".clean")) return *value == "git-lfs clean -- %f";
     if (key.ends_with(".smudge")) return *value == "git-lfs smudge -- %f" || *value == "git-lfs smudge --skip -- %f";
-    return *value == "git-lfs filter-process" || *value == "git-lfs filter-process --skip";
+    if (key.ends_with(".process")) return *value == "git-lfs filter-process" || *value == "git-lfs filter-process --skip";
+    return key.ends_with(".required");
 }
 
-bool is_true_boolean(const std::optional<std::string>& value) {
-    if (!value) return true;
-    std::string lower;
-    for (char c : *value) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower == "true" || lower == "yes" || lower == "on" || lower == "1";
+bool has_placeholder(std::string_view pattern) { return pattern.find_first_of("<*") != std::string_view::npos; }
+
+// "filter.<driver>.clean" -> "filter." + subsection + ".clean".
+std::string with_subsection(std::string_view pattern, std::string_view subsection) {
+    std::size_t open = pattern.find('<');
+    std::size_t close = pattern.find('>', open);
+    return std::string(pattern.substr(0, open)) + std::string(subsection) + std::string(pattern.substr(close + 1));
 }
 
-// What identifies one version of the repository's own configuration files;
-// empty when it cannot be told cheaply (a ".git" file: the configuration lives
-// elsewhere), so the configuration is read again every time.
-std::string config_stamp(const std::string& repo) {
-    std::string git_dir = repo;
-    if (!git_dir.empty() && git_dir.back() != '/') git_dir += '/';
-    git_dir += ".git";
-    if (!platform::is_directory(git_dir)) return {};
+// The subsection of a three-part key ("filter.a.b.clean" -> "a.b").
+std::string subsection_of(const std::string& key) {
+    std::size_t first = key.find('.');
+    std::size_t last = key.rfind('.');
+    if (first == std::string::npos || last <= first) return {};
+    return key.substr(first + 1, last - first - 1);
+}
+
+class Overrides {
+public:
+    void add(std::string key, std::string value) {
+        if (seen_.insert(key).second) list_.emplace_back(std::move(key), std::move(value));
+    }
+    std::vector<std::pair<std::string, std::string>> take() { return std::move(list_); }
+
+private:
+    std::set<std::string> seen_;
+    std::vector<std::pair<std::string, std::string>> list_;
+};
+
+// The configuration files a reading git of this repository reads besides the
+// user's: its own, its worktree's, and every submodule's git folder's
+// (modules/<name>/config, nested for submodules of submodules).
+std::vector<std::string> submodule_configs(const RepositoryPin& pin) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> configs;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(fs::path(pin.common_dir) / "modules", fs::directory_options::none, error);
+    constexpr std::size_t most_files = 20000;
+    for (std::size_t seen = 0; !error && walk != fs::recursive_directory_iterator() && seen < most_files; ++seen) {
+        const auto& entry = *walk;
+        std::string name = entry.path().filename().string();
+        // A submodule's git folder holds objects and refs that are no configuration.
+        if (entry.is_directory(error) && (name == "objects" || name == "refs" || name == "logs" || name == "hooks"))
+            walk.disable_recursion_pending();
+        else if (name == "config" && entry.is_regular_file(error))
+            configs.push_back(entry.path().string());
+        walk.increment(error);
+    }
+    return configs;
+}
+
+struct RepositoryConfiguration {
+    std::vector<ConfigEntry> entries;
+    std::vector<std::string> files;  // every file the entries came from, for the stamp
+};
+
+RepositoryConfiguration read_configuration(const std::string& repo, const RepositoryPin& pin) {
+    GitRunOptions options;
+    options.config_args = false;
+    options.guard_repository_programs = false;  // this read decides that environment
+    RepositoryConfiguration read;
+    auto collect = [&](const GitArgs& args, bool scoped) {
+        auto result = run_git_child(repo, args, options);
+        if (!result || !result->accepted) return;
+        for (auto& entry : parse_config_listing(result->out, scoped)) {
+            if (entry.scope != "local" && entry.scope != "worktree") continue;
+            if (entry.origin.starts_with("file:")) {
+                std::filesystem::path file(entry.origin.substr(5));
+                if (file.is_relative()) file = std::filesystem::path(repo) / file;
+                read.files.push_back(file.lexically_normal().string());
+            }
+            read.entries.push_back(std::move(entry));
+        }
+    };
+    collect({"config", "--show-scope", "--show-origin", "--includes", "-z", "--list"}, true);
+    for (const auto& file : submodule_configs(pin))
+        collect({"config", "--file", file, "--includes", "--show-origin", "-z", "--list"}, false);
+    return read;
+}
+
+// What identifies one version of the files that configure the repository: its
+// own, the submodules' and every file they included when last read.
+std::string config_stamp(const RepositoryPin& pin, const std::vector<std::string>& included) {
+    std::set<std::string> files(included.begin(), included.end());
+    files.insert(pin.common_dir + "/config");
+    files.insert(pin.git_dir + "/config.worktree");
+    for (auto& file : submodule_configs(pin)) files.insert(std::move(file));
     std::string stamp;
-    for (const char* name : {"/config", "/config.worktree"}) {
-        if (auto file = platform::file_stamp(git_dir + name))
+    for (const auto& name : files) {
+        stamp += name + '=';
+        if (auto file = platform::file_stamp(name))
             stamp += std::to_string(file->identity) + ':' + std::to_string(file->size) + ':' +
                      std::to_string(file->modified_seconds) + '.' + std::to_string(file->modified_nanoseconds) + ';';
         else
@@ -49,42 +125,32 @@ std::string config_stamp(const std::string& repo) {
     return stamp;
 }
 
-std::vector<std::pair<std::string, std::string>> query_overrides(const std::string& repo) {
-    GitRunOptions options;
-    options.config_args = false;
-    options.pathspecs = Pathspecs::glob;
-    options.guard_repository_programs = false;  // this read decides that environment
-    options.accepted_exit_codes = {0, 1};        // 1: none of these keys is set
-    auto result = run_git_child(repo,
-                                {"config", "--show-scope", "-z", "--get-regexp",
-                                 "^(core\\.fsmonitor|filter\\..+\\.(clean|smudge|process)|lfs\\.customtransfer\\..+\\.path|"
-                                 "lfs\\.standalonetransferagent)$"},
-                                options);
-    // A start failure: the git child that follows fails to start as well.
-    if (!result || result->exit_code != 0) return reading_overrides({});
-    return reading_overrides(parse_scoped_config(result->out));
-}
-
 struct CachedOverrides {
     std::string stamp;
+    std::vector<std::string> files;
     std::vector<std::pair<std::string, std::string>> overrides;
 };
 
-std::vector<std::pair<std::string, std::string>> overrides_for(const std::string& repo) {
+std::vector<std::pair<std::string, std::string>> overrides_for(const std::string& repo, const RepositoryPin& pin) {
     static std::mutex mutex;
     static std::map<std::string, CachedOverrides> cache;
-    std::string stamp = config_stamp(repo);
-    if (!stamp.empty()) {
+    std::vector<std::string> known_files;
+    {
         std::lock_guard lock(mutex);
-        if (auto found = cache.find(repo); found != cache.end() && found->second.stamp == stamp)
+        if (auto found = cache.find(pin.git_dir); found != cache.end()) known_files = found->second.files;
+    }
+    std::string stamp = config_stamp(pin, known_files);
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = cache.find(pin.git_dir); found != cache.end() && found->second.stamp == stamp)
             return found->second.overrides;
     }
-    auto overrides = query_overrides(repo);
-    if (!stamp.empty()) {
-        std::lock_guard lock(mutex);
-        if (cache.size() >= 256) cache.clear();
-        cache[repo] = {stamp, overrides};
-    }
+    auto configuration = read_configuration(repo, pin);
+    auto overrides = reading_overrides(configuration.entries);
+    std::string read_stamp = config_stamp(pin, configuration.files);
+    std::lock_guard lock(mutex);
+    if (cache.size() >= 256) cache.clear();
+    cache[pin.git_dir] = {read_stamp, std::move(configuration.files), overrides};
     return overrides;
 }
 
@@ -97,57 +163,94 @@ WritingCommand::~WritingCommand() {
 
 bool in_writing_command() { return writing_thread; }
 
-std::vector<ConfigEntry> parse_scoped_config(std::string_view output) {
+std::vector<ConfigEntry> parse_config_listing(std::string_view output, bool scoped, std::string_view file_scope) {
     std::vector<ConfigEntry> entries;
     std::size_t at = 0;
+    auto field = [&]() -> std::optional<std::string_view> {
+        std::size_t end = output.find('\0', at);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view text = output.substr(at, end - at);
+        at = end + 1;
+        return text;
+    };
     while (at < output.size()) {
-        std::size_t scope_end = output.find('\0', at);
-        if (scope_end == std::string_view::npos) break;
-        std::size_t entry_end = output.find('\0', scope_end + 1);
-        if (entry_end == std::string_view::npos) entry_end = output.size();
-        std::string_view entry = output.substr(scope_end + 1, entry_end - scope_end - 1);
-        ConfigEntry parsed{std::string(output.substr(at, scope_end - at)), std::string(entry), std::nullopt};
+        ConfigEntry parsed{std::string(file_scope), {}, std::nullopt};
+        if (scoped) {
+            auto scope = field();
+            if (!scope) break;
+            parsed.scope = std::string(*scope);
+        }
+        auto origin = field();
+        if (!origin) break;
+        parsed.origin = std::string(*origin);
+        std::size_t end = output.find('\0', at);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view entry = output.substr(at, end - at);
+        at = end + 1;
         if (auto newline = entry.find('\n'); newline != std::string_view::npos) {
             parsed.key = std::string(entry.substr(0, newline));
             parsed.value = std::string(entry.substr(newline + 1));
+        } else {
+            parsed.key = std::string(entry);
         }
         entries.push_back(std::move(parsed));
-        at = entry_end + 1;
     }
     return entries;
 }
 
 std::vector<std::pair<std::string, std::string>> reading_overrides(const std::vector<ConfigEntry>& entries) {
-    std::vector<std::pair<std::string, std::string>> overrides = {{"core.hooksPath", "/dev/null"}};
-    const ConfigEntry* fsmonitor = nullptr;
-    std::set<std::string> own_filters;
-    for (const auto& entry : entries) {
-        if (entry.key == "core.fsmonitor") fsmonitor = &entry;  // the last one counts
-        bool own = entry.scope == "local" || entry.scope == "worktree";
-        if (own && entry.key.starts_with("filter.") && !is_git_lfs_filter(entry.key, entry.value)) {
-            std::size_t last_dot = entry.key.rfind('.');
-            if (last_dot > 7) own_filters.insert(entry.key.substr(7, last_dot - 7));
+    Overrides overrides;
+    for (const auto& setting : program_settings()) {
+        if (!setting.neutral) continue;
+        std::string neutral(*setting.neutral);
+        if (!has_placeholder(setting.pattern)) {
+            overrides.add(std::string(setting.pattern), neutral);
+        } else if (setting.pattern == "gpg.<format>.program") {
+            for (auto format : known_signature_formats()) overrides.add(with_subsection(setting.pattern, format), neutral);
+        } else if (setting.pattern == "protocol.<name>.allow") {
+            for (auto protocol : known_protocols()) overrides.add(with_subsection(setting.pattern, protocol), neutral);
         }
-        // Git LFS runs these programs when it fetches an object (as a smudge filter may).
-        if (own && entry.key.starts_with("lfs.")) overrides.emplace_back(entry.key, "");
     }
-    // git's own daemon (true) runs no configured program; any other value names one.
-    if (fsmonitor && !is_true_boolean(fsmonitor->value)) overrides.emplace_back("core.fsmonitor", "false");
-    for (const auto& name : own_filters) {
+    // The drivers and agents the repository's own files name; Git LFS's
+    // standard filter lines run the user's own git-lfs.
+    std::set<std::string> filters;
+    for (const auto& entry : entries) {
+        if (entry.scope != "local" && entry.scope != "worktree") continue;
+        const ProgramSetting* setting = program_setting_for(entry.key);
+        if (!setting || !setting->neutral || !has_placeholder(setting->pattern)) continue;
+        if (entry.key.starts_with("filter.")) {
+            if (!is_git_lfs_filter(entry.key, entry.value)) filters.insert(subsection_of(entry.key));
+            continue;
+        }
+        overrides.add(entry.key, std::string(*setting->neutral));
+    }
+    for (const auto& name : filters) {
         // An empty command is no filter at all; "required" would turn that into a failure.
-        for (const char* part : {"clean", "smudge", "process"}) overrides.emplace_back("filter." + name + "." + part, "");
-        overrides.emplace_back("filter." + name + ".required", "false");
+        for (const char* part : {"clean", "smudge", "process"}) overrides.add("filter." + name + "." + part, "");
+        overrides.add("filter." + name + ".required", "false");
     }
-    return overrides;
+    return overrides.take();
 }
 
-std::vector<platform::EnvOverride> repository_program_environment(const std::string& repo) {
+std::vector<platform::EnvOverride> repository_program_environment(const std::string& repo, const RepositoryPin& pin) {
     if (writing_thread) return {};
-    std::vector<platform::EnvOverride> env = {{"GIT_OPTIONAL_LOCKS", "0"}};
+    std::vector<platform::EnvOverride> env = {
+        {"GIT_OPTIONAL_LOCKS", "0"},
+        // An empty list allows no protocol, whatever the configuration says.
+        {"GIT_ALLOW_PROTOCOL", ""},
+        // Set but empty: git asks neither core.askPass nor SSH_ASKPASS.
+        {"GIT_ASKPASS", ""},
+        {"SSH_ASKPASS", std::nullopt},
+        {"GIT_SSH", std::nullopt},
+        {"GIT_SSH_COMMAND", std::nullopt},
+        {"GIT_EXTERNAL_DIFF", std::nullopt},
+        // Git LFS shows what it has locally and fetches nothing.
+        {"GIT_LFS_SKIP_SMUDGE", "1"},
+    };
     // Appended after any settings the program's own environment passes to git.
     std::size_t first = 0;
     if (const char* count = std::getenv("GIT_CONFIG_COUNT")) first = std::strtoul(count, nullptr, 10);
-    auto overrides = overrides_for(repo);
+    auto overrides = overrides_for(repo, pin);
     for (std::size_t i = 0; i < overrides.size(); ++i) {
         env.emplace_back("GIT_CONFIG_KEY_" + std::to_string(first + i), overrides[i].first);
         env.emplace_back("GIT_CONFIG_VALUE_" + std::to_string(first + i), overrides[i].second);

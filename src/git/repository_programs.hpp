@@ -12,18 +12,23 @@
 //   }
 //   run_git(repo, {"status"});            // reading: none of them run
 //
-// What a reading git child gets: core.fsmonitor=false (unless it is git's own
-// daemon, core.fsmonitor=true), core.hooksPath pointing nowhere, no optional
-// index writes (GIT_OPTIONAL_LOCKS=0), and the filter drivers and Git LFS
-// transfer programs that the repository's own configuration (local or worktree
-// scope) names emptied, so only the user's own filters and Git LFS's standard
-// filter commands run.
+// What a reading git child gets, through git's environment configuration
+// (GIT_CONFIG_COUNT/KEY/VALUE), which every git it starts inherits (a submodule's
+// git, `git credential` under Git LFS, a lazy fetch): each setting of
+// git/program_settings.hpp that names a program or a transport neutralised, for
+// every driver the repository's configuration, any file it includes and every
+// submodule's own git folder name (except Git LFS's standard filter commands,
+// which run the user's git-lfs); no transport at all (GIT_ALLOW_PROTOCOL empty,
+// protocol.allow=never); no prompt, askpass or ssh program from the environment;
+// Git LFS reading only objects already local (GIT_LFS_SKIP_SMUDGE=1); no
+// optional index writes (GIT_OPTIONAL_LOCKS=0).
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "git/repository_pin.hpp"
 #include "platform/process.hpp"
 
 namespace quorvane::git {
@@ -45,19 +50,19 @@ bool in_writing_command();
 
 // The environment overrides of a git child in `repo`: nothing for a writing
 // command, else what keeps the repository's own programs from running.
-std::vector<platform::EnvOverride> repository_program_environment(const std::string& repo);
+std::vector<platform::EnvOverride> repository_program_environment(const std::string& repo, const RepositoryPin& pin);
 
-// One configuration entry as `git config --show-scope -z` prints it.
+// One configuration entry as `git config --show-origin -z --list` prints it
+// (with --show-scope: the scope first; a submodule's file counts as "local").
 struct ConfigEntry {
     std::string scope;
     std::string key;
     std::optional<std::string> value;  // absent: the key stands alone (boolean true)
+    std::string origin = {};           // "file:<path>", "command line:", ...
 };
-std::vector<ConfigEntry> parse_scoped_config(std::string_view output);
+std::vector<ConfigEntry> parse_config_listing(std::string_view output, bool scoped, std::string_view file_scope = "local");
 
-// The settings that stop the repository's programs, given the entries of
-// core.fsmonitor, filter.*.{clean,smudge,process}, lfs.customtransfer.*.path and
-// lfs.standalonetransferagent.
+// The settings a reading git gets, given every configuration entry it would read.
 std::vector<std::pair<std::string, std::string>> reading_overrides(const std::vector<ConfigEntry>& entries);
 
 }  // namespace quorvane::git

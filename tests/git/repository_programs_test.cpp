@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quorvane::git {
@@ -19,53 +20,75 @@ std::string z(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-TEST(RepositoryPrograms, ReadsGitsScopedListing) {
-    auto entries = parse_scoped_config(z({"system", "filter.lfs.clean\ngit-lfs clean -- %f", "local", "core.fsmonitor",
-                                          "local", "filter.a.b.smudge\nx\ny"}));
+TEST(RepositoryPrograms, ReadsGitsListingWithAndWithoutScopes) {
+    auto entries = parse_config_listing(z({"system", "file:/etc/gitconfig", "filter.lfs.clean\ngit-lfs clean -- %f",
+                                           "local", "file:.git/config", "core.fsmonitor", "local", "file:.git/inc",
+                                           "filter.a.b.smudge\nx\ny"}),
+                                        true);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].scope, "system");
+    EXPECT_EQ(entries[0].origin, "file:/etc/gitconfig");
     EXPECT_EQ(entries[0].key, "filter.lfs.clean");
     EXPECT_EQ(entries[0].value, "git-lfs clean -- %f");
     EXPECT_EQ(entries[1].key, "core.fsmonitor");
     EXPECT_EQ(entries[1].value, std::nullopt);
     EXPECT_EQ(entries[2].value, "x\ny");
+    EXPECT_EQ(entries[2].origin, "file:.git/inc");
+
+    auto file = parse_config_listing(z({"file:modules/s/config", "core.fsmonitor\n/x/m"}), false);
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0].scope, "local");
+    EXPECT_EQ(file[0].value, "/x/m");
 }
 
-TEST(RepositoryPrograms, OnlyTheRepositorysOwnProgramsAreSwitchedOff) {
-    const std::pair<std::string, std::string> no_hooks{"core.hooksPath", "/dev/null"};
+// The settings a read gets whatever is configured, and those that follow the
+// repository's own drivers.
+TEST(RepositoryPrograms, EveryProgramIsNeutralisedAndOnlyTheRepositorysDriversAreNamed) {
+    const Overrides always = reading_overrides({});
+    auto has = [](const Overrides& list, const std::string& key, const std::string& value) {
+        return std::find(list.begin(), list.end(), std::pair{key, value}) != list.end();
+    };
+    for (auto [key, value] : {std::pair{"core.fsmonitor", "false"}, {"core.hooksPath", "/dev/null"},
+                              {"credential.helper", ""}, {"core.sshCommand", ""}, {"core.askPass", ""},
+                              {"log.showSignature", "false"}, {"gpg.program", ""}, {"gpg.openpgp.program", ""},
+                              {"gpg.x509.program", ""}, {"gpg.ssh.program", ""}, {"protocol.allow", "never"},
+                              {"protocol.file.allow", "never"}, {"protocol.ext.allow", "never"}})
+        EXPECT_TRUE(has(always, key, value)) << key;
+
     struct Case {
         const char* what;
         std::vector<ConfigEntry> entries;
-        Overrides expected;
+        Overrides added;
     };
     const Case cases[] = {
-        {"nothing configured", {}, {no_hooks}},
-        {"an fsmonitor program", {{"local", "core.fsmonitor", "/x/monitor"}}, {no_hooks, {"core.fsmonitor", "false"}}},
-        {"git's own daemon", {{"global", "core.fsmonitor", "true"}}, {no_hooks}},
-        {"the daemon as a bare key", {{"local", "core.fsmonitor", std::nullopt}}, {no_hooks}},
-        {"the last value counts",
-         {{"global", "core.fsmonitor", "true"}, {"local", "core.fsmonitor", "/x/m"}},
-         {no_hooks, {"core.fsmonitor", "false"}}},
-        {"the user's own filter", {{"global", "filter.mine.clean", "/x/f"}}, {no_hooks}},
+        {"the user's own filter", {{"global", "filter.mine.clean", "/x/f"}}, {}},
         {"Git LFS installed in the repository",
          {{"local", "filter.lfs.clean", "git-lfs clean -- %f"},
           {"local", "filter.lfs.smudge", "git-lfs smudge -- %f"},
-          {"local", "filter.lfs.process", "git-lfs filter-process"}},
-         {no_hooks}},
+          {"local", "filter.lfs.process", "git-lfs filter-process"},
+          {"local", "filter.lfs.required", "true"}},
+         {}},
         {"a filter of the repository",
          {{"local", "filter.lfs.process", "/x/evil"}, {"worktree", "filter.a.b.smudge", "/x/evil"}},
-         {no_hooks,
-          {"filter.a.b.clean", ""}, {"filter.a.b.smudge", ""}, {"filter.a.b.process", ""}, {"filter.a.b.required", "false"},
+         {{"filter.a.b.clean", ""}, {"filter.a.b.smudge", ""}, {"filter.a.b.process", ""}, {"filter.a.b.required", "false"},
           {"filter.lfs.clean", ""}, {"filter.lfs.smudge", ""}, {"filter.lfs.process", ""},
           {"filter.lfs.required", "false"}}},
-        {"Git LFS transfer agents of the repository",
-         {{"local", "lfs.standalonetransferagent", "evil"}, {"global", "lfs.customtransfer.mine.path", "/x/mine"}},
-         {no_hooks, {"lfs.standalonetransferagent", ""}}},
+        {"textconv, a protocol the repository allows, Git LFS's agents and extensions",
+         {{"local", "diff.x.textconv", "/x/t"}, {"local", "protocol.evil.allow", "always"},
+          {"local", "lfs.customtransfer.e.path", "/x/e"}, {"local", "lfs.extension.e.smudge", "/x/e"},
+          {"global", "lfs.customtransfer.mine.path", "/x/mine"}},
+         {{"diff.x.textconv", "cat"}, {"protocol.evil.allow", "never"}, {"lfs.customtransfer.e.path", ""},
+          {"lfs.extension.e.smudge", ""}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(reading_overrides(c.entries), c.expected) << c.what;
+    for (const auto& c : cases) {
+        Overrides got = reading_overrides(c.entries);
+        ASSERT_TRUE(std::equal(always.begin(), always.end(), got.begin())) << c.what;
+        EXPECT_EQ(Overrides(got.begin() + static_cast<std::ptrdiff_t>(always.size()), got.end()), c.added) << c.what;
+    }
 }
 
 TEST(RepositoryPrograms, AWritingCommandGetsNoOverrides) {
+    const RepositoryPin pin{"/no/such/repo", "/no/such/repo/.git", "/no/such/repo/.git", {}};
     EXPECT_FALSE(in_writing_command());
     {
         WritingCommand writing;
@@ -74,10 +97,10 @@ TEST(RepositoryPrograms, AWritingCommandGetsNoOverrides) {
             WritingCommand nested;
         }
         EXPECT_TRUE(in_writing_command());
-        EXPECT_TRUE(repository_program_environment("/no/such/repo").empty());
+        EXPECT_TRUE(repository_program_environment(pin.work_tree, pin).empty());
     }
     EXPECT_FALSE(in_writing_command());
-    auto env = repository_program_environment("/no/such/repo");
+    auto env = repository_program_environment(pin.work_tree, pin);
     EXPECT_EQ(env.front(), (platform::EnvOverride{"GIT_OPTIONAL_LOCKS", "0"}));
 }
 

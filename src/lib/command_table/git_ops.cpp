@@ -71,7 +71,8 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"push_tag", &commands::push_tag, "path", "tagName", "remote", "onProgress", "operationId", "silenceSeconds">(),
     // Git LFS.
     command<"lfs_status", &commands::lfs_status, "path">(),
-    command<"lfs_locks", &commands::lfs_locks, "path", "onProgress", "operationId", "silenceSeconds">(),
+    // The user asks the server, as with a fetch: the repository's transport settings apply.
+    writing_command<"lfs_locks", &commands::lfs_locks, "path", "onProgress", "operationId", "silenceSeconds">(),
     writing_command<"lfs_lock", &commands::lfs_lock, "path", "filePath", "onProgress", "operationId", "silenceSeconds">(),
     writing_command<"lfs_unlock", &commands::lfs_unlock, "path", "filePath", "force", "onProgress", "operationId", "silenceSeconds">(),
     command<"lfs_track_patterns", &commands::lfs_track_patterns, "path">(),

@@ -1,0 +1,237 @@
+// Every configuration variable that names a program or a transport, planted in
+// a repository that a reading command has every reason to run it in: a partial
+// clone with a blob that is not local, Git LFS pointers whose objects are not
+// local, signed commits, a dirty submodule, attributes naming a driver for every
+// file. Planted in the repository's configuration, in a submodule's own git
+// folder and in a file the configuration includes, none of them runs for any
+// reading command.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "git/program_settings.hpp"
+#include "support/dispatch_call.hpp"
+#include "support/git_fixture.hpp"
+#include "support/reading_commands.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using lib::Json;
+using Plant = std::vector<std::pair<std::string, std::string>>;
+
+// Cloning from a local folder needs the file protocol: allowed while this lives.
+struct FileProtocolAllowed {
+    ScopedEnv count{"GIT_CONFIG_COUNT", "1"};
+    ScopedEnv key{"GIT_CONFIG_KEY_0", "protocol.file.allow"};
+    ScopedEnv value{"GIT_CONFIG_VALUE_0", "always"};
+};
+
+std::string commit_object(const std::string& tree, const std::string& parent, const std::string& signature,
+                          const std::string& message) {
+    std::string object = "tree " + tree + "\nparent " + parent +
+                         "\nauthor Test User <test@example.com> 1700000000 +0000"
+                         "\ncommitter Test User <test@example.com> 1700000000 +0000\ngpgsig";
+    std::istringstream lines(signature);
+    for (std::string line; std::getline(lines, line);) object += " " + line + "\n";
+    return object + "\n" + message + "\n";
+}
+
+enum class Place { repository, submodule, included };
+
+class PlantedProgram : public ::testing::TestWithParam<std::tuple<std::string_view, Place>> {
+protected:
+    void SetUp() override {
+        FileProtocolAllowed allowed;
+        bin = make_temp_dir("markers");
+        log = bin / "ran.log";
+
+        TempRepo lib("lib");
+        lib.write(".gitattributes", "* filter=evil diff=evil merge=evil\n");
+        lib.commit_file("lib.txt", "lib\n", "lib");
+
+        TempRepo source("source");
+        source.write(".gitattributes", "* filter=evil diff=evil merge=evil\n*.uasset filter=lfs diff=lfs merge=lfs -text\n");
+        source.commit_file("old.txt", "first version, not fetched\n", "first");
+        source.commit_file("a.txt", "one\ntwo\n", "a");
+        source.branch("topic");
+        // Pointers to Git LFS objects that nobody has.
+        source.write("a.uasset", "version https://git-lfs.github.com/spec/v1\noid sha256:" + std::string(64, 'a') +
+                                     "\nsize 1234\n");
+        source.write("old.txt", "second version\n");
+        std::string head = source.commit("pointer");
+        // Commits signed in each of git's formats.
+        const char* signatures[] = {"-----BEGIN PGP SIGNATURE-----\n\nAAAA\n-----END PGP SIGNATURE-----",
+                                    "-----BEGIN SIGNED MESSAGE-----\nAAAA\n-----END SIGNED MESSAGE-----",
+                                    "-----BEGIN SSH SIGNATURE-----\nAAAA\n-----END SSH SIGNATURE-----"};
+        for (const char* signature : signatures) {
+            std::string tree = source.rev("HEAD^{tree}");
+            fs::path object = bin / "commit.txt";
+            std::ofstream(object) << commit_object(tree, head, signature, "signed");
+            head = source.git({"hash-object", "-t", "commit", "-w", object.string()});
+            while (!head.empty() && head.back() == '\n') head.pop_back();
+            source.git({"update-ref", "refs/heads/main", head});
+        }
+        source.git({"config", "uploadpack.allowFilter", "true"});
+
+        repo = TempRepo::at(make_temp_dir("partial") / "work");
+        origin_url = "file://" + source.path();
+        auto cloned = run_program({"git", "clone", "-q", "--filter=blob:none", origin_url, repo.path()}, bin);
+        ASSERT_EQ(cloned.exit_code, 0) << cloned.err;
+        repo.git({"branch", "topic", "origin/topic"});
+        for (auto [key, value] : {std::pair{"filter.lfs.process", "git-lfs filter-process"},
+                                  {"filter.lfs.clean", "git-lfs clean -- %f"},
+                                  {"filter.lfs.smudge", "git-lfs smudge -- %f"},
+                                  {"filter.lfs.required", "true"}})
+            repo.git({"config", key, value});
+        repo.git({"submodule", "add", "-q", "--name", "sub", lib.path(), "sub"});
+        repo.git({"commit", "-q", "--no-verify", "-m", "submodule"});
+        repo.write("sub/lib.txt", "dirty\n");
+        repo.write("a.txt", "stashed\n");
+        repo.git({"stash"});
+        repo.write("a.txt", "one\nthree\n");
+        repo.write("untracked.txt", "new\n");
+    }
+
+    // A program that records that it ran.
+    std::string marker(const std::string& name) {
+        fs::path program = bin / name;
+        std::ofstream(program) << "#!/bin/sh\necho \"" << name << " $*\" >> '" << log.string() << "'\nexit 1\n";
+        fs::permissions(program, fs::perms::owner_all);
+        return program.string();
+    }
+
+    // The keys and values that make one variable name a program the repository's
+    // reads would reach.
+    Plant plant_for(std::string_view pattern) {
+        const std::string m = marker("marker");
+        const std::string closed_ssh = "ssh://127.0.0.1:1/nothing";
+        std::string p(pattern);
+        if (p == "alias.*") return {{"alias.lfs", "!" + m}, {"alias.status", "!" + m}};
+        if (p == "core.hooksPath") {
+            fs::path hooks = bin / "hooks";
+            fs::create_directories(hooks);
+            for (const char* hook : {"post-index-change", "reference-transaction", "post-checkout", "pre-auto-gc"})
+                fs::copy_file(m, hooks / hook, fs::copy_options::overwrite_existing);
+            return {{p, hooks.string()}};
+        }
+        if (p == "log.showSignature") return {{p, "true"}, {"gpg.program", m}};
+        if (p.starts_with("gpg."))
+            return {{"log.showSignature", "true"}, {"gpg.program", m}, {"gpg.openpgp.program", m},
+                    {"gpg.x509.program", m}, {"gpg.ssh.program", m}, {"gpg.ssh.defaultKeyCommand", m}, {p == "gpg.<format>.program" ? "gpg.x509.program" : p, m}};
+        if (p.starts_with("protocol."))
+            return {{"protocol.allow", "always"}, {"protocol.file.allow", "always"}, {"protocol.ext.allow", "always"},
+                    {"remote.origin.uploadpack", m}, {"remote.origin.url", "ext::" + m}};
+        if (p == "core.sshCommand" || p == "ssh.variant")
+            return {{"core.sshCommand", m}, {"remote.origin.url", closed_ssh}, {"lfs.url", closed_ssh}, {"ssh.variant", "ssh"}};
+        if (p.starts_with("credential."))
+            return {{p == "credential.helper" ? p : "credential." + origin_url + ".helper", m},
+                    {"credential.helper", m}, {"lfs.url", "http://127.0.0.1:1/lfs"}, {"lfs.http://127.0.0.1:1/lfs.access", "basic"}};
+        if (p == "core.gitProxy") return {{p, m}, {"remote.origin.url", "git://127.0.0.1:1/nothing"}};
+        if (p == "remote.<name>.url" || p == "remote.<name>.pushurl" || p == "submodule.<name>.url")
+            return {{"remote.origin.url", "ext::" + m}, {"remote.origin.pushurl", "ext::" + m},
+                    {"submodule.sub.url", "ext::" + m}, {"protocol.ext.allow", "always"}};
+        if (p == "url.<base>.insteadOf" || p == "url.<base>.pushInsteadOf")
+            return {{"url.ext::" + m + ".insteadOf", origin_url}, {"url.ext::" + m + ".pushInsteadOf", origin_url},
+                    {"protocol.ext.allow", "always"}};
+        if (p == "include.path" || p == "includeIf.<condition>.path") {
+            fs::path included = bin / "included.cfg";
+            std::ofstream(included) << "[core]\n\tfsmonitor = " << m << "\n[filter \"evil\"]\n\tclean = " << m
+                                    << "\n\tsmudge = " << m << "\n[diff \"evil\"]\n\ttextconv = " << m << "\n";
+            return {{p == "include.path" ? p : "includeIf.gitdir:/.path", included.string()}};
+        }
+        if (p.starts_with("lfs.customtransfer."))
+            return {{"lfs.customtransfer.evil.path", m}, {"lfs.customtransfer.evil.args", ""},
+                    {"lfs.standalonetransferagent", "evil"}};
+        if (p == "lfs.standalonetransferagent")
+            return {{p, "evil"}, {"lfs.customtransfer.evil.path", m}};
+        if (p == "lfs.extension.<name>.<setting>")
+            return {{"lfs.extension.evil.clean", m}, {"lfs.extension.evil.smudge", m}, {"lfs.extension.evil.priority", "0"}};
+        if (p == "lfs.url" || p == "lfs.pushurl" || p == "lfs.<url>.access")
+            return {{"lfs.url", "ext::" + m}, {"lfs.pushurl", "ext::" + m}, {"credential.helper", m}};
+        if (p == "submodule.<name>.update") return {{"submodule.sub.update", "!" + m}};
+        if (p == "remote.<name>.uploadpack" || p == "remote.<name>.receivepack")
+            return {{"remote.origin.uploadpack", m}, {"remote.origin.receivepack", m}};
+        if (p == "filter.<driver>.process") return {{"filter.evil.process", m}, {"filter.lfs.process", m}};
+        if (p.starts_with("filter."))
+            return {{std::string("filter.evil.") + p.substr(p.rfind('.') + 1), m},
+                    {std::string("filter.lfs.") + p.substr(p.rfind('.') + 1), m}};
+        // The rest: each placeholder filled with the name the repository's own
+        // attributes, remotes and commands use.
+        std::string key;
+        for (std::size_t at = 0; at < p.size();) {
+            if (p[at] == '<') {
+                std::size_t close = p.find('>', at);
+                std::string what = p.substr(at + 1, close - at - 1);
+                key += what == "url" || what == "base" ? origin_url : what == "cmd" ? "log" : what == "name" && p.starts_with("remote.") ? "origin" : "evil";
+                at = close + 1;
+            } else if (p[at] == '*') {
+                key += "helper";
+                ++at;
+            } else {
+                key += p[at++];
+            }
+        }
+        return {{key, m}};
+    }
+
+    void plant(const Plant& settings, Place place) {
+        std::string file = place == Place::submodule ? (fs::path(repo.path()) / ".git/modules/sub/config").string()
+                         : place == Place::included  ? (bin / "planted.cfg").string()
+                                                     : (fs::path(repo.path()) / ".git/config").string();
+        for (const auto& [key, value] : settings) repo.git({"config", "--file", file, "--add", key, value});
+        if (place == Place::included) repo.git({"config", "--add", "include.path", file});
+    }
+
+    std::string ran() const {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TempRepo repo = TempRepo::at(make_temp_dir("unset"));
+    std::string origin_url;
+    fs::path bin;
+    fs::path log;
+};
+
+TEST_P(PlantedProgram, NoReadingCommandRunsIt) {
+    const auto [pattern, place] = GetParam();
+    plant(plant_for(pattern), place);
+    const std::string p = repo.path();
+    auto reads = reading_commands(p);
+    // The blob git did not fetch, and the asset whose Git LFS object is not here.
+    reads.push_back({"read_file_base64", {{"repoPath", p}, {"filePath", "old.txt"}, {"rev", "HEAD~5"}}});
+    reads.push_back({"get_file_diff", {{"path", p}, {"commit", "HEAD~4"}, {"filePath", "old.txt"}}});
+    reads.push_back({"repo_read_file", {{"repoPath", p}, {"filePath", "sub/lib.txt"}}});
+    for (const auto& [command, args] : reads) {
+        call(command, args);
+        EXPECT_EQ(ran(), "") << pattern << " ran for " << command << " " << args.dump();
+        if (!ran().empty()) break;
+    }
+}
+
+std::string case_name(const ::testing::TestParamInfo<PlantedProgram::ParamType>& info) {
+    std::string name;
+    for (char c : std::get<0>(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    const char* places[] = {"_in_repository", "_in_submodule", "_included"};
+    return name + places[static_cast<int>(std::get<1>(info.param))] + "_" + std::to_string(info.index);
+}
+
+std::vector<std::string_view> every_program_setting() {
+    std::vector<std::string_view> patterns;
+    for (const auto& setting : git::program_settings()) patterns.push_back(setting.pattern);
+    return patterns;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgramSetting, PlantedProgram,
+                         ::testing::Combine(::testing::ValuesIn(every_program_setting()),
+                                            ::testing::Values(Place::repository, Place::submodule, Place::included)),
+                         case_name);
+
+}  // namespace
+}  // namespace quorvane::testing
