@@ -96,6 +96,20 @@ describe("asset diff views", () => {
     git(repo, "mv", "Content/M_Base.uasset", "Content/Materials/M_Base.uasset");
     git(repo, "commit", "-qm", "Move the base material");
     revs.push(git(repo, "rev-parse", "HEAD"));
+    // The hero saved again by an engine newer than the reader knows (its file version raised).
+    const newer = Buffer.from(readFileSync(join(fixtures, "ue5.7/BP_FirstPersonCharacter.uasset")));
+    newer.writeInt32LE(1100, 16);
+    writeFileSync(join(repo, "Content/BP_Hero.uasset"), newer);
+    git(repo, "add", "-A");
+    git(repo, "commit", "-qm", "Save the hero with a newer engine");
+    revs.push(git(repo, "rev-parse", "HEAD"));
+    // A split package whose .uexp alone the working tree changes.
+    writeFileSync(join(repo, "Content/Split2.uasset"), whole.subarray(0, 100_000));
+    writeFileSync(join(repo, "Content/Split2.uexp"), whole.subarray(100_000));
+    git(repo, "add", "-A");
+    git(repo, "commit", "-qm", "Add a second split package");
+    revs.push(git(repo, "rev-parse", "HEAD"));
+    writeFileSync(join(repo, "Content/Split2.uexp"), Buffer.concat([whole.subarray(100_000), Buffer.from("tail")]));
     // The working tree goes back to the first version of the Blueprint.
     copyFileSync(join(fixtures, "ue4.27/TestActorBP.uasset"), join(repo, "Content/BP_Hero.uasset"));
     program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
@@ -162,6 +176,30 @@ describe("asset diff views", () => {
     assert.match(header, /^Blueprint/);
     assert.match(header, /\+0~\d+−0/);
     await shot("uasset-uexp-deleted");
+  });
+
+  it("names a package saved by a newer engine in a banner on both tabs, with no bare \"No property changes\"", async () => {
+    await openCommitAsset(revs[8], "Content/BP_Hero.uasset");
+    await until("!!document.querySelector('[data-testid=uasset-newer-engine]') && document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
+    assert.match(await page("return document.querySelector('[data-testid=uasset-newer-engine]').textContent"), /file version 1100/);
+    await shot("uasset-newer-engine-graph");
+    await page("[...document.querySelectorAll('button')].find(b => b.textContent === 'Changes')?.click(); return true;");
+    await until("!!document.querySelector('[data-testid=uasset-no-changes]')");
+    assert.equal(await page("return document.querySelector('[data-testid=uasset-no-changes]').textContent"), "No property changes in what could be read");
+    assert.ok(await page("return !!document.querySelector('[data-testid=uasset-newer-engine]')"));
+    await shot("uasset-newer-engine-changes");
+  });
+
+  it("opens a working-tree package whose .uexp alone changed without a binary-file error", async () => {
+    await page("document.querySelector('[data-tab=local]').click(); return true;");
+    await until("!!document.querySelector('[data-file=\"Content/Split2.uasset\"]')");
+    await page("document.querySelector('[data-file=\"Content/Split2.uasset\"]').click(); return true;");
+    await until("!!document.querySelector('[data-testid=uasset-header]')");
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await page("return document.querySelector('[data-testid=local-error]')?.textContent ?? ''"), "");
+    assert.doesNotMatch(await page("return document.body.innerText"), /Binary file/);
+    await shot("uasset-companion-only-change");
+    await page("document.querySelector('[data-tab=commits]').click(); return true;");
   });
 
   it("draws only the change rows near the view of a long list, and the rest as it scrolls", async () => {
