@@ -8,10 +8,9 @@ import { openBlueprintDiffWindow } from "./blueprintWindow";
 import { ChangeRow, GroupHeader, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode } from "./changeGroups";
 import { diffCacheGet, diffCacheKey, diffCachePut } from "./diffCache";
-import { GraphCanvas } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
+import { OwnCameraCanvas } from "./OwnCameraCanvas";
 import { noChangesText, ParserNotes, ReadingBanners } from "./ReadingNotices";
-import type { Camera } from "./graphCamera";
 import { changedItemCount, mostChangedGraph, pairGraphs } from "./graphMerge";
 import { GRAPH_COLORS } from "./graphStyle";
 
@@ -65,7 +64,8 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
   const [tab, setTab] = useState<Tab>("changes");
   const [graphIndex, setGraphIndex] = useState(0);
   const [selectedNode, setSelectedNode] = useState<string>();
-  const [camera, setCamera] = useState<Camera>();
+  // Each reply and each pick of a graph opens the canvas afresh, with a camera of its own.
+  const [canvasOpening, setCanvasOpening] = useState(0);
   const shownReply = useRef<AssetDiff | undefined>(undefined);
 
   useEffect(() => {
@@ -120,7 +120,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
   if (reply && shownReply.current !== reply) {
     shownReply.current = reply;
     setSelectedNode(undefined);
-    setCamera(undefined);
+    setCanvasOpening((n) => n + 1);
     setTab(replyHasGraphs(reply) ? "graph" : "changes");
   }
   if (graphsReady && shownGraphs.current !== graphs) {
@@ -230,7 +230,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
                     onClick={() => {
                       setGraphIndex(i);
                       setSelectedNode(undefined);
-                      setCamera(undefined);
+                      setCanvasOpening((n) => n + 1);
                     }}
                     className={`shrink-0 rounded px-2 py-0.5 ${i === graphIndex ? "bg-panel-active" : "hover:bg-panel-hover"}`}
                   >
@@ -250,7 +250,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
             )}
           </div>
           <div className="relative min-h-0 flex-1">
-            <GraphCanvas key={graph.name} graph={graph} camera={camera} onCameraChange={setCamera} selectedNode={selectedNode}
+            <OwnCameraCanvas key={`${canvasOpening}:${graph.name}`} graph={graph} selectedNode={selectedNode}
               onSelectNode={selectNode} badges={badges} testId="uasset-graph" />
             {selectedNode && <NodeChangePanel node={selectedNode} groups={groups} cap={8} onClose={() => setSelectedNode(undefined)} />}
           </div>
