@@ -397,7 +397,7 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
       async () => {
         // With the toolbar's progress and Cancel, as every push.
         const pushed = await store().runNetwork("push", (p, network) => git.apiGitPush(p, "origin", dialog.branch, network), {
-          after: ["fetchBranchTracking"],
+          operation: "publishBranch",
           rethrow: true,
         });
         if (pushed) await openPullRequestPage(prContext, dialog.remoteUrl, dialog.branch);

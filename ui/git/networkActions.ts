@@ -10,7 +10,8 @@ import i18n from "../i18n";
 import * as git from "./gitApi";
 import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operationFailure";
 import type { StoreGet, StoreSet } from "./repoRuntime";
-import { networkKey, type NetworkActions, type NetworkRefresher } from "./repoTypes";
+import { OPERATION_CHANGES, type RepoChange } from "./repoChanges";
+import { networkKey, type NetworkActions } from "./repoTypes";
 
 /** The key of the fixed text for each kind's failure that carries no message. */
 const FAILURE_KEY: Record<NetworkKind, string> = {
@@ -29,9 +30,6 @@ const FAILURE_KEY: Record<NetworkKind, string> = {
 let operationCounter = 0;
 
 export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActions {
-  const refresh = async (names: NetworkRefresher[]) => {
-    for (const name of names) await get()[name]();
-  };
 
   const setOperation = (key: string, change: (ops: ReturnType<StoreGet>["networkOperations"]) => void) => {
     const next = { ...get().networkOperations };
@@ -40,7 +38,8 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
   };
 
   const runNetwork: NetworkActions["runNetwork"] = async (kind, command, options) => {
-    const { slot = "git", after = [], afterFailure = [], rethrow = false } = options;
+    const { slot = "git", operation, rethrow = false } = options;
+    const changes: { done: readonly RepoChange[]; failed?: readonly RepoChange[] } = operation ? OPERATION_CHANGES[operation] : { done: [] };
     const repo = get().currentRepo;
     if (!repo) return false;
     const key = networkKey(repo.path, slot === "git" ? "git" : kind);
@@ -60,12 +59,12 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     try {
       await command(repo.path, { onProgress, operationId: id, silenceSeconds: useSettingsStore.getState().networkSilenceSeconds });
       setOperation(key, (ops) => delete ops[key]);
-      if (live()) await refresh(after);
+      if (live()) await get().readAgain(changes.done);
       return true;
     } catch (failure) {
       setOperation(key, (ops) => delete ops[key]);
       const text = errorText(failure, i18n.t(FAILURE_KEY[kind]));
-      if (live()) await refresh(afterFailure);
+      if (live() && changes.failed) await get().readAgain(changes.failed);
       if (rethrow) throw new Error(networkFailureText(kind, text));
       if (!live()) return false;
       if (kind === "pull" && text.startsWith(DIVERGED_PREFIX)) set({ divergedPull: text.slice(DIVERGED_PREFIX.length) });
@@ -101,48 +100,23 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     }
   };
 
-  const afterPull: NetworkRefresher[] = [
-    "fetchBranches",
-    "fetchCommits",
-    "fetchWorkingDirStatus",
-    "fetchRepoState",
-    "fetchAheadBehind",
-    "fetchBranchTracking",
-  ];
-
   // The actions that report their failure themselves resolve to nothing.
   const act = (ran: Promise<boolean>) => ran.then(() => {});
 
   return {
     runNetwork,
     fetch: () =>
-      act(runNetwork("fetch", (p, network) => git.apiGitFetch(p, undefined, network), {
-        after: ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking", "fetchTags"],
-        afterFailure: ["fetchBranches", "fetchAheadBehind", "fetchBranchTracking"],
-      })),
-    // A pull that fetched and then stopped (conflicts, diverged branches, a refusal)
-    // has still moved the remote branches: every count and list is read again.
+      act(runNetwork("fetch", (p, network) => git.apiGitFetch(p, undefined, network), { operation: "fetch" })),
     pull: (mode) => {
       set({ divergedPull: null });
-      return act(
-        runNetwork("pull", (p, network) => git.apiGitPull(p, undefined, undefined, network, mode), {
-          after: afterPull,
-          afterFailure: afterPull,
-        }),
-      );
+      return act(runNetwork("pull", (p, network) => git.apiGitPull(p, undefined, undefined, network, mode), { operation: "pull" }));
     },
-    push: () =>
-      act(
-        runNetwork("push", (p, network) => git.apiGitPush(p, undefined, undefined, network), {
-          after: ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking"],
-          afterFailure: ["fetchBranches", "fetchAheadBehind", "fetchBranchTracking"],
-        }),
-      ),
-    pushTag: (name) => act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, undefined, network), {})),
+    push: () => act(runNetwork("push", (p, network) => git.apiGitPush(p, undefined, undefined, network), { operation: "push" })),
+    pushTag: (name) => act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, undefined, network), { operation: "pushTag" })),
     deleteRemoteBranch: (remote, branch) =>
       act(
         runNetwork("deleteRemote", (p, network) => git.apiDeleteRemoteBranch(p, remote, branch, network), {
-          after: ["fetchBranches"],
+          operation: "deleteRemoteBranch",
           rethrow: true,
         }),
       ),
@@ -177,7 +151,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
       act(
         runNetwork("lfsPull", (p, network) => git.apiLfsPull(p, network), {
           slot: "lfs",
-          after: ["fetchWorkingDirStatus"],
+          operation: "pullLfsFiles",
           rethrow: true,
         }),
       ),

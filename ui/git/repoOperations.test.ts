@@ -34,7 +34,7 @@ describe("failures", () => {
     expect(store()).toMatchObject({ error: conflict, isLoading: false });
     expect(store().repoOperationState!.merge_in_progress).toBe(true);
     // The sidebar's branch and the current branch follow too (a stopped rebase leaves HEAD detached).
-    expect(sinceMark(mark)).toEqual(["merge_branch", "get_working_dir_status", "get_repo_state", "get_branches", "get_repo_info"]);
+    expect(sinceMark(mark)).toEqual(["merge_branch", "get_working_dir_status", "get_repo_state", "get_repo_info"]);
   });
 
   it("a vanished hunk reports the command's message and reloads the status and the file", async () => {
@@ -277,7 +277,7 @@ describe("network operations", () => {
     expect(store().error).toBe(shown);
     expect(sinceMark(mark)).toEqual([
       "git_pull", "get_branches", "get_commits_for_graph", "get_branch_heads", "get_working_dir_status",
-      "get_repo_state", "get_ahead_behind", "get_branch_tracking",
+      "get_repo_state", "get_ahead_behind", "get_branch_tracking", "get_repo_info",
     ]);
   });
 

@@ -1,31 +1,20 @@
 // The repository store's actions that change the repository: each runs one
-// command and then refreshes, in a fixed order, what the command may have changed.
+// command and then reads again what the command may have changed, as the table
+// of changes (repoChanges.ts) says for it.
 import i18n from "../i18n";
 import { errorText } from "../controls/errorText";
 import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
 import { readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
-import type { LocalFileList, RepoActions, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
+import type { LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
+import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange } from "./repoChanges";
 import { formatHunkHeader } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
 import { isNestedRepositoryPath } from "./nestedRepository";
 import { isUassetPath } from "./packagePaths";
 import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
 import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
-
-type Refresher = keyof Pick<
-  RepoActions,
-  | "fetchBranches"
-  | "fetchCommits"
-  | "fetchWorkingDirStatus"
-  | "fetchAheadBehind"
-  | "fetchBranchTracking"
-  | "fetchTags"
-  | "fetchRepoState"
-  | "fetchStashes"
-  | "fetchSubmodules"
->;
 
 interface OperationRules {
   /** The key of the fixed text for a failure that carries no message. */
@@ -34,10 +23,8 @@ interface OperationRules {
   busy?: boolean;
   /** Fails in turn with the stored text, for the dialog that started it. */
   rethrow?: boolean;
-  /** Refreshes that run after a failure, before its text is stored. */
-  beforeReport?: Refresher[];
-  /** Refreshes that run after a failure, once its text is stored. */
-  afterReport?: () => Promise<void>;
+  /** What runs after a failure, before its text is stored. */
+  afterFailure?: () => Promise<void>;
   /** Words a failure the back-end marks (a stash applied in part) for the user. */
   describe?: (text: string) => string;
 }
@@ -70,12 +57,6 @@ export const CONFIRM_DELAY_MS = 300;
 export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperations {
   const { beginBusy, report, currentPath } = helpers(set, get);
 
-  const refresh =
-    (...names: Refresher[]) =>
-    async () => {
-      for (const name of names) await get()[name]();
-    };
-
   /** Runs `command` on the current repository, then `after`; applies the failure rules; true on success. */
   const attempt = async (
     rules: OperationRules,
@@ -93,9 +74,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     } catch (failure) {
       const given = errorText(failure, i18n.t(rules.failure));
       const text = rules.describe ? rules.describe(given) : given;
-      if (rules.beforeReport) await refresh(...rules.beforeReport)();
+      if (rules.afterFailure) await rules.afterFailure();
       report(live, text);
-      if (rules.afterReport) await rules.afterReport();
       if (rules.rethrow) throw new Error(text);
       return false;
     } finally {
@@ -126,6 +106,36 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   const argument = (shown: string) => localPathArgument(get().workingDirStatus, shown);
 
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
+
+  /** Reads again what `changes` may have changed; where HEAD may have moved, the current branch's name and changes dot too. */
+  const readAgain = async (changes: readonly RepoChange[]) => {
+    for (const name of readsAfter(changes)) await get()[name]();
+    const path = currentPath();
+    if (path === null || !mayMoveHead(changes)) return;
+    try {
+      await updateCurrentRepo(path, (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }));
+    } catch (failure) {
+      console.error("Failed to read the current branch:", failure);
+    }
+  };
+
+  /** Runs operation `name`'s command, then reads again what the table says it changes (and what it changed on failing), then `then`. */
+  const change = (
+    name: ChangingOperation,
+    rules: Omit<OperationRules, "afterFailure">,
+    command: (path: string) => Promise<unknown>,
+    then: (path: string) => Promise<void> | void = () => {},
+  ): Promise<boolean> => {
+    const changes: { done: readonly RepoChange[]; failed?: readonly RepoChange[] } = OPERATION_CHANGES[name];
+    const failed = changes.failed;
+    return attempt({ ...rules, afterFailure: failed ? () => readAgain(failed) : undefined }, command, async (path) => {
+      await readAgain(changes.done);
+      await then(path);
+    });
+  };
+  const changeQuietly = async (...args: Parameters<typeof change>): Promise<void> => {
+    await change(...args);
+  };
   /**
    * The branch list and the current branch as git has them now: a rebase that
    * stopped leaves HEAD detached, and the sidebar says so instead of naming the
@@ -212,7 +222,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         await get().fetchWorkingDirStatus({ scanSecrets: scanSecrets() });
         await get().selectLocalFile(filePath);
       };
-      return operate({ failure, afterReport: reload }, (path) => command(path, argument(filePath), hunkIndex, header), update);
+      return operate({ failure, afterFailure: reload }, (path) => command(path, argument(filePath), hunkIndex, header), update);
     };
 
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */
@@ -230,12 +240,6 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     else leavePane();
   };
 
-  // Committing a merge or revert resolution ends that operation: the banner follows git's state.
-  const afterCommit = async (path: string) => {
-    await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchBranchTracking")();
-    await dirtyFlag(path);
-    await reselectAfterCommit(path);
-  };
 
   return {
     async selectLocalFile(filePath, requested) {
@@ -307,247 +311,106 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     },
 
     refreshHead: headState,
+    readAgain,
     stageFile: (filePath) =>
-      operate({ failure: "localChanges.failedToStageFile" }, (p) => git.apiStageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
+      changeQuietly("stageFile", { failure: "localChanges.failedToStageFile" }, (p) => git.apiStageFile(p, argument(filePath))),
     unstageFile: (filePath) =>
-      operate({ failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath)), refresh("fetchWorkingDirStatus")),
-    stageAllFiles: () =>
-      operate({ failure: "localChanges.failedToStageAll" }, git.apiStageAll, refresh("fetchWorkingDirStatus")),
-    unstageAllFiles: () =>
-      operate({ failure: "localChanges.failedToUnstageAll" }, git.apiUnstageAll, refresh("fetchWorkingDirStatus")),
+      changeQuietly("unstageFile", { failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath))),
+    stageAllFiles: () => changeQuietly("stageAllFiles", { failure: "localChanges.failedToStageAll" }, git.apiStageAll),
+    unstageAllFiles: () => changeQuietly("unstageAllFiles", { failure: "localChanges.failedToUnstageAll" }, git.apiUnstageAll),
     discardFileChanges: (filePath) =>
-      operate(
-        { failure: "localChanges.failedToDiscard" },
-        (p) => git.apiDiscardFileChanges(p, argument(filePath)),
-        refresh("fetchWorkingDirStatus"),
-      ),
+      changeQuietly("discardFileChanges", { failure: "localChanges.failedToDiscard" }, (p) => git.apiDiscardFileChanges(p, argument(filePath))),
     discardAllUnstaged: () =>
-      operate(
-        { failure: "localChanges.failedToDiscard", busy: true, rethrow: true },
-        git.apiDiscardAllChanges,
-        refresh("fetchWorkingDirStatus"),
-      ),
+      changeQuietly("discardAllUnstaged", { failure: "localChanges.failedToDiscard", busy: true, rethrow: true }, git.apiDiscardAllChanges),
     stageHunk: hunkAction(git.apiStageHunk, "diff.failedToStageHunk", "stage"),
     unstageHunk: hunkAction(git.apiUnstageHunk, "diff.failedToUnstageHunk", "unstage"),
     discardHunk: hunkAction(git.apiDiscardHunk, "diff.failedToDiscardHunk", "discard"),
     deleteUntrackedFiles: (paths) =>
-      operate(
+      changeQuietly(
+        "deleteUntrackedFiles",
         { failure: "localChanges.failedToDeleteUntracked" },
         (p) => git.apiDeleteUntrackedFiles(p, paths.map(argument)),
-        async (p) => {
-          await get().fetchWorkingDirStatus();
-          await dirtyFlag(p);
-        },
+        dirtyFlag,
       ),
     createCommit: (message) =>
-      attempt({ failure: "localChanges.failedToCommit", busy: true }, (p) => git.apiCreateCommit(p, message), afterCommit),
+      change("createCommit", { failure: "localChanges.failedToCommit", busy: true }, (p) => git.apiCreateCommit(p, message), reselectAfterCommit),
     amendCommit: (message) =>
-      attempt({ failure: "localChanges.failedToAmend", busy: true }, (p) => git.apiAmendCommit(p, message), afterCommit),
+      change("amendCommit", { failure: "localChanges.failedToAmend", busy: true }, (p) => git.apiAmendCommit(p, message), reselectAfterCommit),
     addToGitignore: (pattern) =>
-      operate(
-        { failure: "localChanges.failedToIgnore", busy: true },
-        (p) => git.apiAddToGitignore(p, pattern),
-        refresh("fetchWorkingDirStatus"),
-      ),
+      changeQuietly("addToGitignore", { failure: "localChanges.failedToIgnore", busy: true }, (p) => git.apiAddToGitignore(p, pattern)),
     stashSingleFile: (filePath) =>
-      operate(
-        { failure: "localChanges.failedToStashFile", busy: true },
-        (p) => git.apiStashFile(p, argument(filePath)),
-        refresh("fetchWorkingDirStatus", "fetchStashes"),
-      ),
+      changeQuietly("stashSingleFile", { failure: "localChanges.failedToStashFile", busy: true }, (p) => git.apiStashFile(p, argument(filePath))),
 
     checkoutBranch: async (name, leaveCommits) => {
       if (!leaveCommits && (await holdsLooseCommits({ kind: "branch", name }))) return;
-      await operate(
-        { failure: "sidebar.failedToCheckoutBranch", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
+      await changeQuietly(
+        "checkoutBranch",
+        { failure: "sidebar.failedToCheckoutBranch", busy: true, rethrow: true },
         (p) => git.apiCheckoutBranch(p, name),
-        async (p) => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchBranchTracking")();
-          await updateCurrentRepo(
-            p,
-            (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }),
-            (info) => ({ selectedBranch: info.current_branch }),
-          );
-        },
+        () => set({ selectedBranch: get().currentRepo?.currentBranch ?? null }),
       );
     },
     createBranch: (name, from) =>
-      operate(
+      changeQuietly(
+        "createBranch",
         { failure: "dialogs.failedToCreateBranch", busy: true, rethrow: true },
         (p) => git.apiCreateBranch(p, name, from, true),
-        async (p) => {
-          await refresh("fetchBranches", "fetchCommits")();
-          await updateCurrentRepo(p, (info) => ({ currentBranch: info.current_branch }));
-          set({ selectedBranch: name });
-        },
+        () => set({ selectedBranch: name }),
       ),
     deleteBranch: (name, force) =>
-      operate(
+      changeQuietly(
+        "deleteBranch",
         { failure: "sidebar.failedToDeleteBranch", busy: true, rethrow: true },
         async (p) => set({ removedRef: { kind: "branch", name, hash: await git.apiDeleteBranch(p, name, force) } }),
-        async () => {
-          await refresh("fetchBranches", "fetchCommits")();
+        () => {
           if (get().selectedBranch === name) set({ selectedBranch: get().currentRepo?.currentBranch ?? null });
         },
       ),
     renameBranch: (oldName, newName) =>
-      operate(
+      changeQuietly(
+        "renameBranch",
         { failure: "sidebar.failedToRenameBranch", busy: true, rethrow: true },
         (p) => git.apiRenameBranch(p, oldName, newName),
-        async (p) => {
-          await get().fetchBranches();
-          await updateCurrentRepo(p, (info) => ({ currentBranch: info.current_branch }));
-        },
+        (p) => updateCurrentRepo(p, (info) => ({ currentBranch: info.current_branch })),
       ),
     mergeBranch: (name) =>
-      operate(
-        {
-          failure: "sidebar.failedToMergeBranch",
-          busy: true,
-          afterReport: headState,
-          rethrow: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
-        },
-        (p) => git.apiMergeBranch(p, name),
-        async (p) => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await dirtyFlag(p);
-          await headState();
-        },
-      ),
-    abortMerge: () =>
-      operate(
-        { failure: "conflicts.failedToAbortMerge", busy: true },
-        git.apiAbortMerge,
-        async () => {
-          await refresh("fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
-      ),
+      changeQuietly("mergeBranch", { failure: "sidebar.failedToMergeBranch", busy: true, rethrow: true }, (p) => git.apiMergeBranch(p, name)),
+    abortMerge: () => changeQuietly("abortMerge", { failure: "conflicts.failedToAbortMerge", busy: true }, git.apiAbortMerge),
     rebaseBranch: (onto) =>
-      operate(
-        {
-          failure: "sidebar.failedToRebaseBranch",
-          busy: true,
-          afterReport: headState,
-          rethrow: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
-        },
-        (p) => git.apiRebaseBranch(p, onto),
-        async () => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
-      ),
-    abortRebase: () =>
-      operate(
-        { failure: "conflicts.failedToAbortRebase", busy: true },
-        git.apiAbortRebase,
-        async () => {
-          await refresh("fetchWorkingDirStatus", "fetchRepoState", "fetchCommits")();
-          await headState();
-        },
-      ),
+      changeQuietly("rebaseBranch", { failure: "sidebar.failedToRebaseBranch", busy: true, rethrow: true }, (p) => git.apiRebaseBranch(p, onto)),
+    abortRebase: () => changeQuietly("abortRebase", { failure: "conflicts.failedToAbortRebase", busy: true }, git.apiAbortRebase),
     continueRebase: () =>
-      operate(
-        {
-          failure: "conflicts.failedToContinueRebase",
-          busy: true,
-          afterReport: headState,
-          rethrow: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
-        },
-        git.apiContinueRebase,
-        async () => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
-      ),
+      changeQuietly("continueRebase", { failure: "conflicts.failedToContinueRebase", busy: true, rethrow: true }, git.apiContinueRebase),
     cherryPick: (hash, mainline) =>
-      operate(
-        {
-          failure: "contextMenu.failedToCherryPick",
-          busy: true,
-          afterReport: headState,
-          rethrow: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
-        },
+      changeQuietly(
+        "cherryPick",
+        { failure: "contextMenu.failedToCherryPick", busy: true, rethrow: true },
         (p) => git.apiCherryPick(p, hash, mainline),
-        async () => {
-          await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
       ),
     abortCherryPick: () =>
-      operate(
-        { failure: "conflicts.failedToAbortCherryPick", busy: true },
-        git.apiAbortCherryPick,
-        async () => {
-          await refresh("fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
-      ),
+      changeQuietly("abortCherryPick", { failure: "conflicts.failedToAbortCherryPick", busy: true }, git.apiAbortCherryPick),
     continueCherryPick: () =>
-      operate(
-        {
-          failure: "conflicts.failedToContinueCherryPick",
-          busy: true,
-          afterReport: headState,
-          rethrow: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
-        },
+      changeQuietly(
+        "continueCherryPick",
+        { failure: "conflicts.failedToContinueCherryPick", busy: true, rethrow: true },
         git.apiContinueCherryPick,
-        async () => {
-          await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
       ),
     revertCommit: (hash, mainline) =>
-      operate(
-        {
-          failure: "contextMenu.failedToRevert",
-          busy: true,
-          afterReport: headState,
-          rethrow: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchRepoState"],
-        },
+      changeQuietly(
+        "revertCommit",
+        { failure: "contextMenu.failedToRevert", busy: true, rethrow: true },
         (p) => git.apiRevertCommit(p, hash, mainline),
-        async () => {
-          await refresh("fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
       ),
-    abortRevert: () =>
-      operate(
-        { failure: "conflicts.failedToAbortRevert", busy: true },
-        git.apiAbortRevert,
-        async () => {
-          await refresh("fetchWorkingDirStatus", "fetchRepoState")();
-          await headState();
-        },
-      ),
+    abortRevert: () => changeQuietly("abortRevert", { failure: "conflicts.failedToAbortRevert", busy: true }, git.apiAbortRevert),
     resetToCommit: (hash, mode) =>
-      operate(
-        { failure: "contextMenu.failedToReset", busy: true, rethrow: true },
-        (p) => git.apiResetToCommit(p, hash, mode),
-        async (p) => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await dirtyFlag(p);
-        },
-      ),
+      changeQuietly("resetToCommit", { failure: "contextMenu.failedToReset", busy: true, rethrow: true }, (p) => git.apiResetToCommit(p, hash, mode)),
     checkoutCommit: async (hash, leaveCommits) => {
       if (!leaveCommits && (await holdsLooseCommits({ kind: "commit", name: hash }))) return;
-      await operate(
-        { failure: "contextMenu.failedToCheckoutCommit", busy: true, rethrow: true, beforeReport: ["fetchRepoState"] },
+      await changeQuietly(
+        "checkoutCommit",
+        { failure: "contextMenu.failedToCheckoutCommit", busy: true, rethrow: true },
         (p) => git.apiCheckoutCommit(p, hash),
-        async (p) => {
-          await refresh("fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState")();
-          await updateCurrentRepo(
-            p,
-            (info) => ({ currentBranch: info.current_branch }),
-            (info) => ({ selectedBranch: info.current_branch }),
-          );
-        },
+        () => set({ selectedBranch: get().currentRepo?.currentBranch ?? null }),
       );
     },
     continueLeavingDetached: async () => {
@@ -562,78 +425,61 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const removed = get().removedRef;
       if (!removed) return;
       if (removed.kind === "branch")
-        await operate(
+        await changeQuietly(
+          "restoreBranch",
           { failure: "dialogs.failedToCreateBranch", busy: true },
-          (p) => git.apiCreateBranch(p, removed.name, removed.hash, false),
-          async () => {
+          async (p) => {
+            await git.apiCreateBranch(p, removed.name, removed.hash, false);
             set({ removedRef: null });
-            await refresh("fetchBranches", "fetchCommits")();
           },
         );
       else
-        await operate(
+        await changeQuietly(
+          "restoreStash",
           { failure: "sidebar.failedToRestoreStash", busy: true },
-          (p) => git.apiStoreStash(p, removed.hash),
-          async () => {
+          async (p) => {
+            await git.apiStoreStash(p, removed.hash);
             set({ removedRef: null });
-            await refresh("fetchStashes")();
           },
         );
     },
     dismissRemovedRef: () => set({ removedRef: null }),
     stash: (message, includeUntracked) =>
-      operate(
+      changeQuietly(
+        "stash",
         { failure: "localChanges.failedToStash", busy: true, rethrow: true },
         (p) => git.apiStashChanges(p, message, includeUntracked),
-        refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
     popStash: (index) =>
-      operate(
-        {
-          failure: "sidebar.failedToPopStash",
-          busy: true,
-          beforeReport: ["fetchWorkingDirStatus", "fetchStashes"],
-          describe: stashFailureText,
-        },
+      changeQuietly(
+        "popStash",
+        { failure: "sidebar.failedToPopStash", busy: true, describe: stashFailureText },
         (p) => git.apiPopStash(p, index, listedStashHash(index)),
-        refresh("fetchWorkingDirStatus", "fetchStashes"),
       ),
     applyStash: (index) =>
-      operate(
-        { failure: "sidebar.failedToApplyStash", busy: true, beforeReport: ["fetchWorkingDirStatus"], describe: stashFailureText },
+      changeQuietly(
+        "applyStash",
+        { failure: "sidebar.failedToApplyStash", busy: true, describe: stashFailureText },
         (p) => git.apiApplyStash(p, index, listedStashHash(index)),
-        refresh("fetchWorkingDirStatus"),
       ),
     dropStash: (index) =>
-      operate(
+      changeQuietly(
+        "dropStash",
         { failure: "sidebar.failedToDropStash", busy: true, rethrow: true },
         async (p) => {
           const message = get().stashes.find((s) => s.index === index)?.message ?? "";
           set({ removedRef: { kind: "stash", name: message, hash: await git.apiDropStash(p, index, listedStashHash(index)) } });
         },
-        refresh("fetchStashes"),
       ),
     createTag: (name, hash, message) =>
-      operate(
-        { failure: "dialogs.failedToCreateTag", busy: true, rethrow: true },
-        (p) => git.apiCreateTag(p, name, hash, message),
-        refresh("fetchTags", "fetchCommits"),
-      ),
+      changeQuietly("createTag", { failure: "dialogs.failedToCreateTag", busy: true, rethrow: true }, (p) => git.apiCreateTag(p, name, hash, message)),
     // Deleting on the remote too talks to it: with progress and Cancel, the window usable meanwhile.
     deleteTag: (name, deleteRemote) =>
       deleteRemote
         ? get()
-            .runNetwork("deleteRemote", (p, network) => git.apiDeleteTag(p, name, true, network), {
-              after: ["fetchTags", "fetchCommits"],
-              afterFailure: ["fetchTags", "fetchCommits"],
-              rethrow: true,
-            })
+            .runNetwork("deleteRemote", (p, network) => git.apiDeleteTag(p, name, true, network), { operation: "deleteTag", rethrow: true })
             .then(() => {})
-        : operate(
-            { failure: "sidebar.failedToDeleteTag", busy: true, rethrow: true },
-            (p) => git.apiDeleteTag(p, name, false),
-            refresh("fetchTags", "fetchCommits"),
-          ),
+        : changeQuietly("deleteTag", { failure: "sidebar.failedToDeleteTag", busy: true, rethrow: true }, (p) => git.apiDeleteTag(p, name, false)),
     lockLfsFile: (filePath) =>
       get()
         .runNetwork("lfsLock", (p, network) => git.apiLfsLock(p, filePath, network), { slot: "lfs", rethrow: true })
@@ -643,16 +489,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         .runNetwork("lfsUnlock", (p, network) => git.apiLfsUnlock(p, filePath, force, network), { slot: "lfs", rethrow: true })
         .then((ran) => (ran ? get().fetchLfsLocks({ afterChange: true }) : undefined)),
     initSubmodule: (submodulePath) =>
-      operate(
-        { failure: "sidebar.failedToInitSubmodule", busy: true },
-        (p) => git.apiInitSubmodule(p, submodulePath),
-        refresh("fetchSubmodules"),
-      ),
+      changeQuietly("initSubmodule", { failure: "sidebar.failedToInitSubmodule", busy: true }, (p) => git.apiInitSubmodule(p, submodulePath)),
     updateSubmodule: (submodulePath) =>
-      get().runNetwork("submodule", (p, network) => git.apiUpdateSubmodule(p, submodulePath, true, network), {
-        after: ["fetchSubmodules"],
-        afterFailure: ["fetchSubmodules"],
-      })
+      get()
+        .runNetwork("submodule", (p, network) => git.apiUpdateSubmodule(p, submodulePath, true, network), { operation: "updateSubmodule" })
         .then(() => {}),
   };
 }

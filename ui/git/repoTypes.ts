@@ -1,4 +1,5 @@
 // The repository store's own records and state.
+import type { ChangingOperation, RepoChange } from "./repoChanges";
 import type { SecretFinding } from "../secrets/secretScan";
 import type { NetworkOptions } from "./gitApi";
 import type { NetworkKind } from "./operationFailure";
@@ -82,18 +83,6 @@ export interface NetworkOperation {
 }
 
 export type NetworkSlot = "git" | "lfs";
-
-/** What a network command may read again once it ends. */
-export type NetworkRefresher =
-  | "fetchBranches"
-  | "fetchCommits"
-  | "fetchWorkingDirStatus"
-  | "fetchAheadBehind"
-  | "fetchBranchTracking"
-  | "fetchTags"
-  | "fetchRepoState"
-  | "fetchLfsLocks"
-  | "fetchSubmodules";
 
 /** The networkOperations key of a repository's git slot, or of one kind of its LFS calls. */
 export function networkKey(path: string, slot: "git" | NetworkKind): string {
@@ -229,6 +218,8 @@ export interface RepoOperations {
   followLocalSelection(): Promise<void>;
   /** Reads the branch list and the current branch again (HEAD may have moved outside the program). */
   refreshHead(): Promise<void>;
+  /** Reads again what `changes` may have changed in the current repository. */
+  readAgain(changes: readonly RepoChange[]): Promise<void>;
   stageFile(path: string): Promise<void>;
   unstageFile(path: string): Promise<void>;
   stageAllFiles(): Promise<void>;
@@ -298,14 +289,15 @@ export interface NetworkActions {
   deleteRemoteBranch(remote: string, branch: string): Promise<void>;
   /**
    * Runs one command on the current repository in the slot's turn, with its
-   * progress and Cancel; refreshes `after` on success. A failure, worded, goes
+   * progress and Cancel; then reads again what `operation` changes, as the table
+   * of changes says, on success and on failure. A failure, worded, goes
    * to the header's error line or, with `rethrow`, to the caller. True when it
    * ran and succeeded; false when it failed or the slot was busy.
    */
   runNetwork(
     kind: NetworkKind,
     command: (path: string, network: NetworkOptions) => Promise<unknown>,
-    options: { slot?: NetworkSlot; after?: NetworkRefresher[]; afterFailure?: NetworkRefresher[]; rethrow?: boolean },
+    options: { slot?: NetworkSlot; operation?: ChangingOperation; rethrow?: boolean },
   ): Promise<boolean>;
   /** Ends the current repository's running git remote command, or its LFS call of that kind. */
   cancelNetworkOperation(slot?: "git" | NetworkKind): Promise<void>;
