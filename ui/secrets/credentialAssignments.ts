@@ -5,7 +5,8 @@
 // value is judged by its own shape: placeholders and references to values
 // held elsewhere are left alone.
 import type { SecretRule } from "./secretRule";
-import { isPlaceholder, looksRandom, readsAsHashedName, readsAsWords } from "./valueShape";
+import { CODE_AFTER, dataLineValue, isListPair, judgeValue, stringValue } from "./namedValue";
+import { isPlaceholder, looksRandom } from "./valueShape";
 
 /** How much a name says about its value. */
 type NameStrength = "strong" | "weak";
@@ -28,6 +29,15 @@ const WEAK_WORDS = new Set([
   "signing", "api", "bearer", "session", "cookie", "salt", "hmac", "jwt", "otp", "totp", "oauth",
 ]);
 const WEAK_INSIDE = /token|apikey|accesskey|authkey|privatekey|secretkey|signingkey/;
+/** Words that name a credential alone: "token", "auth", "bearer", "jwt". */
+const NAMING_WORDS = new Set(["token", "tokens", "auth", "authorization", "bearer", "apikey", "jwt", "otp", "totp", "psk", "pat"]);
+/** Words before "key" that make it a credential: "api_key", "encryption_key", "AUTH_KEY". */
+const KEY_QUALIFIERS = new Set([
+  "api", "access", "auth", "private", "secret", "signing", "sign", "encryption", "encrypt", "decryption", "crypt", "crypto",
+  "master", "client", "app", "application", "license", "licence", "ssh", "deploy", "session", "hmac", "jwt", "aes", "rsa",
+  "service", "server", "account", "admin", "root", "webhook", "shared", "consumer", "subscription", "integration", "cipher",
+  "dev", "prod", "production", "live", "test", "user", "bot", "cloud", "wrapping",
+]);
 /** Last words of names that hold something about a credential, not the credential. */
 const ABOUT_WORDS = new Set([
   "id", "ids", "name", "names", "type", "types", "length", "len", "size", "format", "path", "paths", "file", "files",
@@ -62,8 +72,24 @@ function nameWords(name: string): string[] {
     .filter(Boolean);
 }
 
-/** Whether a name is only the word "key": a lookup's key, whose value is an identifier as often as a secret. */
-export const isBareKeyName = (name: string) => /^["'`]?keys?["'`]?$/i.test(name.trim());
+/** Words before "key" that make it a lookup's key: "storageKey", "sort_key", "queryKey". */
+const LOOKUP_KEY_QUALIFIERS = new Set([
+  "storage", "local", "sort", "query", "map", "dict", "lookup", "row", "item", "list", "route", "event", "state", "store",
+  "settings", "setting", "config", "pref", "prefs", "preference", "message", "label", "field", "column", "table", "index",
+  "registry", "entry", "node", "element", "component", "tab", "menu", "shortcut", "hot", "translation", "cache", "group",
+  "search", "filter", "order", "sorting", "data", "record", "context", "provider", "mutation", "swr", "react", "vue", "dedupe",
+]);
+
+/**
+ * Whether a name is a lookup's key, whose value is an identifier as often as
+ * a secret: the word "key" alone, or after a word that says what it looks up.
+ */
+export function isBareKeyName(name: string): boolean {
+  const words = nameWords(name);
+  const last = words[words.length - 1];
+  if (last !== "key" && last !== "keys") return false;
+  return words.length === 1 || (words.length === 2 && LOOKUP_KEY_QUALIFIERS.has(words[0]));
+}
 
 export function nameStrength(name: string): NameStrength | null {
   const words = nameWords(name);
@@ -76,71 +102,10 @@ export function nameStrength(name: string): NameStrength | null {
     if (STRONG_WORDS.has(word) || STRONG_INSIDE.test(word)) return "strong";
     if (word === "private" && words[i + 1] === "key") return "strong";
   }
-  return words.some((w) => WEAK_WORDS.has(w) || WEAK_INSIDE.test(w)) ? "weak" : null;
-}
-
-/** An unquoted value that is code: a variable, a member chain, a call. */
-const CODE_REFERENCE = /^(?:[A-Za-z_$][\w$]*(?:(?:\.|::|->)[A-Za-z_$][\w$]*)*|[A-Za-z_$][\w$]*(?:\.[\w$]+)+)$/;
-const YAML_REFERENCE = /^[!*&][\w.-]*$/;
-/** A sentence, a message template or a format string: a text shown to someone. */
-const PROSE = /(?:\S+\s+){3,}\S|\s.*[.!?:…]$|^[\p{L}\s]+[.!?:…]$|\{\{|\{\d*\}|%[sd]/u;
-/** Letters alone, with blanks and punctuation: a label or a word, in any script ("Cancel", "Redact & Review"). */
-const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_\u2026\u060c\u061b\u061f\u3000-\u303f\uff00-\uff65-]+$/u;
-/** Words in title case: a label ("Adobe Client Secret", "Show Value 2"). */
-const TITLE_CASE = /^(?:[\p{Lu}\d][\p{Ll}\d]*\s+)+[\p{Lu}\d][\p{Ll}\d]*$/u;
-const PATH_OR_ADDRESS = /^(?:\.{0,2}\/|~\/|[A-Za-z]:\\|[a-z][a-z0-9+.-]*:\/\/|[\w.-]+:\/[\w.-]+\/)|^[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}$|\/[\w.-]+\.[A-Za-z0-9]{1,5}$|^[\w.-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg)$/;
-const DOTTED_WORDS = /^[a-z]+(?:[._:-][a-z]+)+$/i;
-const DIGITS_ONLY = /^\d+$/;
-/** What a strong name's value needs: a digit or a sign when it is written unquoted, as words are names there. */
-const NOT_PLAIN_WORD = /[^A-Za-z]/;
-
-/** The authorization schemes whose word stands before the credential. */
-const AUTH_SCHEME = /^(?:basic|bearer|token|digest|apikey|api-key|sso-key|ssws|oauth|negotiate|ntlm)\s+(\S+)$/i;
-
-/** A name of code holds at most one digit or a version ("utf8", "sha256", "v2"); "rootpass2024" is a value. */
-function numberedWord(value: string): boolean {
-  return /^[A-Za-z]+[0-9]{2,}[A-Za-z0-9]*$|^[0-9]+[A-Za-z]+[0-9]+/.test(value) && !/^(?:sha|md|utf|base|v|x|int|uint|float|crc|ipv|http)[0-9]+$/i.test(value) && !readsAsWords(value);
-}
-
-const LOWER_CASE_WORD = /^[a-z]{8,}$/;
-
-/** A single run of letters: in a config file's line a value, in code a name. */
-const ONE_WORD = /^\p{L}{8,}$/u;
-
-/**
- * Whether a value bound to a credential-like name is a credential. A
- * `literal` value stands in a config line (`KEY=value`, `key: value`), where
- * an unquoted word is the value itself, not the name of a variable.
- */
-export function judgeValue(strength: NameStrength, raw: string, quoted: boolean, literal = false): boolean {
-  let value = raw.trim();
-  const scheme = AUTH_SCHEME.exec(value);
-  if (scheme) value = scheme[1];
-  if (value.length < 6 || isPlaceholder(value) || YAML_REFERENCE.test(value) || value.includes("${")) return false;
-  // A label is capitalised or in a script of its own ("Passwort", "Contraseña"); a password of letters is often neither.
-  const literalWord = strength === "strong" && ((literal && ONE_WORD.test(value) && !readsAsWords(value)) || (quoted && LOWER_CASE_WORD.test(value)));
-  if (LETTERS_ONLY.test(value) && !literalWord) return false;
-  if (!quoted && !literal && CODE_REFERENCE.test(value) && !looksRandom(value) && !(strength === "strong" && numberedWord(value))) return false;
-  if (strength === "weak")
-    return !/\s/.test(value) && !PATH_OR_ADDRESS.test(value) && !DOTTED_WORDS.test(value) && !readsAsHashedName(value) && looksRandom(value, 12);
-  if (PROSE.test(value) || TITLE_CASE.test(value) || PATH_OR_ADDRESS.test(value) || (DIGITS_ONLY.test(value) && value.length < 8)) return false;
-  return quoted || literal || NOT_PLAIN_WORD.test(value);
-}
-
-/** What may stand before a config line's name: "export", Dockerfile's ENV or ARG, csh's setenv, a YAML list's "-". */
-const CONFIG_LINE_LEAD = /^\s*(?:(?:export|env|arg|set|setenv)\s+|-\s+)?["']?[\w.$-]*$/i;
-/** A config line's binding: "=" with no blank before it, or YAML's ": ". */
-const CONFIG_OPERATOR = /^[\w.$-]*["']?(?:=(?!\s)|:\s)/;
-const CONFIG_LINE_TAIL = /^\s*(?:#.*)?$/;
-
-/**
- * Whether the binding matched from `start` to `end` of its line is the whole
- * of a config line (`.env`, ini, properties, YAML, Dockerfile ENV), so that its
- * unquoted value is the value itself. Code binds with blanks around "=" and
- * ends its statements.
- */
-export function isConfigLine(line: string, start: number, end: number): boolean {
-  return CONFIG_LINE_LEAD.test(line.slice(0, start)) && CONFIG_OPERATOR.test(line.slice(start, end)) && CONFIG_LINE_TAIL.test(line.slice(end));
+  // A token, an authorization, a key that is no lookup's: the name says the value is a credential.
+  if (words.some((w, i) => NAMING_WORDS.has(w) || WEAK_INSIDE.test(w) || ((w === "key" || w === "keys") && i > 0 && KEY_QUALIFIERS.has(words[i - 1]))))
+    return "strong";
+  return words.some((w) => WEAK_WORDS.has(w)) ? "weak" : null;
 }
 
 /** A name holding a credential word, as programs spell it: letters, digits, "_", "-", ".", "$", "@". */
@@ -168,36 +133,97 @@ const HINTS = [
   "session", "cookie", "salt", "hmac", "jwt", "otp", "psk", "pat",
 ];
 
-function boundValue(parts: RegExpExecArray): string | undefined {
-  return parts.groups?.quoted ?? parts.groups?.escaped ?? parts.groups?.bare;
+/** A bound value as the judge reads it: the value, whether it was quoted, whether it stands in a line of data. */
+interface Bound {
+  value: string;
+  quoted: boolean;
+  literal: boolean;
 }
 
-const isQuoted = (parts: RegExpExecArray) => parts.groups?.quoted !== undefined || parts.groups?.escaped !== undefined;
+const BOUND = new WeakMap<RegExpExecArray, Bound | null>();
+
+/**
+ * The value a binding holds. An unquoted value that begins a data line
+ * (`key = value`, `KEY=value`, `key: value`) runs to the line's end or its
+ * comment, whatever characters it holds; in a list of pairs (a query, a
+ * connection string, a DSN) it is a value too; elsewhere it may be code, and
+ * code after it (a call, an operator) makes it code. `bareIsData` for the
+ * syntaxes whose unquoted value is always data (an XML element's text, netrc).
+ */
+function boundOf(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
+  const cached = BOUND.get(parts);
+  if (cached !== undefined) return cached;
+  const bound = readBound(parts, bareIsData);
+  BOUND.set(parts, bound);
+  return bound;
+}
+
+function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
+  const groups = parts.groups ?? {};
+  const line = parts.input;
+  const start = parts.index;
+  const end = start + parts[0].length;
+  const quoted = groups.quoted ?? groups.escaped;
+  const bare = groups.bare;
+  const value = quoted ?? bare;
+  if (value === undefined) return null;
+  // What follows the operator: a tag, a wrapper, a quote, the value.
+  const valueStart = groups.op !== undefined ? start + parts[0].indexOf(groups.op, (groups.nq ?? "").length + (groups.name ?? "").length) + groups.op.length : end;
+  // A binding that begins a string holds the rest of it, whatever quotes stand inside ("KEY=b'…'", 'Api-Key: U"…').
+  const inString = groups.op !== undefined ? stringValue(line, start, valueStart) : null;
+  if (inString !== null) return { value: inString, quoted: true, literal: true };
+  const dataLine = groups.op !== undefined ? dataLineValue(line, start, valueStart, !/\s/.test(groups.op)) : null;
+  if (quoted !== undefined) return { value: quoted, quoted: true, literal: dataLine !== null };
+  if (bareIsData) return { value: bare, quoted: false, literal: true };
+  if (dataLine !== null) {
+    const unquoted = /^(["'`])(.*)\1$/.exec(dataLine);
+    return unquoted ? { value: unquoted[2], quoted: true, literal: true } : { value: dataLine, quoted: false, literal: true };
+  }
+  if (groups.op !== undefined && isListPair(line, start, groups.op, end)) return { value: bare, quoted: false, literal: true };
+  if (CODE_AFTER.test(line.slice(end))) return null;
+  return { value: bare, quoted: false, literal: false };
+}
 
 const UUID_VALUE = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
 
 /** Calls whose result stands for a value held elsewhere: a lookup, a prompt, a translation. */
 const LOOKUP_CALL = /get|env|lookup|read|load|fetch|prompt|input|param|arg|option|flag|config|setting|secret|vault|resolve|translat|i18n|l10n|gettext|label|message|text|format|path|file|^_$|^t$|^tr$|^i$/i;
 
-function acceptBinding(match: string, parts: RegExpExecArray): boolean {
-  const name = parts.groups?.name ?? "";
-  const call = parts.groups?.call;
-  if (call !== undefined && !LITERAL_MACRO.test(call) && LOOKUP_CALL.test(call)) return false;
-  const strength = nameStrength(name);
-  const value = boundValue(parts);
-  if (strength === null || value === undefined) return false;
-  if (isBareKeyName(name) && UUID_VALUE.test(value)) return false;
-  const quoted = isQuoted(parts);
-  return judgeValue(strength, value, quoted, !quoted && isConfigLine(parts.input, parts.index, parts.index + match.length));
+/**
+ * Calls whose result is the literal they are given: a conversion, a
+ * constructor of a credential's type ("SecretStr", "new NetworkCredential",
+ * "ConvertTo-SecureString"). Any other call (from_pretrained, hash) makes
+ * of the literal something else.
+ */
+const HOLDS_ITS_ARGUMENT =
+  /(?:pass|pwd|secret|token|key|cred|auth|cipher|crypt)|(?:^|[.:])(?:str|String|bytes|bytearray|from|of|Some|Ok|Text|FString|QString|NSString|CString|strdup|to_string|SecureString|Sensitive|Masked|Hidden|Protected|Opaque)$/i;
+
+function acceptBinding(bareIsData: boolean) {
+  return (_match: string, parts: RegExpExecArray): boolean => {
+    const name = parts.groups?.name ?? "";
+    const call = parts.groups?.call;
+    if (call !== undefined && !LITERAL_MACRO.test(call) && (LOOKUP_CALL.test(call) || !HOLDS_ITS_ARGUMENT.test(call.split(/\.|::/).pop() ?? ""))) return false;
+    const strength = nameStrength(name);
+    if (strength === null) return false;
+    const bound = boundOf(parts, bareIsData);
+    if (bound === null) return false;
+    // A name that only may hold a credential ("session", "data-api", "storageKey") holds one when its value reads as generated.
+    const lookup = strength === "weak" || isBareKeyName(name);
+    if (lookup && UUID_VALUE.test(bound.value)) return false;
+    // A lookup's key is judged strictly only where its value is a data line's.
+    return judgeValue(bound.value, bound.quoted, bound.literal, lookup && (bound.quoted || !bound.literal));
+  };
 }
 
 /** A binding whose form says it holds a password, whatever words its name is made of: the value is no code. */
 function acceptPassword(_match: string, parts: RegExpExecArray): boolean {
-  const value = boundValue(parts);
-  return value !== undefined && judgeValue("strong", value, isQuoted(parts), true);
+  const bound = boundOf(parts, true);
+  return bound !== null && judgeValue(bound.value, bound.quoted, true);
 }
 
-function binding(id: string, name: string, source: string, description: string, hints: readonly string[] = HINTS): SecretRule {
+const secretOfBinding = (bareIsData: boolean) => (parts: RegExpExecArray) => boundOf(parts, bareIsData)?.value;
+
+function binding(id: string, name: string, source: string, description: string, hints: readonly string[] = HINTS, bareIsData = true): SecretRule {
   return {
     id,
     name,
@@ -206,8 +232,8 @@ function binding(id: string, name: string, source: string, description: string, 
     hints,
     caseInsensitive: true,
     broad: true,
-    secretOf: boundValue,
-    accept: acceptBinding,
+    secretOf: secretOfBinding(bareIsData),
+    accept: acceptBinding(bareIsData),
   };
 }
 
@@ -220,6 +246,9 @@ function decodesToUserPassword(value: string): boolean {
     return false;
   }
 }
+
+/** "user:password", quoted whole or not; a placeholder ("<user:password>") is no credential. */
+const USER_PASSWORD_VALUE = `(?:(?<uq>["'])[^\\s:"'<]+:(?<quoted>(?:(?!\\k<uq>)[^\\n])+)\\k<uq>|(?!<)[^\\s:"']+:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
 
 /** A password a command takes on its command line. */
 function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {
@@ -280,9 +309,11 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     // \"password\":\"…\" (JSON held in a string), R's password <- "…"; a quoted value may be wrapped in a
     // conversion, a constructor or a literal's macro: ConvertTo-SecureString "…", SecretStr("…"), new Password("…"),
     // TEXT("…"), FString(TEXT("…")).
-    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|<<?-(?!-))\\s*` +
+    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?(?<op>\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|<<?-(?!-))\\s*)` +
       `(?:${WRAPPER}${INNER_LITERAL_MACRO}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
     "A credential-like name bound to a value",
+    HINTS,
+    false,
   ),
   binding(
     "credential-xml-element",
@@ -319,7 +350,9 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     // The name starts its line (after ENV, ARG, export, set, #define) or is a command's flag; only a password's own
     // keyword stands anywhere, as in netrc's one-line form, so that prose ("no secret here") is left alone.
     `(?<![\\w$@.])(?:(?<=^\\s*(?:(?:env|arg|export|set|setenv|#\\s*define)\\s+)?)|(?<=(?:^|\\s)--?)|(?=(?:password|passwd|passphrase)\\b))` +
-      `(?<name>${NAME})[ \\t]+(?![=:])(?:${QUOTED_VALUE}|${BARE_VALUE})`,
+      `(?<name>${NAME})[ \\t]+(?![=:])(?:${QUOTED_VALUE}|${BARE_VALUE})` +
+      // Prose goes on after its words; a value ends its line, or stands before a comment, a flag or netrc's next keyword.
+      `(?=\\s*[;,)]?\\s*$|\\s+(?:#|//|--?\\w|\\\\$|&&|\\|)|\\s+(?:machine|login|account|password|passwd|port|default|macdef)\\s)`,
     "A credential-like name and its value, separated by blanks",
   ),
   {
@@ -346,9 +379,15 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
   },
   commandPassword(
     "curl-user-password",
-    // curl -u user:…, curl --user "user:…", wget --http-user.
-    `\\b(?:curl|wget)\\b[^|;&]*?\\s(?:-u|--user|-U|--proxy-user|--http-user)(?:\\s+|=)(?<uq>["']?)[^\\s:"']+:(?<bare>[^\\s"']+)\\k<uq>`,
+    // curl -u user:…, -uuser:…, --user=user:…, curl --user "user:…", -u 'user:…', wget --http-user.
+    `\\b(?:curl|wget)\\b[^|;&]*?\\s(?:-u|--user|-U|--proxy-user|--http-user)(?:\\s+|=|(?=[^\\s-]))${USER_PASSWORD_VALUE}`,
     ["curl", "wget"],
+  ),
+  commandPassword(
+    "bundler-credentials",
+    // Bundler's and Sidekiq's BUNDLE_<HOST>__COM=user:password, in the environment or a config file.
+    `\\bBUNDLE_[A-Z0-9_]*__[A-Z0-9_]+["']?\\s*[=:]\\s*${USER_PASSWORD_VALUE}`,
+    ["bundle_"],
   ),
   ...COMMAND_PASSWORD_FLAGS.map(commandFlag),
   // A password PowerShell turns into a secure string from plain text.

@@ -55,6 +55,8 @@ const PREFIXED: readonly SecretRule[] = [
   shape("dynatrace-api-token", "Dynatrace API Token", `dt0c01\\.[A-Za-z0-9]{24}\\.[A-Za-z0-9]{64}`, ["dt0c01."]),
   shape("easypost-api-token", "EasyPost API Token", `\\bEZ[AT]K[A-Za-z0-9]{54}\\b`, ["ezak", "eztk"]),
   shape("facebook-access-token", "Facebook Access Token", `\\bEAA[MC][A-Za-z0-9]{100,}`, ["eaam", "eaac"]),
+  // An app's access token is its id and its secret joined by "|".
+  shape("facebook-app-token", "Facebook App Access Token", `(?<![\\w|])\\d{15,17}\\|[0-9a-f]{32}(?![\\w|])`, ["|"]),
   shape("firebase-cloud-messaging-key", "Firebase Cloud Messaging Server Key", `AAAA[A-Za-z0-9_-]{7}:APA91b[A-Za-z0-9_-]{134}`, [":apa91b"]),
   shape("flutterwave-secret-key", "Flutterwave Secret Key", `FLWSECK(?:_TEST)?-[A-Za-z0-9]{12,32}(?:-X)?`, ["flwseck"]),
   shape("flyio-access-token", "Fly.io Access Token", `\\b(?:fo1_[\\w-]{43}|fm1[ar]_[A-Za-z0-9+/]{100,}={0,3}|fm2_[A-Za-z0-9+/]{100,}={0,3})`, ["fo1_", "fm1", "fm2_"]),
@@ -227,4 +229,17 @@ function keyedVendor([id, name, keywords, value]: (typeof KEYED_VENDORS)[number]
   };
 }
 
-export const KNOWN_SHAPE_RULES: readonly SecretRule[] = [...PREFIXED, ...KEYED_VENDORS.map(keyedVendor)];
+/** Secrets known by the file that holds them. */
+const KEY_FILES: readonly SecretRule[] = [
+  {
+    id: "rails-master-key",
+    name: "Rails Master Key",
+    // Rails keeps the key that opens its encrypted credentials alone in config/master.key or config/credentials/<env>.key.
+    regex: /^\s*([0-9a-f]{32}|[0-9a-f]{64})\s*$/g,
+    description: "The hex key of a Rails application's encrypted credentials",
+    hints: [],
+    files: /(?:^|\/)(?:master|credentials)\.key$|(?:^|\/)credentials\/[\w.-]+\.key$/,
+  },
+];
+
+export const KNOWN_SHAPE_RULES: readonly SecretRule[] = [...PREFIXED, ...KEYED_VENDORS.map(keyedVendor), ...KEY_FILES];

@@ -46,6 +46,7 @@ const KNOWN_EXAMPLES: Record<string, string> = {
   "dynatrace-api-token": j("dt0", "c01.", rnd(UP, 24), ".", rnd(AN, 64)),
   "easypost-api-token": j("EZ", "AK", rnd(AN, 54)),
   "facebook-access-token": j("EA", "AC", rnd(AN, 120)),
+  "facebook-app-token": j("1234567890", "12345|", rnd(HEX, 32)),
   "firebase-cloud-messaging-key": j("AAAA", rnd(AN, 7), ":APA", "91b", rnd(AN, 134)),
   "flutterwave-secret-key": j("FLW", "SECK_TEST-", rnd(HEX, 32), "-X"),
   "flyio-access-token": j("fo", "1_", rnd(AN, 43)),
@@ -144,7 +145,8 @@ const SYNTAXES: ReadonlyArray<readonly [string, (v: string) => string]> = [
 
 describe("known shapes", () => {
   it("has an example for every kind it knows", () => {
-    const ids = KNOWN_SHAPE_RULES.map((r) => r.id).filter((id) => !id.endsWith("-credential"));
+    // A rule of one kind of file has its example with its file's tests.
+    const ids = KNOWN_SHAPE_RULES.filter((r) => !r.files).map((r) => r.id).filter((id) => !id.endsWith("-credential"));
     expect(ids.filter((id) => !(id in KNOWN_EXAMPLES))).toEqual([]);
   });
 
@@ -154,6 +156,22 @@ describe("known shapes", () => {
       expect(findings.map((f) => f.patternId), `${syntax}: ${write(example)}`).toContain(id);
       expect(redactFoundSecrets(write(example)), syntax).not.toContain(example);
     }
+  });
+
+  it("every kind's token is found in a file's name, and the name keeps the rest of itself", () => {
+    const missed: string[] = [];
+    for (const [id, example] of Object.entries(KNOWN_EXAMPLES)) {
+      // A file name holds no blanks, slashes or quotes: a token of such characters cannot stand in one.
+      if (/[\s/"']/.test(example)) continue;
+      const path = `backup/${example}.txt`;
+      const diff = `diff --git a/${path} b/${path}\nnew file mode 100644\n--- /dev/null\n+++ b/${path}\n@@ -0,0 +1 @@\n+notes`;
+      const findings = scanLines(parseDiffLines(diff)).map((p) => p.finding);
+      if (!findings.some((f) => f.patternId === id)) missed.push(id);
+      const redacted = redactSecrets(diff, findings);
+      expect(redacted, id).not.toContain(example);
+      expect(redacted.split("\n")[0], id).toBe("diff --git a/backup/[REDACTED-SECRET].txt b/backup/[REDACTED-SECRET].txt");
+    }
+    expect(missed).toEqual([]);
   });
 
   it.each(Object.entries(KEYED_EXAMPLES))("%s is found by the vendor's name", (id, line) => {

@@ -24,4 +24,6 @@ export interface SecretRule {
    * names the finding.
    */
   broad?: boolean;
+  /** The files whose lines the rule reads, by path; without it, every line. */
+  files?: RegExp;
 }

@@ -3,11 +3,12 @@
 // know by its shape, then credentials known by the name they are bound to,
 // then secrets known by their shape alone. Vendor prefixes and key markers
 // are the ones each vendor documents publicly.
-import { CREDENTIAL_ASSIGNMENT_RULES, isConfigLine, judgeValue } from "./credentialAssignments";
+import { CREDENTIAL_ASSIGNMENT_RULES } from "./credentialAssignments";
 import { KNOWN_SHAPE_RULES } from "./knownSecretShapes";
 import type { SecretRule } from "./secretRule";
 import { opensCertificate, SHAPE_RULES } from "./secretShapes";
-import { isPlaceholder, readsAsPath } from "./valueShape";
+import { dataLineValue, judgeValue } from "./namedValue";
+import { readsAsPath } from "./valueShape";
 
 export type { SecretRule };
 
@@ -44,26 +45,19 @@ function mixedKeyMaterial(match: string, parts: RegExpExecArray): boolean {
   return /[0-9]/.test(match) && /[A-Z]/.test(match) && /[a-z]/.test(match) && !opensCertificate(parts[1]);
 }
 
-/** Words in lower-case ASCII: a passphrase ("correct horse battery"), where a label is capitalised or translated. */
-const PASSPHRASE = /^[a-z]+(?: [a-z]+)+$/;
-
 /**
- * A value bound to a password's or a key's name: placeholders ("changeme",
- * "${DB_PASSWORD}", "xxxx") are left alone, and the value is judged as the
- * binding layer judges it, so that code (a variable, a member chain) and labels
- * ("Contraseña") are too.
+ * A value bound to a password's or a key's name, judged as every binding is:
+ * any value but a placeholder, a reference, a label or code is a credential.
  */
-function boundValueJudged(strength: "strong" | "weak") {
-  return (match: string, parts: RegExpExecArray): boolean => {
-    const quoted = parts[1];
-    const value = quoted ?? parts[2];
-    if (value === undefined) return true;
-    if (isPlaceholder(value)) return false;
-    // A quoted key of twenty token characters is taken as it is; a quoted password must not read as a label.
-    if (quoted !== undefined) return strength === "weak" || judgeValue(strength, value, true) || PASSPHRASE.test(value);
-    return judgeValue(strength, value, false, isConfigLine(parts.input, parts.index, parts.index + match.length));
-  };
+function boundValueJudged(match: string, parts: RegExpExecArray): boolean {
+  const quoted = parts.groups?.pq;
+  const value = quoted ?? parts.groups?.pb;
+  if (value === undefined) return true;
+  if (quoted !== undefined) return judgeValue(value, true, true);
+  return judgeValue(value, false, dataLineValue(parts.input, parts.index, parts.index + match.length - value.length) !== null);
 }
+
+const boundSecret = (parts: RegExpExecArray) => parts.groups?.pq ?? parts.groups?.pb;
 
 function rule(
   id: string,
@@ -71,7 +65,7 @@ function rule(
   regex: RegExp,
   description: string,
   hints: readonly string[],
-  extra: Partial<Pick<SecretRule, "caseInsensitive" | "multiLine" | "accept" | "broad">> = {},
+  extra: Partial<Pick<SecretRule, "caseInsensitive" | "multiLine" | "accept" | "broad" | "secretOf">> = {},
 ): SecretRule {
   return { id, name, regex, description, hints, ...extra };
 }
@@ -177,24 +171,24 @@ const NAMED_RULES: readonly SecretRule[] = [
     "generic-api-key",
     "Generic API Key",
     new RegExp(
-      `(?:api[_-]?key|api[_-]?secret)${KEY_CLOSE}${OPERATOR}(?:["'\`]([A-Za-z0-9_-]{20,})["'\`]|([A-Za-z0-9_-]{20,})${LINE_END})`,
+      `(?:api[_-]?key|api[_-]?secret)${KEY_CLOSE}${OPERATOR}(?:(?<q>["'\`])(?<pq>[A-Za-z0-9_-]{20,})\\k<q>|(?<pb>[A-Za-z0-9_-]{20,})${LINE_END})`,
       "gi",
     ),
     "Generic API Key assignment",
     ["apikey", "api_key", "api-key", "apisecret", "api_secret", "api-secret"],
-    { caseInsensitive: true, broad: true, accept: boundValueJudged("weak") },
+    { caseInsensitive: true, broad: true, accept: boundValueJudged, secretOf: boundSecret },
   ),
   rule(
     "password-assignment",
     "Hardcoded Password",
     new RegExp(
       `(?:password|passwd|pwd|secret)(?:[_.-]?key)?${KEY_CLOSE}${OPERATOR}` +
-        `(?:["'\`]([^"'\`]{8,})["'\`]|(?![<{$]|process\\.|os\\.environ)([^\\s"'\`();,]{8,})${LINE_END})`,
+        `(?:(?<q>["'\`])(?<pq>(?:(?!\\k<q>)[^\\n]){8,})\\k<q>|(?![<{$]|process\\.|os\\.environ)(?<pb>[^\\s"'\`();,]{8,})${LINE_END})`,
       "gi",
     ),
     "Hardcoded password assignment",
     ["passw", "pwd", "secret"],
-    { caseInsensitive: true, broad: true, accept: boundValueJudged("strong") },
+    { caseInsensitive: true, broad: true, accept: boundValueJudged, secretOf: boundSecret },
   ),
   rule("jwt-token", "JSON Web Token", /eyJ[A-Za-z0-9_-]+\.eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+/g, "JSON Web Token", ["eyJ"]),
   rule("sendgrid-api", "SendGrid API Key", /SG\.[A-Za-z0-9_-]{22}\.[A-Za-z0-9_-]{43}/g, "SendGrid API Key", ["SG."]),

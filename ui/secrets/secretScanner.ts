@@ -7,6 +7,7 @@ import { blockLineText, blockMaterialOf, isBlankKeyLine, isBlockBodyLine, isKeyB
 import { literalSet } from "./literalSet";
 import { SECRET_RULES } from "./secretRules";
 import { scanDecodedTextWith } from "./secretShapes";
+import { isPlaceholder } from "./valueShape";
 
 export type { SecretFinding, SecretScanResult };
 
@@ -232,9 +233,16 @@ function firstCapture(match: RegExpExecArray): string | undefined {
   return undefined;
 }
 
+/**
+ * A header line as the shape rules read it: each folder and file name apart,
+ * without its extension, so that a token a name holds ends where the name's
+ * own part ends ("backup/<token>.txt").
+ */
+const fileNamesOf = (header: string) => header.replace(/\.[A-Za-z0-9]{1,8}(?=["\s]|$)/g, " ").replace(/\//g, " ");
+
 function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
   const scanned = lines[index];
-  const line = scanned.content;
+  const line = scanned.fileHeader ? fileNamesOf(scanned.content) : scanned.content;
   const covered = index <= state.coveredUntil;
   if (!covered && PUBLIC_BEGIN.test(line)) state.insidePublicBlock = true;
   // A key block's body is reported with the block, and a certificate's body is not secret.
@@ -246,6 +254,9 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
     const rule = SECRET_RULES[r];
     if (mayMatch[r] === 0 || (bodyOfBlock && (rule.broad || rule.id === PRIVATE_KEY_LINE))) continue;
     if (rule.multiLine && covered) continue;
+    if (rule.files && !rule.files.test(scanned.filePath)) continue;
+    // A diff's header lines name files: a name is read for the shapes of vendors' tokens, never as a binding or by its look.
+    if (scanned.fileHeader && rule.broad) continue;
     const regex = rule.regex;
     regex.lastIndex = 0;
     for (let match = regex.exec(line); match; match = regex.exec(line)) {
@@ -255,7 +266,8 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
       }
       if (rule.accept && !rule.accept(match[0], match)) continue;
       let matchedText = rule.secretOf ? rule.secretOf(match) : (firstCapture(match) ?? match[0]);
-      if (matchedText === undefined || matchedText === "") continue;
+      // A vendor's shape filled with a placeholder ("ghp_xxxx…", "AKIAXXXX…") stands for a token.
+      if (matchedText === undefined || matchedText === "" || isPlaceholder(matchedText)) continue;
       let start = match.index + Math.max(0, match[0].indexOf(matchedText));
       let end = start + matchedText.length;
       let endIndex = index;
@@ -275,7 +287,7 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
         matchedText,
         lineNumber: scanned.lineNumber,
         filePath: scanned.filePath,
-        lineContent: line,
+        lineContent: scanned.content,
       };
       if (endIndex > index) finding.endLineNumber = lines[endIndex].lineNumber;
       candidates.push({ rule: r, start, end, placed: { finding, index, endIndex } });
@@ -474,6 +486,20 @@ export function textLines(text: string, filePath = ""): ScanLine[] {
   return text.split("\n").map((content, i) => ({ filePath, lineNumber: i + 1, content }));
 }
 
+/**
+ * What a tool prints before a file's line: the read tool's "12| ", Claude
+ * Code's "    12→" or "    12<tab>", grep's "path:12:" and its context lines' "path-12-".
+ */
+const TOOL_LINE_PREFIX = /^(?: *\d+(?:\| ?|\u2192|\t)|[\w./@+-]+?(?::\d+:|-\d+-))/;
+
+/** The lines of a tool result or a message, each read as the file line it shows, without a tool's prefix. */
+export function resultLines(text: string): ScanLine[] {
+  return text.split("\n").map((line, i) => {
+    const prefix = TOOL_LINE_PREFIX.exec(line);
+    return { filePath: "", lineNumber: i + 1, content: prefix ? line.slice(prefix[0].length) : line };
+  });
+}
+
 /** djb2 over UTF-16 units, modulo 2^32, in lower-case base 36. */
 export function djb2Base36(text: string): string {
   let h = 5381;
@@ -564,6 +590,6 @@ export function redactSecrets(diff: string, findings: readonly SecretFinding[]):
  * the scanner finds in it redacted, and the given known values too.
  */
 export function redactFoundSecrets(text: string, known: readonly string[] = []): string {
-  const found = scanLines(textLines(text)).map((p) => p.finding);
+  const found = scanLines(resultLines(text)).map((p) => p.finding);
   return redactValues(text, [...new Set([...redactionValues(found), ...known])]);
 }

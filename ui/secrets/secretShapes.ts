@@ -4,7 +4,7 @@
 // or a "user:password" pair. Digests, identifiers and encoded images look
 // random too; the look-alikes are told apart by their context and shape.
 import type { SecretRule } from "./secretRule";
-import { DIGEST_HEX_LENGTHS, looksRandom, readsAsGenerated, readsAsHashedName, shannonEntropy } from "./valueShape";
+import { DIGEST_HEX_LENGTHS, looksRandom, readsAsGenerated, readsAsHashedName, readsAsWords, shannonEntropy } from "./valueShape";
 
 /** Prefixes that name a digest or an identifier, not a credential. */
 const DIGEST_PREFIXES = new Set([
@@ -119,9 +119,34 @@ export function scanDecodedTextWith(scan: (text: string) => boolean): void {
   decodedTextHoldsSecret = scan;
 }
 
+/** A name that says its value identifies something: "node_id", "commitSha", "etag". */
+const IDENTIFIER_CONTEXT = /(?:^|[^\w])[\w-]*(?:_id|Id|ID|_ids|^id|\bid|guid|uuid|sha|hash|etag|digest|checksum|revision|commit)["']?\s*[:=]\s*["']?$/;
+/** Inside a URL, before its query: a path, not a value. */
+const IN_URL_PATH = /[a-z][a-z0-9+.-]*:\/\/[^\s"'<>?#]*$/i;
+
+/** A piece of a path or an expression as people write it: lower-case words, a constant, words run together, a number. */
+const isWrittenPiece = (piece: string) =>
+  piece === "" || /^[a-z][a-z0-9]*(?:[_.-][a-z0-9]+)*$/.test(piece) || /^[A-Z][A-Z0-9]*(?:_[A-Za-z0-9]+)*$/.test(piece) || /^\d+$/.test(piece) || readsAsWords(piece) || /^[A-Za-z]{1,3}$/.test(piece);
+
+/** A piece of twenty characters or more that mixes digits and both cases at random: a key in a URL's path. */
+const randomPiece = (piece: string) => piece.length >= 20 && hasMixedClasses(piece) && readsAsGenerated(piece) && shannonEntropy(piece) >= 3.8;
+
+/**
+ * A path in a URL, or names joined by "/" or "+" ("download/solaris11-64/jq",
+ * "exponent+DECIMAL128_Bias"): a token only where one of its pieces is random on its own.
+ */
+function readsAsJoinedPieces(token: string, before: string): boolean {
+  const pieces = token.split(/[/+]/);
+  if (pieces.length < 2 && !IN_URL_PATH.test(before)) return false;
+  // Each piece is judged alone, as a token standing by itself would be.
+  if (pieces.some((piece) => piece.length >= 16 && (isRandomToken(piece, "", "") || randomPiece(piece)))) return false;
+  return IN_URL_PATH.test(before) || pieces.every(isWrittenPiece);
+}
+
 /** Whether a run of token characters, standing alone, is a generated credential. */
 export function isRandomToken(token: string, before: string, after: string): boolean {
-  if (DIGEST_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
+  if (DIGEST_CONTEXT.test(before) || IDENTIFIER_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
+  if (readsAsJoinedPieces(token, before)) return false;
   const bare = token.replace(/=+$/, "");
   const prefixed = /^([A-Za-z][A-Za-z0-9]{0,11})[_-]/.exec(bare);
   if (prefixed && DIGEST_PREFIXES.has(prefixed[1].toLowerCase())) return false;
@@ -198,7 +223,8 @@ function isEncryptionAlgorithm(bytes: Uint8Array, oid: number): boolean {
 
 /** Base64 of the longest "user:password" pair read: 64 characters of name and 192 of password. */
 const MAX_USER_PASSWORD_BASE64 = 344;
-const USER_PASSWORD = /^[\x21-\x39\x3b-\x7e]{1,64}:[\x21-\x7e][\x20-\x7e]{2,}$/;
+/** A user's name as services spell it ("deploy", "ci@acme.io", "CORP\\svc"), then ":" and the password. */
+const USER_PASSWORD = /^[\w.@+%\\-]{1,64}:[\x21-\x7e][\x20-\x7e]{2,}$/;
 
 export const SHAPE_RULES: readonly SecretRule[] = [
   {
@@ -222,11 +248,14 @@ export const SHAPE_RULES: readonly SecretRule[] = [
     description: "Base64 text that decodes to a user name and password",
     hints: [],
     broad: true,
-    accept: (match) => {
-      // A user name and password are short; a long run (an image, a font) is something else.
+    accept: (match, parts) => {
+      // A user name and password are short; a long run (an image, a font) is something else, and so is a data URI's file.
       if (match.length % 4 !== 0 || match.length > MAX_USER_PASSWORD_BASE64) return false;
+      if (DIGEST_CONTEXT.test(parts.input.slice(Math.max(0, parts.index - 16), parts.index))) return false;
       const bytes = decodeBase64(match);
-      return bytes !== null && USER_PASSWORD.test(String.fromCharCode(...bytes));
+      const text = bytes === null ? "" : String.fromCharCode(...bytes);
+      // GitHub's node ids are base64 of "04:User185566": a number, a type and a number.
+      return USER_PASSWORD.test(text) && !/^\d+:[A-Z][A-Za-z]+\d+$/.test(text);
     },
   },
   {
@@ -237,6 +266,6 @@ export const SHAPE_RULES: readonly SecretRule[] = [
     hints: [],
     broad: true,
     accept: (match, parts) =>
-      isRandomToken(match, parts.input.slice(Math.max(0, parts.index - 16), parts.index), parts.input.slice(parts.index + match.length)),
+      isRandomToken(match, parts.input.slice(Math.max(0, parts.index - 256), parts.index), parts.input.slice(parts.index + match.length)),
   },
 ];

@@ -108,28 +108,51 @@ export function readsAsHashedName(token: string): boolean {
 /** Texts that stand for a credential without being one. */
 const PLACEHOLDER_WORDS =
   /^(?:change[-_ ]?(?:me|it|this)|password\d?|passwd|secret|token|api[-_ ]?key|key|none|null|nil|undefined|true|false|yes|no|on|off|empty|default|example|sample|test|testing|dummy|fake|mock|placeholder|redacted|hidden|masked|todo|tbd|fixme|required|optional|string|value|\[redacted-secret\])$/i;
+/** Whole values that stand for one held elsewhere, or for none. */
 const PLACEHOLDER_SHAPES = [
   /^\$\{[^}]*\}$/, // ${VAR}
   /^\$\([^)]*\)$/, // $(VAR)
   /^\$[A-Za-z_][A-Za-z0-9_]*$/, // $VAR
   /^\{\{.*\}\}$/, // {{ template }}
   /^\{[A-Za-z_][\w.]*\}$/, // {name}
-  /^<[^<>]*>$/, // <your-key>
+  /^<[^<>]*>$/, // <your-key>, <user:password>
   /^%\(?[A-Za-z_]\w*\)?s?%?$/, // %(name)s, %NAME%
   /^#\{[^}]*\}$/, // #{ruby}
   /^@[A-Za-z_]\w*@$/, // @AUTOCONF@
   /^\[[A-Za-z_ -]+\]$/, // [your key]
   /^(.)\1+$/, // xxxxxx, ******, 000000
-  /x{4,}|\*{3,}|\.{3}|…|X{4,}/, // sk-xxxx…, ****
-  /^(?:your|my|enter|insert|put|replace|paste)[-_ ]/i,
-  /^your[A-Z]/,
-  /[-_ ](?:here|goes[-_ ]here)$/i,
-  /(?:example|placeholder|dummy|redacted|changeme|change_me|sample)/i,
+  // A vendor's prefix and a filler, with at most a few characters after it: "ghp_xxxx…", "AKIAXXXXXXXXXXXXXXXX", "sk-...abcd".
+  /^[\w-]{0,16}?(?:x{4,}|X{4,}|\*{4,}|\.{3,}|…+|•{3,}|#{4,})[xX*.…•#]*[\w-]{0,4}$/,
+  /^ENC\[[A-Za-z0-9_]+,data:.*\]$/, // a value SOPS encrypted
+  /^@Microsoft\.KeyVault\(.*\)$/, // an Azure Key Vault reference
+  /^!vault\b/, // an Ansible Vault value's tag
 ];
-/** A reference to a value held elsewhere: the environment, a vault, a variable. */
-const REFERENCES = /process\.env|import\.meta\.env|os\.environ|os\.getenv|getenv\(|System\.getenv|ENV\[|Environment\.GetEnvironmentVariable|secrets\.|vault:|\$\{\{/;
+/** Words a placeholder is written in: "your_api_key_here", "example-password", "<db password>". */
+const PLACEHOLDER_VOCABULARY = new Set([
+  "your", "my", "the", "a", "an", "here", "goes", "enter", "insert", "put", "replace", "paste", "add", "set", "new", "real",
+  "actual", "own", "example", "sample", "placeholder", "dummy", "fake", "mock", "test", "changeme", "change", "me", "this",
+  "it", "redacted", "secret", "password", "pass", "passwd", "pwd", "token", "key", "api", "access", "auth", "client", "app",
+  "db", "database", "user", "username", "admin", "value", "string", "private", "personal", "bot", "service", "account", "id",
+  "to", "with", "of", "for", "xxx", "xxxx", "todo", "fixme",
+]);
+const PLACEHOLDER_MARKERS = new Set(["your", "my", "here", "enter", "insert", "replace", "paste", "example", "sample", "placeholder", "dummy", "fake", "mock", "changeme", "redacted", "todo", "fixme"]);
+
+/** A value written only in a placeholder's words, one of them saying it is one. */
+function writtenAsPlaceholder(value: string): boolean {
+  if (!/^[A-Za-z][A-Za-z0-9 _.-]*$/.test(value)) return false;
+  const words = value
+    .replace(/([a-z])([A-Z])/g, "$1 $2")
+    .toLowerCase()
+    .split(/[^a-z]+/)
+    .filter(Boolean);
+  return words.length >= 2 && words.every((w) => PLACEHOLDER_VOCABULARY.has(w)) && words.some((w) => PLACEHOLDER_MARKERS.has(w));
+}
+
+/** A reference to a value held elsewhere, as a whole value: the environment, a vault, a secret store. */
+const REFERENCE =
+  /^(?:process\.env|import\.meta\.env|os\.environ|os\.getenv|getenv\(|System\.getenv|ENV(?:\[|\.fetch)|Environment\.GetEnvironmentVariable|secrets\.|vault:|\$\{\{|\$env:|env\()/;
 
 export function isPlaceholder(value: string): boolean {
   const v = value.trim();
-  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCES.test(v);
+  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v);
 }

@@ -1,0 +1,205 @@
+// How a value bound to a credential's name is judged, in every syntax alike:
+// its name already says it is a credential, so any value of eight or more
+// characters is one unless the whole value stands for a value held elsewhere
+// (a reference, a placeholder), is a text shown to someone (a label in a
+// language table), or is code (a variable, a member chain, a call). Its look,
+// random or not, plays no part: "correcthorsebattery" is a password.
+import { isPlaceholder, looksRandom, readsAsHashedName, readsAsWords } from "./valueShape";
+
+/** The shortest value a credential's name makes a credential. */
+export const MIN_NAMED_VALUE_LENGTH = 8;
+
+/** The authorization schemes whose word stands before the credential. */
+const AUTH_SCHEME = /^(?:basic|bearer|token|digest|apikey|api-key|sso-key|ssws|oauth|negotiate|ntlm)\s+(\S+)$/i;
+
+const YAML_REFERENCE = /^[!*&][\w.-]*$/;
+/** Letters, blanks and punctuation, in any script. */
+const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_\u2026\u060c\u061b\u061f\u3000-\u303f\uff00-\uff65-]+$/u;
+/** A passphrase: words in lower-case ASCII ("correct horse battery"), where a label is capitalised or translated. */
+const PASSPHRASE = /^[a-z]+(?: [a-z]+)+$/;
+/** A sentence, a message template or a format string. */
+const MESSAGE = /(?:\S+\s+){3,}\S|\{\{|\{\d*\}|%[sd]\b/u;
+/** Words in title case: a label ("Adobe Client Secret", "Show Value 2"). */
+const TITLE_CASE = /^(?:[\p{Lu}\d][\p{Ll}\d]*\s+)+[\p{Lu}\d][\p{Ll}\d]*$/u;
+const NON_ASCII_LETTER = /[^\x00-\x7f]/;
+
+/**
+ * A text shown to someone, not a credential: a sentence, a template, or a
+ * label of words with blanks or in a script of its own ("Redact & Review",
+ * "API-Schlüssel"). Lower-case ASCII words are a passphrase.
+ */
+function readsAsText(value: string): boolean {
+  if (PASSPHRASE.test(value)) return false;
+  if (LETTERS_ONLY.test(value) && (/\s/.test(value) || NON_ASCII_LETTER.test(value))) return true;
+  return TITLE_CASE.test(value) || (/\s/.test(value) && MESSAGE.test(value));
+}
+
+/** A word as code names things: letters with a vowel, capitalised or not ("hashed", "Password"), or a short one ("db", "id"). */
+const CODE_WORD = /^(?:[A-Z]?[a-z]*[aeiouy][a-z]*|[A-Z]*[AEIOUY][A-Z]*|[a-z]{2,3}|[A-Z]{2,3}|\d{1,2})$/;
+const isLongWord = (part: string) => part.length >= 3 && /[aeiouyAEIOUY]/.test(part);
+
+/**
+ * A name made of words: snake case, constants, camel case ("user_password",
+ * "DEFAULT_SECRET", "hashedPassword"). Each word reads as one, and most are
+ * long enough to: random letters seldom do.
+ */
+function readsAsName(value: string): boolean {
+  if (!/^[A-Za-z_$][\w$]*$/.test(value)) return false;
+  const parts = value
+    .replace(/([a-z0-9])([A-Z])/g, "$1 $2")
+    .split(/[_\s$]+/)
+    .filter(Boolean);
+  if (parts.length < 2 || !parts.every((p) => CODE_WORD.test(p))) return false;
+  if (parts.filter(isLongWord).length * 2 < parts.length + 1) return false;
+  return value.includes("_") || (/^[a-z]/.test(value) && readsAsWords(value));
+}
+
+/** Words that name a credential, as a variable holding one is named ("hashedPassword", "DB_PASS", "access_token"). */
+const CREDENTIAL_PART = /^(?:pass(?:word|wd|phrase)?s?|pwd|pw|secrets?|tokens?|keys?|auth|credentials?|creds?|hash(?:ed)?|api)$/i;
+
+/** In a data line, only a name made of words, one of them a credential's, is a variable: random letters seldom are. */
+function readsAsCredentialVariable(value: string): boolean {
+  if (!readsAsName(value)) return false;
+  return value
+    .replace(/([a-z0-9])([A-Z])/g, "$1 $2")
+    .split(/[_\s$]+/)
+    .some((p) => CREDENTIAL_PART.test(p));
+}
+
+/** A member chain of names: "self.password", "config.db.password", "Settings::SECRET", "req->token". */
+function readsAsMemberChain(value: string): boolean {
+  const parts = value.split(/\.|::|->/);
+  return parts.length >= 2 && parts.every((p) => /^[A-Za-z_$][\w$]*$/.test(p) && (CODE_WORD.test(p) || readsAsName(p)));
+}
+
+/** An unquoted value that is code: in code any name is a variable, in a data line only a name made of words is. */
+function readsAsCode(value: string, literal: boolean): boolean {
+  if (readsAsMemberChain(value) || REGEX_LITERAL.test(value)) return true;
+  if (literal) return readsAsCredentialVariable(value);
+  // In code an unquoted value is an expression unless it holds what none holds.
+  return /^[!~]*[\w$.:>-]+$/.test(value);
+}
+
+/** A regular expression's literal: "/\s?auto?\s?/i". */
+const REGEX_LITERAL = /^\/.+\/[dgimsuy]*$/;
+
+/** A place, not a credential: a URL (one with a password has a rule of its own), a file path, a file name. */
+const ADDRESS =
+  /^(?:[\w.-]+:(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/\S+|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
+const FILE_NAME = /^[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini)$/;
+/** A path's folders are words: "run/secrets/db_password", "/etc/ssl/private". */
+const isWordSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment) && /[a-z]{2}/.test(segment);
+function readsAsAddress(value: string): boolean {
+  if (!ADDRESS.test(value)) return false;
+  if (/^[a-z][a-z0-9+.-]*:\/\//.test(value) || /\.[a-z]{2,4}$/.test(value) && !value.includes("/")) return true;
+  const segments = value
+    .replace(/^[\w.-]+:(?=\/)/, "")
+    .split(/[/\\]/)
+    .filter((segment) => segment !== "" && segment !== "." && segment !== "..");
+  // One folder or file alone is a path only as a file name of a known kind ("./password.txt").
+  return (segments.length >= 2 || FILE_NAME.test(segments[0] ?? "")) && segments.every(isWordSegment);
+}
+
+/** YAML's tags that stand for a value held elsewhere: CloudFormation's "!Ref", "!Sub", Ansible's "!vault". */
+const YAML_REFERENCE_TAG = /^!(?:Ref|Sub|GetAtt|ImportValue|FindInMap|Join|Select|Split|If|Base64|vault|env|secret|include)\b/;
+
+/** A value that stands for one held elsewhere, as a whole. */
+const standsForValue = (value: string) => isPlaceholder(value) || YAML_REFERENCE.test(value) || YAML_REFERENCE_TAG.test(value);
+
+/**
+ * The word "password" as languages without letters of their own write it: a
+ * label in a language table ("password": "Kennwort"), not a password.
+ */
+const PASSWORD_IN_LANGUAGES = new Set([
+  "kennwort", "passwort", "wachtwoord", "salasana", "passord", "adgangskode", "contrasenya", "senha", "parola",
+  "parool", "heslo", "haslo", "jelszo", "lozinka", "geslo", "sifre", "wagwoord", "losenord", "geheimnis",
+  "schluessel", "zugangsdaten", "anmeldedaten",
+]);
+
+/**
+ * Whether a value bound to a credential's name is a credential. `literal`
+ * when the binding is a data line (`.env`, ini, properties, YAML, a
+ * connection string's pair), where an unquoted word is the value itself.
+ * `lookup` for a name that is as often a lookup's key as a secret (`key`
+ * alone): its value must read as generated.
+ */
+export function judgeValue(raw: string, quoted: boolean, literal = false, lookup = false): boolean {
+  let value = raw.trim();
+  const scheme = AUTH_SCHEME.exec(value);
+  if (scheme) value = scheme[1];
+  if (value.length < MIN_NAMED_VALUE_LENGTH || standsForValue(value) || readsAsText(value) || readsAsAddress(value)) return false;
+  if (PASSWORD_IN_LANGUAGES.has(value.toLowerCase()) || readsAsHashedName(value)) return false;
+  if (!quoted && readsAsCode(value, literal)) return false;
+  if (lookup && !literal) return !/\s/.test(value) && !readsAsHashedName(value) && looksRandom(value, 12);
+  return true;
+}
+
+/** What may stand before a data line's name: "export", Dockerfile's ENV or ARG, csh's setenv, systemd's Environment=, a YAML list's "-". */
+const DATA_LINE_LEAD = /^\s*(?:(?:export|env|arg|set|setenv)\s+|environment=["']?|-\s+)?["']?[\w.$@-]*$/i;
+/** A data line's binding: "=", make's "?=" or ":", with blanks or none around it, never "==", "=>", "=~", ":=" or "::". */
+const DATA_OPERATOR = /^\\?["'`]?[\w.$@-]*\\?["'`]?\]?\s*(?:\?=|=(?![=~>])|:(?![:=/]))/;
+/** An object's member as the target: "this.token = …", "self.password = …", Ruby's "@secret = …". */
+const MEMBER_TARGET = /^(?:this|self|that|me|cls)\.|^@[A-Za-z_]/;
+/** A member through a pointer: "key_defs->keys_next". */
+const POINTER_MEMBER = /[A-Za-z_]\w*->[A-Za-z_]/;
+/** A call with its arguments: "$.inArray(e.keyCode, [40])", "getpass()". */
+const CALL = /(?:^|[^\w$])[A-Za-z_$][\w$.]*\([^()]*\)/;
+/** A comment after a blank ends a data line's value: ini's "#" and ";", and "//". */
+const LINE_COMMENT = /\s+(?:#|;|\/\/).*$/;
+
+/**
+ * The value of a data line (`KEY=value`, `key = value`, `key: value`): the
+ * rest of the line after its binding, without a comment, or null when the
+ * binding from `start` to `operatorEnd` does not begin a data line.
+ */
+export function dataLineValue(line: string, start: number, operatorEnd: number, joined = false): string | null {
+  const lead = line.slice(0, start);
+  if (!DATA_LINE_LEAD.test(lead) || !DATA_OPERATOR.test(line.slice(start, operatorEnd)) || MEMBER_TARGET.test(line.slice(start))) return null;
+  // A member of an object written one to a line ends with ",".
+  // YAML's "!!str" says the value is a string.
+  let rest = line.slice(operatorEnd).replace(LINE_COMMENT, "").trim().replace(/,$/, "").replace(/^!!\w+\s+/, "");
+  // A line quoted whole (systemd's Environment="KEY=value") ends with its quote.
+  const opening = /["']$/.exec(lead)?.[0];
+  if (opening !== undefined && rest.endsWith(opening)) rest = rest.slice(0, -1);
+  // A statement of code: it ends with ";", opens a block, or calls or indexes something.
+  if ((/;$|^\{|\{$|^[A-Za-z_$][\w$.]*\s*[([]/.test(rest) || CALL.test(rest) || POINTER_MEMBER.test(rest)) && !/^["']/.test(rest)) return null;
+  // "KEY=value command …": the shell's environment for one command ends at the first blank.
+  const first = /^(\S+)\s/.exec(rest);
+  if (joined && first && first[1].length >= MIN_NAMED_VALUE_LENGTH && !/^["']/.test(rest)) return first[1];
+  return rest;
+}
+
+/**
+ * The value of a binding that begins a string (`-H 'Api-Token: value'`,
+ * `-e "TOKEN=value"`, `["GH_TOKEN=value"]`): the rest of the string, or null
+ * when the binding does not begin one.
+ */
+export function stringValue(line: string, start: number, valueStart: number): string | null {
+  const quote = line[start - 1];
+  if (quote !== '"' && quote !== "'" && quote !== "`") return null;
+  const close = line.indexOf(quote, valueStart);
+  return close < 0 ? null : line.slice(valueStart, close).trim();
+}
+
+/**
+ * A pair in a list of pairs: "?a=b&token=…&c=d", ";Password=…;", libpq's
+ * "host=db password=… sslmode=require", a command's environment
+ * ("PGPASSWORD=… psql", "-e TOKEN=…"), kubectl's "--from-literal=password=…".
+ */
+const PAIR_BEFORE = /(?:^|[?&;=:]|\s)$/;
+const PAIR_AFTER = /^(?:$|[&;\s"'])/;
+/** A command's flag: "--password=…", "-token=…", followed by a blank or the line's end. */
+const FLAG_BEFORE = /(?:^|\s)--?$/;
+
+/** Whether the unquoted value ending at `valueEnd`, bound with "=" as `operator`, is a pair in a list of pairs or a command's flag. */
+export function isListPair(line: string, start: number, operator: string, valueEnd: number): boolean {
+  if (!/^[=:]$/.test(operator.trim()) || /\s/.test(operator)) return false;
+  const after = line.slice(valueEnd);
+  // A statement of code ends with ";" at the end of its line, after a name at its start.
+  if (/^;\s*$/.test(after) && !/[;?&]/.test(line.slice(0, start))) return false;
+  if (FLAG_BEFORE.test(line.slice(0, start))) return /^(?:$|\s)/.test(after);
+  return PAIR_BEFORE.test(line.slice(0, start)) && PAIR_AFTER.test(after);
+}
+
+/** Code after an unquoted value: a call, an index, a member, an operator. */
+export const CODE_AFTER = /^\s*(?:[([.]|->|::|\?|\+|-(?!-)|\*|\/|\|\||&&|\b(?:or|and|if|else|unless)\b)/;

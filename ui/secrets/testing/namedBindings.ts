@@ -1,0 +1,148 @@
+// Credentials bound to a name, generated: every credential name in every
+// syntax that binds a name to a value, with values drawn at random. A value a
+// redaction leaves in the text was sent.
+
+/** The names a credential goes by, spelt as programs and files spell them. */
+export const CREDENTIAL_NAMES: readonly string[] = [
+  "password", "PASSWORD", "Password", "passwd", "pwd", "PWD", "pass", "secret", "SECRET", "token", "Token",
+  "credential", "credentials", "auth", "passphrase", "db_password", "DB_PASS", "dbPassword", "mysql.password",
+  "smtp-pass", "adminPwd", "root_passwd", "api_key", "apiKey", "API-KEY", "ApiKey", "secret_key", "SecretKey",
+  "access_token", "accessToken", "refresh_token", "client_secret", "clientSecret", "app_secret", "auth_token",
+  "AUTH_KEY", "private_key", "privateKey", "signing_key", "encryption_key", "master_key", "jwt_secret",
+  "session_secret", "github_token", "SLACK_BOT_TOKEN", "x-api-token", "bearer_token", "webhook_secret",
+  "service_credential", "spring.datasource.password", "ldap.bind.pwd", "redis_pass", "DOCKER_AUTH",
+];
+
+/** Names a header carries a credential in. */
+export const HEADER_NAMES: readonly string[] = ["Api-Token", "Token", "X-Auth-Token", "X-Api-Key", "Private-Token", "X-Access-Token", "Api-Key", "X-Secret"];
+
+/** [syntax, the characters its unquoted or quoted value may hold unescaped, how it binds a name to a value]. */
+export type Syntax = readonly [string, "bare" | "query" | "semicolon" | "quoted-double" | "quoted-single" | "xml", (name: string, value: string) => string];
+
+const env = (name: string) => name.replace(/[^A-Za-z0-9]+/g, "_").toUpperCase();
+
+export const SYNTAXES: readonly Syntax[] = [
+  [".env", "bare", (n, v) => `${env(n)}=${v}`],
+  ["shell export", "bare", (n, v) => `export ${env(n)}=${v}`],
+  ["shell export quoted", "quoted-double", (n, v) => `export ${env(n)}="${v}"`],
+  ["key = value (ini, properties, conf)", "bare", (n, v) => `${n} = ${v}`],
+  ["key=value in an ini section", "bare", (n, v) => `[database]\n${n}=${v}`],
+  ["key: value (YAML)", "bare", (n, v) => `db:\n  ${n}: ${v}`],
+  ["YAML quoted", "quoted-single", (n, v) => `  ${n}: '${v}'`],
+  ["TOML", "quoted-double", (n, v) => `[service]\n${n} = "${v}"`],
+  ["JSON", "quoted-double", (n, v) => `{"user": "app", "${n}": "${v}"}`],
+  ["XML element", "xml", (n, v) => `<config><${n.replace(/\./g, "-")}>${v}</${n.replace(/\./g, "-")}></config>`],
+  ["XML attribute", "quoted-double", (n, v) => `<datasource user="app" ${n.replace(/\./g, "-")}="${v}" />`],
+  ["key and value attributes", "quoted-double", (n, v) => `<add key="${n}" value="${v}" />`],
+  ["JDBC parameter", "query", (n, v) => `jdbc:mysql://db:3306/app?user=app&${n}=${v}&useSSL=true`],
+  ["URL query", "query", (n, v) => `https://api.example.com/v1/items?${n}=${v}`],
+  ["connection string", "semicolon", (n, v) => `Server=db;Database=app;User Id=sa;${n}=${v};Encrypt=true`],
+  ["libpq DSN", "semicolon", (n, v) => `host=db port=5432 dbname=app user=app ${n}=${v} sslmode=require`],
+  ["systemd Environment=", "bare", (n, v) => `[Service]\nEnvironment=${env(n)}=${v}`],
+  ["systemd Environment= quoted", "quoted-double", (n, v) => `Environment="${env(n)}=${v}"`],
+  ["C #define", "quoted-double", (n, v) => `#define ${env(n)} "${v}"`],
+  ["JavaScript const", "quoted-double", (n, v) => `const ${env(n).toLowerCase()} = "${v}";`],
+  ["Python", "quoted-single", (n, v) => `${env(n).toLowerCase()} = '${v}'`],
+  ["Go :=", "quoted-double", (n, v) => `${env(n).toLowerCase()} := "${v}"`],
+  ["PHP array", "quoted-single", (n, v) => `'${n}' => '${v}',`],
+  ["command flag", "bare", (n, v) => `deploy --${n.replace(/[._]/g, "-").toLowerCase()}=${v} --verbose`],
+  ["command flag after a blank", "bare", (n, v) => `deploy --${n.replace(/[._]/g, "-").toLowerCase()} ${v}`],
+];
+
+/** Syntaxes with a fixed name: [syntax, value characters, the text]. */
+export const FIXED_SYNTAXES: readonly Syntax[] = [
+  ["netrc", "bare", (_n, v) => `machine api.example.com login deploy password ${v}`],
+  ["netrc lines", "bare", (_n, v) => `machine api.example.com\n  login deploy\n  password ${v}`],
+  ["curl -u", "bare", (_n, v) => `curl -u deploy:${v} https://api.example.com`],
+  ["curl -u single-quoted", "quoted-single", (_n, v) => `curl -u 'deploy:${v}' https://api.example.com`],
+  ["curl --user double-quoted", "quoted-double", (_n, v) => `curl --user "deploy:${v}" https://api.example.com`],
+  ["curl -u joined", "bare", (_n, v) => `curl -s -udeploy:${v} https://api.example.com`],
+  ["curl --user=", "bare", (_n, v) => `curl --user=deploy:${v} https://api.example.com`],
+  ["Bundler credentials", "bare", (_n, v) => `BUNDLE_GEMS__CONTRIBSYS__COM=deploy:${v}`],
+  ["Bundler credentials exported", "quoted-double", (_n, v) => `export BUNDLE_ENTERPRISE__EXAMPLE__COM="deploy:${v}"`],
+];
+
+const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const DIGITS = "0123456789";
+/** Symbols a password holds; each syntax drops those it would have to escape. */
+const SYMBOLS = "!@#$%^*()-_=+[]{}:,.?/~|'\"&;<>\\`";
+
+const UNALLOWED: Record<Syntax[1], string> = {
+  // Blanks, quotes, a comment's start after a blank and the separators end an unquoted value.
+  bare: "'\"`\\;,&<>(){}[]#",
+  query: "'\"`\\;,&<>(){}[]#=?+%",
+  semicolon: "'\"`\\;,&<>(){}[]#=",
+  "quoted-double": "\"\\`$",
+  "quoted-single": "'\\`$",
+  xml: "<>&\"'",
+};
+
+/** The kinds of values drawn. */
+export const VALUE_KINDS = ["letters", "letters and digits", "with symbols"] as const;
+export type ValueKind = (typeof VALUE_KINDS)[number];
+
+/** A small seeded generator (mulberry32): the same seed draws the same values. */
+export function seededRandom(seed: number): () => number {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/**
+ * A value of 8 to 40 characters of one kind, fit for a syntax. Its first
+ * character is a letter or digit: "$x", "%x%" or "<x>" at its start make it a
+ * reference to a value held elsewhere.
+ */
+export function drawValue(random: () => number, kind: ValueKind, syntax: Syntax[1]): string {
+  const symbols = [...SYMBOLS].filter((c) => !UNALLOWED[syntax].includes(c)).join("");
+  const alphabet = kind === "letters" ? LETTERS : kind === "letters and digits" ? LETTERS + DIGITS : LETTERS + DIGITS + symbols + symbols;
+  const length = 8 + Math.floor(random() * 33);
+  const pick = (from: string) => from[Math.floor(random() * from.length)];
+  let value = pick(kind === "letters" ? LETTERS : LETTERS + DIGITS);
+  while (value.length < length) value += pick(alphabet);
+  // A symbol value holds at least one symbol; the last character is no blank-ended comment or escape.
+  if (kind === "with symbols" && !/[^A-Za-z0-9]/.test(value) && symbols.length > 0) value = value.slice(0, -1) + pick(symbols) + pick(LETTERS);
+  return value;
+}
+
+/** One binding that was sent: its syntax, its name and the text. */
+export interface Sent {
+  syntax: string;
+  name: string;
+  kind: ValueKind;
+  text: string;
+}
+
+/**
+ * Every cell (name x syntax x kind) with `draws` values each, through
+ * `redact`: the bindings whose value is still in what it returns.
+ */
+export function sentBindings(redact: (text: string) => string, draws: number, seed = 1): { cells: number; checked: number; sent: Sent[] } {
+  const random = seededRandom(seed);
+  const sent: Sent[] = [];
+  let cells = 0;
+  let checked = 0;
+  const cell = (syntax: Syntax, name: string) => {
+    for (const kind of VALUE_KINDS) {
+      cells += 1;
+      for (let i = 0; i < draws; i += 1) {
+        const value = drawValue(random, kind, syntax[1]);
+        const text = syntax[2](name, value);
+        checked += 1;
+        if (redact(text).includes(value)) sent.push({ syntax: syntax[0], name, kind, text });
+      }
+    }
+  };
+  for (const syntax of SYNTAXES) for (const name of CREDENTIAL_NAMES) cell(syntax, name);
+  for (const name of HEADER_NAMES) {
+    cell(["header", "bare", (n, v) => `${n}: ${v}`], name);
+    cell(["curl header", "quoted-single", (n, v) => `curl -H '${n}: ${v}' https://api.example.com`], name);
+  }
+  for (const syntax of FIXED_SYNTAXES) cell(syntax, "");
+  return { cells, checked, sent };
+}
