@@ -232,23 +232,30 @@ describe("asset diff views", () => {
     await shot("uasset-material-view");
   });
 
-  it("keeps the header readable and the graph usable in a 1024 x 700 window", async () => {
+  it("keeps the header readable and the graph and change list usable in 1024 x 700 and 1000 x 600 windows", async () => {
     const before = await program.session.windowRect();
-    await program.session.setWindowRect({ width: 1024, height: 700 });
     try {
-      await until("window.innerWidth <= 1030 && window.innerHeight <= 710");
-      await openCommitAsset(revs[2], "Content/BP_Hero.uasset");
-      await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
-      // No part of the header is cut: each shows all of its text.
-      const cut = await page(`return [...document.querySelectorAll('[data-testid=uasset-header] > *, [data-testid=uasset-header] label span')]
-        .filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent)`);
-      assert.deepEqual(cut, []);
-      const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
-      assert.match(header, /^Blueprint\+\d+~\d+−\d+/);
-      assert.match(header, /Show editor-internal/);
-      await shot("uasset-view-1024x700");
-      const height = await page("return document.querySelector('[data-testid=uasset-graph]').getBoundingClientRect().height");
-      assert.ok(height >= 200, `graph ${height} px tall`);
+      for (const [width, height] of [[1024, 700], [1000, 600]]) {
+        await program.session.setWindowRect({ width, height });
+        await until(`window.innerWidth <= ${width + 6} && window.innerHeight <= ${height + 10}`);
+        await openCommitAsset(revs[2], "Content/BP_Hero.uasset");
+        await until("document.querySelectorAll('[data-testid=uasset-graph] [data-node]').length > 0");
+        // No part of the header is cut: each shows all of its text.
+        const cut = await page(`return [...document.querySelectorAll('[data-testid=uasset-header] > *, [data-testid=uasset-header] label span')]
+          .filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent)`);
+        assert.deepEqual(cut, []);
+        const header = await page("return document.querySelector('[data-testid=uasset-header]').textContent");
+        assert.match(header, /^Blueprint\+\d+~\d+−\d+/);
+        assert.match(header, /Show editor-internal/);
+        await shot(`uasset-view-${width}x${height}`);
+        // A view too short for both scrolls as a whole; neither the graph nor the list is crushed.
+        const sizes = await page("return ['uasset-graph', 'uasset-changes'].map((id) => document.querySelector(`[data-testid=${id}]`).getBoundingClientRect().height)");
+        assert.ok(sizes[0] >= 200, `graph ${sizes[0]} px tall at ${width} x ${height}`);
+        assert.ok(sizes[1] >= 150, `change list ${sizes[1]} px tall at ${width} x ${height}`);
+        await page("const v = document.querySelector('[data-slot=uasset-diff]'); v.scrollTop = v.scrollHeight; return true;");
+        await shot(`uasset-view-${width}x${height}-scrolled`);
+        await page("document.querySelector('[data-slot=uasset-diff]').scrollTop = 0; return true;");
+      }
     } finally {
       await program.session.setWindowRect({ width: before.width, height: before.height });
     }

@@ -27,6 +27,12 @@ type Tab = "graph" | "changes";
 
 /** The graph's part of the view above the change list: over half, and in a short view enough to work in. */
 const GRAPH_SHARE = "max(55%, min(300px, 100% - 48px))";
+/**
+ * The least the graph section and the change list below it are given: a view too short for both
+ * scrolls as a whole rather than crushing either.
+ */
+const GRAPH_MIN_HEIGHT = 280;
+const CHANGE_LIST_MIN_HEIGHT = 160;
 
 /** Whether a reply has a graph to show, known without pairing its graphs. */
 function replyHasGraphs(reply: AssetDiff): boolean {
@@ -163,7 +169,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
   };
 
   return (
-    <div className="flex h-full min-h-0 flex-col text-text" data-slot="uasset-diff">
+    <div className="flex h-full min-h-0 flex-col overflow-y-auto text-text" data-slot="uasset-diff">
       {/* A narrow view wraps the header onto a second line rather than cut its words. */}
       <div className="flex min-h-8 shrink-0 flex-wrap items-center gap-x-3 gap-y-0.5 border-b border-border px-3 py-1 text-xs whitespace-nowrap" data-testid="uasset-header">
         <span className="font-medium" title={reply.assetClass}>{reply.assetClass}</span>
@@ -213,11 +219,13 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
       </div>
       <ReadingBanners summary={exportsSummary} />
       {graphOpen && !graph && (
-        <div className="shrink-0 border-b border-border" style={{ height: hasRows ? GRAPH_SHARE : "100%", background: GRAPH_COLORS.background }}
+        <div className="shrink-0 border-b border-border"
+          style={{ height: hasRows ? GRAPH_SHARE : "100%", minHeight: GRAPH_MIN_HEIGHT, background: GRAPH_COLORS.background }}
           data-testid="uasset-graph-pending" />
       )}
       {graphOpen && graph && (
-        <div className="flex min-h-0 flex-col border-b border-border" style={{ height: hasRows ? GRAPH_SHARE : "100%" }}>
+        <div className="flex shrink-0 flex-col border-b border-border" style={{ height: hasRows ? GRAPH_SHARE : "100%", minHeight: GRAPH_MIN_HEIGHT }}
+          data-testid="uasset-graph-section">
           {graphs.length > 1 && (
             <div className="flex shrink-0 gap-1 overflow-x-auto px-2 py-1 text-xs">
               {graphs.map((g, i) => {
@@ -257,19 +265,21 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
         </div>
       )}
       {!(graphOpen && !hasRows) && (
-        <GroupedChangeRows
-          groups={shownGroups}
-          testId="uasset-changes"
-          header={(group) => <GroupHeader group={group} />}
-          row={(row, group) => <ChangeRow row={row} group={group.name} />}
-          empty={
-            <div className="flex h-full flex-col items-center justify-center gap-1 p-4 text-xs text-text-muted">
-              <span data-testid="uasset-no-changes">{noChangesText(exportsSummary, t)}</span>
-              {stats.ignored > 0 && <span>{t("uassetDiff.onlyIgnored", { count: stats.ignored })}</span>}
-            </div>
-          }
-          after={<ParserNotes notes={reply.unparsedNotes} />}
-        />
+        <div className="flex flex-1 flex-col" style={{ minHeight: graphOpen ? CHANGE_LIST_MIN_HEIGHT : 0 }}>
+          <GroupedChangeRows
+            groups={shownGroups}
+            testId="uasset-changes"
+            header={(group) => <GroupHeader group={group} />}
+            row={(row, group) => <ChangeRow row={row} group={group.name} />}
+            empty={
+              <div className="flex h-full flex-col items-center justify-center gap-1 p-4 text-xs text-text-muted">
+                <span data-testid="uasset-no-changes">{noChangesText(exportsSummary, t)}</span>
+                {stats.ignored > 0 && <span>{t("uassetDiff.onlyIgnored", { count: stats.ignored })}</span>}
+              </div>
+            }
+            after={<ParserNotes notes={reply.unparsedNotes} />}
+          />
+        </div>
       )}
     </div>
   );
