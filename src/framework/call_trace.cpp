@@ -24,8 +24,6 @@ bool call_trace_on() {
     return state == 2;
 }
 
-void set_call_trace(bool on) { trace_state.store(on ? 2 : 1, std::memory_order_relaxed); }
-
 double trace_clock_ms() {
     using namespace std::chrono;
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();

@@ -12,9 +12,8 @@
 
 namespace quorvane::framework {
 
-// Read once from the environment, unless set_call_trace was called before.
+// Read once from the environment.
 bool call_trace_on();
-void set_call_trace(bool on);
 
 // The wall clock in milliseconds since the epoch, as the page's Date.now() counts.
 double trace_clock_ms();

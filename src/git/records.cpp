@@ -106,10 +106,10 @@ void to_json(Json& j, const FileStatus& v) {
 
 void to_json(Json& j, const WorkingDirStatus& v) {
     j = Json::object();
-    serialize_file_status(j, "staged", v.staged);
-    serialize_file_status(j, "unstaged", v.unstaged);
+    j["staged"] = Json(v.staged);
+    j["unstaged"] = Json(v.unstaged);
     j["untracked"] = v.untracked;
-    serialize_file_status(j, "conflicted", v.conflicted);
+    j["conflicted"] = Json(v.conflicted);
     for (std::size_t i = 0; i < v.untracked.size(); ++i)
         if (auto bytes = path_byte_form(v.untracked[i])) j["untracked_raw_paths"][std::to_string(i)] = *bytes;
 }
@@ -123,11 +123,7 @@ void to_json(Json& j, const RepoInfo& v) {
 }
 
 Json serialize_commit(const Commit& commit) { return Json(commit); }
-Json serialize_sha_ref(const ShaRef& ref) { return Json(ref); }
 Json serialize_file_diff(const FileDiff& diff) { return Json(diff); }
-void serialize_file_status(Json& object, const std::string& key, const std::vector<FileStatus>& entries) {
-    object[key] = Json(entries);
-}
 Json serialize_repo_info(const RepoInfo& info) { return Json(info); }
 Json serialize_diff_result(const DiffResult& result) { return Json(result); }
 

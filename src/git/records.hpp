@@ -5,8 +5,8 @@
 //
 // Writers: to_json(ordered_json&, const T&) for each record (so a command may
 // return a record or a vector of records directly), plus the named writers
-// serialize_commit, serialize_sha_ref, serialize_file_diff, serialize_file_status,
-// serialize_repo_info and serialize_diff_result, which give the JSON value of a reply.
+// serialize_commit, serialize_file_diff, serialize_repo_info and
+// serialize_diff_result, which give the JSON value of a reply.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <memory>
@@ -146,10 +146,7 @@ void to_json(Json& j, const WorkingDirStatus& v);
 void to_json(Json& j, const RepoInfo& v);
 
 Json serialize_commit(const Commit& commit);
-Json serialize_sha_ref(const ShaRef& ref);
 Json serialize_file_diff(const FileDiff& diff);
-// Adds `key` with the array of `entries` to `object` (the staged / unstaged members).
-void serialize_file_status(Json& object, const std::string& key, const std::vector<FileStatus>& entries);
 Json serialize_repo_info(const RepoInfo& info);
 Json serialize_diff_result(const DiffResult& result);
 

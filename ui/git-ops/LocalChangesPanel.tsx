@@ -38,7 +38,6 @@ function Placeholder({ second }: { second: string }) {
   );
 }
 
-/** The hunk buttons of the selected file: they act on the list the file was picked from. */
 /** The store fields this view draws from. */
 const LOCAL_CHANGES_FIELDS = [
   "abortCherryPick", "abortMerge", "abortRebase", "abortRevert", "addToGitignore", "amendCommit",
@@ -49,6 +48,7 @@ const LOCAL_CHANGES_FIELDS = [
   "stashSingleFile", "submodules", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
 ] as const;
 
+/** The hunk buttons of the selected file: they act on the list the file was picked from. */
 export function hunkActionsFor(
   file: string | null,
   list: LocalFileList | null,

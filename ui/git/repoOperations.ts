@@ -137,11 +137,6 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     await change(...args);
   };
   /**
-   * The branch list and the current branch as git has them now: a rebase that
-   * stopped leaves HEAD detached, and the sidebar says so instead of naming the
-   * branch it started from.
-   */
-  /**
    * Holds a checkout back, for the user to choose, when it would leave commits of
    * a detached HEAD on no branch (git names them only afterwards). A failed
    * look goes on to the checkout: git's own checkout is never blocked by it.
@@ -159,6 +154,11 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       return false;
     }
   };
+  /**
+   * The branch list and the current branch as git has them now: a rebase that
+   * stopped leaves HEAD detached, and the sidebar says so instead of naming the
+   * branch it started from.
+   */
   const headState = async () => {
     const path = currentPath();
     if (path === null) return;

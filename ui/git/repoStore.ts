@@ -126,7 +126,6 @@ export const useRepoStore = create<RepoStoreState>()(
           });
         });
 
-      /** Makes `entry` current and empties everything that belonged to the previous repository. */
       /** Why a folder that failed to open cannot be opened, when it is not there or holds no repository. */
       const unreachableReason = async (path: string, failure: unknown): Promise<UnreachableReason | null> => {
         if (errorText(failure, "") !== NOT_A_REPOSITORY) return null;
@@ -140,6 +139,7 @@ export const useRepoStore = create<RepoStoreState>()(
         set({ repositories, unreachableRepos: { ...get().unreachableRepos, [entry.id]: reason } });
       };
 
+      /** Makes `entry` current and empties everything that belonged to the previous repository. */
       const switchTo = (entry: RepoEntry, extra: Partial<RepoFields> = {}) => {
         runtime.generation += 1;
         set({ ...perRepositoryStart(), currentRepo: entry, selectedBranch: entry.currentBranch, ...extra });

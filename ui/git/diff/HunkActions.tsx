@@ -1,6 +1,4 @@
 // The stage, discard and unstage buttons at the end of a hunk's header.
-import type { DiffHunk } from "../types";
-import { formatHunkHeader } from "./hunkHeader";
 import type { StagingActions } from "./stagingActions";
 import { useTranslation } from "react-i18next";
 
@@ -42,8 +40,4 @@ export function HunkActions({ stagingActions, hunkIndex, header }: HunkActionsPr
       )}
     </span>
   );
-}
-
-export function hunkActionHeader(hunk: DiffHunk): string {
-  return formatHunkHeader(hunk);
 }

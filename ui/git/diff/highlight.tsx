@@ -156,8 +156,3 @@ export function highlightedLinesFor(lines: readonly DiffLine[], path: string): H
     },
   };
 }
-
-/** Highlighting of a hunk, recomputed only when its lines or the path change; none above the line or size limit or without a grammar. */
-export function useHighlightedLines(lines: readonly DiffLine[], path: string): HighlightedLines | undefined {
-  return useMemo(() => highlightedLinesFor(lines, path), [lines, path]);
-}
