@@ -8,8 +8,9 @@ import { GroupHeader, KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
+import { MiddleEllipsis } from "../git/diff/MiddleEllipsis";
 import { noChangesText, ParserNotes, ReadingBanners } from "./ReadingNotices";
-import { findParentCommit, parentOf, shortParentRevision } from "./parentCommit";
+import { findParentCommit, parentOf, shortRevision } from "./parentCommit";
 import type { Camera } from "./graphCamera";
 import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
@@ -203,7 +204,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
             >
               {i === columns - 1 && <option value="">{t("blueprintDiff.workingTree")}</option>}
               {revision !== undefined && !entry && (
-                <option value={revision}>{parent ? historyEntryLabel(parent, i18n.language) : shortParentRevision(revision)}</option>
+                <option value={revision}>{parent ? historyEntryLabel(parent, i18n.language) : shortRevision(revision)}</option>
               )}
               {history.map((h) => (
                 <option key={h.hash} value={h.hash}>{historyEntryLabel(h, i18n.language)}</option>
@@ -366,7 +367,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                 <button type="button" className="flex h-[22px] w-full items-center gap-2 px-2 text-left hover:bg-panel-hover"
                   title={`${row.path}\n${valueTooltip(row)}`} onClick={() => jumpTo(splitExportKey(group.name).base)}>
                   <KindGlyph kind={row.kind} />
-                  <span className="min-w-0 truncate">{pathAfterGroup(row.path, group.name)}</span>
+                  <MiddleEllipsis text={pathAfterGroup(row.path, group.name)} title={`${row.path}\n${valueTooltip(row)}`} />
                   <span className="ml-auto max-w-[90px] shrink-0 truncate font-mono text-[11px]">{row.new ?? row.old}</span>
                 </button>
               )}

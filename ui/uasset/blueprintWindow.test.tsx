@@ -51,6 +51,10 @@ describe("window parameters and revisions", () => {
     expect(findHistoryEntry(history, "HEAD")).toBeUndefined();
     expect(columnLabel(history, "c3c3c3c", "Working tree")).toBe("Move the jump node and rewire the… · c3c3c3c");
     expect(columnLabel(history, "main~2", "Working tree")).toBe("main~2");
+    // A commit the history does not hold is labelled by its short hash, never the whole 40 digits.
+    const absent = "0123456789ABCDEF0123456789abcdef01234567";
+    for (const [revision, label] of [[absent, "0123456"], [`${absent}^`, "0123456^"], [`${absent}~3`, "0123456~3"], ["deadbeef^2", "deadbee^2"], ["HEAD", "HEAD"], ["feature/0123456789abcdef", "feature/0123456789abcdef"]])
+      expect(columnLabel(history, revision, "Working tree")).toBe(label);
     expect(columnLabel(history, undefined, "Working tree")).toBe("Working tree");
     // The interface language may be a code that is no locale tag at all.
     expect(historyEntryLabel(history[1]!, "C")).toMatch(/^b2b2b2b · .*2026.* · Add jump$/);

@@ -12,10 +12,14 @@ export function parentOf(revision: string | undefined): string | undefined {
   return match ? match[1]!.toLowerCase() : undefined;
 }
 
-/** How a "<hash>^" revision reads before its parent is known: "<short hash>^". */
-export function shortParentRevision(revision: string): string {
-  const child = parentOf(revision);
-  return child ? `${child.slice(0, 7)}^` : revision;
+/**
+ * How a revision reads as a label when no commit of the history names it: a commit hash (with
+ * any "^" or "~n" after it) by its short form, "<short hash>^" for a parent not yet known; a
+ * branch or another name as it is.
+ */
+export function shortRevision(revision: string): string {
+  const hash = /^([0-9a-f]{8,40})((?:[~^][0-9]*)*)$/i.exec(revision);
+  return hash ? `${hash[1]!.slice(0, 7).toLowerCase()}${hash[2]}` : revision;
 }
 
 /**

@@ -1,6 +1,6 @@
 // The revision columns of an asset window and the labels of the file's history.
 import type { UassetCommit } from "./assetApi";
-import { shortParentRevision } from "./parentCommit";
+import { shortRevision } from "./parentCommit";
 
 export const MAX_REVISIONS = 3;
 /** A column's revision; undefined stands for the working tree. */
@@ -40,7 +40,7 @@ const cut = (text: string, n: number) => (text.length > n ? `${text.slice(0, n -
 export function columnLabel(history: readonly UassetCommit[], revision: Revision, workingTree: string, parent?: UassetCommit): string {
   if (revision === undefined) return workingTree;
   const entry = findHistoryEntry(history, revision) ?? parent;
-  return entry ? `${cut(entry.subject, 34)} · ${entry.shortHash}` : shortParentRevision(revision);
+  return entry ? `${cut(entry.subject, 34)} · ${entry.shortHash}` : shortRevision(revision);
 }
 
 const DATE_FORMAT: Intl.DateTimeFormatOptions = { day: "2-digit", month: "short", year: "numeric" };
