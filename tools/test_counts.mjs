@@ -23,18 +23,23 @@ function gtestSkipReason(output) {
   return match && match[1].trim() ? match[1].trim().replace(/\s*\n\s*/g, " ") : null;
 }
 
-/** ctest's JUnit report: each testcase passed (run), failed (fail) or did not run (notrun, disabled). */
+/**
+ * ctest's JUnit report: each testcase passed (run), failed (fail, or notrun because it could not
+ * start), was skipped by the test itself (notrun with a SKIP_ message) or disabled.
+ */
 export function ctestCounts(xml) {
   if (!/<testsuite[\s>]/.test(xml)) return null;
   const counts = { passed: 0, failed: 0, skipped: [] };
   for (const [, attributes, body = ""] of xml.matchAll(/<testcase\b([^>]*?)(?:\/>|>([\s\S]*?)<\/testcase>)/g)) {
     const name = xmlText(/\bname="([^"]*)"/.exec(attributes)?.[1] ?? "?");
     const status = /\bstatus="([^"]*)"/.exec(attributes)?.[1];
+    const message = xmlText(/<skipped message="([^"]*)"/.exec(body)?.[1] ?? "");
+    // A test ctest could not start ("Unable to find executable") did not run either, but that is a failure.
+    const skippedByTest = status === "disabled" || (status === "notrun" && message.startsWith("SKIP_"));
     if (status === "run") counts.passed++;
-    else if (status === "notrun" || status === "disabled") {
+    else if (skippedByTest) {
       const output = xmlText(/<system-out>([\s\S]*?)<\/system-out>/.exec(body)?.[1] ?? "");
-      const message = xmlText(/<skipped message="([^"]*)"/.exec(body)?.[1] ?? "");
-      counts.skipped.push({ name, reason: gtestSkipReason(output) ?? (status === "disabled" ? "disabled" : message || "did not run") });
+      counts.skipped.push({ name, reason: gtestSkipReason(output) ?? (status === "disabled" ? "disabled" : "skipped without a reason") });
     } else counts.failed++;
   }
   return counts;

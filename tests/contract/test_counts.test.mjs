@@ -18,9 +18,9 @@ ${reason}
 [  SKIPPED ] ${name}
 `;
 
-test("ctest's report: passed, failed, timed out, skipped with Google Test's reason, disabled", () => {
+test("ctest's report: passed, failed, timed out, not built, skipped with Google Test's reason, disabled", () => {
   const xml = `<?xml version="1.0" encoding="UTF-8"?>
-<testsuite name="(empty)" tests="6" failures="2" disabled="1" skipped="2">
+<testsuite name="(empty)" tests="7" failures="2" disabled="1" skipped="3">
 	<testcase name="A.passes" classname="A.passes" time="0.1" status="run">
 		<system-out>[  PASSED  ] 1 test.</system-out>
 	</testcase>
@@ -40,12 +40,16 @@ test("ctest's report: passed, failed, timed out, skipped with Google Test's reas
 		<system-out>${gtestSkip("Real.two", 'no packages at "/x/../shared" &amp; none &lt;here&gt;')}</system-out>
 	</testcase>
 	<testcase name="A.off" classname="A.off" time="0" status="disabled"/>
+	<testcase name="A.unbuilt" classname="A.unbuilt" time="0" status="notrun">
+		<skipped message="Unable to find executable"/>
+		<system-out>Unable to find executable: /build/tests/tests_a</system-out>
+	</testcase>
 </testsuite>`;
   const counts = ctestCounts(xml);
-  assert.deepEqual({ ...counts, skipped: counts.skipped.length }, { passed: 1, failed: 2, skipped: 3 });
+  assert.deepEqual({ ...counts, skipped: counts.skipped.length }, { passed: 1, failed: 3, skipped: 3 });
   assert.equal(
     formatCounts(counts),
-    '1 2 3\nno packages at "/x/../shared" & none <here>\tReal.one; Real.two\ndisabled\tA.off',
+    '1 3 3\nno packages at "/x/../shared" & none <here>\tReal.one; Real.two\ndisabled\tA.off',
   );
   assert.equal(ctestCounts("Errors while running CTest"), null);
 });
