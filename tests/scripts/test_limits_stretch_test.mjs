@@ -1,11 +1,15 @@
 // Every C++ test's time limit is its written limit times QUORVANE_TEST_SLOWNESS, read when
 // ctest runs, and every test counts exit status 77 as skipped. Checked on ctest's own list of
 // every test, for random slownesses; a slowness below 1 or not a number is refused.
-//   node test_limits_stretch_test.mjs CTEST BUILD_DIR
+// The build's own limits (listing each program's tests) take the slowness rounded up.
+//   node test_limits_stretch_test.mjs CTEST CMAKE BUILD_DIR SOURCE_DIR
 import { spawnSync } from "node:child_process";
 import assert from "node:assert/strict";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 
-const [ctest, buildDir] = process.argv.slice(2);
+const [ctest, cmake, buildDir, sourceDir] = process.argv.slice(2);
 
 function listed(slowness) {
   const env = { ...process.env };
@@ -43,4 +47,22 @@ for (const refused of ["0.5", "abc", "-2", "1e3"]) {
   assert.notEqual(run.status, 0, `slowness ${refused} is refused`);
   assert.match(run.stderr, /QUORVANE_TEST_SLOWNESS must be a number of at least 1/);
 }
+// The configure step's reading: a whole number of at least 1, the slowness rounded up.
+const module = join(sourceDir, "cmake", "test_slowness.cmake");
+const scratch = mkdtempSync(join(tmpdir(), "quorvane-slowness-"));
+const script = join(scratch, "whole.cmake");
+writeFileSync(script, `include([=[${module}]=])\nquorvane_test_slowness_whole(w)\nmessage("\${w}")\n`);
+const configured = [
+  ["", 1], ["1", 1], ["3", 3], [" 2 ", 2], ["2.5", 3], ["1.0", 1], ["1.", 1], ["0", 1], ["abc", 1], ["-2", 1], ["1e3", 1],
+  ...Array.from({ length: 8 }, () => {
+    const value = (1 + Math.random() * 20).toFixed(Math.floor(Math.random() * 4));
+    return [value, Math.ceil(Number(value))];
+  }),
+];
+for (const [slowness, whole] of configured) {
+  const run = spawnSync(cmake, ["-P", script], { encoding: "utf8", env: { ...process.env, QUORVANE_TEST_SLOWNESS: slowness } });
+  assert.equal(run.status, 0, `configure-time slowness "${slowness}": ${run.stderr}`);
+  assert.equal(run.stderr.trim(), String(whole), `configure-time slowness "${slowness}"`);
+}
+rmSync(scratch, { recursive: true, force: true });
 console.log(`the limits of ${limits.size} tests stretch with ${slownesses.length} slownesses`);
