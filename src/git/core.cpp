@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "git/failure.hpp"
 #include "git/read_time_limit.hpp"
 #include "git/repository_pin.hpp"
 #include "git/repository_programs.hpp"
@@ -51,6 +52,7 @@ std::string GitChild::text() const { return decode_utf8_lossy(out); }
 
 std::string GitChild::message(const std::string& fallback) const {
     if (!stopped.empty()) return stopped;
+    if (auto missing = missing_promisor_object(decode_utf8_lossy(err)); !missing.empty()) return not_downloaded_message(missing);
     // Progress that git rewrote in place shows as its last state, not every step.
     std::string err_text = last_progress_lines(decode_utf8_lossy(err));
     if (auto t = trim(err_text); !t.empty()) return std::string(t);

@@ -1,7 +1,9 @@
 #include "git/failure.hpp"
 
+#include <cctype>
 #include <span>
 
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -64,7 +66,24 @@ FailureKind classify_read_failure(std::string_view text) {
         holds("bad revision"))
         return FailureKind::unknown_revision;
     if (holds("smudge") || holds("lfs") || holds("external filter")) return FailureKind::filter_failed;
+    if (!missing_promisor_object(text).empty()) return FailureKind::not_downloaded;
     return FailureKind::other;
+}
+
+std::string missing_promisor_object(std::string_view text) {
+    constexpr std::string_view before = "could not fetch ";
+    constexpr std::string_view after = " from promisor remote";
+    for (std::size_t at = text.find(before); at != std::string_view::npos; at = text.find(before, at + 1)) {
+        std::size_t start = at + before.size();
+        std::size_t end = start;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end - start >= 40 && text.substr(end, after.size()) == after) return std::string(text.substr(start, end - start));
+    }
+    return {};
+}
+
+std::string not_downloaded_message(std::string_view object) {
+    return repository_refusal(RepositoryRefusal::content_not_downloaded, object, object);
 }
 
 FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts) {

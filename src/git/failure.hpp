@@ -23,6 +23,7 @@ enum class FailureKind {
     untracked_not_restored,  // a stash was applied but its untracked files were in the way
     diverged,                // a pull without a merge or rebase setting met diverged branches
     identity_unknown,        // a commit found no user.name or user.email to record
+    not_downloaded,          // a partial clone lacks an object and git did not fetch it
 };
 
 // Which texts count as a conflict: merge and rebase know only their own.
@@ -48,6 +49,13 @@ inline constexpr std::string_view NOTHING_TO_STASH = "No local changes to save";
 // for a pull that met diverged branches with nothing saying whether to merge or
 // rebase; IDENTITY_UNKNOWN_PREFIX + git's text for a commit for which git knows
 // no name or e-mail address of its author or committer.
+
+// The object a partial clone lacks, as git names it when it could not fetch it
+// from the promisor remote; empty when the text says nothing of the kind.
+std::string missing_promisor_object(std::string_view text);
+
+// The page's words for that: which object is not downloaded and how to get it.
+std::string not_downloaded_message(std::string_view object);
 
 // The one line of a failure that says why git stopped: the last line that is
 // neither blank nor advice ("hint: ..."), of a text whose progress lines (a

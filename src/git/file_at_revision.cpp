@@ -28,6 +28,7 @@ Result<std::optional<std::string>> read_file_at_revision(const std::string& root
         case FailureKind::path_not_in_revision: return std::optional<std::string>();
         case FailureKind::unknown_revision: return fail(fmt::format("Revision '{}' was not found in this repository", rev));
         case FailureKind::filter_failed: return fail(LFS_UNAVAILABLE_MESSAGE);
+        case FailureKind::not_downloaded: return fail(not_downloaded_message(missing_promisor_object(message)));
         default: break;
     }
     return fail(fmt::format("Failed to read '{}' at revision '{}': {}", path, rev, trim(message)));

@@ -215,6 +215,45 @@ TEST_P(PlantedProgram, NoReadingCommandRunsIt) {
     }
 }
 
+// What is not here reads as not downloaded, with the way to get it, and no fetch is tried.
+class NotDownloaded : public PlantedProgram {};
+
+TEST_F(NotDownloaded, ABlobThePartialCloneLacksAndAGitLfsObject) {
+    plant({{"remote.origin.uploadpack", marker("uploadpack")}, {"protocol.file.allow", "always"}}, Place::repository);
+    const std::string p = repo.path();
+    const std::string missing = repo.git({"rev-parse", "HEAD~5:old.txt"}).substr(0, 40);
+    const std::string expected = "The content " + missing +
+                                 " is not downloaded: this repository is a partial clone, and git could not fetch it "
+                                 "from the remote here. To download it, run git cat-file -e " + missing +
+                                 " in a terminal in the repository.";
+    for (const auto& [command, args] : std::vector<std::pair<std::string, Json>>{
+             {"read_file_base64", {{"repoPath", p}, {"filePath", "old.txt"}, {"rev", "HEAD~5"}}},
+             {"get_file_diff", {{"path", p}, {"commit", "HEAD~4"}, {"filePath", "old.txt"}}},
+             {"get_diff", {{"path", p}, {"commit", "HEAD~4"}}}})
+        EXPECT_EQ(call(command, args), failed(expected)) << command;
+    for (const auto& [command, args] : std::vector<std::pair<std::string, Json>>{
+             {"uasset_summary", {{"repoPath", p}, {"filePath", "a.uasset"}, {"rev", "HEAD"}}},
+             {"uasset_diff", {{"repoPath", p}, {"filePath", "a.uasset"}, {"oldRev", "HEAD~4"}, {"newRev", "HEAD"}}}}) {
+        auto reply = call(command, args);
+        EXPECT_NE(reply.error().find("Git LFS pointer: its object has not been pulled"), std::string::npos) << reply;
+        EXPECT_NE(reply.error().find("git lfs pull"), std::string::npos) << reply;
+    }
+    EXPECT_EQ(ran(), "");
+}
+
+// Where Git LFS is not installed, the repository's alias of that name is never run in its place.
+TEST_F(NotDownloaded, AnAliasNamedAfterGitLfsIsNotRunWhereGitLfsIsMissing) {
+    plant({{"alias.lfs", "!" + marker("alias") + " git-lfs/9.9.9"}}, Place::repository);
+    fs::path only_git = make_temp_dir("only-git");
+    std::string git = run_program({"sh", "-c", "command -v git"}, bin).out;
+    fs::create_symlink(git.substr(0, git.find('\n')), only_git / "git");
+    ScopedEnv path{"PATH", only_git.string()};
+    Json status = call("lfs_status", {{"path", repo.path()}}).value;
+    EXPECT_EQ(status["installed"], false) << status.dump();
+    EXPECT_EQ(status["version"], nullptr) << status.dump();
+    EXPECT_EQ(ran(), "");
+}
+
 std::string case_name(const ::testing::TestParamInfo<PlantedProgram::ParamType>& info) {
     std::string name;
     for (char c : std::get<0>(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
