@@ -52,29 +52,43 @@ export interface SettingsStorageOptions<S> {
   keyedLists?: KeyedLists;
 }
 
-const storeOptions = new Map<string, SettingsStorageOptions<unknown>>();
+/** What this window holds for one store's file, from its first read to its last write. */
+interface StoreFile {
+  options?: SettingsStorageOptions<unknown>;
+  /** The newest text waiting for the write in flight to end. */
+  pending?: string;
+  /** The write in flight; at most one per store. */
+  writer?: Promise<void>;
+  /** The document has been read; saves before that would overwrite it with defaults. */
+  loaded: boolean;
+  /** A save was asked for before the document was read. */
+  skippedSave: boolean;
+  /** The file could not be read nor moved aside: it is never written over. */
+  untouchable: boolean;
+  /** The text this window last loaded from or wrote to the file: its own changes are measured from it. */
+  ownText: string | null;
+  /** What the file holds as far as this window knows (undefined: not known yet); a write replaces only that. */
+  fileText?: string | null;
+  /** The last write failed: the next successful one says so. */
+  failed: boolean;
+  /**
+   * The text the file last took from this window. A store saves on every
+   * change of its state, also of the state it does not persist: the same text
+   * again needs no write. A failed write forgets it, so the next save writes again.
+   */
+  written?: string;
+}
 
-const pendingTexts = new Map<string, string>();
-const runningWriters = new Map<string, Promise<void>>();
-/** Stores whose document has been read; saves before that would overwrite it with defaults. */
-const loadedStores = new Set<string>();
-/** Stores that asked for a save before their document was read. */
-const skippedSaves = new Set<string>();
-/** Stores whose file could not be read nor moved aside: it is never written over. */
-const untouchableFiles = new Set<string>();
+const storeFiles = new Map<string, StoreFile>();
 
-/** The text this window last loaded from or wrote to each file: its own changes are measured from it. */
-const ownTexts = new Map<string, string | null>();
-/** What each file holds as far as this window knows; a write replaces only that. */
-const fileTexts = new Map<string, string | null>();
-/** Stores whose last write failed: the next successful one says so. */
-const failedStores = new Set<string>();
-/**
- * The text each store's file last took from this window. A store saves on every
- * change of its state, also of the state it does not persist: the same text again
- * needs no write. A failed write forgets it, so the next save writes again.
- */
-const writtenTexts = new Map<string, string>();
+function storeFile(name: string): StoreFile {
+  let file = storeFiles.get(name);
+  if (!file) {
+    file = { loaded: false, skippedSave: false, untouchable: false, ownText: null, failed: false };
+    storeFiles.set(name, file);
+  }
+  return file;
+}
 
 /** The back-end's failure for a file that exists but cannot be read (not for a bridge that is down). */
 const UNREADABLE_FILE = "Failed to read settings file";
@@ -140,8 +154,9 @@ function writeSettingsFile(storeName: string, content: string): Promise<unknown>
 
 /** Notes what the file holds now, as loaded or as written by this window. */
 function noteFileText(name: string, text: string | null): void {
-  ownTexts.set(name, text);
-  fileTexts.set(name, text);
+  const file = storeFile(name);
+  file.ownText = text;
+  file.fileText = text;
 }
 
 /**
@@ -149,31 +164,32 @@ function noteFileText(name: string, text: string | null): void {
  * window wrote meanwhile, its changes are merged in first.
  */
 async function writeStore(name: string, text: string): Promise<void> {
-  if (!fileTexts.has(name)) {
+  const file = storeFile(name);
+  if (file.fileText === undefined) {
     await writeSettingsFile(name, text);
     noteFileText(name, text);
     return;
   }
-  const base = ownTexts.get(name) ?? null;
+  const base = file.ownText;
   const merged = (theirs: string | null) =>
-    theirs === base ? text : mergeStoreTexts(base, theirs, text, storeOptions.get(name)?.keyedLists);
+    theirs === base ? text : mergeStoreTexts(base, theirs, text, file.options?.keyedLists);
   // The file may already hold another window's changes merged in by an earlier write.
-  let content = merged(fileTexts.get(name) ?? null);
+  let content = merged(file.fileText);
   for (let attempt = 1; ; attempt++) {
-    const replaces = fileTexts.get(name) ?? "";
+    const replaces = file.fileText ?? "";
     try {
       await invoke("write_settings_file", attempt > MERGE_ATTEMPTS ? { storeName: name, content } : { storeName: name, content, replaces });
       // This window's own changes are measured from its own text, not the merged one.
-      ownTexts.set(name, text);
-      fileTexts.set(name, content);
+      file.ownText = text;
+      file.fileText = content;
       return;
     } catch (failure) {
       if (failureText(failure) !== CHANGED_MEANWHILE || attempt > MERGE_ATTEMPTS) throw failure;
     }
     const theirs = await readChangedFile(name);
-    fileTexts.set(name, theirs);
+    file.fileText = theirs;
     // A file kept aside leaves nothing to merge with: this window's own text is written.
-    content = theirs === null && ownTexts.get(name) === null ? text : merged(theirs);
+    content = theirs === null && file.ownText === null ? text : merged(theirs);
   }
 }
 
@@ -209,7 +225,7 @@ async function readChangedFile(name: string): Promise<string | null> {
   try {
     keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
   } catch {
-    untouchableFiles.add(name);
+    storeFile(name).untouchable = true;
   }
   noteUnreadableFile({ storeName: name, reason, keptAs, startedFrom: "mirror" });
   if (keptAs === null) throw new Error(reason);
@@ -220,17 +236,20 @@ async function readChangedFile(name: string): Promise<string | null> {
 /** A write failed: said once per run of failures; the mirror keeps the text for the next change or start. */
 function noteWriteFailed(name: string, failure: unknown): void {
   markUnsaved(name, true);
-  if (failedStores.has(name)) return;
-  failedStores.add(name);
+  const file = storeFile(name);
+  if (file.failed) return;
+  file.failed = true;
   warnBeforeClose(true);
   noteUnsavedStore({ storeName: name, reason: failureText(failure) });
 }
 
 function noteWriteDone(name: string): void {
   markUnsaved(name, false);
-  if (!failedStores.delete(name)) return;
+  const file = storeFile(name);
+  if (!file.failed) return;
+  file.failed = false;
   noteStoreSaved(name);
-  warnBeforeClose(failedStores.size > 0);
+  warnBeforeClose([...storeFiles.values()].some((other) => other.failed));
 }
 
 /**
@@ -238,29 +257,29 @@ function noteWriteDone(name: string): void {
  * arrive meanwhile collapse into the newest, which is written next.
  */
 export function queueSettingsWrite(name: string, text: string): Promise<void> {
-  const running = runningWriters.get(name);
-  if (!running && writtenTexts.get(name) === text) return Promise.resolve();
-  pendingTexts.set(name, text);
-  if (running) return running;
+  const file = storeFile(name);
+  if (!file.writer && file.written === text) return Promise.resolve();
+  file.pending = text;
+  if (file.writer) return file.writer;
   const writer = (async () => {
     try {
-      for (let next = pendingTexts.get(name); next !== undefined; next = pendingTexts.get(name)) {
-        pendingTexts.delete(name);
+      for (let next = file.pending; next !== undefined; next = file.pending) {
+        file.pending = undefined;
         try {
           await writeStore(name, next);
-          writtenTexts.set(name, next);
+          file.written = next;
           noteWriteDone(name);
         } catch (failure) {
           // The page and the mirror keep the text; the next change writes the file again.
-          writtenTexts.delete(name);
+          file.written = undefined;
           noteWriteFailed(name, failure);
         }
       }
     } finally {
-      runningWriters.delete(name);
+      file.writer = undefined;
     }
   })();
-  runningWriters.set(name, writer);
+  file.writer = writer;
   return writer;
 }
 
@@ -282,20 +301,21 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
     } catch {
       return readLocalMirror(name);
     } finally {
-      loadedStores.add(name);
+      storeFile(name).loaded = true;
     }
   },
   async setItem(name, text) {
-    if (!loadedStores.has(name)) {
-      skippedSaves.add(name);
+    const file = storeFile(name);
+    if (!file.loaded) {
+      file.skippedSave = true;
       return;
     }
     writeLocalMirror(name, mirrorText(name, text));
-    if (!untouchableFiles.has(name)) await queueSettingsWrite(name, text);
+    if (!file.untouchable) await queueSettingsWrite(name, text);
   },
   async removeItem(name) {
     removeLocalMirror(name);
-    if (!untouchableFiles.has(name)) await queueSettingsWrite(name, "");
+    if (!storeFile(name).untouchable) await queueSettingsWrite(name, "");
   },
 };
 
@@ -304,7 +324,10 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
  * The store saves its loaded state then, so the change is not lost.
  */
 export function takeSkippedSave(name: string): boolean {
-  return skippedSaves.delete(name);
+  const file = storeFiles.get(name);
+  if (!file?.skippedSave) return false;
+  file.skippedSave = false;
+  return true;
 }
 
 /** Writes a text the file lacks (the one-time copy of the mirror); a failure leaves it to the next save. */
@@ -319,7 +342,7 @@ async function copyIntoFile(name: string, text: string): Promise<void> {
 
 /** The text the mirror gets for a store's text: its web-storage form. */
 function mirrorText(name: string, text: string): string {
-  const form = storeOptions.get(name)?.mirrorForm;
+  const form = storeFiles.get(name)?.options?.mirrorForm;
   if (!form) return text;
   try {
     return JSON.stringify(form(JSON.parse(text) as StorageValue<unknown>));
@@ -376,7 +399,7 @@ async function loadInsteadOfUnreadable<S>(name: string, reason: string): Promise
   try {
     keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
   } catch {
-    untouchableFiles.add(name);
+    storeFile(name).untouchable = true;
   }
   const mirror = mirrorDocument<S>(name);
   noteUnreadableFile({ storeName: name, reason, keptAs, startedFrom: mirror ? "mirror" : "defaults" });
@@ -400,10 +423,10 @@ async function loadInsteadOfWrongShape<S>(
     keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
     noteFileText(name, null);
   } catch {
-    untouchableFiles.add(name);
+    storeFile(name).untouchable = true;
   }
   // Saved in the right shape as soon as the store has loaded, so a restart finds what was used.
-  if (keptAs !== null) skippedSaves.add(name);
+  if (keptAs !== null) storeFile(name).skippedSave = true;
   if (shape === "unwrapped") {
     noteUnreadableFile({ storeName: name, reason: "", keptAs, startedFrom: "fields", shape });
     return { state: document } as unknown as StorageValue<S>;
@@ -428,7 +451,7 @@ async function loadUnsavedMirror<S>(name: string, fileText: string | null): Prom
   } catch {
     file = null;
   }
-  const restore = storeOptions.get(name)?.withFileSecrets as SettingsStorageOptions<S>["withFileSecrets"];
+  const restore = storeFiles.get(name)?.options?.withFileSecrets as SettingsStorageOptions<S>["withFileSecrets"];
   const document = restore ? restore(mirror.document, file) : mirror.document;
   await copyIntoFile(name, JSON.stringify(document));
   return document;
@@ -471,11 +494,11 @@ async function loadDocument<S>(name: string): Promise<StorageValue<S> | null> {
 export function createSettingsStorage<S>(options: SettingsStorageOptions<S> = {}): PersistStorage<S, Promise<void>> {
   return {
     async getItem(name) {
-      storeOptions.set(name, options as SettingsStorageOptions<unknown>);
+      storeFile(name).options = options as SettingsStorageOptions<unknown>;
       try {
         return await loadDocument<S>(name);
       } finally {
-        loadedStores.add(name);
+        storeFile(name).loaded = true;
       }
     },
     setItem: (name, value) => settingsFileAdapter.setItem(name, JSON.stringify(value)),
@@ -485,16 +508,7 @@ export function createSettingsStorage<S>(options: SettingsStorageOptions<S> = {}
 
 /** Forgets which stores have loaded; for tests that start a store afresh. */
 export function resetSettingsStorageForTests(): void {
-  pendingTexts.clear();
-  runningWriters.clear();
-  loadedStores.clear();
-  skippedSaves.clear();
-  untouchableFiles.clear();
-  storeOptions.clear();
-  ownTexts.clear();
-  fileTexts.clear();
-  failedStores.clear();
-  writtenTexts.clear();
+  storeFiles.clear();
   resetCloseWarningForTests();
 }
 
@@ -504,5 +518,9 @@ export function resetSettingsStorageForTests(): void {
  * process (an update install) wait for it so that no change is lost.
  */
 export async function flushSettingsWrites(): Promise<void> {
-  while (runningWriters.size > 0) await Promise.all([...runningWriters.values()]);
+  for (;;) {
+    const running = [...storeFiles.values()].flatMap((file) => (file.writer ? [file.writer] : []));
+    if (running.length === 0) return;
+    await Promise.all(running);
+  }
 }
