@@ -2,7 +2,19 @@
 // elsewhere, said in the user's language with the places they name.
 import type { TFunction } from "i18next";
 import { escapeBidiControls } from "../lib/bidiControls";
-import { repositoryRefusal } from "../git/failureKinds";
+import { repositoryRefusal, type RepositoryRefusalKind } from "../git/failureKinds";
+
+/** Each refusal's text; a kind the table gains fails to compile until it has one. */
+const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
+  gitFileNamesNoFolder: "errors.repositoryRefusal.gitFileNamesNoFolder",
+  gitIsSpecialFile: "errors.repositoryRefusal.gitIsSpecialFile",
+  gitLeadsToNoGitFolder: "errors.repositoryRefusal.gitLeadsToNoGitFolder",
+  historyFromAnotherRepository: "errors.repositoryRefusal.historyFromAnotherRepository",
+  workTreeElsewhere: "errors.repositoryRefusal.workTreeElsewhere",
+  gitFolderOfAnotherFolder: "errors.repositoryRefusal.gitFolderOfAnotherFolder",
+  linkOutsideGitFolder: "errors.repositoryRefusal.linkOutsideGitFolder",
+  contentNotDownloaded: "errors.repositoryRefusal.contentNotDownloaded",
+};
 
 /** The refusal in the interface language, or null when `text` is none of them. */
 export function repositoryRefusalText(text: string, t: TFunction): string | null {
@@ -13,5 +25,5 @@ export function repositoryRefusalText(text: string, t: TFunction): string | null
   const values = Object.fromEntries(
     Object.entries(refusal.values).map(([name, value]) => [name, escapeBidiControls(value)]),
   );
-  return t(`errors.repositoryRefusal.${refusal.kind}`, values);
+  return t(REFUSAL_TEXT[refusal.kind], values);
 }
