@@ -8,12 +8,13 @@ export function workingTreeSecretValues(): string[] {
   return redactionValues(useRepoStore.getState().secretFindings);
 }
 
-/** The files holding a finding the user has not dismissed: Claude Code may not read them. */
+/**
+ * The files holding a finding the user has not dismissed, and the untracked
+ * files the scan could not read as text: Claude Code may not read them.
+ */
 export function workingTreeSecretPaths(): string[] {
   const dismissed = useSettingsStore.getState().dismissedSecretFindings;
-  const paths = useRepoStore
-    .getState()
-    .secretFindings.filter((f) => f.filePath && !dismissed.includes(secretFingerprint(f)))
-    .map((f) => f.filePath);
-  return [...new Set(paths)];
+  const { secretFindings, secretUnscannedPaths } = useRepoStore.getState();
+  const paths = secretFindings.filter((f) => f.filePath && !dismissed.includes(secretFingerprint(f))).map((f) => f.filePath);
+  return [...new Set([...paths, ...secretUnscannedPaths])];
 }

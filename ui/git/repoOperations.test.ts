@@ -186,7 +186,10 @@ describe("files whose names are not UTF-8", () => {
     await store().discardFileChanges(shown);
     await store().deleteUntrackedFiles(["plain.txt", "na\ufffdve.txt"]);
     const sent = backend.calls.slice(mark).filter((c) => "filePath" in c.args || "filePaths" in c.args);
-    expect(sent.map((c) => [c.cmd, c.args.filePath ?? c.args.filePaths])).toEqual([
+    // The secret scan reads the untracked files as the status lists change, in between the user's steps.
+    const scanReads = sent.filter((c) => c.cmd === "read_file_base64").map((c) => c.args.filePath);
+    expect([...new Set(scanReads)].sort()).toEqual(["\u0000na%EFve.txt", "plain.txt"]);
+    expect(sent.filter((c) => c.cmd !== "read_file_base64").map((c) => [c.cmd, c.args.filePath ?? c.args.filePaths])).toEqual([
       ["get_local_file_diff_head", bytes],
       ["get_file_with_changes_head", bytes],
       ["stage_file", bytes],

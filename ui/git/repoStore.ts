@@ -23,7 +23,8 @@ import {
 import { repositoryKey } from "./repositoryKey";
 import { entryForUnreachable, NOT_A_REPOSITORY, withoutMark, type UnreachableReason } from "./unreachableRepos";
 import { scanDiffForSecrets } from "../secrets/secretScan";
-import { commitPathArgument } from "./pathArgument";
+import { untrackedFilesDiff } from "../secrets/untrackedFiles";
+import { commitPathArgument, localPathArgument } from "./pathArgument";
 import { readFileDiff } from "./fileDiffParts";
 import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
 
@@ -468,21 +469,28 @@ export const useRepoStore = create<RepoStoreState>()(
           const nothingToScan =
             !currentRepo ||
             !workingDirStatus ||
-            (workingDirStatus.staged.length === 0 && workingDirStatus.unstaged.length === 0);
+            (workingDirStatus.staged.length === 0 && workingDirStatus.unstaged.length === 0 && workingDirStatus.untracked.length === 0);
           if (nothingToScan) {
-            set({ secretFindings: [] });
+            set({ secretFindings: [], secretUnscannedPaths: [] });
             return;
           }
           const live = stillCurrent();
           try {
-            const diff = await git.apiGetLocalChangesDiff(currentRepo.path, "all");
+            const tracked =
+              workingDirStatus.staged.length === 0 && workingDirStatus.unstaged.length === 0 ? "" : await git.apiGetLocalChangesDiff(currentRepo.path, "all");
+            // Files git does not track nor ignore are new files: every line of them is added.
+            const untracked = await untrackedFilesDiff(workingDirStatus.untracked, (file) =>
+              git.apiReadFileBase64(currentRepo.path, localPathArgument(workingDirStatus, file)),
+            );
             if (!live()) return;
-            const findings = diff.trim() === "" ? [] : (await scanDiffForSecrets(diff)).findings;
+            const diff = [tracked, untracked.diff].filter((part) => part.trim() !== "").join("\n");
+            const findings = diff === "" ? [] : (await scanDiffForSecrets(diff)).findings;
             // A scan begun later (the tree changed again meanwhile) has the newer answer.
-            if (live() && scan === latestSecretScan) set({ secretFindings: findings });
+            if (live() && scan === latestSecretScan) set({ secretFindings: findings, secretUnscannedPaths: untracked.unscanned });
           } catch (failure) {
             console.error("Secret detection failed:", failure);
-            if (live()) set({ secretFindings: [] });
+            // Untracked files that were not scanned are not to be read unchecked.
+            if (live()) set({ secretFindings: [], secretUnscannedPaths: [...workingDirStatus.untracked] });
           }
         },
 

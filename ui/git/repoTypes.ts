@@ -122,6 +122,8 @@ export interface RepoFields {
   submodules: StoreSubmodule[];
   workingDirStatus: WorkingDirStatus | null;
   secretFindings: SecretFinding[];
+  /** Untracked files the last scan could not read as text (binary, too large, past its count): no agent reads them. */
+  secretUnscannedPaths: string[];
   stashes: StoreStash[];
   tags: Tag[];
   /** False until the current repository's tags have come (or failed to), so "no tags" is not said while they load. */
@@ -319,6 +321,7 @@ export function perRepositoryStart() {
     submodules: [] as StoreSubmodule[],
     workingDirStatus: null as WorkingDirStatus | null,
     secretFindings: [] as SecretFinding[],
+    secretUnscannedPaths: [] as string[],
     stashes: [] as StoreStash[],
     tagsLoaded: false,
     lfsStatus: null as LfsStatus | null,

@@ -22,6 +22,7 @@ import { hasInvokeCommand, realBackend, type RealBackend } from "./testing/realB
 import { keyBlock } from "./testing/secretForms";
 import { createTestRepository, type TestRepository } from "./testing/testRepository";
 import { TREE_SCAN_FAILED } from "./committedSecrets";
+import "../secrets/registerScanner";
 
 const REVIEW_JSON = JSON.stringify({
   summary: "The empty-token check lets everyone in.",
@@ -176,6 +177,39 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
       expect(denied.some((rule) => rule.includes("src/auth.ts"))).toBe(false);
     } finally {
       clean.remove();
+    }
+  });
+
+  it("exploring denies the untracked files that hold a secret or could not be scanned, and the working-tree panel lists their findings", async () => {
+    const work = createTestRepository();
+    try {
+      work.write("src/auth.ts", "export function check(token: string) {\n  return token !== '';\n}\n");
+      const first = work.commit("Add auth", "2024-01-01T10:00:00Z");
+      work.write("src/auth.ts", "export function check(token: string) {\n  if (!token) return false;\n  return token !== '';\n}\n");
+      const hash = work.commit("Refuse empty tokens", "2024-01-02T10:00:00Z");
+      // Not tracked, not ignored: a config with a plain password, a binary file, and a file with nothing secret.
+      work.write("config/db.ini", "[database]\npassword = correcthorsebattery\n");
+      writeFileSync(join(work.path, "keystore.p12"), Buffer.from([0x30, 0x82, 0x00, 0x00, 0x02, 0x01, 0x03]));
+      work.write("notes/todo.md", "Ship the login page.\n");
+      useRepoStore.setState({ currentRepo: { id: work.path, name: "work", path: work.path } as never, secretFindings: [], secretUnscannedPaths: [] });
+      await useRepoStore.getState().fetchWorkingDirStatus();
+      await vi.waitFor(() => expect(useRepoStore.getState().secretFindings.map((f) => [f.filePath, f.matchedText])).toEqual([["config/db.ini", "correcthorsebattery"]]), {
+        timeout: testLimit(10_000),
+      });
+      await startReview({
+        repoPath: work.path,
+        scope: { type: "commits", refs: [hash] },
+        selectedCommits: [{ hash, parents: [first], date: "2024-01-02T10:00:00Z" }],
+        profile: "standard",
+      });
+      expect(useReviewGateStore.getState().error).toBeNull();
+      const denied = args().filter((a) => a.startsWith("Read("));
+      expect(denied).toContain("Read(./config/db.ini)");
+      expect(denied).toContain("Read(./keystore.p12)");
+      expect(denied.some((rule) => rule.includes("todo.md") || rule.includes("auth.ts"))).toBe(false);
+    } finally {
+      work.remove();
+      useRepoStore.setState({ secretFindings: [], secretUnscannedPaths: [] });
     }
   });
 
