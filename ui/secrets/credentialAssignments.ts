@@ -138,6 +138,8 @@ interface Bound {
   value: string;
   quoted: boolean;
   literal: boolean;
+  /** The value is the rest of a string the binding begins: what looks like a call in it is part of the value. */
+  wholeString?: boolean;
 }
 
 const BOUND = new WeakMap<RegExpExecArray, Bound | null>();
@@ -171,7 +173,7 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   const valueStart = groups.op !== undefined ? start + parts[0].indexOf(groups.op, (groups.nq ?? "").length + (groups.name ?? "").length) + groups.op.length : end;
   // A binding that begins a string holds the rest of it, whatever quotes stand inside ("KEY=b'…'", 'Api-Key: U"…').
   const inString = groups.op !== undefined ? stringValue(line, start, valueStart) : null;
-  if (inString !== null) return { value: inString, quoted: true, literal: true };
+  if (inString !== null) return { value: inString, quoted: true, literal: true, wholeString: true };
   const dataLine = groups.op !== undefined ? dataLineValue(line, start, valueStart, !/\s/.test(groups.op)) : null;
   if (quoted !== undefined) return { value: quoted, quoted: true, literal: dataLine !== null };
   if (bareIsData) return { value: bare, quoted: false, literal: true };
@@ -201,12 +203,13 @@ const HOLDS_ITS_ARGUMENT =
 function acceptBinding(bareIsData: boolean) {
   return (_match: string, parts: RegExpExecArray): boolean => {
     const name = parts.groups?.name ?? "";
-    const call = parts.groups?.call;
-    if (call !== undefined && !LITERAL_MACRO.test(call) && (LOOKUP_CALL.test(call) || !HOLDS_ITS_ARGUMENT.test(call.split(/\.|::/).pop() ?? ""))) return false;
     const strength = nameStrength(name);
     if (strength === null) return false;
     const bound = boundOf(parts, bareIsData);
     if (bound === null) return false;
+    const call = parts.groups?.call;
+    const wrapped = call !== undefined && !bound.wholeString && !LITERAL_MACRO.test(call);
+    if (wrapped && (LOOKUP_CALL.test(call) || !HOLDS_ITS_ARGUMENT.test(call.split(/\.|::/).pop() ?? ""))) return false;
     // A name that only may hold a credential ("session", "data-api", "storageKey") holds one when its value reads as generated.
     const lookup = strength === "weak" || isBareKeyName(name);
     if (lookup && UUID_VALUE.test(bound.value)) return false;

@@ -57,14 +57,18 @@ function readsAsName(value: string): boolean {
 /** Words that name a credential, as a variable holding one is named ("hashedPassword", "DB_PASS", "access_token"). */
 const CREDENTIAL_PART = /^(?:pass(?:word|wd|phrase)?s?|pwd|pw|secrets?|tokens?|keys?|auth|credentials?|creds?|hash(?:ed)?|api)$/i;
 
-/** In a data line, only a name made of words, one of them a credential's, is a variable: random letters seldom are. */
-function readsAsCredentialVariable(value: string): boolean {
-  if (!readsAsName(value)) return false;
-  return value
+/** Whether one of a name's words names a credential. */
+const namesCredential = (value: string) =>
+  value
     .replace(/([a-z0-9])([A-Z])/g, "$1 $2")
-    .split(/[_\s$]+/)
+    .split(/[_\s$.:>-]+/)
     .some((p) => CREDENTIAL_PART.test(p));
-}
+
+/** The objects a member chain in a data line starts at: "settings.db.password", "os.environ", "self.token". */
+const KNOWN_OBJECT = /^(?:self|this|settings|config|cfg|conf|env|os|process|secrets|params|options|opts|args|app|request|req|ctx|context|credentials|creds|vault)\./;
+
+/** In a data line, only a name made of words, one of them a credential's, is a variable: random letters seldom are. */
+const readsAsCredentialVariable = (value: string) => readsAsName(value) && namesCredential(value);
 
 /** A member chain of names: "self.password", "config.db.password", "Settings::SECRET", "req->token". */
 function readsAsMemberChain(value: string): boolean {
@@ -74,8 +78,10 @@ function readsAsMemberChain(value: string): boolean {
 
 /** An unquoted value that is code: in code any name is a variable, in a data line only a name made of words is. */
 function readsAsCode(value: string, literal: boolean): boolean {
-  if (readsAsMemberChain(value) || REGEX_LITERAL.test(value)) return true;
-  if (literal) return readsAsCredentialVariable(value);
+  if (REGEX_LITERAL.test(value)) return true;
+  // In a data line a member chain is code where it starts at an object a program names, or names a credential.
+  if (literal) return readsAsCredentialVariable(value) || (readsAsMemberChain(value) && (KNOWN_OBJECT.test(value) || namesCredential(value)));
+  if (readsAsMemberChain(value)) return true;
   // In code an unquoted value is an expression unless it holds what none holds.
   return /^[!~]*[\w$.:>-]+$/.test(value);
 }
@@ -85,13 +91,16 @@ const REGEX_LITERAL = /^\/.+\/[dgimsuy]*$/;
 
 /** A place, not a credential: a URL (one with a password has a rule of its own), a file path, a file name. */
 const ADDRESS =
-  /^(?:[\w.-]+:(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/\S+|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
+  /^(?:[\w.-]+:(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/[^\s/]*|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
+/** A URL as services write one: a scheme of two letters or more, a host with letters, then a port, a path or a query. */
+const URL = /^[a-z][a-z0-9+.-]+:\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)*|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
 const FILE_NAME = /^[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini)$/;
 /** A path's folders are words: "run/secrets/db_password", "/etc/ssl/private". */
 const isWordSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment) && /[a-z]{2}/.test(segment);
 function readsAsAddress(value: string): boolean {
   if (!ADDRESS.test(value)) return false;
-  if (/^[a-z][a-z0-9+.-]*:\/\//.test(value) || /\.[a-z]{2,4}$/.test(value) && !value.includes("/")) return true;
+  if (/^[a-z][a-z0-9+.-]*:\/\//.test(value)) return URL.test(value);
+  if (/\.[a-z]{2,4}$/.test(value) && !value.includes("/")) return true;
   const segments = value
     .replace(/^[\w.-]+:(?=\/)/, "")
     .split(/[/\\]/)

@@ -121,8 +121,6 @@ const PLACEHOLDER_SHAPES = [
   /^@[A-Za-z_]\w*@$/, // @AUTOCONF@
   /^\[[A-Za-z_ -]+\]$/, // [your key]
   /^(.)\1+$/, // xxxxxx, ******, 000000
-  // A vendor's prefix and a filler, with at most a few characters after it: "ghp_xxxx…", "AKIAXXXXXXXXXXXXXXXX", "sk-...abcd".
-  /^[\w-]{0,16}?(?:x{4,}|X{4,}|\*{4,}|\.{3,}|…+|•{3,}|#{4,})[xX*.…•#]*[\w-]{0,4}$/,
   /^ENC\[[A-Za-z0-9_]+,data:.*\]$/, // a value SOPS encrypted
   /^@Microsoft\.KeyVault\(.*\)$/, // an Azure Key Vault reference
   /^!vault\b/, // an Ansible Vault value's tag
@@ -152,7 +150,16 @@ function writtenAsPlaceholder(value: string): boolean {
 const REFERENCE =
   /^(?:process\.env|import\.meta\.env|os\.environ|os\.getenv|getenv\(|System\.getenv|ENV(?:\[|\.fetch)|Environment\.GetEnvironmentVariable|secrets\.|vault:|\$\{\{|\$env:|env\()/;
 
+/** A filler: a run that stands for hidden or left-out characters. */
+const FILLER = /x{4,}|X{4,}|\*{4,}|\.{3,}|…+|•{3,}|#{4,}/g;
+
+/** A vendor's prefix and a filler that makes most of the rest: "ghp_xxxx…", "AKIAXXXXXXXXXXXXXXXX", "sk-...". */
+function filledIn(value: string): boolean {
+  const filler = (value.match(FILLER) ?? []).reduce((sum, run) => sum + run.length, 0);
+  return filler > 0 && filler * 2 >= value.length - Math.min(8, /^[A-Za-z0-9]*[_-]/.exec(value)?.[0].length ?? 0);
+}
+
 export function isPlaceholder(value: string): boolean {
   const v = value.trim();
-  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v);
+  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v);
 }
