@@ -4,10 +4,12 @@
 import { X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { shownFailure } from "./shownFailure";
+import { useRepoStore } from "../git/repoStore";
 
 export function ErrorStrip({ error, onDismiss }: { error: string; onDismiss: () => void }) {
   const { t } = useTranslation();
-  const failure = shownFailure(error, t);
+  const state = useRepoStore((s) => s.repoOperationState);
+  const failure = shownFailure(error, t, state);
   return (
     <div className="flex items-start gap-2 border-b border-error/30 bg-error/10 px-4 py-2 text-xs text-error" role="alert" data-testid="local-error">
       <div className="min-w-0 flex-1">

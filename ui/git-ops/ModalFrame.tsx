@@ -7,6 +7,7 @@ import type { ReactNode } from "react";
 import { useModalLayer } from "../controls/modalLayers";
 import { useTranslation } from "react-i18next";
 import { shownFailure } from "./shownFailure";
+import { useRepoStore } from "../git/repoStore";
 
 export interface ModalFrameProps {
   title: string;
@@ -94,7 +95,8 @@ export function DetailBox({ children, tone }: { children: ReactNode; tone?: "dan
 /** A failure in one sentence, git's own text folded under it. */
 function FailureBox({ error }: { error: string }) {
   const { t } = useTranslation();
-  const failure = shownFailure(error, t);
+  const state = useRepoStore((s) => s.repoOperationState);
+  const failure = shownFailure(error, t, state);
   return (
     <div className="whitespace-pre-wrap rounded-md bg-error/10 px-3 py-2 text-xs text-error" role="alert">
       {failure.summary}

@@ -44,7 +44,7 @@ export interface SidebarProps {
 /** The store fields this view draws from. */
 const SIDEBAR_FIELDS = [
   "applyStash", "branchTracking", "branches", "branchesLoaded", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
-  "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "lfsLocks", "lfsStatus",
+  "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "repoOperationState", "lfsLocks", "lfsStatus",
   "locateRepository", "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
   "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags", "tagsLoaded",
   "toggleBranchFolder", "unreachableRepos",
@@ -378,10 +378,10 @@ export function Sidebar({ width }: SidebarProps) {
             type="button"
             className="mt-1 block w-full truncate text-start text-xs text-error"
             title={t("sidebar.clickToSeeError")}
-            onClick={() => void messageDialog(wholeFailureText(shownFailure(s.error ?? "", t)), { kind: "error" }).catch(() => {})}
+            onClick={() => void messageDialog(wholeFailureText(shownFailure(s.error ?? "", t, s.repoOperationState)), { kind: "error" }).catch(() => {})}
             data-testid="sidebar-error"
           >
-            {shortError(shownFailure(s.error, t).summary)}
+            {shortError(shownFailure(s.error, t, s.repoOperationState).summary)}
           </button>
         )}
         <RemovedRefNotice />

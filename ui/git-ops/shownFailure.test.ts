@@ -5,6 +5,21 @@ import { shownFailure } from "./shownFailure";
 const t = i18n.t.bind(i18n);
 
 describe("a failure shown to the user", () => {
+  it("names the operation git stopped on conflicts in, from the state git reports, and the stash only when none is in progress", () => {
+    const text = "CONFLICT: CONFLICT (content): Merge conflict in a.txt";
+    const none = { merge_in_progress: false, rebase_in_progress: false, cherry_pick_in_progress: false, revert_in_progress: false, is_detached_head: false };
+    const cases = [
+      [{ ...none, merge_in_progress: true }, "errors.mergeStoppedOnConflicts"],
+      [{ ...none, rebase_in_progress: true, is_detached_head: true }, "errors.rebaseStoppedOnConflicts"],
+      [{ ...none, cherry_pick_in_progress: true }, "errors.cherryPickStoppedOnConflicts"],
+      [{ ...none, revert_in_progress: true }, "errors.revertStoppedOnConflicts"],
+      [none, "errors.stoppedOnConflicts"],
+      [null, "errors.stoppedOnConflicts"],
+    ] as const;
+    for (const [state, key] of cases) expect(shownFailure(text, t, state).summary).toBe(t(key));
+    expect(t("errors.mergeStoppedOnConflicts")).not.toMatch(/stash/i);
+  });
+
   it.each([
     [
       "an HTTP remote asking for a password",

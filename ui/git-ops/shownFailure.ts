@@ -4,6 +4,7 @@
 // user's language; another text of several lines is led by its first error line.
 import type { TFunction } from "i18next";
 import { FAILURE_MARKS } from "../git/failureKinds";
+import type { RepoState } from "../git/types";
 import { repositoryRefusalText } from "./repositoryRefusals";
 
 export const IDENTITY_UNKNOWN_PREFIX = FAILURE_MARKS.identityUnknown;
@@ -27,7 +28,20 @@ function leadingLine(text: string): string {
   return (failing ?? lines[0] ?? text).replace(/^(error|fatal):\s*/i, "");
 }
 
-export function shownFailure(text: string, t: TFunction): ShownFailure {
+/**
+ * The sentence for git stopping on conflicts, from the operation git says is in
+ * progress; with none (a stash applied over conflicting changes), the stash's.
+ */
+function conflictSentence(state: RepoState | null, t: TFunction): string {
+  if (state?.merge_in_progress) return t("errors.mergeStoppedOnConflicts");
+  if (state?.rebase_in_progress) return t("errors.rebaseStoppedOnConflicts");
+  if (state?.cherry_pick_in_progress) return t("errors.cherryPickStoppedOnConflicts");
+  if (state?.revert_in_progress) return t("errors.revertStoppedOnConflicts");
+  return t("errors.stoppedOnConflicts");
+}
+
+/** `state` is the repository's operation state as read after the failure. */
+export function shownFailure(text: string, t: TFunction, state: RepoState | null = null): ShownFailure {
   if (text.startsWith(IDENTITY_UNKNOWN_PREFIX)) {
     return { summary: t("localChanges.identityUnknown"), details: text.slice(IDENTITY_UNKNOWN_PREFIX.length).trim() };
   }
@@ -35,7 +49,7 @@ export function shownFailure(text: string, t: TFunction): ShownFailure {
   if (refusal !== null) return { summary: refusal, details: null };
   if (CREDENTIALS_ASKED.test(text)) return { summary: t("errors.remoteNeedsCredentials"), details: text.trim() };
   if (text.startsWith(CONFLICT_PREFIX)) {
-    return { summary: t("errors.stoppedOnConflicts"), details: text.slice(CONFLICT_PREFIX.length).trim() };
+    return { summary: conflictSentence(state, t), details: text.slice(CONFLICT_PREFIX.length).trim() };
   }
   const firstBreak = text.trim().indexOf("\n");
   if (firstBreak === -1) return { summary: text, details: null };
