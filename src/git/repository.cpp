@@ -17,6 +17,7 @@ void to_json(Json& j, const RepoState& v) {
     j["cherry_pick_in_progress"] = v.cherry_pick_in_progress;
     j["revert_in_progress"] = v.revert_in_progress;
     j["is_detached_head"] = v.is_detached_head;
+    j["merge_message"] = v.merge_message;
 }
 
 std::string repository_name(std::string_view path) {
@@ -73,6 +74,26 @@ std::string sequencer_next_command(const std::string& repo) {
     return words.empty() ? std::string() : std::string(words.front());
 }
 
+// Larger than any message git prepares; a bigger file is not a message to offer.
+constexpr std::uint64_t prepared_message_limit = 64 * 1024;
+
+// MERGE_MSG as git would commit it by default: its comment lines (the list of
+// conflicts) left out and the blank lines at its end trimmed.
+std::string prepared_message(const std::string& repo) {
+    auto file = platform::read_file_up_to(git_state_path(repo, "MERGE_MSG"), prepared_message_limit + 1);
+    if (file.problem != platform::BoundedFile::Problem::none || file.bytes.size() > prepared_message_limit) return {};
+    std::string message;
+    std::string_view rest = file.bytes;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.starts_with('#')) continue;
+        message.append(line).push_back('\n');
+    }
+    return std::string(trim(message));
+}
+
 }  // namespace
 
 bool git_state_path_exists(const std::string& repo, const std::string& name) {
@@ -96,6 +117,9 @@ RepoState repo_state(const std::string& repo) {
     state.cherry_pick_in_progress =
         !state.merge_in_progress && (git_state_path_exists(repo, "CHERRY_PICK_HEAD") || next == "pick" || next == "p");
     state.revert_in_progress = git_state_path_exists(repo, "REVERT_HEAD") || next == "revert";
+    if (state.merge_in_progress || state.cherry_pick_in_progress || state.revert_in_progress) {
+        state.merge_message = prepared_message(repo);
+    }
     return state;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The repository's identity and condition: RepoInfo (name, branch, dirty) and
-// RepoState (operations in progress, detached HEAD).
+// RepoState (operations in progress, detached HEAD, the message git prepared).
 #include <string>
 #include <string_view>
 
@@ -15,6 +15,9 @@ struct RepoState {
     bool cherry_pick_in_progress = false;
     bool revert_in_progress = false;
     bool is_detached_head = false;
+    // The message git prepared for the commit that concludes a merge, cherry-pick or
+    // revert (MERGE_MSG, its comment lines left out); empty when there is none.
+    std::string merge_message;
 };
 
 void to_json(Json& j, const RepoState& v);

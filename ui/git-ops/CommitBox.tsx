@@ -1,7 +1,7 @@
 // The commit box under the working-tree lists: a summary line, an optional
 // description, "Amend last commit", and the commit button (or Ctrl+Enter).
 import { GitCommitHorizontal, Loader2 } from "lucide-react";
-import { type KeyboardEvent } from "react";
+import { type KeyboardEvent, useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useCommitDraft, useCommitDrafts, type CommitDraft } from "./commitDrafts";
 
@@ -21,6 +21,8 @@ export interface CommitBoxProps {
   blockedReason?: string | null;
   /** A merge is in progress with its conflicts resolved: a commit concludes it, staged files or not. */
   concludesMerge?: boolean;
+  /** The message git prepared for the commit that concludes a merge, cherry-pick or revert. */
+  preparedMessage?: string | null;
 }
 
 /** The message the box hands over: the summary, and the description after a blank line when there is one. */
@@ -44,6 +46,7 @@ export function CommitBox({
   isLoading,
   blockedReason = null,
   concludesMerge = false,
+  preparedMessage = null,
 }: CommitBoxProps) {
   const { t } = useTranslation();
   // The text lives in the repository's draft, so leaving the panel or the program loses nothing.
@@ -54,6 +57,18 @@ export function CommitBox({
   const setDescription = (value: string) => update({ description: value });
   const setAmend = (value: boolean) => update({ amend: value });
   const canCommit = summary.trim() !== "" && (amend || stagedCount > 0 || concludesMerge) && !blockedReason;
+
+  // git's prepared message fills an empty box, once for each message: a box the user
+  // emptied, or text the user wrote, stays as it is.
+  const offered = useRef<string | null>(null);
+  useEffect(() => {
+    const offer = preparedMessage ? `${draftPath}\n${preparedMessage}` : null;
+    if (!offer || offered.current === offer) return;
+    offered.current = offer;
+    const now = useCommitDrafts.getState().drafts[draftPath];
+    if (now && (now.summary.trim() !== "" || now.description.trim() !== "")) return;
+    useCommitDrafts.getState().updateDraft(draftPath, splitCommitMessage(preparedMessage!));
+  }, [draftPath, preparedMessage]);
 
   const toggleAmend = async () => {
     const on = !amend;

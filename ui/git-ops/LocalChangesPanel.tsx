@@ -146,6 +146,7 @@ export function LocalChangesPanel() {
       isLoading={s.isLoading}
       blockedReason={conflictCount > 0 ? t("localChanges.commitBlockedByConflicts", { count: conflictCount }) : null}
       concludesMerge={mergeAwaitsCommit}
+      preparedMessage={operation?.merge_message || null}
     />
   );
   const clean = !!status && status.staged.length + status.unstaged.length + status.untracked.length + conflictCount === 0;

@@ -72,6 +72,29 @@ describe("CommitBox", () => {
   });
 });
 
+describe("CommitBox during a merge", () => {
+  beforeEach(() => useCommitDrafts.setState({ drafts: {} }));
+  const box = (preparedMessage: string | null) => (
+    <CommitBox repoPath="/r" stagedCount={0} onCommit={vi.fn()} onAmend={vi.fn()} loadHeadMessage={vi.fn()} isLoading={false} concludesMerge preparedMessage={preparedMessage} />
+  );
+
+  it("offers git's prepared message in an empty box once, and never over the user's text", () => {
+    const { rerender } = render(box("Merge branch 'topic'\n\nBody"));
+    const summary = screen.getByTestId("commit-summary") as HTMLInputElement;
+    const description = screen.getByTestId("commit-description") as HTMLTextAreaElement;
+    expect([summary.value, description.value]).toEqual(["Merge branch 'topic'", "Body"]);
+    // Emptied by the user: the same message is not put back on the next refresh.
+    fireEvent.change(summary, { target: { value: "" } });
+    fireEvent.change(description, { target: { value: "" } });
+    rerender(box("Merge branch 'topic'\n\nBody"));
+    expect(summary.value).toBe("");
+    // The user's own text stays when git prepares another message.
+    fireEvent.change(summary, { target: { value: "My merge" } });
+    rerender(box("Merge branch 'other'"));
+    expect(summary.value).toBe("My merge");
+  });
+});
+
 describe("CommitBox drafts", () => {
   beforeEach(() => useCommitDrafts.setState({ drafts: {} }));
   const box = (repoPath: string, onCommit: (m: string) => Promise<boolean> = async () => true) => (

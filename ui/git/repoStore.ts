@@ -529,6 +529,7 @@ export const useRepoStore = create<RepoStoreState>()(
               cherry_pick_in_progress: s.cherry_pick_in_progress,
               revert_in_progress: s.revert_in_progress,
               is_detached_head: s.is_detached_head,
+              merge_message: s.merge_message ?? "",
             },
           }),
           (failure) => console.error("Failed to fetch repo state:", failure),

@@ -13,6 +13,8 @@ export interface RepoState {
   cherry_pick_in_progress: boolean;
   revert_in_progress: boolean;
   is_detached_head: boolean;
+  /** The message git prepared for the commit that concludes a merge, cherry-pick or revert; empty when none. */
+  merge_message?: string;
 }
 
 export interface Commit {

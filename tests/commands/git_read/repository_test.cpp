@@ -95,6 +95,27 @@ TEST(RepoState, OperationFlagsFromStateEntries) {
     EXPECT_TRUE(call_ok("get_repo_state", {{"path", linked.string()}})["revert_in_progress"]);
 }
 
+TEST(RepoState, TheMessageGitPreparedForAMergeItsCommentsLeftOut) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "first");
+    repo.branch("topic", "HEAD");
+    repo.checkout("topic");
+    repo.commit_file("a.txt", "topic\n", "on topic");
+    repo.checkout("main");
+    repo.commit_file("a.txt", "main\n", "on main");
+    EXPECT_EQ(call_ok("get_repo_state", {{"path", repo.path()}})["merge_message"], "");
+    repo.try_git({"merge", "--no-edit", "topic"});
+    auto state = call_ok("get_repo_state", {{"path", repo.path()}});
+    ASSERT_TRUE(state["merge_in_progress"]);
+    EXPECT_EQ(state["merge_message"], "Merge branch 'topic'");
+    // A message of the user's own beside git's commented list of conflicts.
+    repo.write(".git/MERGE_MSG", "Merge topic into main\n\nBody line\n# Conflicts:\n#\ta.txt\n\n");
+    EXPECT_EQ(call_ok("get_repo_state", {{"path", repo.path()}})["merge_message"], "Merge topic into main\n\nBody line");
+    // Not a message: a file far larger than any git prepares.
+    repo.write(".git/MERGE_MSG", std::string(100 * 1024, 'x'));
+    EXPECT_EQ(call_ok("get_repo_state", {{"path", repo.path()}})["merge_message"], "");
+}
+
 TEST(RepoState, AnswersEvenWithoutGit) {
     TempRepo repo;
     repo.commit_file("a.txt", "a\n", "first");
