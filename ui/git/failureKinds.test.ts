@@ -1,18 +1,7 @@
 import { describe, expect, it } from "vitest";
 import kinds from "../../src/git/failure_kinds.json";
+import { seededRandom } from "../secrets/testing/namedBindings";
 import { repositoryRefusal, type RepositoryRefusalKind } from "./failureKinds";
-
-// A small seeded generator, so a failing case can be run again.
-function generator(seed: number) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // Characters a folder's name may hold, the template's own marks among them.
 const ALPHABET = ["a", "Z", "0", " ", "'", '"', "\n", "\t", "/", "\\", ".", "{", "}", "(", ")", "$", "*", "é", "文", "\u202e", "😀"];
@@ -31,7 +20,7 @@ describe("repository refusals read back by their templates", () => {
   const entries = Object.entries(kinds.repositoryRefusals) as [RepositoryRefusalKind, string][];
 
   it("gives every refusal's kind and places back, whatever the places hold", () => {
-    const next = generator(65);
+    const next = seededRandom(65);
     for (const [kind, template] of entries) {
       for (let round = 0; round < 300; round++) {
         const values: Record<string, string> = {};
