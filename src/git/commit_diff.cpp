@@ -4,6 +4,7 @@
 
 #include "git/diff_options.hpp"
 #include "git/diff_parser.hpp"
+#include "git/failure.hpp"
 #include "git/path_bytes.hpp"
 #include "git/text.hpp"
 
@@ -131,8 +132,18 @@ Result<std::vector<CommitFile>> commit_files(const std::string& repo, const std:
     auto names = listing("--name-status");
     if (!names) return fail(names.error());
     auto stats = listing("--numstat");
-    if (!stats) return fail(stats.error());
-    return join_commit_files(names.value(), stats.value());
+    if (stats) return join_commit_files(names.value(), stats.value());
+    if (!is_not_downloaded_message(stats.error())) return fail(stats.error());
+    // Counting lines needs content a partial clone has not fetched: the files
+    // stand without their counts, and each says it is not downloaded when opened.
+    std::vector<CommitFile> files;
+    for (const auto& entry : read_name_status_z(names.value())) {
+        CommitFile file;
+        file.path = std::string(entry.path);
+        file.status = first_character(entry.status);
+        files.push_back(std::move(file));
+    }
+    return files;
 }
 
 Result<SingleFileDiff> single_file_diff(const std::string& repo, const GitArgs& command, const GitArgs& revisions,

@@ -86,6 +86,15 @@ std::string not_downloaded_message(std::string_view object) {
     return repository_refusal(RepositoryRefusal::content_not_downloaded, object, object);
 }
 
+bool is_not_downloaded_message(std::string_view text) {
+    const std::string_view shape = repository_refusal_templates.at(static_cast<std::size_t>(RepositoryRefusal::content_not_downloaded));
+    const std::size_t place = shape.find("{place}");
+    const std::size_t other = shape.find("{other}");
+    const std::string_view lead = shape.substr(0, place);
+    const std::string_view middle = shape.substr(place + 7, other - place - 7);
+    return text.starts_with(lead) && text.find(middle) != std::string_view::npos;
+}
+
 FailureKind classify_failure(const GitChild& child, ConflictTexts conflicts) {
     FailureKind kind = classify_failure(child.err, conflicts);
     return kind != FailureKind::other ? kind : classify_failure(child.out, conflicts);

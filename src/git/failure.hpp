@@ -56,6 +56,7 @@ std::string missing_promisor_object(std::string_view text);
 
 // The page's words for that: which object is not downloaded and how to get it.
 std::string not_downloaded_message(std::string_view object);
+bool is_not_downloaded_message(std::string_view text);
 
 // The one line of a failure that says why git stopped: the last line that is
 // neither blank nor advice ("hint: ..."), of a text whose progress lines (a

@@ -231,6 +231,10 @@ TEST_F(NotDownloaded, ABlobThePartialCloneLacksAndAGitLfsObject) {
              {"get_file_diff", {{"path", p}, {"commit", "HEAD~4"}, {"filePath", "old.txt"}}},
              {"get_diff", {{"path", p}, {"commit", "HEAD~4"}}}})
         EXPECT_EQ(call(command, args), failed(expected)) << command;
+    // The commit's files are listed still, without the counts that need the content.
+    Json files = call("get_commit_files", {{"path", p}, {"commit", "HEAD~4"}}).value;
+    ASSERT_TRUE(files.is_array()) << files.dump();
+    EXPECT_EQ(files.size(), 2u) << files.dump();
     for (const auto& [command, args] : std::vector<std::pair<std::string, Json>>{
              {"uasset_summary", {{"repoPath", p}, {"filePath", "a.uasset"}, {"rev", "HEAD"}}},
              {"uasset_diff", {{"repoPath", p}, {"filePath", "a.uasset"}, {"oldRev", "HEAD~4"}, {"newRev", "HEAD"}}}}) {
