@@ -1,11 +1,13 @@
-// Reading and diffing a synthetic pair of 50 MB packages (large_package, shared with the
-// tests that hold the diff's reply fixed). The packages are shaped like large real assets:
-// a few thousand exports of tagged properties (arrays, structs, maps, texts) and a few
-// exports whose bulk is native data after their properties.
+// Reading and diffing two synthetic pairs of 50 MB packages. The first (large_package, shared
+// with the tests that hold the diff's reply fixed) is shaped like large real assets: a few
+// thousand exports of tagged properties (arrays, structs, maps, texts) and a few exports whose
+// bulk is native data after their properties. The second is property-dense: 16,600 exports of
+// 100 small properties each, one export in 97 edited.
 // Prints the throughput, the peak memory over the two files' size (goal: at most 3),
 // and the time against a baseline in the same run: one FNV-1a pass over both files,
 // the least work the export walk does on every payload byte. Nine rounds; the median
 // and the range of each side and of the round-by-round ratio are printed.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -32,7 +34,11 @@ long peak_rss_kb() {
     return 0;
 }
 
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// What the last round freed goes back to the system first, so that each round's peak is its own.
+void reset_peak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -50,29 +56,54 @@ Spread spread_of(std::vector<double> seconds) {
     return {median, seconds.front(), seconds.back()};
 }
 
-}  // namespace
+// One tagged property as editors save most of them: no property GUID after the tag.
+void small_property(Payload& p, const std::string& name, const char* type, const Bytes& value, bool flag = false) {
+    p.name(name).name(type).i32(static_cast<std::int32_t>(value.size())).i32(0);
+    if (std::string_view(type) == "BoolProperty") p.u8(flag ? 1 : 0);
+    p.u8(0).raw(value);
+}
 
-int main() {
-    constexpr int rounds = 9;
-    const auto old_bytes = large_package(1);
-    const auto new_bytes = large_package(2);
+// 16,600 exports of 100 small tagged properties (numbers, flags, names), about 50 MB.
+std::vector<std::uint8_t> property_dense_package(int variant) {
+    auto w = make_writer({-8, 522, 1010});
+    for (int e = 0; e < 16'600; ++e) {
+        auto p = w.payload();
+        const int edit = e % 97 == 0 ? variant : 1;
+        for (int i = 0; i < 100; ++i) {
+            const std::string name = "Field" + std::to_string(i);
+            switch (i % 4) {
+                case 0: small_property(p, name, "IntProperty", Bytes().i32(e * 100 + i + (i == 0 ? edit : 0))); break;
+                case 1: small_property(p, name, "FloatProperty", Bytes().f32(static_cast<float>(i) * 0.5f)); break;
+                case 2: small_property(p, name, "BoolProperty", Bytes(), (e + i) % 3 == 0); break;
+                default: {
+                    Payload value = w.payload();
+                    value.name("Value" + std::to_string(i % 16));
+                    small_property(p, name, "NameProperty", value);
+                }
+            }
+        }
+        w.add_export(e % 3 ? "SceneComponent" : "StaticMeshComponent", "Component" + std::to_string(e), p.none());
+    }
+    return w.bytes();
+}
+
+// One pair read and diffed `rounds` times beside the baseline, with its figures printed.
+void measure(const char* shape, const std::vector<std::uint8_t>& old_bytes, const std::vector<std::uint8_t>& new_bytes,
+             int rounds) {
     const double total_mb = static_cast<double>(old_bytes.size() + new_bytes.size()) / 1e6;
-
     // Both sides run in every round, one after the other, so that a slow stretch of a
     // shared machine weighs on both; the ratio is taken round by round.
-    std::vector<double> baseline, measured, ratios;
+    std::vector<double> baseline, measured, ratios, peaks;
     std::size_t rows = 0, reply_bytes = 0;
-    long peak_kb = 0, before_kb = 0;
+    long before_kb = 0;
     for (int round = 0; round < rounds; ++round) {
         auto base_start = std::chrono::steady_clock::now();
         volatile std::uint64_t sink = fnv1a64(old_bytes) ^ fnv1a64(new_bytes);
         (void)sink;
         baseline.push_back(seconds_since(base_start));
 
-        if (round == 0) {
-            reset_peak();
-            before_kb = peak_rss_kb();
-        }
+        reset_peak();
+        before_kb = peak_rss_kb();
         auto start = std::chrono::steady_clock::now();
         {
             // As the command does: both sides parsed, then handed to the differ.
@@ -84,21 +115,34 @@ int main() {
         }
         measured.push_back(seconds_since(start));
         ratios.push_back(measured.back() / baseline.back());
-        if (round == 0) peak_kb = peak_rss_kb();
+        peaks.push_back(static_cast<double>(peak_rss_kb()) * 1024.0 / (total_mb * 1e6));
     }
-    const Spread t = spread_of(measured), b = spread_of(baseline), r = spread_of(ratios);
+    const Spread t = spread_of(measured), b = spread_of(baseline), r = spread_of(ratios), m = spread_of(peaks);
 
-    std::printf("uasset_diff: two packages of %.1f MB and %.1f MB, %zu change rows, reply %zu bytes, %d rounds\n",
+    std::printf("uasset_diff %s: two packages of %.1f MB and %.1f MB, %zu change rows, reply %zu bytes, %d rounds\n", shape,
                 static_cast<double>(old_bytes.size()) / 1e6, static_cast<double>(new_bytes.size()) / 1e6, rows,
                 reply_bytes, rounds);
-    std::printf("uasset_diff: read + diff median %.3f s (%.3f to %.3f), %.1f MB/s\n", t.median, t.low, t.high,
+    std::printf("uasset_diff %s: read + diff median %.3f s (%.3f to %.3f), %.1f MB/s\n", shape, t.median, t.low, t.high,
                 total_mb / t.median);
-    std::printf("uasset_diff: baseline (FNV-1a over both files) median %.3f s (%.3f to %.3f)\n", b.median, b.low,
-                b.high);
-    std::printf("uasset_diff: ratio median %.2f (%.2f to %.2f) (goal: at most 4)\n", r.median, r.low, r.high);
-    std::printf("uasset_diff: peak memory %.1f MB (process before: %.1f MB, inputs included), over the files' size %.2f "
-                "(goal: at most 3)\n",
-                static_cast<double>(peak_kb) / 1024.0, static_cast<double>(before_kb) / 1024.0,
-                static_cast<double>(peak_kb) * 1024.0 / (total_mb * 1e6));
+    std::printf("uasset_diff %s: baseline (FNV-1a over both files) median %.3f s (%.3f to %.3f)\n", shape, b.median,
+                b.low, b.high);
+    std::printf("uasset_diff %s: ratio median %.2f (%.2f to %.2f) (goal: at most 4)\n", shape, r.median, r.low, r.high);
+    std::printf("uasset_diff %s: peak memory over the files' size median %.2f (%.2f to %.2f), inputs included, process "
+                "before %.1f MB (goal: at most 3)\n",
+                shape, m.median, m.low, m.high, static_cast<double>(before_kb) / 1024.0);
+}
+
+}  // namespace
+
+int main() {
+    constexpr int rounds = 9;
+    {
+        const auto old_bytes = large_package(1);
+        const auto new_bytes = large_package(2);
+        measure("large assets", old_bytes, new_bytes, rounds);
+    }
+    const auto old_bytes = property_dense_package(1);
+    const auto new_bytes = property_dense_package(2);
+    measure("property-dense", old_bytes, new_bytes, rounds);
     return 0;
 }
