@@ -123,6 +123,31 @@ describe("reply parsing", () => {
     }
   });
 
+  const EMPTY = JSON.stringify({ summary: "", comments: [] });
+  it.each([
+    ["an example object in prose that names a fault", `An empty review would be written ${EMPTY}. In this change the new check is critical: it lets an empty token in.`],
+    ["prose that outweighs the object", `I read the change twice and walked through each branch of the new check, the callers and the tests.\n\n${EMPTY}`],
+  ])("%s is a failed review on every provider's path, never a clean one", (_name, reply) => {
+    for (const qaRequested of [false, true]) {
+      expect(() => readReviewAnswer(reply, qaRequested, 10, 0)).toThrow(UnreadableAnswerError);
+    }
+  });
+
+  it("a fault named after an empty review is a failed review, unless it is the QA report asked for", () => {
+    const reply = "```json\n" + EMPTY + "\n```\nThe parser has a bug when the input is empty.";
+    expect(() => readReviewAnswer(reply, false, 10, 0)).toThrow(UnreadableAnswerError);
+    expect(readReviewAnswer(reply, true, 10, 0)).toMatchObject({ comments: [], qaReport: "The parser has a bug when the input is empty." });
+  });
+
+  it.each([
+    ["a bare empty review", EMPTY],
+    ["a fenced one with a short note", "No issues found.\n```json\n" + JSON.stringify({ summary: "The change is clean and tested.", comments: [] }) + "\n```"],
+    ["a denial of faults", `${JSON.stringify({ summary: "Nothing to report in this change at all.", comments: [] })}\nNo bugs found.`],
+    ["a QA report under its heading", `${EMPTY}\n\n## QA Report\nCheck that an empty token is refused; this could be critical if it regressed, and the tests should cover it.`],
+  ])("%s stays a clean review", (_name, reply) => {
+    expect(readReviewAnswer(reply, true, 10, 0).comments).toEqual([]);
+  });
+
   it("finds the object among prose by brace matching and keeps long prose as a finding", () => {
     const text = `Sure {not json} here it is:\n${JSON_ANSWER}\nThis wraps up everything I noticed while reading.`;
     const parsed = parseReviewText(text);

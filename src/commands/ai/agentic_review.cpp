@@ -43,10 +43,9 @@ struct ReviewStream {
         if (!event.is_object() || !event.contains("type") || !event["type"].is_string()) return;
         const std::string type = event["type"].get<std::string>();
         if (type == "result") {
-            const bool is_error = event.contains("is_error") && event["is_error"].is_boolean() && event["is_error"].get<bool>();
             std::optional<std::string> subtype;
             if (event.contains("subtype") && event["subtype"].is_string()) subtype = event["subtype"].get<std::string>();
-            if (!is_error && (!subtype || !subtype->starts_with("error"))) {
+            if (!opt::claude_result_failed(event)) {
                 AiJson reply = AiJson::object();
                 reply["content"] = event.contains("result") && event["result"].is_string() ? event["result"] : AiJson("");
                 reply["totalCostUsd"] = event.contains("total_cost_usd") && event["total_cost_usd"].is_number()

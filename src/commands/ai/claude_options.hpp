@@ -17,6 +17,16 @@ namespace quorvane::commands::claude_options {
     throw CommandFailure(fmt::format("invalid args `options` for command `{}`: {}", command, reason));
 }
 
+// Whether a result of the Claude Code program reports a failure: it says
+// "is_error", or its subtype is one of the "error_..." kinds (a run cut off at
+// its turn limit or its budget says "is_error": false).
+inline bool claude_result_failed(const AiJson& result) {
+    if (!result.is_object()) return false;
+    if (result.contains("is_error") && result["is_error"].is_boolean() && result["is_error"].get<bool>()) return true;
+    return result.contains("subtype") && result["subtype"].is_string() &&
+           result["subtype"].get<std::string>().starts_with("error");
+}
+
 inline const AiJson* field(const AiJson& options, const char* command, const char* key) {
     if (!options.is_object()) refuse(command, "invalid type, expected a map");
     auto found = options.find(key);

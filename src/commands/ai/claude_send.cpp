@@ -86,9 +86,8 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     const std::string result_text = has_result ? answer["result"].get<std::string>() : text;
     if (result.exit_code != 0) throw CommandFailure(classify_cli_error(failure_text(result, result_text)));
     // An answer that says it failed is a failure, not a review text.
-    if (answer.is_object() && answer.contains("is_error") && answer["is_error"].is_boolean() &&
-        answer["is_error"].get<bool>())
-        throw CommandFailure(classify_cli_error(result_text));
+    if (opt::claude_result_failed(answer))
+        throw CommandFailure(classify_cli_error(has_result ? result_text : answer.value("subtype", std::string("error"))));
 
     AiJson reply = AiJson::object();
     reply["content"] = answer.is_object() ? result_text : text;

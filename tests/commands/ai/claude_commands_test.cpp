@@ -330,12 +330,16 @@ TEST_F(ClaudeCode, AlargePromptIsFedWhileTheOutputIsDrained) {
     EXPECT_TRUE(reply.value["content"].get<std::string>().ends_with("2000000\n"));
 }
 
-TEST_F(ClaudeCode, JsonModeReadsUsageAndTreatsIsErrorAsAFailure) {
+TEST_F(ClaudeCode, JsonModeReadsUsageAndTreatsIsErrorAndErrorKindsAsAFailure) {
     stand_in("cat >/dev/null; echo '{\"result\":\"ok\",\"usage\":{\"input_tokens\":10,\"output_tokens\":5}}'\n");
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}, {"model", "opus"}}}}),
               succeeded({{"content", "ok"}, {"model", "opus"}, {"usage", {{"inputTokens", 10}, {"outputTokens", 5}}}}));
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"model", "-x"}}}}), failed("Invalid model"));
     stand_in("cat >/dev/null; echo '{\"is_error\":true,\"result\":\"API Error: 429 rate limit\"}'\n");
+    EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}}}}),
+              failed("Rate limited. Please wait a moment before trying again."));
+    // A run that ended in one of the error kinds fails, though it says "is_error": false.
+    stand_in("cat >/dev/null; echo '{\"subtype\":\"error_during_execution\",\"is_error\":false,\"result\":\"API Error: 429 rate limit\"}'\n");
     EXPECT_EQ(call_command("send_to_claude", {{"options", {{"prompt", "p"}, {"outputFormat", "json"}}}}),
               failed("Rate limited. Please wait a moment before trying again."));
     stand_in("cat >/dev/null; echo 'Here you go: [{\"id\":\"opus\",\"name\":\"Opus\"}] Enjoy'\n");
