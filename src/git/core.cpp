@@ -154,6 +154,10 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     process.on_stderr = options.on_stderr;
     process.cancel = options.cancel;
     process.silence_limit = options.silence_limit;
+    // A git that changes the repository finishes its work (or stops as git stops)
+    // even when the window dies under it: a write into a pipe whose reader is gone
+    // would end it half way, between recording a step and doing it.
+    process.outlives_caller = in_writing_command();
     if (options.read_time_limit && !in_writing_command()) process.timeout = read_time_limit();
     platform::ProcessResult result;
     try {

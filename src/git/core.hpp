@@ -21,7 +21,9 @@
 // from running (git/repository_programs.hpp), GIT_LITERAL_PATHSPECS=1 for literal
 // pathspecs, and for commands that may open an editor GIT_EDITOR=true,
 // GIT_SEQUENCE_EDITOR=true and GIT_MERGE_AUTOEDIT=no (git takes the prepared message).
-// A reading command's git is ended after the read time limit (git/read_time_limit.hpp).
+// A reading command's git is ended after the read time limit (git/read_time_limit.hpp);
+// a writing command's git writes its output into files, never into a pipe whose
+// reader may die, so it finishes whether or not the program lives on.
 // At most max_git_children run at once across the program (run_git_process).
 #include <array>
 #include <chrono>

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,9 +189,126 @@ int wait_for(pid_t pid, int& signal_out) {
 constexpr int child_exit_poll_ms = 50;
 constexpr auto leftover_output_grace = std::chrono::milliseconds(250);
 
+// An anonymous file in memory, gone once its last holder closes it.
+Fd make_memory_file(const char* name) {
+    int fd = ::memfd_create(name, MFD_CLOEXEC);
+    if (fd < 0) throw ProcessStartError(system_error_text(errno));
+    return Fd(fd);
+}
+
+// The input as a file the child reads from its start: it holds every byte before
+// the child runs, so the child reads all of it whatever happens to this process.
+Fd make_input_file(std::string_view data) {
+    Fd file = make_memory_file("child-input");
+    while (!data.empty()) {
+        ssize_t n = ::write(file.get(), data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw ProcessStartError(system_error_text(errno));
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::lseek(file.get(), 0, SEEK_SET) != 0) throw ProcessStartError(system_error_text(errno));
+    return file;
+}
+
+// What the child has written into one of its output files since the last look.
+// The child's own file position is shared with this descriptor, so the file is
+// read at an offset of its own (pread), and what was read is given back to memory.
+class OutputFile {
+public:
+    OutputFile() : file_(make_memory_file("child-output")) {}
+    int fd() const { return file_.get(); }
+
+    // Hands on what came since the last call; whether anything came.
+    bool take_new(std::string& sink, const std::function<void(std::string_view)>& callback) {
+        bool came = false;
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::pread(file_.get(), buffer, sizeof buffer, static_cast<off_t>(read_));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            came = true;
+            if (callback) callback(std::string_view(buffer, static_cast<std::size_t>(n)));
+            else sink.append(buffer, static_cast<std::size_t>(n));
+            read_ += static_cast<std::size_t>(n);
+        }
+        if (came) (void)::fallocate(file_.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(read_));
+        return came;
+    }
+
+private:
+    Fd file_;
+    std::size_t read_ = 0;
+};
+
+// How often a run whose output goes to files looks for new output when it is
+// streamed or timed by silence, and for the child's exit when the system cannot
+// tell it (no process descriptor).
+constexpr int output_file_poll_ms = 50;
+
+ProcessResult run_with_output_files(const ProcessOptions& options) {
+    OutputFile out;
+    OutputFile err;
+    Fd in = options.stdin_data ? make_input_file(*options.stdin_data) : open_null(O_RDONLY);
+    SpawnedChild child = spawn_child(options, in.get(), out.fd(), err.fd());
+    in.reset();
+    Fd exited(static_cast<int>(::syscall(SYS_pidfd_open, child.pid, 0)));
+
+    ProcessResult result;
+    const auto deadline = options.timeout ? std::chrono::steady_clock::now() + *options.timeout
+                                          : std::chrono::steady_clock::time_point::max();
+    const bool streamed = options.on_stdout || options.on_stderr || options.silence_limit;
+    auto last_output = std::chrono::steady_clock::now();
+    auto take_output = [&] {
+        bool came = out.take_new(result.stdout_data, options.on_stdout);
+        came = err.take_new(result.stderr_data, options.on_stderr) || came;
+        if (came) last_output = std::chrono::steady_clock::now();
+    };
+    std::optional<int> status;
+    auto reap = [&](int flags) {
+        int code = 0;
+        pid_t got;
+        while ((got = ::waitpid(child.pid, &code, flags)) < 0 && errno == EINTR) {}
+        if (got == child.pid) status = code;
+    };
+    while (!status) {
+        pollfd fds[2];
+        int count = 0;
+        if (options.cancel) fds[count++] = {options.cancel->fd(), POLLIN, 0};
+        if (exited.valid()) fds[count++] = {exited.get(), POLLIN, 0};
+        int wait_ms = (streamed || !exited.valid()) ? output_file_poll_ms : -1;
+        auto wait_until = [&](std::chrono::steady_clock::time_point until) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            int ms = left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30));
+            if (wait_ms < 0 || ms < wait_ms) wait_ms = ms;
+        };
+        if (options.timeout) wait_until(deadline);
+        if (options.silence_limit) wait_until(last_output + *options.silence_limit);
+        if (::poll(fds, count, wait_ms) < 0 && errno != EINTR) break;
+        take_output();
+        reap(WNOHANG);
+        if (status) break;
+        const auto now = std::chrono::steady_clock::now();
+        bool* stopped = nullptr;
+        if (options.cancel && options.cancel->cancelled()) stopped = &result.cancelled;
+        else if (now >= deadline) stopped = &result.timed_out;
+        else if (options.silence_limit && now >= last_output + *options.silence_limit) stopped = &result.silenced;
+        if (stopped) {
+            ::kill(-child.pid, SIGKILL);
+            *stopped = true;
+            break;
+        }
+    }
+    if (!status) reap(0);
+    take_output();
+    if (status) result.exit_code = exit_code_of(*status, result.signal);
+    else result.exit_code = -1;
+    return result;
+}
+
 }  // namespace
 
 ProcessResult run_process(const ProcessOptions& options) {
+    if (options.outlives_caller) return run_with_output_files(options);
     SigpipeGuard sigpipe_guard;
     Pipe out = make_pipe();
     Pipe err = make_pipe();

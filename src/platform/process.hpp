@@ -6,7 +6,8 @@
 // terminal, and a deadline can end it together with everything it started.
 // Standard output and standard error are pipes drained together (poll), so a
 // child writing much to either never blocks; standard input is either the null
-// device or a pipe fed with the given bytes and then closed.
+// device or a pipe fed with the given bytes and then closed. A child that must
+// outlive the caller writes into files instead (ProcessOptions::outlives_caller).
 //
 //   platform::ProcessOptions options;
 //   options.program = "git";
@@ -74,6 +75,13 @@ struct ProcessOptions {
     // open; what is left of its process group is then killed. Without it the run
     // lasts until every holder of the output has closed it.
     bool end_when_child_exits = false;
+    // When set, standard output and error are files rather than pipes, and standard
+    // input is a file holding all of stdin_data before the child starts: a child
+    // that must finish its work whether or not this process lives on (a git that
+    // changes a repository) is never ended by a write whose reader died, nor handed
+    // an input cut short. The run reads the files as they grow and ends when the
+    // child exits; what the child left behind is not waited for.
+    bool outlives_caller = false;
 };
 
 struct ProcessResult {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +138,81 @@ TEST(RunProcess, StreamsOutputToCallbacksAndSurvivesAChildThatIgnoresItsInput) {
     EXPECT_EQ(seen, "one\ntwo\n");
     EXPECT_EQ(result.stdout_data, "");
     EXPECT_EQ(result.exit_code, 0);
+}
+
+// What a run promises holds whether the child writes into pipes or into files.
+class EitherOutput : public ::testing::TestWithParam<bool> {
+protected:
+    ProcessOptions run(const std::string& script) {
+        auto options = shell(script);
+        options.outlives_caller = GetParam();
+        return options;
+    }
+};
+
+TEST_P(EitherOutput, BothOutputsInputExitCodesAndSignals) {
+    auto options = run("head -c 3000000 /dev/zero; head -c 2000000 /dev/zero >&2; wc -c");
+    options.stdin_data = std::string(1500000, 'x');
+    auto result = run_process(options);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.stdout_data.size(), 3000000u + std::string("1500000\n").size());
+    EXPECT_TRUE(result.stdout_data.ends_with("1500000\n"));
+    EXPECT_EQ(result.stderr_data.size(), 2000000u);
+    EXPECT_EQ(run_process(run("exit 7")).exit_code, 7);
+    EXPECT_EQ(run_process(run("kill -TERM $$")).signal, 15);
+}
+
+TEST_P(EitherOutput, StreamsInOrderAndStopsOnSilenceAndDeadline) {
+    std::string seen;
+    auto streamed = run("for i in 1 2 3 4; do echo $i; sleep 0.2; done");
+    streamed.on_stdout = [&](std::string_view chunk) { seen += chunk; };
+    streamed.silence_limit = std::chrono::milliseconds(2000);
+    auto kept = run_process(streamed);
+    EXPECT_EQ(seen, "1\n2\n3\n4\n");
+    EXPECT_FALSE(kept.silenced);
+
+    auto silent = run("echo started; sleep 30");
+    silent.silence_limit = std::chrono::milliseconds(300);
+    auto ended = run_process(silent);
+    EXPECT_TRUE(ended.silenced);
+    EXPECT_EQ(ended.stdout_data, "started\n");
+
+    auto slow = run("sleep 30");
+    slow.timeout = std::chrono::milliseconds(200);
+    EXPECT_TRUE(run_process(slow).timed_out);
+}
+
+INSTANTIATE_TEST_SUITE_P(PipesAndFiles, EitherOutput, ::testing::Bool());
+
+TEST(RunProcess, AChildThatOutlivesItsCallerFinishesWithAllOfItsInput) {
+    auto dir = testing::make_temp_dir("outlive");
+    auto go = dir / "go";
+    auto started = dir / "started";
+    auto finished = dir / "finished";
+    // The child starts, waits until its caller has been killed, then reads its input
+    // and writes far more than a pipe holds to both outputs.
+    auto options = shell("touch started; while [ ! -e go ]; do sleep 0.02; done; wc -c > count; "
+                         "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the output\"; echo \"and $i\" >&2; "
+                         "i=$((i+1)); done; touch finished");
+    options.working_dir = dir.string();
+    options.stdin_data = std::string(3 << 20, 'x');
+    options.outlives_caller = true;
+    pid_t caller = ::fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+        run_process(options);
+        ::_exit(0);
+    }
+    ASSERT_TRUE(testing::wait_until([&] { return std::filesystem::exists(started); }));
+    ::kill(caller, SIGKILL);
+    int status = 0;
+    ::waitpid(caller, &status, 0);
+    std::ofstream(go.string()).put('\n');
+    ASSERT_TRUE(testing::wait_until([&] { return std::filesystem::exists(finished); }));
+    std::ifstream count((dir / "count").string());
+    std::string bytes;
+    count >> bytes;
+    EXPECT_EQ(bytes, std::to_string(3 << 20));
 }
 
 TEST(FindExecutableInPath, SkipsRelativeAndEmptyEntries) {
