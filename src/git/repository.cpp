@@ -18,6 +18,7 @@ void to_json(Json& j, const RepoState& v) {
     j["revert_in_progress"] = v.revert_in_progress;
     j["is_detached_head"] = v.is_detached_head;
     j["merge_message"] = v.merge_message;
+    j["left_behind"] = v.left_behind;
 }
 
 std::string repository_name(std::string_view path) {
@@ -104,7 +105,9 @@ bool rebase_in_progress(const std::string& repo) {
     return git_state_path_exists(repo, "rebase-merge") || git_state_path_exists(repo, "rebase-apply");
 }
 
-RepoState repo_state(const std::string& repo) {
+namespace {
+
+RepoState operations_in_progress(const std::string& repo) {
     RepoState state;
     state.is_detached_head = !run_git(repo, {"symbolic-ref", "-q", "HEAD"}).ok();
     // A rebase replays its commits with git's own merge, cherry-pick and revert
@@ -120,6 +123,14 @@ RepoState repo_state(const std::string& repo) {
     if (state.merge_in_progress || state.cherry_pick_in_progress || state.revert_in_progress) {
         state.merge_message = prepared_message(repo);
     }
+    return state;
+}
+
+}  // namespace
+
+RepoState repo_state(const std::string& repo) {
+    RepoState state = operations_in_progress(repo);
+    state.left_behind = left_behind(repo, state);
     return state;
 }
 

@@ -3,7 +3,9 @@
 // RepoState (operations in progress, detached HEAD, the message git prepared).
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "git/left_behind.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -18,6 +20,8 @@ struct RepoState {
     // The message git prepared for the commit that concludes a merge, cherry-pick or
     // revert (MERGE_MSG, its comment lines left out); empty when there is none.
     std::string merge_message;
+    // What a git that did not finish left behind, or a git from outside at work here.
+    std::vector<LeftBehind> left_behind;
 };
 
 void to_json(Json& j, const RepoState& v);

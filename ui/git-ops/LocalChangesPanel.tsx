@@ -42,7 +42,7 @@ function Placeholder({ second }: { second: string }) {
 const LOCAL_CHANGES_FIELDS = [
   "abortCherryPick", "abortMerge", "abortRebase", "abortRevert", "addToGitignore", "amendCommit",
   "continueCherryPick", "continueRebase", "createCommit", "currentRepo", "deleteUntrackedFiles",
-  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fullFileContent", "isLoading", "isLoadingLocalDiff",
+  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fetchRepoState", "fullFileContent", "isLoading", "isLoadingLocalDiff",
   "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
   "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
   "stashSingleFile", "submodules", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
@@ -128,6 +128,7 @@ export function LocalChangesPanel() {
           onAbortCherryPick={() => void s.abortCherryPick()}
           onContinueCherryPick={() => void s.continueCherryPick().catch(() => {})}
           onAbortRevert={() => void s.abortRevert()}
+          onCheckAgain={() => void s.fetchRepoState()}
           isLoading={s.isLoading}
         />
       )}

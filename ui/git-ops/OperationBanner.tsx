@@ -1,8 +1,11 @@
 // Tells the user that a merge, rebase, cherry-pick or revert is under way, or
-// that HEAD is detached, with the abort and continue steps that apply.
-import { AlertTriangle, GitBranch, GitCommitHorizontal, GitMerge, GitPullRequestArrow, RotateCcw } from "lucide-react";
+// that HEAD is detached, with the abort and continue steps that apply; and what
+// a git that did not finish left behind, with what to do about it.
+import type { TFunction } from "i18next";
+import { AlertTriangle, GitBranch, GitCommitHorizontal, GitMerge, GitPullRequestArrow, Lock, RotateCcw, Timer } from "lucide-react";
 import type { ReactNode } from "react";
-import type { RepoState } from "../git/types";
+import { useTranslation } from "react-i18next";
+import type { LeftBehind, RepoState } from "../git/types";
 
 export interface OperationBannerProps {
   operationState: RepoState;
@@ -12,6 +15,8 @@ export interface OperationBannerProps {
   onAbortCherryPick?: () => void;
   onContinueCherryPick?: () => void;
   onAbortRevert?: () => void;
+  /** Reads the repository's state again (once a git from outside has finished). */
+  onCheckAgain?: () => void;
   isLoading?: boolean;
 }
 
@@ -32,9 +37,43 @@ interface Strip {
 
 const CONFLICT_HINT = "Resolve conflicts, stage files, then continue or abort.";
 
-function stripsFor(p: OperationBannerProps): Strip[] {
+const LEFT_COLOR = "#ef4444";
+
+function namedFiles(paths: string[]): string {
+  return paths.join(", ");
+}
+
+function leftBehindStrip(left: LeftBehind, index: number, p: OperationBannerProps, t: TFunction): Strip {
+  const key = `left-${left.kind}-${index}`;
+  switch (left.kind) {
+    case "git_at_work":
+      return {
+        key, color: LEFT_COLOR, icon: <Timer size={16} />, title: t("conflicts.gitAtWorkTitle"),
+        hint: t("conflicts.gitAtWorkHint", { command: left.detail }),
+        actions: [{ label: t("conflicts.checkAgain"), run: p.onCheckAgain }],
+      };
+    case "cut_off_merge":
+      return {
+        key, color: LEFT_COLOR, icon: <GitMerge size={16} />, title: t("conflicts.cutOffMergeTitle"),
+        hint: t("conflicts.cutOffMergeHint", { files: namedFiles(left.paths) }), actions: [],
+      };
+    case "cut_off_rebase_step":
+      return {
+        key, color: LEFT_COLOR, icon: <GitPullRequestArrow size={16} />, title: t("conflicts.cutOffRebaseTitle"),
+        hint: t("conflicts.cutOffRebaseHint", { step: left.detail }), actions: [],
+      };
+    default:
+      return {
+        key, color: LEFT_COLOR, icon: <Lock size={16} />, title: t("conflicts.staleLockTitle"),
+        hint: t("conflicts.staleLockHint", { files: namedFiles(left.paths) }),
+        actions: [{ label: t("conflicts.checkAgain"), run: p.onCheckAgain }],
+      };
+  }
+}
+
+function stripsFor(p: OperationBannerProps, t: TFunction): Strip[] {
   const s = p.operationState;
-  const strips: Strip[] = [];
+  const strips: Strip[] = (s.left_behind ?? []).map((left, i) => leftBehindStrip(left, i, p, t));
   if (s.merge_in_progress) {
     strips.push({
       key: "merge", color: "#eab308", icon: <GitMerge size={16} />, title: "Merge in progress",
@@ -61,7 +100,7 @@ function stripsFor(p: OperationBannerProps): Strip[] {
       actions: [{ label: "Abort Revert", run: p.onAbortRevert }],
     });
   }
-  if (strips.length === 0 && s.is_detached_head) {
+  if (strips.every((strip) => strip.key.startsWith("left-")) && s.is_detached_head) {
     strips.push({
       key: "detached", color: "#f59e0b", icon: <AlertTriangle size={16} />, title: "Detached HEAD state",
       hint: "You are not on any branch. Create a branch to save your commits.", actions: [],
@@ -71,7 +110,8 @@ function stripsFor(p: OperationBannerProps): Strip[] {
 }
 
 export function OperationBanner(props: OperationBannerProps) {
-  const strips = stripsFor(props);
+  const { t } = useTranslation();
+  const strips = stripsFor(props, t);
   if (strips.length === 0) return null;
   return (
     <div className="border-b border-border" data-testid="operation-banner">
@@ -85,7 +125,7 @@ export function OperationBanner(props: OperationBannerProps) {
           <span style={{ color: strip.color }}>{strip.icon ?? <GitBranch size={16} />}</span>
           <div className="min-w-0 flex-1">
             <div className="text-sm font-medium" style={{ color: strip.color }}>{strip.title}</div>
-            <div className="text-xs text-text-muted">{strip.hint}</div>
+            <div className="break-words text-xs text-text-muted">{strip.hint}</div>
           </div>
           {strip.actions
             .filter((a) => a.run)

@@ -177,6 +177,37 @@ describe("OperationBanner", () => {
     rerender(<OperationBanner operationState={state({ is_detached_head: true })} />);
     expect(screen.getByText("Detached HEAD state")).toBeTruthy();
   });
+
+  it("names what an unfinished git left behind, with its files and step, beside the operation in progress", () => {
+    const onCheckAgain = vi.fn();
+    const { container } = render(
+      <OperationBanner
+        operationState={state({
+          rebase_in_progress: true,
+          left_behind: [
+            { kind: "cut_off_rebase_step", paths: [], detail: "pick 1a2b3c4 Add the level" },
+            { kind: "stale_lock", paths: [".git/index.lock", ".git/index.stash.77.lock"], detail: "" },
+          ],
+        })}
+        onCheckAgain={onCheckAgain}
+      />,
+    );
+    expect([...container.querySelectorAll("[data-strip]")].map((e) => e.getAttribute("data-strip")))
+      .toEqual(["left-cut_off_rebase_step-0", "left-stale_lock-1", "rebase"]);
+    expect(container.textContent).toContain("pick 1a2b3c4 Add the level");
+    expect(container.textContent).toContain(".git/index.lock, .git/index.stash.77.lock");
+    fireEvent.click(screen.getByText("Check again"));
+    expect(onCheckAgain).toHaveBeenCalledOnce();
+    cleanup();
+    render(<OperationBanner operationState={state({
+      is_detached_head: true,
+      left_behind: [{ kind: "cut_off_merge", paths: ["a.txt", "b.txt"], detail: "" }, { kind: "git_at_work", paths: [], detail: "git rebase main" }],
+    })} />);
+    expect(screen.getByText("A merge or stash was cut off")).toBeTruthy();
+    expect(screen.getByText(/a\.txt, b\.txt/)).toBeTruthy();
+    expect(screen.getByText(/git rebase main/)).toBeTruthy();
+    expect(screen.getByText("Detached HEAD state")).toBeTruthy();
+  });
 });
 
 describe("delete remote branch", () => {

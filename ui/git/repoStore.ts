@@ -530,6 +530,7 @@ export const useRepoStore = create<RepoStoreState>()(
               revert_in_progress: s.revert_in_progress,
               is_detached_head: s.is_detached_head,
               merge_message: s.merge_message ?? "",
+              left_behind: s.left_behind ?? [],
             },
           }),
           (failure) => console.error("Failed to fetch repo state:", failure),

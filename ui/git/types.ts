@@ -15,6 +15,16 @@ export interface RepoState {
   is_detached_head: boolean;
   /** The message git prepared for the commit that concludes a merge, cherry-pick or revert; empty when none. */
   merge_message?: string;
+  /** What a git that did not finish left behind, or a git from outside at work here. */
+  left_behind?: LeftBehind[];
+}
+
+export interface LeftBehind {
+  kind: "git_at_work" | "cut_off_merge" | "cut_off_rebase_step" | "stale_lock";
+  /** The files concerned, relative to the work tree. */
+  paths: string[];
+  /** The command line of the git at work; the rebase step that was cut off. */
+  detail: string;
 }
 
 export interface Commit {

@@ -1,0 +1,120 @@
+#include "platform/running_processes.hpp"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+namespace quorvane::platform {
+namespace {
+
+std::optional<std::string> link_target(const std::string& link) {
+    char buffer[4096];
+    ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+// The names of the entries of a folder that are process numbers.
+std::vector<int> numbered_entries(const std::string& folder) {
+    std::vector<int> numbers;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return numbers;
+    while (dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        long value = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && value >= 0) numbers.push_back(static_cast<int>(value));
+    }
+    ::closedir(dir);
+    return numbers;
+}
+
+// The parent of a process, from the fourth field of its stat line (after the
+// program name in parentheses, which may itself hold spaces and parentheses).
+int parent_of(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = line.rfind(')');
+    if (close == std::string::npos || close + 4 > line.size()) return 0;
+    return std::atoi(line.c_str() + close + 4);
+}
+
+bool descends_from(int pid, int ancestor, const std::map<int, int>& parents) {
+    for (int step = 0; pid > 1 && step < 4096; ++step) {
+        if (pid == ancestor) return true;
+        auto it = parents.find(pid);
+        if (it == parents.end()) return false;
+        pid = it->second;
+    }
+    return false;
+}
+
+std::vector<std::string> argv_of(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> argv;
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        auto end = raw.find('\0', start);
+        if (end == std::string::npos) end = raw.size();
+        argv.push_back(raw.substr(start, end - start));
+        start = end + 1;
+    }
+    return argv;
+}
+
+bool within(const std::string& path, const std::string& folder) {
+    if (!path.starts_with(folder)) return false;
+    return path.size() == folder.size() || path[folder.size()] == '/' || folder.ends_with('/');
+}
+
+std::string canonical_or_same(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+}  // namespace
+
+std::vector<RunningProcess> outside_processes_working_in(const std::string& folder, std::string_view program_name) {
+    const std::string root = canonical_or_same(folder);
+    const int self = static_cast<int>(::getpid());
+    std::vector<int> candidates;
+    std::map<int, int> parents;
+    for (int pid : numbered_entries("/proc")) {
+        auto exe = link_target("/proc/" + std::to_string(pid) + "/exe");
+        if (!exe) continue;
+        auto slash = exe->rfind('/');
+        std::string_view name = slash == std::string::npos ? std::string_view(*exe) : std::string_view(*exe).substr(slash + 1);
+        if (name != program_name) continue;
+        auto cwd = link_target("/proc/" + std::to_string(pid) + "/cwd");
+        if (!cwd || !within(*cwd, root)) continue;
+        candidates.push_back(pid);
+    }
+    if (candidates.empty()) return {};
+    for (int pid : numbered_entries("/proc")) parents[pid] = parent_of(pid);
+    std::vector<RunningProcess> found;
+    for (int pid : candidates) {
+        if (descends_from(pid, self, parents)) continue;
+        found.push_back(RunningProcess{pid, argv_of(pid)});
+    }
+    return found;
+}
+
+bool held_open(const std::string& path) {
+    const std::string target = canonical_or_same(path);
+    for (int pid : numbered_entries("/proc")) {
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        for (int fd : numbered_entries(fds))
+            if (link_target(fds + "/" + std::to_string(fd)) == target) return true;
+    }
+    return false;
+}
+
+}  // namespace quorvane::platform
