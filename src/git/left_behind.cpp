@@ -98,9 +98,11 @@ std::vector<std::string> stale_locks(const std::string& repo) {
                 it.disable_recursion_pending();
                 continue;
             }
-            if (!name.ends_with(".lock") || !it->is_regular_file(ec)) continue;
+            std::error_code entry;
+            if (!name.ends_with(".lock") || !it->is_regular_file(entry)) continue;
             if (platform::held_open(it->path().string())) continue;
-            locks.push_back(fs::proximate(it->path(), work, ec).generic_string());
+            const auto named = fs::proximate(it->path(), work, entry);
+            locks.push_back((entry || named.empty() ? it->path() : named).generic_string());
             if (locks.size() >= left_behind_path_limit) return locks;
         }
     }

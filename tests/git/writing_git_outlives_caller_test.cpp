@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -88,29 +89,40 @@ const Operation operations[] = {
 // and which of git's state files and locks exist.
 std::string snapshot(const TempRepo& repo) {
     std::ostringstream out;
+    // Read while git may still be at work: a read that fails shows as its failure.
+    auto git = [&](const std::vector<std::string>& args) {
+        auto run = repo.try_git(args);
+        return run.exit_code == 0 ? run.out : "failed: " + run.err;
+    };
     std::map<std::string, std::string> files;
     const fs::path root(repo.path());
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        auto relative = fs::relative(it->path(), root).generic_string();
+    std::error_code walk;
+    for (auto it = fs::recursive_directory_iterator(root, walk); !walk && it != fs::recursive_directory_iterator(); it.increment(walk)) {
+        auto relative = it->path().lexically_relative(root).generic_string();
         if (relative == ".git") {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) files[relative] = repo.read(relative);
+        std::error_code ec;
+        if (it->is_regular_file(ec)) {
+            std::ifstream file(it->path(), std::ios::binary);
+            files[relative] = std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
     }
     for (const auto& [path, bytes] : files) out << path << ":" << bytes << "\n";
     // Commits are named by their trees and subjects: the two repositories' commits
     // were made at different times.
-    out << repo.git({"for-each-ref", "--format=%(refname) %(tree)"});
-    out << repo.git({"log", "--format=%T %s", "HEAD"});
-    out << repo.git({"ls-files", "--stage"});
-    const std::string stashes = repo.git({"stash", "list"});
+    out << git({"for-each-ref", "--format=%(refname) %(tree)"});
+    out << git({"log", "--format=%T %s", "HEAD"});
+    out << git({"ls-files", "--stage"});
+    const std::string stashes = git({"stash", "list"});
     out << "stashes " << std::count(stashes.begin(), stashes.end(), '\n') << "\n";
-    for (auto it = fs::recursive_directory_iterator(root / ".git"); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root / ".git", walk); !walk && it != fs::recursive_directory_iterator();
+         it.increment(walk)) {
         auto name = it->path().filename().string();
         if (name.ends_with(".lock") || name == "MERGE_HEAD" || name == "AUTO_MERGE" || name == "rebase-merge" ||
             name == "rebase-apply" || name == "CHERRY_PICK_HEAD")
-            out << "state " << fs::relative(it->path(), root).generic_string() << "\n";
+            out << "state " << it->path().lexically_relative(root).generic_string() << "\n";
     }
     return out.str();
 }
