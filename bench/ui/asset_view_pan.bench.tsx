@@ -12,33 +12,12 @@ import type { AssetChange, AssetDiff, AssetGraph } from "../../ui/uasset/assetAp
 import { diffCacheKey, diffCachePut } from "../../ui/uasset/diffCache";
 import { OwnCameraCanvas } from "../../ui/uasset/OwnCameraCanvas";
 import { UassetDiffView } from "../../ui/uasset/UassetDiffView";
+import { graphOf } from "./benchGraph";
 import { median, spread } from "./rounds";
 
 const ROUNDS = 7;
 const FRAMES = 60;
 const GOAL = 1.5;
-
-function graphOf(count: number): AssetGraph {
-  const columns = Math.ceil(Math.sqrt(count));
-  return {
-    name: "EventGraph",
-    nodes: Array.from({ length: count }, (_, i) => ({
-      name: `K2Node_CallFunction_${i}`,
-      class: "K2Node_CallFunction",
-      title: `Do Thing ${i}`,
-      posX: (i % columns) * 320,
-      posY: Math.floor(i / columns) * 220,
-      status: i % 11 === 0 ? "modified" : "unchanged",
-      pins: [
-        { name: "execute", direction: "input" as const, category: "exec", isConnected: true },
-        { name: "then", direction: "output" as const, category: "exec", isConnected: true },
-      ],
-    })),
-    edges: Array.from({ length: count - 1 }, (_, i) => ({
-      fromNode: `K2Node_CallFunction_${i}`, fromPin: "then", toNode: `K2Node_CallFunction_${i + 1}`, toPin: "execute", status: "unchanged",
-    })),
-  } as unknown as AssetGraph;
-}
 
 function replyWith(graph: AssetGraph): AssetDiff {
   const changes: AssetChange[] = Array.from({ length: 5000 }, (_, i) => ({
@@ -83,7 +62,7 @@ async function panFrameMs(testId: string): Promise<number> {
 it(`pans the graph in the asset view at most ${GOAL}× the cost of panning the same drawing alone`, async () => {
   Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 800 });
   Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 1200 });
-  const graph = graphOf(300);
+  const graph = graphOf(300, (i) => `K2Node_CallFunction_${i}`);
   const reply = replyWith(graph);
   const inView = async () => {
     diffCachePut(diffCacheKey("/repo", "Content/BP.uasset", undefined, undefined, false), reply);

@@ -5,6 +5,7 @@ import { createElement } from "react";
 import { expect, it } from "vitest";
 import "../../ui/i18n";
 import type { AssetGraph } from "../../ui/uasset/assetApi";
+import { graphOf } from "./benchGraph";
 import { GraphCanvas } from "../../ui/uasset/GraphCanvas";
 import type { Camera } from "../../ui/uasset/graphCamera";
 
@@ -13,29 +14,6 @@ const FRAMES = 120;
 const GOAL = 5;
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-function graphOf(count: number): AssetGraph {
-  const columns = Math.ceil(Math.sqrt(count));
-  return {
-    name: "EventGraph",
-    nodes: Array.from({ length: count }, (_, i) => ({
-      name: `Node_${i}`,
-      class: i % 7 === 0 ? "K2Node_IfThenElse" : "K2Node_CallFunction",
-      title: `Do Thing ${i}`,
-      posX: (i % columns) * 320,
-      posY: Math.floor(i / columns) * 220,
-      status: i % 11 === 0 ? "modified" : "unchanged",
-      pins: [
-        { name: "execute", direction: "input" as const, category: "exec", isConnected: true },
-        { name: "Target", direction: "input" as const, category: "object", isConnected: false, defaultValue: "self" },
-        { name: "then", direction: "output" as const, category: "exec", isConnected: true },
-      ],
-    })),
-    edges: Array.from({ length: count - 1 }, (_, i) => ({
-      fromNode: `Node_${i}`, fromPin: "then", toNode: `Node_${i + 1}`, toPin: "execute", status: "unchanged",
-    })),
-  };
-}
 
 /** Median milliseconds of one pan frame over `FRAMES` steps of 6 screen pixels. */
 function panFrameMs(graph: AssetGraph): number {
