@@ -95,8 +95,9 @@ const ADDRESS =
 /** A URL as services write one: a scheme of two letters or more, a host with letters, then a port, a path or a query. */
 const URL = /^[a-z][a-z0-9+.-]+:\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)*|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
 const FILE_NAME = /^[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini)$/;
-/** A path's folders are words: "run/secrets/db_password", "/etc/ssl/private". */
-const isWordSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment) && /[a-z]{2}/.test(segment);
+/** A path's folders: "run/secrets/db_password", "/etc/ssl/private". */
+const isPathSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment);
+const holdsWord = (segment: string) => (segment.match(/[a-z]{3,}/g) ?? []).some((run) => /[aeiouy]/.test(run));
 function readsAsAddress(value: string): boolean {
   if (!ADDRESS.test(value)) return false;
   if (/^[a-z][a-z0-9+.-]*:\/\//.test(value)) return URL.test(value);
@@ -106,7 +107,9 @@ function readsAsAddress(value: string): boolean {
     .split(/[/\\]/)
     .filter((segment) => segment !== "" && segment !== "." && segment !== "..");
   // One folder or file alone is a path only as a file name of a known kind ("./password.txt").
-  return (segments.length >= 2 || FILE_NAME.test(segments[0] ?? "")) && segments.every(isWordSegment);
+  // Most folders of a path are words ("etc", "nginx", "server.key"); random characters seldom are.
+  const words = segments.filter(holdsWord).length;
+  return (segments.length >= 2 || FILE_NAME.test(segments[0] ?? "")) && segments.every(isPathSegment) && words * 2 >= segments.length && words > 0;
 }
 
 /** YAML's tags that stand for a value held elsewhere: CloudFormation's "!Ref", "!Sub", Ansible's "!vault". */

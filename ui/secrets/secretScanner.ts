@@ -137,7 +137,12 @@ interface ScanState {
   insidePublicBlock: boolean;
   /** Findings already reported from a file's header lines: a file name shows in several of them. */
   headerFindings: Set<string>;
+  /** The scan is inside the hex lines of an Ansible Vault value, which is ciphertext. */
+  insideVault: boolean;
 }
+
+const VAULT_HEADER = /\$ANSIBLE_VAULT;\d+\.\d+;[A-Z0-9]+/;
+const VAULT_LINE = /^\s*[0-9a-f]+\s*$/;
 
 const PRIVATE_KEY_LINE = "private-key-line";
 const BROAD_RULE_IDS = new Set(SECRET_RULES.filter((r) => r.broad).map((r) => r.id));
@@ -245,8 +250,10 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
   const line = scanned.fileHeader ? fileNamesOf(scanned.content) : scanned.content;
   const covered = index <= state.coveredUntil;
   if (!covered && PUBLIC_BEGIN.test(line)) state.insidePublicBlock = true;
-  // A key block's body is reported with the block, and a certificate's body is not secret.
-  const bodyOfBlock = covered || state.insidePublicBlock;
+  // Ansible Vault's lines of hex under its header are ciphertext, as the value it encrypts is.
+  state.insideVault = (state.insideVault && VAULT_LINE.test(line)) || VAULT_HEADER.test(line);
+  // A key block's body is reported with the block, and a certificate's body and a vault's ciphertext are not secret.
+  const bodyOfBlock = covered || state.insidePublicBlock || state.insideVault;
   markRulesFor(line);
   const candidates: Candidate[] = [];
   let foundBlock = false;
@@ -306,7 +313,7 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
   if (index + 1 < lines.length && lines[index + 1].filePath !== scanned.filePath) state.insidePublicBlock = false;
 }
 
-const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set() });
+const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false });
 
 const isKeyMaterialNeighbour = (line: ScanLine | undefined, filePath: string) =>
   line !== undefined && line.filePath === filePath && !isBlankKeyLine(line.content) && isKeyBodyLine(line.content);
