@@ -144,6 +144,18 @@ struct OpenedLock {
     std::string message;
 };
 
+// What stands at `path`, as the refusal names it: "a link", "a folder", ...
+std::string what_stands_at(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return "not a regular file";
+    if (S_ISLNK(info.st_mode)) return "a link";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a named pipe";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    return "not a regular file";
+}
+
 OpenedLock open_lock(const std::filesystem::path& lock_path) {
     OpenedLock opened;
     opened.lock.reset(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
@@ -151,13 +163,15 @@ OpenedLock open_lock(const std::filesystem::path& lock_path) {
         int error = errno;
         // O_NOFOLLOW fails on a link: a planted link is never taken as the lock, nor followed.
         opened.refused = error == ELOOP || error == EISDIR;
-        opened.message = "the lock " + lock_path.string() + (opened.refused ? " is a link" : " cannot be opened: " + system_text(error));
+        opened.message = "the lock " + lock_path.string() +
+                         (opened.refused ? " is " + what_stands_at(lock_path) : " cannot be opened: " + system_text(error));
         return opened;
     }
     struct stat info {};
     if (::fstat(opened.lock.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         opened.refused = true;
-        opened.message = "the lock " + lock_path.string() + " is not a regular file of this user";
+        opened.message = "the lock " + lock_path.string() + " is " +
+                         (info.st_uid == ::geteuid() || !S_ISREG(info.st_mode) ? what_stands_at(lock_path) : "a file of another user");
         opened.lock.reset(-1);
     }
     return opened;

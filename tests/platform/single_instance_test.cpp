@@ -131,12 +131,13 @@ TEST_F(SingleInstance, SomethingElseAtTheLocksPlaceIsRefusedAndLeftAsItIs) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path& lock)> plant;
+        const char* named;  // how the refusal names it
     };
     const std::vector<Case> cases{
-        {"a link to a file", [&](const auto& lock) { std::filesystem::create_symlink(root / "target", lock); }},
-        {"a dangling link", [&](const auto& lock) { std::filesystem::create_symlink(root / "nothing", lock); }},
-        {"a pipe", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
-        {"a folder", [](const auto& lock) { std::filesystem::create_directory(lock); }},
+        {"a link to a file", [&](const auto& lock) { std::filesystem::create_symlink(root / "target", lock); }, " is a link"},
+        {"a dangling link", [&](const auto& lock) { std::filesystem::create_symlink(root / "nothing", lock); }, " is a link"},
+        {"a pipe", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, " is a named pipe"},
+        {"a folder", [](const auto& lock) { std::filesystem::create_directory(lock); }, " is a folder"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -148,6 +149,7 @@ TEST_F(SingleInstance, SomethingElseAtTheLocksPlaceIsRefusedAndLeftAsItIs) {
         auto claimed = claim(folder, "show\n");
         EXPECT_EQ(claimed.role, Role::refused) << claimed.message;
         EXPECT_NE(claimed.message.find(instance_lock_name), std::string::npos) << claimed.message;
+        EXPECT_TRUE(claimed.message.ends_with(c.named)) << claimed.message;
         EXPECT_EQ(testing::read_text(root / "target"), "untouched");
         EXPECT_FALSE(std::filesystem::exists(root / "nothing"));
     }
