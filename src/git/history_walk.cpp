@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "git/log.hpp"
+#include "git/read_time_limit.hpp"
 #include "git/unreached_tags.hpp"
 #include "platform/cancel_signal.hpp"
 
@@ -34,6 +35,9 @@ bool HistoryWalk::walk(bool include_head, bool use_tag_reduction) {
     options.on_stdout = [this](std::string_view chunk) { take(chunk); };
     options.cancel = cancel_;
     options.read_time_limit = false;  // waits on its full pipe until the page reads on
+    // git that prints nothing for the read limit waits on a file of the repository
+    // (a named pipe at a ref, say); the page then reads through the timed log, which says so.
+    options.silence_limit = read_time_limit();
     auto child = run_git_child(repo_, graph_walk_args(tips), options);
 
     std::unique_lock lock(mutex_);

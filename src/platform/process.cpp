@@ -381,9 +381,10 @@ ProcessResult run_process(const ProcessOptions& options) {
             for (;;) {
                 ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
                 if (n > 0) {
-                    last_output = std::chrono::steady_clock::now();
                     if (callback) callback(std::string_view(buffer, static_cast<std::size_t>(n)));
                     else sink.append(buffer, static_cast<std::size_t>(n));
+                    // Counted from here: a reader that held the output back kept the child waiting, not silent.
+                    last_output = std::chrono::steady_clock::now();
                     continue;
                 }
                 if (n < 0 && errno == EINTR) continue;

@@ -1,7 +1,7 @@
 // A named pipe where git reads a file of the repository makes git wait for
 // ever. Opening the folder answers at once with a message naming the file; a
-// pipe elsewhere (a folder's own .gitignore) ends at the read time limit with
-// a message saying so.
+// pipe elsewhere (a folder's own .gitignore, a ref, a pack index) ends at the
+// read time limit with a message saying so, the history walk included.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -52,6 +52,35 @@ TEST(BlockingFiles, AReadThatWaitsIsStoppedAtTheTimeLimit) {
     EXPECT_EQ(error.rfind("git did not finish within ", 0), 0u) << error;
     EXPECT_NE(error.find("and was stopped"), std::string::npos) << error;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20 * limit);
+}
+
+// A pipe at one of git's own files that only some commands read: the history
+// and the other reads answer with a message within the read limit, none waits for ever.
+TEST(BlockingFiles, APipeAtGitsOwnFilesEndsTheHistoryWithAMessage) {
+    const auto limit = test_limit(std::chrono::milliseconds(500));
+    ScopedEnv short_limit("QUORVANE_GIT_READ_TIME_LIMIT_MS", std::to_string(limit.count()));
+    const char* places[] = {".git/refs/heads/main", ".git/objects/info/alternates", ".git/shallow", ".git/refs/stash",
+                            "pack index", ".git/objects/info/commit-graph"};
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        TempRepo repo("piped-history");
+        for (int i = 0; i < 3; ++i) repo.commit_file("a.txt", std::to_string(i) + "\n", "commit " + std::to_string(i));
+        repo.git({"repack", "-adq"});
+        repo.git({"commit-graph", "write", "--reachable"});
+        fs::path pipe = repo.file(place);
+        if (std::string(place) == "pack index")
+            for (const auto& entry : fs::directory_iterator(repo.file(".git/objects/pack")))
+                if (entry.path().extension() == ".idx") pipe = entry.path();
+        fs::remove(pipe);
+        fs::create_directories(pipe.parent_path());
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        for (const char* command : {"get_commits", "get_commits_for_graph"}) {
+            const auto started = std::chrono::steady_clock::now();
+            auto reply = call(command, {{"path", repo.path()}});
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 20 * limit) << command;
+            EXPECT_NE(reply.error().find("git did not finish within "), std::string::npos) << command << " " << reply;
+        }
+    }
 }
 
 }  // namespace
