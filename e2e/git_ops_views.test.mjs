@@ -167,6 +167,10 @@ describe("sidebar", () => {
     await clickText("Merge", "document.querySelector('[role=dialog]')");
     await until("return !!document.querySelector('[data-strip=merge]')");
     assert.ok(existsSync(join(work, ".git", "MERGE_HEAD")));
+    // The commit box holds the message git prepared; the failure names the merge, not a stash.
+    await page("document.querySelector('[data-tab=local]').click(); return true");
+    await until("return document.querySelector('[data-testid=commit-summary]')?.value === \"Merge branch 'conflict'\"");
+    assert.doesNotMatch(await page("return document.body.textContent"), /a stash that met conflicts/);
     await shot("gitops-merge-conflict");
     await clickText("Abort Merge");
     await until("return !document.querySelector('[data-strip=merge]')");
