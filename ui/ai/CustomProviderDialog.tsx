@@ -14,6 +14,7 @@ import {
   type CustomHeader,
   type CustomProvider,
 } from "./customProviders";
+import { holdDialogFocus } from "../controls/dialogFocus";
 
 export interface CustomProviderDialogProps {
   isOpen: boolean;
@@ -152,7 +153,7 @@ export function CustomProviderDialog({ isOpen, onClose, onSave, editProvider }: 
 
   return (
     <div className="fixed inset-0 z-[60] flex items-center justify-center bg-black/60 p-4" data-testid="custom-provider-dialog">
-      <div role="dialog" aria-modal="true" aria-label={editing ? "Edit Custom Provider" : "Add Custom Provider"} className="flex max-h-full w-full max-w-lg flex-col rounded-lg border border-border bg-panel shadow-modal">
+      <div ref={holdDialogFocus} role="dialog" aria-modal="true" aria-label={editing ? "Edit Custom Provider" : "Add Custom Provider"} className="flex max-h-full w-full max-w-lg flex-col rounded-lg border border-border bg-panel shadow-modal">
         <div className="flex items-center gap-3 border-b border-border px-5 py-3">
           <div className="rounded-md bg-accent/15 p-2 text-accent">
             <Server size={16} />

@@ -5,6 +5,7 @@ import { AlertCircle, AlertTriangle, Info, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import { useModalLayer } from "./modalLayers";
 import { useTranslation } from "react-i18next";
+import { holdDialogFocus } from "./dialogFocus";
 
 export type ConfirmVariant = "standard" | "danger" | "critical";
 
@@ -72,6 +73,7 @@ export function ConfirmDialog({
     <div className="animate-in fixed inset-0 z-50 flex items-center justify-center">
       <div className="absolute inset-0 bg-black/60" data-testid="confirm-backdrop" onClick={onClose} />
       <div
+        ref={holdDialogFocus}
         role="dialog"
         aria-modal="true"
         aria-label={title}

@@ -10,6 +10,7 @@ import { LfsServerProgress, useLfsServerOperations } from "./LfsServerProgress";
 import { failureMessage } from "./LfsSettingsPage";
 import { lockDateText } from "./lockDate";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
+import { holdDialogFocus } from "../controls/dialogFocus";
 
 export interface LfsLocksDialogProps {
   isOpen: boolean;
@@ -77,7 +78,7 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
   return (
     <div className="animate-in fixed inset-0 z-50 flex items-center justify-center">
       <div className="absolute inset-0 bg-black/60" onClick={onClose} data-testid="locks-backdrop" />
-      <div role="dialog" aria-modal="true" aria-label={t("lfsLocks.title")} className="relative flex max-h-[80vh] w-full max-w-2xl flex-col rounded-lg border border-border bg-panel shadow-modal" data-testid="lfs-locks-dialog">
+      <div ref={holdDialogFocus} role="dialog" aria-modal="true" aria-label={t("lfsLocks.title")} className="relative flex max-h-[80vh] w-full max-w-2xl flex-col rounded-lg border border-border bg-panel shadow-modal" data-testid="lfs-locks-dialog">
         <div className="flex items-center gap-2 border-b border-border px-4 py-3">
           <Lock size={16} className="text-accent" />
           <h2 className="text-base font-semibold text-text">{t("lfsLocks.title")}</h2>
@@ -163,7 +164,7 @@ function LocksPanel({ onClose }: { onClose: () => void }) {
         </div>
         {confirmTarget && (
           <div className="absolute inset-0 z-10 flex items-center justify-center rounded-lg bg-black/70">
-            <div role="alertdialog" className="w-full max-w-sm rounded-lg border border-border bg-panel p-5 shadow-modal">
+            <div ref={holdDialogFocus} role="alertdialog" className="w-full max-w-sm rounded-lg border border-border bg-panel p-5 shadow-modal">
               <div className="mb-3 flex items-center gap-2">
                 <LockOpen size={18} className="text-error" />
                 <h3 className="text-sm font-semibold text-text">{t("dialogs.forceUnlockTitle")}</h3>

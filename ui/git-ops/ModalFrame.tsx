@@ -8,6 +8,7 @@ import { useModalLayer } from "../controls/modalLayers";
 import { useTranslation } from "react-i18next";
 import { shownFailure } from "./shownFailure";
 import { useRepoStore } from "../git/repoStore";
+import { holdDialogFocus } from "../controls/dialogFocus";
 
 export interface ModalFrameProps {
   title: string;
@@ -30,6 +31,7 @@ export function ModalFrame({ title, icon, iconTint = "bg-accent/15", subtitle, e
   return (
     <div className="animate-in fixed inset-0 z-50 flex items-center justify-center bg-black/60">
       <div
+        ref={holdDialogFocus}
         role="dialog"
         aria-modal="true"
         aria-label={title}

@@ -9,6 +9,7 @@ import { showBidiControls } from "../lib/bidiControls";
 import { apiGetStashDiff } from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { DiffResult } from "../git/types";
+import { holdDialogFocus } from "../controls/dialogFocus";
 
 export interface StashViewerProps {
   index: number;
@@ -42,7 +43,7 @@ export function StashViewer({ index, message, onClose }: StashViewerProps) {
   };
   return (
     <div className="animate-in fixed inset-0 z-50 flex items-center justify-center bg-black/60">
-      <div role="dialog" aria-modal="true" className="flex h-[75vh] w-[80vw] max-w-6xl flex-col rounded-lg border border-border bg-panel shadow-modal" data-testid="stash-viewer">
+      <div ref={holdDialogFocus} role="dialog" aria-modal="true" className="flex h-[75vh] w-[80vw] max-w-6xl flex-col rounded-lg border border-border bg-panel shadow-modal" data-testid="stash-viewer">
         <div className="flex items-center gap-2 border-b border-border px-4 py-3">
           <Archive size={16} className="text-accent" />
           <span className="min-w-0 flex-1 truncate font-mono text-sm text-text">

@@ -6,6 +6,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import { useModalLayer } from "../controls/modalLayers";
+import { holdDialogFocus } from "../controls/dialogFocus";
 
 export interface StashDialogState {
   isOpen: boolean;
@@ -77,6 +78,7 @@ export function StashDialog({ state }: { state: StashDialogState }) {
   return (
     <div className="fixed inset-0 z-50 flex animate-fade-in items-center justify-center bg-black/60">
       <div
+        ref={holdDialogFocus}
         role="dialog"
         aria-modal="true"
         aria-label={t("localChanges.stashTitle")}

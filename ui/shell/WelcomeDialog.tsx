@@ -7,6 +7,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { openExternalLink } from "../controls/externalLink";
 import { hasText, productLinks, type ProductLinks } from "../controls/productLinks";
 import { whenLoaded } from "./storeLoaded";
+import { holdDialogFocus } from "../controls/dialogFocus";
 
 function useSettingsLoaded(): boolean {
   const [loaded, setLoaded] = useState(() => useSettingsStore.persist.hasHydrated());
@@ -32,7 +33,7 @@ export function WelcomeDialog({ links = productLinks }: { links?: ProductLinks }
       className="fixed inset-0 z-[60] flex animate-fade-in items-center justify-center bg-background p-6"
       data-testid="welcome-dialog"
     >
-      <div role="dialog" aria-modal="true" aria-label="Quorvane" className="flex w-full max-w-[32rem] flex-col items-center text-center">
+      <div ref={holdDialogFocus} role="dialog" aria-modal="true" aria-label="Quorvane" className="flex w-full max-w-[32rem] flex-col items-center text-center">
         <div className="mb-5 flex gap-3">
           <div className="rounded-xl bg-accent/15 p-3 text-accent">
             <GitBranch size={26} />

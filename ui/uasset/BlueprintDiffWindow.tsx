@@ -16,6 +16,7 @@ import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
+import { useWindowCloseKeys } from "./windowCloseKeys";
 
 const FLASH_MS = 1600;
 const ZOOM_STEP = 1.25;
@@ -51,6 +52,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const canvasRefs = useRef<Array<React.RefObject<GraphCanvasHandle | null>>>([]);
   const unifiedRef = useRef<GraphCanvasHandle>(null);
   const fileName = fileNameOf(filePath);
+  useWindowCloseKeys();
 
   useEffect(() => {
     document.title = t("blueprintDiff.windowTitle", { name: fileName });

@@ -9,6 +9,7 @@ import { errorText } from "../../controls/errorText";
 import { useRepoStore } from "../repoStore";
 import type { HistoryCommit } from "../repoTypes";
 import { escapeBidiControls, showBidiControls } from "../../lib/bidiControls";
+import { holdDialogFocus } from "../../controls/dialogFocus";
 
 export type ResetMode = "soft" | "mixed" | "hard";
 
@@ -23,7 +24,7 @@ function failureText(failure: unknown): string {
 function Frame({ title, children, dataKind }: { title: ReactNode; children: ReactNode; dataKind: string }) {
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60" data-commit-dialog={dataKind}>
-      <div role="dialog" aria-modal className="w-[440px] max-w-[90vw] rounded-lg border border-border bg-panel p-5 shadow-modal">
+      <div ref={holdDialogFocus} role="dialog" aria-modal className="w-[440px] max-w-[90vw] rounded-lg border border-border bg-panel p-5 shadow-modal">
         <h2 className="mb-3 text-base font-semibold text-text">{title}</h2>
         {children}
       </div>

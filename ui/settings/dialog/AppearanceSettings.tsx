@@ -19,6 +19,7 @@ import { ColorField } from "./ColorField";
 import { CODE_FONTS, colorGroups } from "./colorGroups";
 import { PageTitle, SelectField, SettingsCard } from "./SettingsCard";
 import { ThemePreview } from "./ThemePreview";
+import { holdDialogFocus } from "../../controls/dialogFocus";
 
 const IMPORT_PLACEHOLDER = "#1e1e1e,#252526,#2d2d2d,#323233,#007acc,#094771,#2ea043,#f85149,#eeeeee,#a0a0a0";
 
@@ -280,7 +281,7 @@ export function AppearanceSettings() {
 
       {importOpen && (
         <div className="fixed inset-0 z-[60] flex items-center justify-center bg-black/60 p-4">
-          <div role="dialog" aria-modal="true" className="w-full max-w-md rounded-lg border border-border bg-panel p-5 shadow-modal">
+          <div ref={holdDialogFocus} role="dialog" aria-modal="true" className="w-full max-w-md rounded-lg border border-border bg-panel p-5 shadow-modal">
             <div className="mb-3 flex items-center justify-between">
               <h3 className="text-base font-semibold text-text">{t("settingsAppearance.importTheme")}</h3>
               <button type="button" aria-label={t("dialogs.close")} onClick={closeImport} className="text-text-muted">

@@ -14,6 +14,7 @@ import { AppearanceSettings } from "./AppearanceSettings";
 import { GeneralSettings } from "./GeneralSettings";
 import { SETTINGS_TAB_IDS, type SettingsTabId } from "./settingsTabs";
 import { SupportSettings } from "./SupportSettings";
+import { holdDialogFocus } from "../../controls/dialogFocus";
 
 export interface SettingsModalProps {
   isOpen: boolean;
@@ -66,6 +67,7 @@ export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProp
     <div className="fixed inset-0 z-50 flex animate-fade-in items-center justify-center p-4" data-testid="settings-modal">
       <div className="absolute inset-0 bg-black/60" data-testid="settings-backdrop" onClick={onClose} />
       <div
+        ref={holdDialogFocus}
         role="dialog"
         aria-modal="true"
         aria-label={t("settings.title")}

@@ -19,6 +19,7 @@ import {
   type UpdateInfo,
   type UpdateStep,
 } from "./updater";
+import { holdDialogFocus } from "../../controls/dialogFocus";
 
 /** "unsupported": this build carries no key to verify releases with, so it does not update itself. */
 export type UpdateStatus = "idle" | "checking" | "available" | "uptodate" | "installing" | "error" | "unsupported";
@@ -43,6 +44,7 @@ function NoticesViewer({ onClose }: { onClose: () => void }) {
   return (
     <div className="fixed inset-0 z-[70] flex items-center justify-center bg-black/60 p-4" onClick={onClose} data-testid="notices-backdrop">
       <div
+        ref={holdDialogFocus}
         role="dialog"
         aria-modal="true"
         aria-label={t("settingsAbout.ossLicenses")}
