@@ -59,6 +59,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     try {
       await command(repo.path, { onProgress, operationId: id, silenceSeconds: useSettingsStore.getState().networkSilenceSeconds });
       setOperation(key, (ops) => delete ops[key]);
+      if (live()) set({ error: null, succeededOperations: get().succeededOperations + 1 });
       if (live()) await get().readAgain(changes.done);
       return true;
     } catch (failure) {

@@ -20,6 +20,31 @@ beforeEach(async () => {
 });
 
 describe("failures", () => {
+  it("stands until the next operation succeeds, of whatever kind", async () => {
+    const failing = (cmd: string) =>
+      backend.on(cmd, () => {
+        throw `${cmd} refused`;
+      });
+    const succeeding = (cmd: string) => backend.on(cmd, () => null);
+    const cases: [string, () => Promise<unknown>][] = [
+      ["stage_file", () => store().stageFile("a.txt")],
+      ["checkout_branch", () => store().checkoutBranch("topic", true).catch(() => {})],
+      ["git_fetch", () => store().fetch()],
+      ["create_tag", () => store().createTag("v1", "a".repeat(40)).catch(() => {})],
+    ];
+    for (const [failedCmd, fail] of cases) {
+      for (const [okCmd, succeed] of cases) {
+        failing(failedCmd);
+        await fail();
+        expect(store().error, `${failedCmd} fails`).toBe(`${failedCmd} refused`);
+        succeeding(failedCmd);
+        succeeding(okCmd);
+        await succeed();
+        expect(store().error, `${failedCmd}, then ${okCmd} succeeds`).toBeNull();
+      }
+    }
+  });
+
   it("a merge stopped by a conflict shows the operation, stores the message and hands it to the caller", async () => {
     const conflict = "CONFLICT: Automatic merge failed; fix conflicts and then commit the result.";
     backend.on("merge_branch", () => {

@@ -69,6 +69,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     const end = rules.busy ? beginBusy(true) : () => {};
     try {
       await command(path);
+      // The failure shown last is cleared by this success; the reads that follow may show their own.
+      if (live()) set({ error: null, succeededOperations: get().succeededOperations + 1 });
       await after(path);
       return true;
     } catch (failure) {

@@ -172,6 +172,8 @@ export interface RepoFields {
   isLoadingFileDiff: boolean;
   isSubmodulesLoading: boolean;
   error: string | null;
+  /** Counts the operations that succeeded: a failure shown where its action was is cleared by the next success. */
+  succeededOperations: number;
 }
 
 export interface RepoActions {
@@ -370,5 +372,6 @@ export function repoStartState(): RepoFields {
     isLoadingMore: false,
     isSubmodulesLoading: false,
     error: null,
+    succeededOperations: 0,
   };
 }

@@ -3,7 +3,7 @@
 // tab bar of the two views; and the chosen view. It runs no git itself: every
 // button calls a repository store action or a command wrapper.
 import { Archive, ArrowDown, ArrowUp, Bot, FilePen, GitCommitHorizontal, Lock, RefreshCw, Settings, SquareTerminal, X } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CommitsPanel } from "../git/history/CommitsPanel";
 import { useRepoStore } from "../git/repoStore";
@@ -60,6 +60,10 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
   const [settingsTab, setSettingsTab] = useState<SettingsTabId>("general");
   const [lfsOpen, setLfsOpen] = useState(false);
   const [terminalError, setTerminalError] = useState<string | null>(null);
+  // The terminal's failure belongs to its repository and stands until the next action succeeds.
+  const succeededOperations = useRepoStore((s) => s.succeededOperations);
+  const repoId = currentRepo?.id;
+  useEffect(() => setTerminalError(null), [succeededOperations, repoId]);
   const stashDialog = useStashDialog(stash);
 
   const noRepo = !currentRepo;

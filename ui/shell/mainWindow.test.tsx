@@ -160,6 +160,14 @@ describe("toolbar and tabs", () => {
     await settle();
     expect(screen.getByTestId("terminal-error").textContent).toContain("No terminal program found");
     expect(backend.calls.find((c) => c.cmd === "open_terminal")?.args).toEqual({ path: "/projects/a" });
+    // It stands until the next action succeeds, and belongs to its repository.
+    await act(() => useRepoStore.getState().stageFile("a.txt"));
+    expect(screen.queryByTestId("terminal-error")).toBeNull();
+    fireEvent.click(toolbarButton("Terminal"));
+    await settle();
+    expect(screen.getByTestId("terminal-error")).toBeTruthy();
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/b"));
+    expect(screen.queryByTestId("terminal-error")).toBeNull();
   });
 
   it("switches the tab through the store", () => {
