@@ -104,6 +104,57 @@ std::string linked_entry(const fs::path& git_dir) {
     return {};
 }
 
+bool is_inside(const fs::path& path, const fs::path& folder) {
+    auto relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The object folders objects/info/alternates lends from, as git reads them:
+// one a line, relative to the objects folder, "#" lines and blank ones skipped,
+// a line in double quotes unquoted.
+std::vector<fs::path> alternates_of(const fs::path& objects) {
+    auto read = platform::read_file_up_to(objects / "info" / "alternates", 1024 * 1024, true);
+    std::vector<fs::path> lent;
+    if (!read.ok()) return lent;
+    std::size_t at = 0;
+    while (at < read.bytes.size()) {
+        std::size_t end = read.bytes.find('\n', at);
+        if (end == std::string::npos) end = read.bytes.size();
+        std::string line = read.bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '#') continue;
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+            std::string unquoted;
+            for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+                if (line[i] == '\\' && i + 2 < line.size()) ++i;
+                unquoted += line[i];
+            }
+            line = unquoted;
+        }
+        lent.push_back(setting_path(objects, line));
+    }
+    return lent;
+}
+
+// The first alternate, nested ones included, that lies outside the work tree
+// and the repository's git folder: git would answer that repository's content
+// as this one's.
+std::string outside_alternate(const fs::path& work_tree, const fs::path& common) {
+    std::vector<fs::path> pending{common / "objects"};
+    for (std::size_t looked = 0; !pending.empty() && looked < 16; ++looked) {
+        fs::path objects = pending.back();
+        pending.pop_back();
+        for (const auto& lent : alternates_of(objects)) {
+            fs::path real = real_path(lent).value_or(lent);
+            if (!is_inside(real, work_tree) && !is_inside(real, common))
+                return repository_refusal(RepositoryRefusal::objects_from_elsewhere, common.string(), lent.string());
+            pending.push_back(real);
+        }
+    }
+    return {};
+}
+
 PinnedRepository refused(std::string message) {
     PinnedRepository result;
     result.refusal = std::move(message);
@@ -154,6 +205,7 @@ PinnedRepository check_layout(const std::string& repo) {
     }
     for (const fs::path& folder : {*git_dir, common})
         if (auto link = linked_entry(folder); !link.empty()) return refused(link);
+    if (auto lent = outside_alternate(*work_tree, common); !lent.empty()) return refused(std::move(lent));
     // Before git reads any of them.
     if (auto blocking = blocking_read_file({work_tree->string(), git_dir->string(), common.string(), {}});
         !blocking.empty())
@@ -236,6 +288,7 @@ std::string layout_stamp(const std::string& repo, const std::optional<Repository
         for (const char* name : {"config", "config.worktree", "commondir", "gitdir"})
             stamp += stamp_text(pin->git_dir + '/' + name);
         stamp += stamp_text(pin->common_dir + "/config");
+        stamp += stamp_text(pin->common_dir + "/objects/info/alternates");
     }
     return stamp;
 }

@@ -63,6 +63,18 @@ const Redirect redirects[] = {
          std::ofstream(repo.file(".git/commondir")) << victim.path() << "/.git\n";
          return victim.path() + "/.git";
      }},
+    {"AlternatesOutside",
+     [](const TempRepo& repo, const TempRepo& victim) {
+         fs::create_directories(repo.file(".git/objects/info"));
+         std::ofstream(repo.file(".git/objects/info/alternates")) << "# lent\n" << victim.path() << "/.git/objects\n";
+         return "takes its objects also from '" + victim.path() + "/.git/objects'";
+     }},
+    {"AlternatesOutsideQuotedAndRelative",
+     [](const TempRepo& repo, const TempRepo& victim) {
+         fs::path relative = fs::relative(fs::path(victim.path()) / ".git" / "objects", repo.file(".git/objects"));
+         std::ofstream(repo.file(".git/objects/info/alternates")) << "\"" << relative.string() << "\"\n";
+         return victim.path() + "/.git/objects";
+     }},
     {"RefsLinkedOutside",
      [](const TempRepo& repo, const TempRepo& victim) {
          fs::remove_all(repo.file(".git/refs"));
@@ -105,6 +117,15 @@ TEST_P(RedirectedRepository, IsRefusedByEveryCommandAndTheOtherFolderIsUntouched
 
 INSTANTIATE_TEST_SUITE_P(Leads, RedirectedRepository, ::testing::ValuesIn(redirects),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RedirectedRepository, AlternatesInsideTheFolderStillOpen) {
+    TempRepo repo("lending");
+    repo.commit_file("kept.txt", "kept\n", "first");
+    fs::create_directories(repo.file("vendor"));
+    repo.git({"init", "-q", "--bare", repo.file("vendor/store").string()});
+    std::ofstream(repo.file(".git/objects/info/alternates")) << repo.file("vendor/store/objects").string() << "\n";
+    EXPECT_TRUE(call("get_repo_info", {{"path", repo.path()}}).ok);
+}
 
 TEST(RedirectedRepository, AWorkTreeSetToTheFolderItselfStillOpens) {
     TempRepo repo("self");

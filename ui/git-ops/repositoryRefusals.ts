@@ -13,6 +13,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   workTreeElsewhere: "errors.repositoryRefusal.workTreeElsewhere",
   gitFolderOfAnotherFolder: "errors.repositoryRefusal.gitFolderOfAnotherFolder",
   linkOutsideGitFolder: "errors.repositoryRefusal.linkOutsideGitFolder",
+  objectsFromElsewhere: "errors.repositoryRefusal.objectsFromElsewhere",
   contentNotDownloaded: "errors.repositoryRefusal.contentNotDownloaded",
 };
 
