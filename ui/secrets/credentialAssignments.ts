@@ -181,7 +181,10 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
     const unquoted = /^(["'`])(.*)\1$/.exec(dataLine);
     return unquoted ? { value: unquoted[2], quoted: true, literal: true } : { value: dataLine, quoted: false, literal: true };
   }
-  if (groups.op !== undefined && isListPair(line, start, groups.op, end)) return { value: bare, quoted: false, literal: true };
+  // "pass:…" joins a value to a name only where the name is one word (openssl's "pass:…"), not a package's "group:artifact".
+  const joinedByColon = groups.op?.trim() === ":";
+  if (groups.op !== undefined && (!joinedByColon || nameWords(groups.name ?? "").length === 1) && isListPair(line, start, groups.op, end))
+    return { value: bare, quoted: false, literal: true };
   if (CODE_AFTER.test(line.slice(end))) return null;
   return { value: bare, quoted: false, literal: false };
 }
@@ -214,7 +217,7 @@ function acceptBinding(bareIsData: boolean) {
     const lookup = strength === "weak" || isBareKeyName(name);
     if (lookup && UUID_VALUE.test(bound.value)) return false;
     // A lookup's key is judged strictly only where its value is a data line's.
-    return judgeValue(bound.value, bound.quoted, bound.literal, lookup && (bound.quoted || !bound.literal));
+    return judgeValue(bound.value, bound.quoted, bound.literal, strength === "weak" || (lookup && (bound.quoted || !bound.literal)));
   };
 }
 
@@ -251,7 +254,7 @@ function decodesToUserPassword(value: string): boolean {
 }
 
 /** "user:password", quoted whole or not; a placeholder ("<user:password>") is no credential. */
-const USER_PASSWORD_VALUE = `(?:(?<uq>["'])[^\\s:"'<]+:(?<quoted>(?:(?!\\k<uq>)[^\\n])+)\\k<uq>|(?!<)[^\\s:"']+:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
+const USER_PASSWORD_VALUE = `(?:(?<uq>["'])[^\\s:"'<]*:(?<quoted>(?:(?!\\k<uq>)[^\\n])+)\\k<uq>|(?!<)[^\\s:"']+:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
 
 /** A password a command takes on its command line. */
 function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {

@@ -56,7 +56,7 @@ const PREFIXED: readonly SecretRule[] = [
   shape("easypost-api-token", "EasyPost API Token", `\\bEZ[AT]K[A-Za-z0-9]{54}\\b`, ["ezak", "eztk"]),
   shape("facebook-access-token", "Facebook Access Token", `\\bEAA[MC][A-Za-z0-9]{100,}`, ["eaam", "eaac"]),
   // An app's access token is its id and its secret joined by "|".
-  shape("facebook-app-token", "Facebook App Access Token", `(?<![\\w|])\\d{15,17}\\|[0-9a-f]{32}(?![\\w|])`, ["|"]),
+  shape("facebook-app-token", "Facebook App Access Token", `(?<![\\w|])\\d{15,17}\\|(?:[0-9a-f]{32}|[A-Za-z0-9_-]{27})(?![\\w|-])`, ["|"]),
   shape("firebase-cloud-messaging-key", "Firebase Cloud Messaging Server Key", `AAAA[A-Za-z0-9_-]{7}:APA91b[A-Za-z0-9_-]{134}`, [":apa91b"]),
   shape("flutterwave-secret-key", "Flutterwave Secret Key", `FLWSECK(?:_TEST)?-[A-Za-z0-9]{12,32}(?:-X)?`, ["flwseck"]),
   shape("flyio-access-token", "Fly.io Access Token", `\\b(?:fo1_[\\w-]{43}|fm1[ar]_[A-Za-z0-9+/]{100,}={0,3}|fm2_[A-Za-z0-9+/]{100,}={0,3})`, ["fo1_", "fm1", "fm2_"]),

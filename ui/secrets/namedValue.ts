@@ -35,7 +35,7 @@ function readsAsText(value: string): boolean {
 }
 
 /** A word as code names things: letters with a vowel, capitalised or not ("hashed", "Password"), or a short one ("db", "id"). */
-const CODE_WORD = /^(?:[A-Z]?[a-z]*[aeiouy][a-z]*|[A-Z]*[AEIOUY][A-Z]*|[a-z]{2,3}|[A-Z]{2,3}|\d{1,2})$/;
+const CODE_WORD = /^(?:[A-Z]?[a-z]*[aeiouy][a-z]*|[A-Z]*[AEIOUY][A-Z]*|[a-z]{2,3}|[A-Z]{2,3}|\d{1,2}|[A-Z][a-z]?\d{3,5})$/;
 const isLongWord = (part: string) => part.length >= 3 && /[aeiouyAEIOUY]/.test(part);
 
 /**
@@ -51,7 +51,7 @@ function readsAsName(value: string): boolean {
     .filter(Boolean);
   if (parts.length < 2 || !parts.every((p) => CODE_WORD.test(p))) return false;
   if (parts.filter(isLongWord).length * 2 < parts.length + 1) return false;
-  return value.includes("_") || (/^[a-z]/.test(value) && readsAsWords(value));
+  return value.includes("_") || readsAsWords(value);
 }
 
 /** Words that name a credential, as a variable holding one is named ("hashedPassword", "DB_PASS", "access_token"). */
@@ -112,6 +112,8 @@ function readsAsAddress(value: string): boolean {
   return (segments.length >= 2 || FILE_NAME.test(segments[0] ?? "")) && segments.every(isPathSegment) && words * 2 >= segments.length && words > 0;
 }
 
+const VERSION_OR_DOTTED = /\d+\.\d+(?:\.\d+)|^[a-z][\w-]*(?:\.[a-z][\w-]*)+$/;
+
 /** YAML's tags that stand for a value held elsewhere: CloudFormation's "!Ref", "!Sub", Ansible's "!vault". */
 const YAML_REFERENCE_TAG = /^!(?:Ref|Sub|GetAtt|ImportValue|FindInMap|Join|Select|Split|If|Base64|vault|env|secret|include)\b/;
 
@@ -142,7 +144,8 @@ export function judgeValue(raw: string, quoted: boolean, literal = false, lookup
   if (value.length < MIN_NAMED_VALUE_LENGTH || standsForValue(value) || readsAsText(value) || readsAsAddress(value)) return false;
   if (PASSWORD_IN_LANGUAGES.has(value.toLowerCase()) || readsAsHashedName(value)) return false;
   if (!quoted && readsAsCode(value, literal)) return false;
-  if (lookup && !literal) return !/\s/.test(value) && !readsAsHashedName(value) && looksRandom(value, 12);
+  // A version ("rc0.15.0_2023…") or a dotted name ("jetbrains.mps.v8_elimination") is no generated value.
+  if (lookup && !literal) return !/\s/.test(value) && !readsAsHashedName(value) && !VERSION_OR_DOTTED.test(value) && looksRandom(value, 12);
   return true;
 }
 

@@ -79,7 +79,7 @@ const NAMED_RULES: readonly SecretRule[] = [
   rule(
     "aws-access-key",
     "AWS Access Key ID",
-    /(?:A3T[A-Z0-9]|AKIA|ASIA|ABIA|ACCA)[0-9A-Z]{16}/g,
+    /(?<![A-Za-z0-9])(?:A3T[A-Z0-9]|AKIA|ASIA|ABIA|ACCA)[0-9A-Z]{16}(?![A-Za-z0-9])/g,
     "AWS Access Key ID",
     ["AKIA", "ASIA", "ABIA", "ACCA", "A3T"],
     // AWS's documentation writes its sample key ids ending in "EXAMPLE".
@@ -145,9 +145,9 @@ const NAMED_RULES: readonly SecretRule[] = [
   rule(
     "slack-webhook",
     "Slack Webhook URL",
-    /https:\/\/hooks\.slack\.com\/services\/T[A-Z0-9]+\/B[A-Z0-9]+\/[A-Za-z0-9]+/g,
+    /https?:\/\/hooks\.slack\.com\/services\/T[A-Z0-9]+\/B[A-Z0-9]+\/[A-Za-z0-9]+/g,
     "Slack Webhook URL",
-    ["https://hooks.slack.com/services/"],
+    ["hooks.slack.com/services/"],
   ),
   rule("stripe-secret", "Stripe Secret Key", /sk_live_[0-9A-Za-z]{24,}/g, "Stripe Live Secret Key", ["sk_live_"]),
   rule("stripe-publishable", "Stripe Publishable Key", /pk_live_[0-9A-Za-z]{24,}/g, "Stripe Live Publishable Key", ["pk_live_"]),

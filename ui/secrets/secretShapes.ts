@@ -120,7 +120,7 @@ export function scanDecodedTextWith(scan: (text: string) => boolean): void {
 }
 
 /** A name that says its value identifies something: "node_id", "commitSha", "etag". */
-const IDENTIFIER_CONTEXT = /(?:^|[^\w])[\w-]*(?:_id|Id|ID|_ids|^id|\bid|guid|uuid|sha|hash|etag|digest|checksum|revision|commit)["']?\s*[:=]\s*["']?$/;
+const IDENTIFIER_CONTEXT = /(?:^|[^\w])[\w-]*(?:_id|Id|ID|_ids|^id|\bid|guid|uuid|sha|hash|etag|digest|checksum|revision|commit)["']?\s*[:=]\s*["']?$|(?:^|[^\w])(?:public|pub)[\w-]*["']?\s*[:=]\s*["']?$/i;
 /** Inside a URL, before its query: a path, not a value. */
 const IN_URL_PATH = /[a-z][a-z0-9+.-]*:\/\/[^\s"'<>?#]*$/i;
 

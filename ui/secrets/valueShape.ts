@@ -151,7 +151,9 @@ const REFERENCE =
   /^(?:process\.env|import\.meta\.env|os\.environ|os\.getenv|getenv\(|System\.getenv|ENV(?:\[|\.fetch)|Environment\.GetEnvironmentVariable|secrets\.|vault:|\$\{\{|\$env:|env\()/;
 
 /** A filler: a run that stands for hidden or left-out characters. */
-const FILLER = /x{4,}|X{4,}|\*{4,}|\.{3,}|…+|•{3,}|#{4,}/g;
+const FILLER = /x{4,}|X{4,}|\*{4,}|\.{3,}|…+|•{3,}|#{4,}|([A-Za-z0-9])\1{7,}/g;
+/** Words a documentation's sample says it is one by: "PUT_YOUR_TOKEN_HERE", "your-key-here". */
+const SAMPLE_MARK = /(?:^|[_\W])(?:put[_-])?your[_-]|[_-]here(?:[_\W]|$)/i;
 
 /** A vendor's prefix and a filler that makes most of the rest: "ghp_xxxx…", "AKIAXXXXXXXXXXXXXXXX", "sk-...". */
 function filledIn(value: string): boolean {
@@ -161,5 +163,5 @@ function filledIn(value: string): boolean {
 
 export function isPlaceholder(value: string): boolean {
   const v = value.trim();
-  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v);
+  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v) || SAMPLE_MARK.test(v);
 }
