@@ -113,6 +113,8 @@ export function OperationBanner(props: OperationBannerProps) {
   const { t } = useTranslation();
   const strips = stripsFor(props, t);
   if (strips.length === 0) return null;
+  // While a git from outside works here, a step of the operation would run into it.
+  const outsideAtWork = (props.operationState.left_behind ?? []).some((left) => left.kind === "git_at_work");
   return (
     <div className="border-b border-border" data-testid="operation-banner">
       {strips.map((strip) => (
@@ -133,7 +135,7 @@ export function OperationBanner(props: OperationBannerProps) {
               <button
                 key={action.label}
                 type="button"
-                disabled={props.isLoading}
+                disabled={props.isLoading || (outsideAtWork && !strip.key.startsWith("left-"))}
                 onClick={action.run}
                 className={`btn btn-xs disabled:opacity-50 ${action.primary ? "bg-accent text-white hover:bg-accent/80" : "btn-secondary"}`}
               >

@@ -207,6 +207,13 @@ describe("OperationBanner", () => {
     expect(screen.getByText(/a\.txt, b\.txt/)).toBeTruthy();
     expect(screen.getByText(/git rebase main/)).toBeTruthy();
     expect(screen.getByText("Detached HEAD state")).toBeTruthy();
+    cleanup();
+    // While that git works, the operation's own steps wait for it.
+    render(<OperationBanner operationState={state({
+      rebase_in_progress: true, left_behind: [{ kind: "git_at_work", paths: [], detail: "git rebase main" }],
+    })} onContinueRebase={() => {}} onAbortRebase={() => {}} onCheckAgain={() => {}} />);
+    expect((screen.getByText("Continue") as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByText("Check again") as HTMLButtonElement).disabled).toBe(false);
   });
 });
 
