@@ -177,3 +177,39 @@ describe("a dirty submodule", () => {
     assert.equal(readFileSync(join(outer, "lib", "lib.txt"), "utf8"), "changed inside\n");
   });
 });
+
+describe("a hard reset to a commit that tracks files git keeps nowhere here", () => {
+  it("names the ignored and untracked files it would write over, and resets nothing", async () => {
+    const work = committedRepo("reset-over", { "a.txt": "a\n" });
+    git(work, "checkout", "-qb", "feature");
+    writeFileSync(join(work, ".env"), "MY_SECRET=from the branch\n");
+    writeFileSync(join(work, "notes.txt"), "the branch's notes\n");
+    git(work, "add", "-f", ".env", "notes.txt");
+    git(work, "commit", "-qm", "Track the settings");
+    const target = git(work, "rev-parse", "HEAD");
+    git(work, "checkout", "-q", "main");
+    writeFileSync(join(work, ".gitignore"), ".env\n");
+    writeFileSync(join(work, ".env"), "MY_SECRET=mine\n");
+    writeFileSync(join(work, "notes.txt"), "my own notes\n");
+    await addRepository(work);
+    await page("document.querySelector('[data-tab=commits]').click(); return true;");
+    await until("return !!document.querySelector('[data-commit-list] [data-commit-hash=\"' + arguments[0] + '\"]')", target);
+    await contextMenu(`[data-commit-list] [data-commit-hash="${target}"]`);
+    await page(`const row = [...document.querySelectorAll('[role=menuitem][aria-haspopup=menu]')].find((r) => r.textContent.trim() === 'Reset to Here');
+      row.parentElement.dispatchEvent(new MouseEvent('mouseover', { bubbles: true })); return true;`);
+    await until("return !!document.querySelector('[role=menu] [role=menu]')");
+    await clickText("Hard (discard all changes)");
+    await until("return !!document.querySelector('[role=dialog] [data-testid=reset-would-delete]')");
+    const named = await page("return document.querySelector('[data-testid=reset-would-delete]').textContent");
+    assert.match(named, /\.env \(not in git, where the commit writes its own file\)/);
+    assert.match(named, /notes\.txt \(not in git/);
+    await typeInto("[role=dialog] input", "reset");
+    await shot("reset-dialog-names-files-it-overwrites");
+    const confirm = await page("return [...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent.trim() === 'Reset')?.disabled");
+    assert.equal(confirm, true);
+    await clickText("Cancel", inDialog);
+    assert.equal(readFileSync(join(work, ".env"), "utf8"), "MY_SECRET=mine\n");
+    assert.equal(readFileSync(join(work, "notes.txt"), "utf8"), "my own notes\n");
+    assert.notEqual(git(work, "rev-parse", "HEAD"), target);
+  });
+});

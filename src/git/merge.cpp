@@ -132,6 +132,13 @@ Status reset(const std::string& repo, const std::string& commit_hash, const std:
     });
 }
 
+Result<std::vector<InTheWay>> hard_reset_would_delete(const std::string& repo, const std::string& commit_hash) {
+    return checked([&] {
+        check(validate_revision(commit_hash));
+        return untracked_in_the_way(repo, commit_hash).value();
+    });
+}
+
 Status checkout_commit(const std::string& repo, const std::string& commit_hash) {
     return checked([&] {
         check(validate_revision(commit_hash));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "git/result.hpp"
+#include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
 
@@ -27,6 +28,10 @@ Result<std::string> revert(const std::string& repo, const std::string& commit_ha
 Status abort_revert(const std::string& repo);
 // `mode`: "soft", "mixed" or "hard"; anything else is refused before git runs.
 Status reset(const std::string& repo, const std::string& commit_hash, const std::string& mode);
+
+// What a hard reset to the commit would write over and git keeps nowhere: the
+// reset refuses while any of it stands there, and its dialog names it first.
+Result<std::vector<InTheWay>> hard_reset_would_delete(const std::string& repo, const std::string& commit_hash);
 Status checkout_commit(const std::string& repo, const std::string& commit_hash);
 
 }  // namespace quorvane::git

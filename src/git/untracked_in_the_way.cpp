@@ -33,6 +33,19 @@ std::vector<std::string> deleted_tracked(const std::string& repo, const std::opt
     return paths;
 }
 
+// The paths `revision` tracks that the index does not: a reset to it writes them
+// over whatever stands there now, which git keeps nowhere (an untracked or an
+// ignored file, a folder of them, a file where the revision's folder goes).
+std::vector<std::string> tracked_only_in(const std::string& repo, const std::string& revision,
+                                         const std::optional<std::string>& scope) {
+    GitArgs args{"diff-index", "--cached", "-z", "--name-only", "--no-renames", "--diff-filter=D", revision, "--"};
+    if (scope) args.push_back(*scope);
+    std::vector<std::string> paths;
+    const std::string listed = run_ok(repo, args);
+    for (auto field : split_nul_fields(listed)) paths.emplace_back(field);
+    return paths;
+}
+
 // Every untracked (and ignored) file below the folder, as git would name it.
 std::vector<std::string> untracked_below(const std::string& repo, const std::string& folder) {
     std::vector<std::string> files;
@@ -77,6 +90,18 @@ Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, cons
                 entry.untracked.push_back(*file);
             if (!entry.untracked.empty()) found.push_back(std::move(entry));
         }
+        if (!revision) return found;
+        for (auto& tracked : tracked_only_in(repo, *revision, scope)) {
+            InTheWay entry{tracked, {}};
+            const auto type = type_on_disk(fs::path(repo) / tracked);
+            if (type == fs::file_type::directory)
+                entry.untracked = untracked_below(repo, tracked);
+            else if (type != fs::file_type::not_found && type != fs::file_type::none)
+                entry.untracked.push_back(tracked);
+            else if (auto file = file_in_place_of_folder(repo, tracked))
+                entry.untracked.push_back(*file);
+            if (!entry.untracked.empty()) found.push_back(std::move(entry));
+        }
         return found;
     });
 }
@@ -89,8 +114,11 @@ std::string describe_in_the_way(const std::vector<InTheWay>& found) {
             if (!shown.insert(file).second) continue;
             if (shown.size() > described_at_most) return text + "\n…";
             if (!text.empty()) text += '\n';
-            text += fmt::format("{} (stands where the tracked {} was)", decode_utf8_lossy(file),
-                                decode_utf8_lossy(entry.tracked));
+            text += file == entry.tracked
+                        ? fmt::format("{} (not in git, where the commit writes its own {})", decode_utf8_lossy(file),
+                                      decode_utf8_lossy(entry.tracked))
+                        : fmt::format("{} (stands where the tracked {} was)", decode_utf8_lossy(file),
+                                      decode_utf8_lossy(entry.tracked));
         }
     }
     return text;

@@ -1,6 +1,9 @@
 #pragma once
 // Untracked files that stand where a tracked file would be written back.
 //
+// A hard reset also writes the files of its target that the index does not
+// track over an untracked or ignored file at their place (a `.env` the target
+// tracks), and a stash writes HEAD's file over one whose removal was staged.
 // git restore, git stash and git reset --hard write a deleted tracked file back
 // and remove whatever stands at its place first: a folder `a.txt/` of new files
 // where the file `a.txt` was, or a new file `d` where the folder `d/` of the
@@ -25,6 +28,9 @@ void to_json(Json& out, const InTheWay& entry);
 // from the working tree and whose place is taken by untracked files or folders,
 // with those files. The files are written back from `revision` (HEAD for a stash,
 // the target of a hard reset), or from the index when it is nullopt (discard).
+// With a revision, also every path it tracks and the index does not, where an
+// untracked or ignored file, a folder holding them, or a file where its folder
+// goes stands now: git writes the revision's file over it.
 Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, const std::optional<std::string>& revision,
                                                    const std::optional<std::string>& scope = std::nullopt);
 

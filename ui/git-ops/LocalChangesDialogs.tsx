@@ -5,7 +5,7 @@ import { useTranslation } from "react-i18next";
 import type { InTheWay } from "../git/types";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
 import { escapeBidiControls } from "../lib/bidiControls";
-import { keptFiles } from "./untrackedInTheWay";
+import { KeptList } from "../git/KeptInTheWay";
 
 export interface HunkTarget {
   path: string;
@@ -26,20 +26,6 @@ function Footer({ busy, onCancel, onConfirm, label, waiting }: ConfirmProps & { 
       <ModalButton label={t("dialogs.cancel")} onClick={onCancel} disabled={busy} />
       <ModalButton label={label} tone="danger" onClick={onConfirm} busy={busy} disabled={waiting} />
     </>
-  );
-}
-
-/** The untracked files that stand where tracked files were, one a line. */
-function KeptList({ found }: { found: InTheWay[] }) {
-  const { t } = useTranslation();
-  return (
-    <DetailBox tone="amber">
-      <ul data-testid="kept-in-the-way">
-        {keptFiles(found).map((row) => (
-          <li key={row.untracked}>{t("localChanges.inTheWayEntry", { untracked: row.untracked, tracked: row.tracked })}</li>
-        ))}
-      </ul>
-    </DetailBox>
   );
 }
 

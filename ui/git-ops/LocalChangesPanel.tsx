@@ -21,7 +21,7 @@ import { OperationBanner } from "./OperationBanner";
 import { ErrorStrip } from "./ErrorStrip";
 import { SecretFindingsPanel } from "../secrets/SecretFindingsPanel";
 import { useFindingsFold } from "../secrets/useFindingsFold";
-import { useUntrackedInTheWay } from "./untrackedInTheWay";
+import { useUntrackedInTheWay } from "../git/untrackedInTheWay";
 
 interface FileMenu extends LocalFileMenuTarget {
   status: string;

@@ -146,6 +146,8 @@ export const apiDiscardAllChanges = (path: string) => call<null>("discard_all_ch
 /** The untracked files a discard of the file (everything when left out) keeps, because restoring would delete them. */
 export const apiListUntrackedInTheWay = (path: string, filePath?: string) =>
   call<InTheWay[]>("list_untracked_in_the_way", { path, filePath });
+export const apiListHardResetWouldDelete = (path: string, commitHash: string) =>
+  call<InTheWay[]>("list_hard_reset_would_delete", { path, commitHash });
 export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
   call<null>("stage_hunk", { path, filePath, hunkIndex, expectedHeader });
 export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>

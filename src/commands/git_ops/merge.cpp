@@ -61,6 +61,11 @@ void reset_to_commit(std::string path, std::string commit_hash, std::string mode
     require(git::reset(path, commit_hash, mode));
 }
 
+std::vector<git::InTheWay> list_hard_reset_would_delete(std::string path, std::string commit_hash) {
+    require_repository(path);
+    return take(git::hard_reset_would_delete(path, commit_hash));
+}
+
 void checkout_commit(std::string path, std::string commit_hash) {
     require_repository(path);
     require(git::checkout_commit(path, commit_hash));

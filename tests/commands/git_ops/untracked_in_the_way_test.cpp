@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "support/dispatch_call.hpp"
 #include "support/git_fixture.hpp"
@@ -90,6 +92,78 @@ TEST(GitOpsUntrackedInTheWay, StashAndHardResetAreRefused) {
     // A stash of a file nothing stands in the way of still works.
     EXPECT_EQ(call_ok("stash_file", w.at({{"filePath", "b.txt"}})), nullptr);
     EXPECT_EQ(w.repo.read("b.txt"), "tracked b\n");
+}
+
+// Content git keeps nowhere, in every shape, at a path the next step writes from
+// git: a hard reset to a commit that tracks the path, and a stash of a staged
+// removal (which writes HEAD's file back). Each step is refused or leaves every
+// byte in place, and a refusal names what it keeps.
+TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAResetOrAStash) {
+    struct Shape {
+        const char* name;
+        bool nested_only;
+        // Places the content at `path` (below its folder `folder`); returns what must stay, path -> bytes.
+        std::map<std::string, std::string> (*place)(const TempRepo&, const std::string& path, const std::string& folder);
+    };
+    const Shape shapes[] = {
+        {"untracked file", false, [](const TempRepo& r, const std::string& p, const std::string&) {
+             r.write(p, "mine\n");
+             return std::map<std::string, std::string>{{p, "mine\n"}};
+         }},
+        {"ignored file", false, [](const TempRepo& r, const std::string& p, const std::string&) {
+             std::ofstream(r.file(".git/info/exclude")) << "*.env\n";
+             r.write(p, "MY_SECRET=1\n");
+             return std::map<std::string, std::string>{{p, "MY_SECRET=1\n"}};
+         }},
+        {"link", false, [](const TempRepo& r, const std::string& p, const std::string&) {
+             fs::create_directories(r.file(p).parent_path());
+             fs::create_symlink("somewhere/else", r.file(p));
+             return std::map<std::string, std::string>{{p, "-> somewhere/else"}};
+         }},
+        {"folder of untracked and ignored files", false, [](const TempRepo& r, const std::string& p, const std::string&) {
+             std::ofstream(r.file(".git/info/exclude")) << "*.secret\n";
+             r.write(p + "/notes.txt", "notes\n");
+             r.write(p + "/key.secret", "key\n");
+             return std::map<std::string, std::string>{{p + "/notes.txt", "notes\n"}, {p + "/key.secret", "key\n"}};
+         }},
+        {"file where its folder goes", true, [](const TempRepo& r, const std::string&, const std::string& folder) {
+             r.write(folder, "a file of mine\n");
+             return std::map<std::string, std::string>{{folder, "a file of mine\n"}};
+         }},
+    };
+    auto read_back = [](const TempRepo& r, const std::string& p) {
+        std::error_code ec;
+        if (fs::is_symlink(r.file(p), ec)) return "-> " + fs::read_symlink(r.file(p), ec).string();
+        return fs::is_regular_file(r.file(p), ec) ? r.read(p) : std::string("(gone)");
+    };
+    for (const auto& shape : shapes)
+        for (const std::string folder : {"", "conf"})
+            for (const std::string action : {"reset", "stash"}) {
+                if (shape.nested_only && folder.empty()) continue;
+                SCOPED_TRACE(std::string(shape.name) + " at " + (folder.empty() ? "the top" : folder) + ", " + action);
+                TempRepo repo;
+                const std::string path = folder.empty() ? "local.env" : folder + "/local.env";
+                repo.commit_file("base.txt", "base\n", "Base");
+                Json args{{"path", repo.path()}};
+                if (action == "reset") {
+                    const std::string base = repo.rev("HEAD");
+                    const std::string target = repo.commit_file(path, "the commit's text\n", "Track it");
+                    repo.git({"reset", "-q", "--hard", base});
+                    args.update({{"commitHash", target}, {"mode", "hard"}});
+                } else {
+                    repo.commit_file(path, "the commit's text\n", "Track it");
+                    repo.git({"rm", "-q", "--cached", path});
+                    fs::remove(repo.file(path));
+                    if (!folder.empty() && fs::is_empty(repo.file(folder))) fs::remove(repo.file(folder));
+                    args.update({{"message", nullptr}, {"includeUntracked", false}});
+                }
+                const auto kept = shape.place(repo, path, folder);
+                auto reply = call_command(action == "reset" ? "reset_to_commit" : "stash_changes", args);
+                for (const auto& [file, bytes] : kept) EXPECT_EQ(read_back(repo, file), bytes) << file;
+                if (!reply.ok) {
+                    for (const auto& [file, bytes] : kept) EXPECT_NE(reply.error().find(file), std::string::npos) << reply.error();
+                }
+            }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ import { useRepoStore } from "../repoStore";
 import type { HistoryCommit } from "../repoTypes";
 import { escapeBidiControls, showBidiControls } from "../../lib/bidiControls";
 import { holdDialogFocus } from "../../controls/dialogFocus";
+import { KeptList } from "../KeptInTheWay";
+import { useHardResetWouldDelete } from "../untrackedInTheWay";
 
 export type ResetMode = "soft" | "mixed" | "hard";
 
@@ -71,6 +73,8 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
   const [name, setName] = useState("");
   const [message, setMessage] = useState("");
   const { commit } = dialog;
+  const repoPath = useRepoStore((s) => s.currentRepo?.path ?? null);
+  const wouldDelete = useHardResetWouldDelete(repoPath, dialog.kind === "reset" && dialog.mode === "hard" ? commit.hash : null);
   const isMerge = commit.parents.length > 1;
   const mainline = isMerge ? 1 : undefined;
 
@@ -147,6 +151,12 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
           {hard && (
             <>
               <p className="mt-2 text-xs text-error">{t("dialogs.resetHardWarning")}</p>
+              {wouldDelete !== null && wouldDelete.length > 0 && (
+                <div className="mt-2 text-xs" data-testid="reset-would-delete">
+                  <p className="mb-1 text-error">{t("dialogs.resetKeepsInTheWay")}</p>
+                  <KeptList found={wouldDelete} />
+                </div>
+              )}
               <label className="mt-3 block text-xs text-text-muted">
                 {t("dialogs.resetHardConfirm")}
                 <input autoFocus className={`${inputClass} mt-1`} placeholder="reset" value={typed} onChange={(e) => setTyped(e.target.value)} />
@@ -157,7 +167,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
           <Buttons
             busy={busy}
             danger={hard}
-            disabled={hard && typed.toLowerCase() !== "reset"}
+            disabled={hard && (typed.toLowerCase() !== "reset" || wouldDelete === null || wouldDelete.length > 0)}
             onCancel={cancel}
             label={t("dialogs.reset")}
             onConfirm={() => run(() => store.getState().resetToCommit(commit.hash, dialog.mode), false)}
