@@ -17,7 +17,11 @@ const fixtures = process.env.QUORVANE_UNREAL_FIXTURES || resolve(here, "../../sh
 const haveFixtures = existsSync(join(fixtures, "ue4.27/TestActorBP.uasset"));
 // Without the packages each test is skipped on its own, so the suite's counts name every one.
 const skip = !haveFixtures && `no Unreal packages at ${fixtures} (set QUORVANE_UNREAL_FIXTURES to their folder)`;
-const it = (name, fn) => test(name, { skip }, fn);
+const it = (name, ...rest) => {
+  const fn = rest.pop();
+  const options = rest[0] ?? {};
+  return test(name, { ...options, skip: skip || options.skip }, fn);
+};
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1" };
