@@ -107,8 +107,8 @@ void measure(const char* shape, const std::vector<std::uint8_t>& old_bytes, cons
         auto start = std::chrono::steady_clock::now();
         {
             // As the command does: both sides parsed, then handed to the differ.
-            std::optional<ParsedPackage> a = parse_package(old_bytes);
-            std::optional<ParsedPackage> b = parse_package(new_bytes);
+            std::optional<ParsedPackage> a = parse_package(old_bytes, RowKeeping::CompactForCompare);
+            std::optional<ParsedPackage> b = parse_package(new_bytes, RowKeeping::CompactForCompare);
             AssetDiff diff = diff_packages(std::move(a), std::move(b), std::string("Component0"), false);
             rows = diff.changes.size();
             reply_bytes = Json(diff).dump().size();

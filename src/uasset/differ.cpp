@@ -378,15 +378,78 @@ std::pair<std::string, std::string> changed_display_values(std::string_view oldV
 
 namespace {
 
+std::uint64_t compact_row_count(const ParsedPackage* side) {
+    std::uint64_t count = 0;
+    if (side)
+        for (const auto& rows : side->compactRows) count += rows.size();
+    return count;
+}
+
+// The compact rows back as rows of `map`, under their export's label.
+void add_compact_rows(const std::string& label, const CompactRows& rows, PropertyMap& map) {
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint32_t tail_end = rows.ends[2 * i], value_end = rows.ends[2 * i + 1];
+        std::string path = label;
+        path.append(rows.text, at, tail_end - at);
+        map.emplace(std::move(path), rows.text.substr(tail_end, value_end - tail_end));
+        at = value_end;
+    }
+}
+
+// How many rows the compare finds in an export's rows: relabelling may make two paths one.
+std::uint64_t compared_row_count(const std::string& label, const CompactRows& rows) {
+    bool arrays = label.find('[') != std::string::npos;
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < rows.size() && !arrays; ++i) {
+        arrays = std::string_view(rows.text).substr(at, rows.ends[2 * i] - at).find('[') != std::string_view::npos;
+        at = rows.ends[2 * i + 1];
+    }
+    if (!arrays) return rows.size();
+    PropertyMap map;
+    add_compact_rows(label, rows, map);
+    const auto relabelled = relabelled_rows(std::move(map));
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < relabelled.size(); ++i)
+        if (i + 1 == relabelled.size() || relabelled[i + 1].key() != relabelled[i].key()) ++count;
+    return count;
+}
+
+// Exports held as compact rows whose rows are the same on both sides are counted unchanged
+// without a text being made of them; the others join their side's map and are compared there.
+void settle_compact_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, const Uncompared& skip,
+                         PropertyMap& oldProperties, PropertyMap& newProperties, DiffStats& stats) {
+    std::unordered_map<std::string_view, const CompactRows*> newByLabel;
+    if (newSide)
+        for (const auto& rows : newSide->compactRows) newByLabel.emplace(newSide->exports[rows.exportIndex].label, &rows);
+    if (oldSide) {
+        for (const auto& rows : oldSide->compactRows) {
+            const std::string& label = oldSide->exports[rows.exportIndex].label;
+            const auto other = newByLabel.find(label);
+            const bool compared_whole = !skip.exports.count(label) && !skip.pinObjects.count(label) &&
+                                        !skip.pinListNodes.count(label) && !skip.pinNodes.count(label);
+            if (other != newByLabel.end() && compared_whole && *other->second == rows) {
+                stats.unchanged += compared_row_count(label, rows);
+            } else {
+                add_compact_rows(label, rows, oldProperties);
+                if (other != newByLabel.end()) add_compact_rows(label, *other->second, newProperties);
+            }
+            if (other != newByLabel.end()) newByLabel.erase(other);
+        }
+    }
+    for (const auto& [label, rows] : newByLabel) add_compact_rows(std::string(label), *rows, newProperties);
+}
+
 // `oldProperties` and `newProperties` are the sides' property maps, taken over.
 AssetDiff diff_sides(const ParsedPackage* oldSide, const ParsedPackage* newSide, PropertyMap oldProperties,
                      PropertyMap newProperties, const std::optional<std::string>& fileStem, bool includeEditorInternal) {
     AssetDiff diff;
     auto& s = diff.exportsSummary;
-    s.oldPropertyCount = oldProperties.size();
-    s.newPropertyCount = newProperties.size();
+    s.oldPropertyCount = oldProperties.size() + compact_row_count(oldSide);
+    s.newPropertyCount = newProperties.size() + compact_row_count(newSide);
     RowMaker out{diff.changes, diff.stats};
     const Uncompared skip = uncompared_between(oldSide, newSide);
+    settle_compact_rows(oldSide, newSide, skip, oldProperties, newProperties, diff.stats);
     {
         const ComparedRows a(oldSide, std::move(oldProperties), skip);
         const ComparedRows b(newSide, std::move(newProperties), skip);

@@ -117,6 +117,19 @@ inline const std::string& node_path(const GraphNode& node) { return node.path.em
 
 using PropertyMap = std::map<std::string, std::string>;
 
+// The rows of one export held for a compare only, in far less memory than a map: each row's
+// path after the export's label and its value, in path order, no path twice.
+struct CompactRows {
+    std::size_t exportIndex = 0;
+    std::string text;                 // each row's path tail followed by its value
+    std::vector<std::uint32_t> ends;  // two per row: where its path tail ends, where its value ends
+    std::size_t size() const { return ends.size() / 2; }
+    bool operator==(const CompactRows& other) const { return text == other.text && ends == other.ends; }
+};
+
+// Where parse_package keeps the rows of the exports that nothing after the walk reads.
+enum class RowKeeping : std::uint8_t { Map, CompactForCompare };
+
 struct ParsedPackage {
     std::vector<ImportRecord> imports;
     std::vector<ExportEntry> exports;
@@ -127,6 +140,9 @@ struct ParsedPackage {
     std::int32_t fileVersionUe4 = 0;
     std::int32_t fileVersionUe5 = 0;
     PropertyMap properties;
+    // With RowKeeping::CompactForCompare, the rows of the exports that nothing after the walk
+    // reads are kept here instead of in `properties`, in export order.
+    std::vector<CompactRows> compactRows;
     // The LinkedTo references of pins saved as objects of their own, by the pin export's position,
     // as package indices in stored order.
     std::map<std::size_t, std::vector<std::int32_t>> pinObjectLinks;

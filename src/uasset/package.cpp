@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "uasset/graph_nodes.hpp"
@@ -211,18 +212,24 @@ constexpr std::array<std::string_view, 14> native_serialization_classes{
     "InterchangeAssetImportData", "CsvImportSettings", "RigVM", "RigVMLink", "RigHierarchy",
     "InterchangeTexture2DFactoryNode"};
 
-// Adds an export's rows to the package's map; of two rows with one path the later one
-// stands. The rows are put in path order (comparing after the export's label, which
-// they all begin with) and go in side by side, each insertion hinted by the one after it.
-void insert_rows(PropertyMap& properties, RowList& rows, std::string_view label) {
-    std::size_t shared = label.size();
-    for (const auto& row : rows)
-        if (!row.path.starts_with(label)) shared = 0;
+// The export's rows in path order (comparing after the export's label, which they all
+// begin with, when they do), of two rows with one path the later one last.
+std::vector<std::uint32_t> row_order(const RowList& rows, std::size_t shared) {
     std::vector<std::uint32_t> order(rows.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return std::string_view(rows[a].path).substr(shared) < std::string_view(rows[b].path).substr(shared);
     });
+    return order;
+}
+
+// Adds an export's rows to the package's map; of two rows with one path the later one
+// stands. The rows go in side by side, in path order, each insertion hinted by the one after it.
+void insert_rows(PropertyMap& properties, RowList& rows, std::string_view label) {
+    std::size_t shared = label.size();
+    for (const auto& row : rows)
+        if (!row.path.starts_with(label)) shared = 0;
+    const std::vector<std::uint32_t> order = row_order(rows, shared);
     auto hint = properties.end();
     bool first = true;
     for (std::size_t i = order.size(); i-- > 0;) {
@@ -232,6 +239,41 @@ void insert_rows(PropertyMap& properties, RowList& rows, std::string_view label)
                      : properties.insert_or_assign(hint, std::move(row.path), std::move(row.value));
         first = false;
     }
+}
+
+// The graph readers look the rows of these exports up after the walk.
+bool rows_read_after_walk(std::string_view className) {
+    return is_graph_node_class(className) || className == legacy_pin_class || is_material_expression_class(className) ||
+           className == "MaterialEditorOnlyData" || className == "MaterialFunctionEditorOnlyData";
+}
+
+// The export's rows as insert_rows would leave them, held compactly; none when a row does not
+// lie under the label (or the label could be taken for a path), so that the map keeps it.
+std::optional<CompactRows> compact_rows(const RowList& rows, std::string_view label, std::size_t index) {
+    if (label.find('/') != std::string_view::npos) return std::nullopt;
+    std::size_t text_bytes = 0;
+    for (const auto& row : rows) {
+        if (row.path.size() <= label.size() || !row.path.starts_with(label) || row.path[label.size()] != '/')
+            return std::nullopt;
+        text_bytes += row.path.size() - label.size() + row.value.size();
+    }
+    if (text_bytes > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    const std::vector<std::uint32_t> order = row_order(rows, label.size());
+    CompactRows compact;
+    compact.exportIndex = index;
+    compact.text.reserve(text_bytes);
+    compact.ends.reserve(2 * rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const PropertyRow& row = rows[order[i]];
+        if (i + 1 < order.size() && rows[order[i + 1]].path == row.path) continue;  // the later row stands
+        compact.text.append(row.path, label.size());
+        compact.ends.push_back(static_cast<std::uint32_t>(compact.text.size()));
+        compact.text.append(row.value);
+        compact.ends.push_back(static_cast<std::uint32_t>(compact.text.size()));
+    }
+    compact.text.shrink_to_fit();
+    compact.ends.shrink_to_fit();
+    return compact;
 }
 
 // The pin's wires, kept as the indices they were read as: the pin exports they name share their
@@ -246,7 +288,7 @@ void keep_pin_object_links(const RowList& rows, std::string_view label, std::siz
 
 // Reads one export into its record and rows; never fails.
 void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
-                 std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes) {
+                 std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes, RowKeeping keeping) {
     const ExportEntry& e = package.exports[index];
     ExportRecord record;
     record.name = e.objectName;
@@ -327,7 +369,11 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
     }
     if (e.className == legacy_pin_class) keep_pin_object_links(rows, label, index, package);
-    insert_rows(package.properties, rows, label);
+    std::optional<CompactRows> compact;
+    if (keeping == RowKeeping::CompactForCompare && !rows.empty() && !rows_read_after_walk(e.className))
+        compact = compact_rows(rows, label, index);
+    if (compact) package.compactRows.push_back(std::move(*compact));
+    else insert_rows(package.properties, rows, label);
     package.exportRecords.push_back(std::move(record));
 }
 
@@ -382,7 +428,7 @@ bool is_graph_node_class(std::string_view c) {
     return c.starts_with("K2Node") || c.find("GraphNode") != std::string_view::npos;
 }
 
-ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
+ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keeping) {
     PackageReader summary_reader(bytes);
     Summary summary = read_summary(summary_reader);
     ParsedPackage package;
@@ -409,14 +455,14 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes) {
     std::uint64_t serial_budget = serial_budget_for(bytes.size());
     bool made_graph_nodes = false;
     for (std::size_t i = 0; i < package.exports.size(); ++i)
-        walk_export(bytes, context, i, serial_budget, package, made_graph_nodes);
+        walk_export(bytes, context, i, serial_budget, package, made_graph_nodes, keeping);
     finish_graph_nodes(package, made_graph_nodes);
     return package;
 }
 
-ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp) {
+ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp, RowKeeping keeping) {
     if (uexp) main.insert(main.end(), uexp->begin(), uexp->end());
-    return parse_package(std::span<const std::uint8_t>(main));
+    return parse_package(std::span<const std::uint8_t>(main), keeping);
 }
 
 std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std::optional<std::string>& stem) {

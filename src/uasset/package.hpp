@@ -31,9 +31,10 @@ public:
 inline constexpr std::string_view export_data_missing_note = "export data missing or outside the file";
 
 // `bytes` is the package buffer: the main file's bytes followed by the .uexp bytes.
-ParsedPackage parse_package(std::span<const std::uint8_t> bytes);
+ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keeping = RowKeeping::Map);
 // Appends `uexp` to `main` and parses the result as one buffer.
-ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp);
+ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp,
+                            RowKeeping keeping = RowKeeping::Map);
 
 std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std::optional<std::string>& stem);
 

@@ -63,11 +63,11 @@ struct Side {
     std::string error;
 };
 
-Side parse_side(const std::vector<std::uint8_t>* bytes) {
+Side parse_side(const std::vector<std::uint8_t>* bytes, RowKeeping keeping = RowKeeping::Map) {
     Side side;
     if (!bytes) return side;
     try {
-        side.package = parse_package(*bytes);
+        side.package = parse_package(*bytes, keeping);
     } catch (const PackageError& e) {
         side.error = e.what();
     }
@@ -75,7 +75,8 @@ Side parse_side(const std::vector<std::uint8_t>* bytes) {
 }
 
 // The reply of diffing the two sides, taken over as the command does; it must equal the
-// reply of the differ that reads them in place.
+// reply of the differ that reads them in place, and the reply from sides that hold the rows
+// of most exports compactly, as the command reads them.
 std::string reply_of(const std::vector<std::uint8_t>* oldBytes, const std::vector<std::uint8_t>* newBytes,
                      const std::optional<std::string>& stem, bool editorInternal) {
     Side a = parse_side(oldBytes), b = parse_side(newBytes);
@@ -85,6 +86,9 @@ std::string reply_of(const std::vector<std::uint8_t>* oldBytes, const std::vecto
             .dump();
     std::string taken = Json(diff_packages(std::move(a.package), std::move(b.package), stem, editorInternal)).dump();
     EXPECT_EQ(in_place, taken) << "the two differ entry points disagree";
+    Side c = parse_side(oldBytes, RowKeeping::CompactForCompare), d = parse_side(newBytes, RowKeeping::CompactForCompare);
+    EXPECT_EQ(taken, Json(diff_packages(std::move(c.package), std::move(d.package), stem, editorInternal)).dump())
+        << "rows held compactly compare otherwise";
     return taken;
 }
 

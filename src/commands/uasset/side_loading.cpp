@@ -157,7 +157,8 @@ bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() < 1024 && bytes.size() >= header.size() && std::equal(header.begin(), header.end(), bytes.begin());
 }
 
-std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side) {
+std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side,
+                                                uasset::RowKeeping keeping) {
     if (!side) return std::nullopt;
     if (is_lfs_pointer(side->mainBytes))
         throw CommandFailure(fmt::format(
@@ -166,7 +167,7 @@ std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optio
             sideName));
     try {
         uasset::ParsedPackage package =
-            uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr);
+            uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr, keeping);
         package.companions = std::move(side->companions);
         return package;
     } catch (const uasset::CookedPackage&) {

@@ -36,6 +36,7 @@ std::optional<AssetSide> load_asset_side(const std::string& root, const std::str
 // A Git LFS pointer file standing where the package should be (its object not pulled).
 bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes);
 
-std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side);
+std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side,
+                                                uasset::RowKeeping keeping = uasset::RowKeeping::Map);
 
 }  // namespace quorvane::commands::uasset_side

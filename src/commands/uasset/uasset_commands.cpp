@@ -52,8 +52,8 @@ uasset::AssetDiff uasset_diff(std::string repo_path, std::string file_path, std:
     if (!old_side && !new_side)
         throw CommandFailure(
             fmt::format("'{}' was not found in the working tree or at revision '{}'", file_path, old_revision));
-    auto old_package = side::parse_side("old", std::move(old_side));
-    auto new_package = side::parse_side("new", std::move(new_side));
+    auto old_package = side::parse_side("old", std::move(old_side), uasset::RowKeeping::CompactForCompare);
+    auto new_package = side::parse_side("new", std::move(new_side), uasset::RowKeeping::CompactForCompare);
     return uasset::diff_packages(std::move(old_package), std::move(new_package), side::file_stem_text(file_path),
                                  include_editor_internal.value_or(false));
 }
