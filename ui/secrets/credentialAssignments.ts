@@ -165,7 +165,7 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   const line = parts.input;
   const start = parts.index;
   const end = start + parts[0].length;
-  const quoted = groups.quoted ?? groups.escaped;
+  const quoted = groups.quoted ?? groups.quoted2 ?? groups.escaped;
   const bare = groups.bare;
   const value = quoted ?? bare;
   if (value === undefined) return null;
@@ -254,7 +254,7 @@ function decodesToUserPassword(value: string): boolean {
 }
 
 /** "user:password", quoted whole or not; a placeholder ("<user:password>") is no credential. */
-const USER_PASSWORD_VALUE = `(?:(?<uq>["'])[^\\s:"'<]*:(?<quoted>(?:(?!\\k<uq>)[^\\n])+)\\k<uq>|(?!<)[^\\s:"']+:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
+const USER_PASSWORD_VALUE = `(?:"[^\\s:"'<]*:(?<quoted>[^"\\n]+)"|'[^\\s:"'<]*:(?<quoted2>[^'\\n]+)'|[^\\s:"'<][^\\s:"']*:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
 
 /** A password a command takes on its command line. */
 function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {

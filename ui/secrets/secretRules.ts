@@ -50,14 +50,16 @@ function mixedKeyMaterial(match: string, parts: RegExpExecArray): boolean {
  * any value but a placeholder, a reference, a label or code is a credential.
  */
 function boundValueJudged(match: string, parts: RegExpExecArray): boolean {
-  const quoted = parts.groups?.pq;
+  const quoted = quotedSecret(parts);
   const value = quoted ?? parts.groups?.pb;
   if (value === undefined) return true;
   if (quoted !== undefined) return judgeValue(value, true, true);
   return judgeValue(value, false, dataLineValue(parts.input, parts.index, parts.index + match.length - value.length) !== null);
 }
 
-const boundSecret = (parts: RegExpExecArray) => parts.groups?.pq ?? parts.groups?.pb;
+/** The value a rule read between quotes: each kind of quote has its own group. */
+const quotedSecret = (parts: RegExpExecArray) => parts.groups?.pq ?? parts.groups?.pq2 ?? parts.groups?.pq3;
+const boundSecret = (parts: RegExpExecArray) => quotedSecret(parts) ?? parts.groups?.pb;
 
 function rule(
   id: string,
@@ -183,7 +185,7 @@ const NAMED_RULES: readonly SecretRule[] = [
     "Hardcoded Password",
     new RegExp(
       `(?:password|passwd|pwd|secret)(?:[_.-]?key)?${KEY_CLOSE}${OPERATOR}` +
-        `(?:(?<q>["'\`])(?<pq>(?:(?!\\k<q>)[^\\n]){8,})\\k<q>|(?![<{$]|process\\.|os\\.environ)(?<pb>[^\\s"'\`();,]{8,})${LINE_END})`,
+        `(?:"(?<pq>[^"\\n]{8,})"|'(?<pq2>[^'\\n]{8,})'|\`(?<pq3>[^\`\\n]{8,})\`|(?![<{$]|process\\.|os\\.environ)(?<pb>[^\\s"'\`();,]{8,})${LINE_END})`,
       "gi",
     ),
     "Hardcoded password assignment",
