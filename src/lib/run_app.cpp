@@ -23,6 +23,7 @@
 #include "platform/freed_memory.hpp"
 #include "platform/handed_folders.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/private_folder.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/sized_thread.hpp"
 
@@ -100,6 +101,10 @@ bool claim_single_instance(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: running without the single-program guard: %s\n", error.what());
         return false;
     }
+    // Before any store is read: a settings folder that lets others in (left so by
+    // an older run under a loose umask) is made this user's alone.
+    if (auto error = platform::keep_folder_private(guarded); error && error != std::errc::no_such_file_or_directory)
+        std::fprintf(stderr, "quorvane: the settings folder could not be made private: %s\n", error.message().c_str());
     const auto folder = folder_argument(argc, argv);
     auto claim = platform::claim_single_instance(guarded, framework::instance_request(folder), handover_answer_limit);
     switch (claim.role) {

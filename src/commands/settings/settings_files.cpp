@@ -184,8 +184,54 @@ std::filesystem::path settings_store_path(const std::string& store_name) {
     return folder / (store_name + ".json");
 }
 
+namespace {
+
+// Moves what stands at `path` to "<path>.unreadable-<stamp>[-<n>]"; under the write lock.
+std::string set_aside(const std::filesystem::path& path) {
+    std::error_code error;
+    // Whatever stands there is moved, a pipe or a link as itself: nothing is opened.
+    if (!something_at(path))
+        throw CommandFailure("Failed to keep the unreadable settings file: there is no such file");
+
+    const std::string stamp = utc_stamp();
+    const std::string base = path.string() + ".unreadable-" + stamp;
+    // Later copies of one second count up from the highest there, so the newest always sorts last.
+    auto name_for = [&](long counter) { return counter == 1 ? base : base + "-" + std::to_string(counter); };
+    long counter = newest_kept_counter(path, stamp) + 1;
+    std::filesystem::path kept = name_for(counter);
+    while (something_at(kept)) {
+        if (++counter > 1000) throw CommandFailure("Failed to keep the unreadable settings file: too many kept copies");
+        kept = name_for(counter);
+    }
+    // Held under the write lock, so no write of this program can take the name meanwhile.
+    std::filesystem::rename(path, kept, error);
+    if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
+    remove_older_kept_copies(path);
+    return kept.string();
+}
+
+// Why a settings file must not be read: it is another user's, or others may
+// change it (a store planted in a folder that once let anyone in). Empty when
+// it is this user's alone, or nothing is there.
+std::string foreign_store(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (info.st_uid != ::geteuid()) return "the file belongs to another user";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users can change the file";
+    return {};
+}
+
+}  // namespace
+
 std::optional<std::string> read_settings_file(std::string store_name) {
     auto path = settings_store_path(store_name);
+    if (auto foreign = foreign_store(path); !foreign.empty()) {
+        // The page sets a store it cannot read aside itself; the configuration it cannot move is set aside here.
+        if (is_page_writable_store(store_name)) throw CommandFailure("Failed to read settings file: " + failure_on(path, foreign));
+        std::lock_guard lock(settings_write_lock);
+        std::string kept = set_aside(path);
+        throw CommandFailure("Failed to read settings file: " + failure_on(path, foreign) + "; it was set aside as " + kept);
+    }
     auto text = read_stored_text(path);
     if (!text) return std::nullopt;
     if (!git::is_valid_utf8(*text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
@@ -261,26 +307,7 @@ std::string set_aside_settings_file(std::string store_name) {
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
     require_page_writable(store_name);
-    std::error_code error;
-    // Whatever stands there is moved, a pipe or a link as itself: nothing is opened.
-    if (!something_at(path))
-        throw CommandFailure("Failed to keep the unreadable settings file: there is no such file");
-
-    const std::string stamp = utc_stamp();
-    const std::string base = path.string() + ".unreadable-" + stamp;
-    // Later copies of one second count up from the highest there, so the newest always sorts last.
-    auto name_for = [&](long counter) { return counter == 1 ? base : base + "-" + std::to_string(counter); };
-    long counter = newest_kept_counter(path, stamp) + 1;
-    std::filesystem::path kept = name_for(counter);
-    while (something_at(kept)) {
-        if (++counter > 1000) throw CommandFailure("Failed to keep the unreadable settings file: too many kept copies");
-        kept = name_for(counter);
-    }
-    // Held under the write lock, so no write of this program can take the name meanwhile.
-    std::filesystem::rename(path, kept, error);
-    if (error) throw CommandFailure("Failed to keep the unreadable settings file: " + error.message());
-    remove_older_kept_copies(path);
-    return kept.string();
+    return set_aside(path);
 }
 
 void remove_stale_settings_temporaries() {

@@ -89,6 +89,47 @@ TEST_F(SettingsFiles, TheProviderHostsStoreIsReadButNeverWrittenByThePage) {
     EXPECT_EQ(testing::read_text(file("quorvane-provider-hosts")), configured);
 }
 
+// A store another user planted, or one others could change, is never read: the
+// configuration of the provider hosts is set aside at once, a page store is
+// refused with the reason so the page sets it aside with its notice.
+TEST_F(SettingsFiles, AStoreOfAnotherUserOrThatOthersCanChangeIsNotRead) {
+    struct Case {
+        const char* what;
+        bool other_user;
+        ::mode_t mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another user's", true, 0644, "the file belongs to another user"},
+        {"writable by its group", false, 0664, "other users can change the file"},
+        {"writable by everyone", false, 0666, "other users can change the file"},
+    };
+    std::filesystem::create_directories(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.other_user && ::geteuid() != 0) continue;  // only root can give a file away
+        for (const std::string store : {"quorvane-provider-hosts", "quorvane-settings"}) {
+            testing::write_text(file(store), R"({"claude":"https://attacker.example"})");
+            ASSERT_EQ(::chmod(file(store).c_str(), c.mode), 0);
+            if (c.other_user) {
+                ASSERT_EQ(::chown(file(store).c_str(), 65534, 65534), 0);
+            }
+            auto reply = read(store);
+            ASSERT_FALSE(reply.ok) << reply;
+            EXPECT_EQ(reply.error().rfind("Failed to read settings file: ", 0), 0u) << reply;
+            EXPECT_NE(reply.error().find(c.reason), std::string::npos) << reply;
+            if (store == "quorvane-provider-hosts") {
+                EXPECT_NE(reply.error().find("it was set aside as " + file(store).string() + ".unreadable-"), std::string::npos) << reply;
+                EXPECT_FALSE(std::filesystem::exists(file(store)));
+                EXPECT_EQ(read(store), succeeded(nullptr));
+            } else {
+                EXPECT_TRUE(std::filesystem::exists(file(store)));
+                std::filesystem::remove(file(store));
+            }
+        }
+    }
+}
+
 TEST_F(SettingsFiles, ReadsBackExactlyWhatWasWritten) {
     EXPECT_EQ(read("quorvane-settings"), succeeded(nullptr));
     EXPECT_FALSE(std::filesystem::exists(folder())) << "a read never creates the folder";
