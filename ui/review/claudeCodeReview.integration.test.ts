@@ -124,6 +124,14 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
   const reviewCommit = () =>
     startReview({ repoPath: repo.path, scope: { type: "commits", refs: [commit.hash] }, selectedCommits: [commit], profile: "standard" });
   const args = () => readFileSync(join(bin, "args"), "utf8").split("\n");
+  /** Reviews one commit of another repository, made on 2 January 2024. */
+  const reviewCommitOf = (repoPath: string, hash: string, parent: string) =>
+    startReview({
+      repoPath,
+      scope: { type: "commits", refs: [hash] },
+      selectedCommits: [{ hash, parents: [parent], date: "2024-01-02T10:00:00Z" }],
+      profile: "standard",
+    });
 
   it("agentic: the program explores the repository, its tool uses become progress, findings and cost come back parsed", async () => {
     await reviewCommit();
@@ -164,12 +172,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
       clean.write("src/auth.ts", "export function check(token: string) {\n  if (!token) return false;\n  return token !== '';\n}\n");
       const hash = clean.commit("Refuse empty tokens", "2024-01-02T10:00:00Z");
       useRepoStore.setState({ currentRepo: { id: clean.path, name: "clean", path: clean.path } as never, secretFindings: [] });
-      await startReview({
-        repoPath: clean.path,
-        scope: { type: "commits", refs: [hash] },
-        selectedCommits: [{ hash, parents: [first], date: "2024-01-02T10:00:00Z" }],
-        profile: "standard",
-      });
+      await reviewCommitOf(clean.path, hash, first);
       expect(useReviewGateStore.getState().error).toBeNull();
       const denied = args().filter((a) => a.startsWith("Read("));
       expect(denied).toContain("Read(./keys/deploy_id_rsa)");
@@ -196,12 +199,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
       await vi.waitFor(() => expect(useRepoStore.getState().secretFindings.map((f) => [f.filePath, f.matchedText])).toEqual([["config/db.ini", "correcthorsebattery"]]), {
         timeout: testLimit(10_000),
       });
-      await startReview({
-        repoPath: work.path,
-        scope: { type: "commits", refs: [hash] },
-        selectedCommits: [{ hash, parents: [first], date: "2024-01-02T10:00:00Z" }],
-        profile: "standard",
-      });
+      await reviewCommitOf(work.path, hash, first);
       expect(useReviewGateStore.getState().error).toBeNull();
       const denied = args().filter((a) => a.startsWith("Read("));
       expect(denied).toContain("Read(./config/db.ini)");
