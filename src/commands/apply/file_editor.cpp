@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "commands/command_checks.hpp"
@@ -29,7 +30,23 @@ bool looks_binary(std::string_view bytes) {
 // checks made on its resolved path still hold for the file then read or written.
 struct EditedFile {
     platform::FolderBeneath place;
+    std::filesystem::path canonical_file;
 };
+
+// Whether the file is one of the home folder's own settings: a dot-file of the
+// home folder or anything inside one of its dot-folders (~/.bashrc, ~/.ssh/...),
+// which a repository holding the home folder reaches.
+bool is_home_dot_file(const std::filesystem::path& canonical_file) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') return false;
+    std::error_code error;
+    const std::filesystem::path real_home = std::filesystem::canonical(home, error);
+    if (error) return false;
+    const auto relative = canonical_file.lexically_relative(real_home);
+    if (relative.empty() || *relative.begin() == "..") return false;
+    const std::string first = relative.begin()->string();
+    return first.size() > 1 && first.front() == '.';
+}
 
 EditedFile open_repo_file(const std::string& repo_path, const std::string& file_path) {
     require_no_nul(repo_path);
@@ -40,7 +57,7 @@ EditedFile open_repo_file(const std::string& repo_path, const std::string& file_
         throw CommandFailure(fmt::format("'{}' is a directory", file_path));
     auto place = open_repo_folder_of(file.canonical_root, file.relative);
     if (place.error) throw CommandFailure("Failed to read file: " + place.error.message());
-    return {std::move(place)};
+    return {std::move(place), file.canonical_file};
 }
 
 // The file's bytes, its type and size looked at first: a link, pipe or device
@@ -68,6 +85,8 @@ void write_repo_file_text(std::string repo_path, std::string file_path, std::str
     // A repository holding the home folder reaches the program's own settings and approvals.
     if (is_in_application_folder(file.place))
         throw CommandFailure("The program's own settings cannot be written as a repository file");
+    if (is_home_dot_file(file.canonical_file))
+        throw CommandFailure("The home folder's own settings (its dot-files and dot-folders) cannot be written as a repository file");
     if (content.size() > max_edit_bytes) throw CommandFailure("New content is too large (max 4 MB)");
     std::string current =
         read_edited_bytes(file, file_path, fmt::format("'{}' is a binary file \u2014 refusing to overwrite", file_path));

@@ -518,6 +518,31 @@ TEST_F(DesktopCommands, NoPageCommandWritesTheApprovals) {
     EXPECT_EQ(testing::read_text(approvals), kept);
 }
 
+// A repository holding the home folder reaches the home folder's own settings: the
+// file editor writes none of them, and the home folder's other files as any.
+TEST_F(DesktopCommands, TheFileEditorWritesNoneOfTheHomeFoldersDotFiles) {
+    for (const char* folder : {"/usr/bin", "/bin", "/usr/local/bin"})
+        if (std::filesystem::exists(std::string(folder) + "/git") && !std::filesystem::exists(bin / "git"))
+            std::filesystem::create_symlink(std::string(folder) + "/git", bin / "git");
+    ASSERT_EQ(std::system(("git init -q '" + home.string() + "'").c_str()), 0);
+    std::filesystem::create_directories(home / ".ssh");
+    const std::string refused =
+        "The home folder's own settings (its dot-files and dot-folders) cannot be written as a repository file";
+    for (const char* dot_file : {".bashrc", ".profile", ".gitconfig", ".ssh/authorized_keys", ".config/autostart.desktop"}) {
+        std::filesystem::create_directories((home / dot_file).parent_path());
+        testing::write_text(home / dot_file, "kept\n");
+        EXPECT_EQ(call_command("write_repo_file_text",
+                               {{"repoPath", home.string()}, {"filePath", dot_file}, {"content", "planted\n"}}),
+                  failed(refused))
+            << dot_file;
+        EXPECT_EQ(testing::read_text(home / dot_file), "kept\n") << dot_file;
+    }
+    testing::write_text(home / "notes.txt", "old\n");
+    EXPECT_EQ(call_command("write_repo_file_text", {{"repoPath", home.string()}, {"filePath", "notes.txt"}, {"content", "new\n"}}),
+              succeeded(nullptr));
+    EXPECT_EQ(testing::read_text(home / "notes.txt"), "new\n");
+}
+
 TEST(CommandInterpreters, ShellsInterpretersAndStartersAreKnownWhateverTheirVersion) {
     for (const char* name : {"sh", "bash", "dash", "env", "python3", "python3.11", "perl5.36.0", "node", "nodejs",
                              "tclsh8.6", "pwsh.exe", "BASH", "busybox", "xargs"})
