@@ -11,7 +11,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { readdirSync, readFileSync, statSync, writeFileSync, mkdirSync } from "node:fs";
+import { readdirSync, readFileSync, rmSync, statSync, writeFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { act, launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
@@ -282,17 +282,22 @@ describe("AI review views", () => {
     mkdirSync(join(work, "deploy"), { recursive: true });
     writeFileSync(join(work, "deploy/key.pem"), ["# deploy key", ...KEY_BLOCK, "# end of file", ""].join("\n"));
     git(work, "add", ".env", "deploy/key.pem");
+    // A file git neither tracks nor ignores holds a plain password: the panel lists it too.
+    mkdirSync(join(work, "config"), { recursive: true });
+    writeFileSync(join(work, "config/db.ini"), "[database]\npassword = correcthorsebattery\n");
     // Opening the repository again reloads its status, which runs the scanner.
     await click("[data-testid=toolbar-ai-review]");
     answerDialogs(work);
     await click("[aria-label='Add Repository']");
     await click("[data-tab=local]");
-    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('2 potential secrets detected in your changes')");
+    await until("return (document.querySelector('[data-testid=secret-findings-panel]')?.textContent ?? '').includes('3 potential secrets detected in your changes')");
     await click("[data-testid=secret-findings-panel] button");
     await until("return !!document.querySelector('[data-testid=secret-finding-row]')");
     assert.match(await text("[data-testid=secret-finding-row]"), /\.env:1GitHub Personal Access Token:••••••/);
+    assert.match(await text("[data-testid=secret-findings-panel]"), /config\/db\.ini:2/);
     assert.ok(!(await text("[data-testid=secret-findings-panel]")).includes(SECRET));
     await shot("local-changes-secret-findings");
+    rmSync(join(work, "config"), { recursive: true });
 
     await openCurtain();
     // The last review's setup is folded away above its results; open it for a new review.
