@@ -16,9 +16,43 @@ export interface AssetChangeRow {
 
 export interface AssetDiffRecord {
   assetClass?: string;
-  exportsSummary?: { oldPresent?: boolean; newPresent?: boolean };
+  exportsSummary?: {
+    oldPresent?: boolean;
+    newPresent?: boolean;
+    /** The file version of a side written by a newer engine than this reader knows. */
+    oldNewerVersion?: number;
+    newNewerVersion?: number;
+    /** Exports whose data a side could not read. */
+    oldDataMissing?: number;
+    newDataMissing?: number;
+    /** Nodes whose pins a side could not read. */
+    oldPinsUnread?: number;
+    newPinsUnread?: number;
+  };
   changes?: AssetChangeRow[];
   stats?: { added?: number; removed?: number; changed?: number; payloadChanged?: number };
+  /** The exports a side did not read. */
+  notRead?: { path: string; side: string }[];
+}
+
+/** Exports named in the note on what was not read. */
+const MAX_NOT_READ_NAMED = 10;
+
+/** What the reader could not read of the asset, said to the model so that no count reads as "nothing changed". */
+function readingGapLines(record: AssetDiffRecord): string[] {
+  const summary = record.exportsSummary ?? {};
+  const lines: string[] = [];
+  const newer = Math.max(summary.oldNewerVersion ?? 0, summary.newNewerVersion ?? 0);
+  if (newer > 0) lines.push(`Not fully read: the package comes from a newer engine (file version ${newer}); only what this reader knows was compared.`);
+  const missing = (summary.oldDataMissing ?? 0) + (summary.newDataMissing ?? 0);
+  const named = (record.notRead ?? []).map((e) => e.path);
+  if (missing > 0 || named.length > 0) {
+    const names = named.length > 0 ? `: ${named.slice(0, MAX_NOT_READ_NAMED).join(", ")}${named.length > MAX_NOT_READ_NAMED ? ", …" : ""}` : "";
+    lines.push(`Not fully read: ${Math.max(missing, named.length)} export(s) could not be read, so their changes are not listed${names}.`);
+  }
+  const pins = (summary.oldPinsUnread ?? 0) + (summary.newPinsUnread ?? 0);
+  if (pins > 0) lines.push(`Not fully read: the pins of ${pins} node(s) were not compared.`);
+  return lines;
 }
 
 export interface AssetContext {
@@ -30,6 +64,27 @@ export const isUassetPath = (path: string) => {
   const lower = path.toLowerCase();
   return lower.endsWith(".uasset") || lower.endsWith(".umap");
 };
+
+/** The files an asset keeps beside its package: its exports' data and its bulk data. */
+const COMPANION = /\.(?:uexp|ubulk|uptnl)$/i;
+
+/**
+ * The assets a change touches: its packages, and the package of each
+ * companion file that changed alone (a ".uexp" is its asset's data), a map
+ * where the change names one, else the ".uasset" beside it.
+ */
+export function changedAssets(filePaths: readonly string[]): string[] {
+  const assets: string[] = [];
+  for (const path of filePaths) {
+    let asset = path;
+    if (COMPANION.test(path)) {
+      const base = path.replace(COMPANION, "");
+      asset = filePaths.find((p) => isUassetPath(p) && p.replace(/\.(?:uasset|umap)$/i, "") === base) ?? `${base}.uasset`;
+    }
+    if (isUassetPath(asset) && !assets.includes(asset)) assets.push(asset);
+  }
+  return assets;
+}
 
 function failureText(failure: unknown): string {
   if (typeof failure === "string") return failure;
@@ -50,6 +105,7 @@ export function formatAssetSection(path: string, record: AssetDiffRecord): strin
   const payload = payloadCount > 0 ? `, ${payloadCount} export payload(s) changed` : "";
   const lines = [
     `### ${path} (${record.assetClass || "Unknown"})${marker} — +${stats.added ?? 0} added, ~${stats.changed ?? 0} changed, -${stats.removed ?? 0} removed properties${payload}`,
+    ...readingGapLines(record),
   ];
   const changes = record.changes ?? [];
   const propertyChanges = changes.filter((c) => c.kind !== "payloadChanged");
@@ -79,7 +135,7 @@ export async function buildAssetContext(
   oldRev: string | null,
   newRev: string | null,
 ): Promise<AssetContext> {
-  const assets = filePaths.filter(isUassetPath);
+  const assets = changedAssets(filePaths);
   if (assets.length === 0) return { sections: [], omitted: 0 };
   const taken = assets.slice(0, MAX_AI_ASSETS);
   const omitted = assets.length - taken.length;
