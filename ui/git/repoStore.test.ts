@@ -5,13 +5,15 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import { resetSettingsStorageForTests } from "../settings/storage";
+import { afterNextPaint } from "../lib/afterPaint";
 import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
 import { repoStartState } from "./repoTypes";
 import { freshRepoStore, graphCommits, repoInfo, type GitBackend } from "./testGitBackend";
 import type { FileDiff, GraphCommit } from "./types";
 
 const store = () => useRepoStore.getState();
-const settle = () => new Promise((r) => setTimeout(r, 0));
+/** Lets every reply in flight, and the work that waits for the next painted frame, run. */
+const settle = () => afterNextPaint().then(() => new Promise((r) => setTimeout(r, 0)));
 let backend: GitBackend;
 
 beforeEach(async () => {

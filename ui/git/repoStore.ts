@@ -381,9 +381,9 @@ export const useRepoStore = create<RepoStoreState>()(
           } finally {
             end();
           }
-          // The operation that asked for the refresh is done once the first page shows; the
-          // kept rows are checked meanwhile, and a page read before the check ends is dropped with them.
-          if (kept.length > 0) void confirmKeptRows(path, stillThisWalk, pageLength, kept);
+          // The operation that asked for the refresh is done once the first page shows; the kept
+          // rows are checked once it is painted, and a page read before the check ends is dropped with them.
+          if (kept.length > 0) void afterNextPaint().then(() => (stillThisWalk() ? confirmKeptRows(path, stillThisWalk, pageLength, kept) : undefined));
         },
 
         async loadMoreCommits(pageSize = NEXT_PAGE_SIZE) {
