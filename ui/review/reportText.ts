@@ -1,6 +1,6 @@
 // Model text on its way into a report or a finding card: the fix label the
-// prompt asks the model for is not repeated, and in a Markdown report raw
-// HTML and script links are plain text, as in the HTML report.
+// prompt asks the model for is not repeated, and in a Markdown report its
+// prose is plain text, as in the HTML report.
 
 // "**Suggested fix:**", "**Suggested fix**:", "Suggested fix:"; never "Suggested fixes".
 const FIX_LABEL = /^\s*(?:(\*\*|__)\s*Suggested fix\s*:\s*\1|(\*\*|__)\s*Suggested fix\s*\2\s*:|Suggested fix\s*:)\s*/i;
@@ -12,30 +12,21 @@ export function withoutFixLabel(suggestion: string): string {
 
 /** A fence line as a Markdown reader takes it: up to three blanks, then three or more of one fence character. */
 const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
-/** A code span: a backtick run not itself escaped, the text, and a closing run of exactly the same length. */
-const CODE_SPAN = /(?<![`\\])(`+)(?!`)[\s\S]*?(?<!`)\1(?!`)/g;
-/** Where a link's address is a script, or stands on the next line where this one cannot see it. */
-const SCRIPT_ADDRESS = String.raw`\s*(?:<|&lt;)?\s*(?=(?:javascript|vbscript|data):|$)`;
-/** An inline link's opening: "](" before such an address. */
-const SCRIPT_LINK = new RegExp(String.raw`\]\(` + SCRIPT_ADDRESS, "gi");
-/** A reference definition's "]:" before such an address, also inside a quote or a list item. */
-const SCRIPT_DEFINITION = new RegExp(String.raw`\]:` + SCRIPT_ADDRESS, "gi");
-/** An image, inline or by reference: a report loads no picture from anywhere. */
-const IMAGE = /!\[/g;
+/** The characters that start Markdown markup (emphasis, spans, links, pictures, headings, lists, tables): each is written escaped. */
+const MARKUP = /[\\`*_{}[\]()#+\-.!|~=]/g;
 
 /**
- * Prose with "&", "<" and ">" as entities; a link or reference definition to
- * a script address, and every image, left as text: a backslash after the
- * bracket that would make them (so one before it cannot undo it).
+ * Prose with "&", "<" and ">" as entities and every other character that
+ * could start markup escaped with a backslash, so no span, link, picture, tag
+ * or emphasis the model wrote is formed, however its backticks and
+ * backslashes are arranged, on this line or across lines.
  */
 function escapeProse(text: string): string {
   return text
     .replace(/&/g, "&amp;")
     .replace(/</g, "&lt;")
     .replace(/>/g, "&gt;")
-    .replace(SCRIPT_LINK, "]\\(")
-    .replace(SCRIPT_DEFINITION, "]\\:")
-    .replace(IMAGE, "!\\[");
+    .replace(MARKUP, (c) => `\\${c}`);
 }
 
 interface Fence {
@@ -59,13 +50,7 @@ function closes(line: string, fence: Fence): boolean {
 }
 
 function escapeLine(line: string): string {
-  let out = "";
-  let last = 0;
-  for (const span of line.matchAll(CODE_SPAN)) {
-    out += escapeProse(line.slice(last, span.index)) + span[0];
-    last = span.index + span[0].length;
-  }
-  return out + escapeProse(line.slice(last));
+  return escapeProse(line);
 }
 
 /** A short text set inside a report's line (a name, a path): one line, escaped outside its code spans. */
@@ -74,12 +59,11 @@ export function escapeMarkdownInline(text: string): string {
 }
 
 /**
- * Text for a Markdown report: outside code blocks and code spans (which a
- * Markdown reader shows as they are) "&", "<" and ">" become entities, so no
- * tag, event handler or frame survives, and a link to a script address is
- * left as text. Fences and spans are read as a Markdown reader reads them, and
- * a code block the text leaves open is closed, so no later text of the report
- * is taken for code or code for text.
+ * Text for a Markdown report: outside fenced code blocks (which a Markdown
+ * reader shows as they are) every character that starts markup is escaped, so
+ * no tag, picture, link or code span of the model's survives. Fences are read
+ * as a Markdown reader reads them, and a code block the text leaves open is
+ * closed, so no later text of the report is taken for code or code for text.
  */
 export function escapeMarkdownText(text: string): string {
   let fence: Fence | null = null;

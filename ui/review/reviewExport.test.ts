@@ -100,6 +100,11 @@ describe("review figures and reports", () => {
     "![t]\n\n[t]: https://tracker.example/p.png",
     "[![t](https://tracker.example/p.png)](https://example.com)",
     "\\![t](https://tracker.example/p.png)",
+    // An escaped backslash before a backtick, and a code span opened on the line before.
+    "\\\\`a` ![t](https://tracker.example/p.png) `b`",
+    `\\\\\`a\` ${IMG} \`b\``,
+    "`opened\n`![t](https://tracker.example/p.png)`",
+    `\`opened\n\`${IMG}\``,
   ];
   const FIELDS = ["message", "suggestion", "reasoning", "summary", "qaReport", "filePath", "provider", "profile", "branch", "repository", "profileName"] as const;
 
