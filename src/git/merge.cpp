@@ -72,6 +72,7 @@ Status run_outside_rebase(const std::string& repo, const GitArgs& args) {
 Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
     return checked([&] {
         check(validate_revision(branch_name));
+        refuse_writing_over_in_the_way(repo, branch_name, "merged");
         return run_operation(repo, {"merge", branch_name}, ConflictTexts::merge);
     });
 }

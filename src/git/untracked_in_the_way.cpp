@@ -124,4 +124,12 @@ std::string describe_in_the_way(const std::vector<InTheWay>& found) {
     return text;
 }
 
+void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done) {
+    auto in_the_way = untracked_in_the_way(repo, revision).value();
+    if (in_the_way.empty()) return;
+    throw GitError(fmt::format("Nothing was {}: it would write over files that git keeps nowhere. They are kept:\n{}\n"
+                               "Move them elsewhere first.",
+                               done, describe_in_the_way(in_the_way)));
+}
+
 }  // namespace quorvane::git

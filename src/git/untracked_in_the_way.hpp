@@ -11,6 +11,7 @@
 // callers look here first and keep them.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "git/records.hpp"
@@ -36,5 +37,10 @@ Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, cons
 
 // "a.txt/inside.txt stands where the tracked a.txt was" lines, at most a few, for a refusal.
 std::string describe_in_the_way(const std::vector<InTheWay>& found);
+
+// Throws GitError("Nothing was <done>: ... They are kept: ...") when a step that
+// writes the files of `revision` (a checkout, a merge) would write over files
+// git keeps nowhere; git itself counts an ignored file as expendable.
+void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done);
 
 }  // namespace quorvane::git

@@ -95,10 +95,10 @@ TEST(GitOpsUntrackedInTheWay, StashAndHardResetAreRefused) {
 }
 
 // Content git keeps nowhere, in every shape, at a path the next step writes from
-// git: a hard reset to a commit that tracks the path, and a stash of a staged
-// removal (which writes HEAD's file back). Each step is refused or leaves every
+// git: a hard reset to a commit that tracks the path, a stash of a staged removal
+// (which writes HEAD's file back), a checkout of and a merge with a branch that tracks it. Each step is refused or leaves every
 // byte in place, and a refusal names what it keeps.
-TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAResetOrAStash) {
+TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAStepThatWritesFromGit) {
     struct Shape {
         const char* name;
         bool nested_only;
@@ -138,7 +138,7 @@ TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAResetOrA
     };
     for (const auto& shape : shapes)
         for (const std::string folder : {"", "conf"})
-            for (const std::string action : {"reset", "stash"}) {
+            for (const std::string action : {"reset", "stash", "checkout", "merge"}) {
                 if (shape.nested_only && folder.empty()) continue;
                 SCOPED_TRACE(std::string(shape.name) + " at " + (folder.empty() ? "the top" : folder) + ", " + action);
                 TempRepo repo;
@@ -150,6 +150,13 @@ TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAResetOrA
                     const std::string target = repo.commit_file(path, "the commit's text\n", "Track it");
                     repo.git({"reset", "-q", "--hard", base});
                     args.update({{"commitHash", target}, {"mode", "hard"}});
+                } else if (action == "checkout" || action == "merge") {
+                    repo.branch("other");
+                    repo.checkout("other");
+                    repo.commit_file(path, "the branch's text\n", "Track it there");
+                    repo.checkout("main");
+                    if (!folder.empty() && fs::exists(repo.file(folder)) && fs::is_empty(repo.file(folder))) fs::remove(repo.file(folder));
+                    args.update({{"branchName", "other"}});
                 } else {
                     repo.commit_file(path, "the commit's text\n", "Track it");
                     repo.git({"rm", "-q", "--cached", path});
@@ -158,7 +165,9 @@ TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAResetOrA
                     args.update({{"message", nullptr}, {"includeUntracked", false}});
                 }
                 const auto kept = shape.place(repo, path, folder);
-                auto reply = call_command(action == "reset" ? "reset_to_commit" : "stash_changes", args);
+                const std::map<std::string, std::string> commands = {
+                    {"reset", "reset_to_commit"}, {"stash", "stash_changes"}, {"checkout", "checkout_branch"}, {"merge", "merge_branch"}};
+                auto reply = call_command(commands.at(action), args);
                 for (const auto& [file, bytes] : kept) EXPECT_EQ(read_back(repo, file), bytes) << file;
                 if (!reply.ok) {
                     for (const auto& [file, bytes] : kept) EXPECT_NE(reply.error().find(file), std::string::npos) << reply.error();
