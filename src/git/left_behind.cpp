@@ -14,14 +14,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// git's command line as the user would type it: the options the program adds
-// before the subcommand (-C <folder>, -c <setting>) left out.
-std::string typed_command(const std::vector<std::string>& argv) {
-    std::string line = "git";
+// Where git's subcommand stands: after the options before it (-C <folder>, -c <setting>).
+std::size_t subcommand_at(const std::vector<std::string>& argv) {
     std::size_t i = 1;
     while (i < argv.size() && argv[i].starts_with("-")) i += (argv[i] == "-C" || argv[i] == "-c") ? 2 : 1;
-    for (; i < argv.size(); ++i) line += " " + argv[i];
+    return i;
+}
+
+// git's command line as the user would type it.
+std::string typed_command(const std::vector<std::string>& argv) {
+    std::string line = "git";
+    for (std::size_t i = subcommand_at(argv); i < argv.size(); ++i) line += " " + argv[i];
     return line;
+}
+
+// A git from outside that changes the repository and has gone on for a while:
+// the short looks an editor or a shell prompt takes (git status every few
+// seconds) and readers (a log in a pager) are no work that a step here could cut into.
+bool works_on_the_repository(const platform::RunningProcess& git) {
+    static const std::vector<std::string> changing = {
+        "am", "apply", "checkout", "cherry-pick", "clean", "clone", "commit", "fetch", "gc", "merge", "mv", "pull",
+        "push", "rebase", "repack", "reset", "restore", "revert", "rm", "stash", "switch", "lfs", "submodule", "worktree"};
+    const std::size_t at = subcommand_at(git.argv);
+    return at < git.argv.size() && std::find(changing.begin(), changing.end(), git.argv[at]) != changing.end() &&
+           git.age >= std::chrono::seconds(1);
 }
 
 std::vector<std::string> nul_list(const std::string& text) {
@@ -119,8 +135,8 @@ void to_json(Json& j, const LeftBehind& v) {
 }
 
 std::vector<LeftBehind> left_behind(const std::string& repo, const RepoState& state) {
-    auto at_work = platform::outside_processes_working_in(repo, "git");
-    if (!at_work.empty()) return {LeftBehind{"git_at_work", {}, typed_command(at_work.front().argv)}};
+    for (const auto& git : platform::outside_processes_working_in(repo, "git"))
+        if (works_on_the_repository(git)) return {LeftBehind{"git_at_work", {}, typed_command(git.argv)}};
     std::vector<LeftBehind> found;
     if (state.rebase_in_progress) {
         if (auto step = cut_off_rebase_step(repo); !step.empty()) found.push_back({"cut_off_rebase_step", {}, step});

@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace quorvane::platform {
 namespace {
@@ -33,14 +35,34 @@ std::vector<int> numbered_entries(const std::string& folder) {
     return numbers;
 }
 
-// The parent of a process, from the fourth field of its stat line (after the
-// program name in parentheses, which may itself hold spaces and parentheses).
-int parent_of(int pid) {
+// The fields of a process's stat line after the program name in parentheses
+// (which may itself hold spaces and parentheses): the state is the first.
+std::vector<std::string> stat_fields(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::vector<std::string> fields;
     auto close = line.rfind(')');
-    if (close == std::string::npos || close + 4 > line.size()) return 0;
-    return std::atoi(line.c_str() + close + 4);
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(line.substr(close + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+int parent_of(int pid) {
+    auto fields = stat_fields(pid);
+    return fields.size() > 1 ? std::atoi(fields[1].c_str()) : 0;
+}
+
+// How long ago the process started: its start (in clock ticks after boot, the
+// 22nd field of the whole line) against the system's time since boot.
+std::chrono::milliseconds age_of(int pid) {
+    auto fields = stat_fields(pid);
+    std::ifstream uptime_file("/proc/uptime");
+    double uptime = 0;
+    uptime_file >> uptime;
+    if (fields.size() < 20 || uptime <= 0) return std::chrono::milliseconds(0);
+    const double started = std::strtod(fields[19].c_str(), nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return std::chrono::milliseconds(static_cast<long long>(std::max(0.0, uptime - started) * 1000));
 }
 
 bool descends_from(int pid, int ancestor, const std::map<int, int>& parents) {
@@ -102,7 +124,7 @@ std::vector<RunningProcess> outside_processes_working_in(const std::string& fold
     std::vector<RunningProcess> found;
     for (int pid : candidates) {
         if (descends_from(pid, self, parents)) continue;
-        found.push_back(RunningProcess{pid, argv_of(pid)});
+        found.push_back(RunningProcess{pid, argv_of(pid), age_of(pid)});
     }
     return found;
 }

@@ -3,6 +3,7 @@
 // it, and whether any holds a file open. Read from the system's process table;
 // a process that cannot be looked at (another user's, one that just ended) is
 // passed over.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@ namespace quorvane::platform {
 struct RunningProcess {
     int pid = 0;
     std::vector<std::string> argv;
+    // How long it has run.
+    std::chrono::milliseconds age{0};
 };
 
 // The processes whose program file is named `program_name` and whose working

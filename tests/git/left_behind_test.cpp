@@ -104,19 +104,23 @@ TEST(LeftBehind, ARebaseCutOffInsideAStepIsNamedWithTheStep) {
     EXPECT_EQ(found[0].detail, "pick " + more + " More");
 }
 
-TEST(LeftBehind, AGitAtWorkFromOutsideIsNamedAloneWithItsCommandLine) {
+TEST(LeftBehind, AGitAtWorkFromOutsideIsNamedAloneWithItsCommandLineAndAReaderIsNot) {
     TempRepo repo;
     repo.commit_file("a.txt", "a\n", "First");
-    std::ofstream(repo.file(".git/index.lock")) << "";
-    // A git that is no child of this process: started in a session of its own by a shell that exits.
+    std::ofstream(repo.file(".git/refs/heads/other.lock")) << "";
+    // Gits that are no children of this process: started in sessions of their own by a shell
+    // that exits. A reader that stays (as a pager would) comes first and is passed over.
+    testing::run_program({"sh", "-c", "setsid -f sh -c 'sleep 30 | git cat-file --batch' < /dev/null > /dev/null 2>&1"},
+                         repo.path());
     testing::run_program(
-        {"sh", "-c", "setsid -f sh -c 'sleep 30 | git cat-file --batch' < /dev/null > /dev/null 2>&1"}, repo.path());
+        {"sh", "-c", "setsid -f env 'GIT_EDITOR=sleep 30 #' git commit -q --allow-empty < /dev/null > /dev/null 2>&1"},
+        repo.path());
     std::vector<LeftBehind> found;
     EXPECT_TRUE(testing::wait_until([&] { return !(found = found_in(repo)).empty() && found[0].kind == "git_at_work"; }));
     for (const char* program : {"git", "sleep"})
         for (const auto& process : platform::outside_processes_working_in(repo.path(), program)) ::kill(process.pid, SIGKILL);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].detail, "git cat-file --batch");
+    EXPECT_EQ(found[0].detail, "git commit -q --allow-empty");
 }
 
 }  // namespace
