@@ -25,17 +25,6 @@ ProcessOptions shell(const std::string& script) {
     return options;
 }
 
-TEST(RunProcess, DrainsBothPipesTogetherAndFeedsInput) {
-    // Far more than a pipe buffer on both outputs at once, plus a large input.
-    auto options = shell("head -c 3000000 /dev/zero; head -c 2000000 /dev/zero >&2; wc -c");
-    options.stdin_data = std::string(1500000, 'x');
-    auto result = run_process(options);
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.stdout_data.size(), 3000000u + std::string("1500000\n").size());
-    EXPECT_TRUE(result.stdout_data.ends_with("1500000\n"));
-    EXPECT_EQ(result.stderr_data.size(), 2000000u);
-}
-
 TEST(RunProcess, NullInputOwnSessionWorkingFolderAndEnvironment) {
     auto dir = testing::make_temp_dir("cwd");
     testing::ScopedEnv removed("QUORVANE_REMOVED", "present");
@@ -150,7 +139,8 @@ protected:
     }
 };
 
-TEST_P(EitherOutput, BothOutputsInputExitCodesAndSignals) {
+TEST_P(EitherOutput, DrainsBothOutputsTogetherFeedsInputAndGivesExitCodesAndSignals) {
+    // Far more than a pipe buffer on both outputs at once, plus a large input.
     auto options = run("head -c 3000000 /dev/zero; head -c 2000000 /dev/zero >&2; wc -c");
     options.stdin_data = std::string(1500000, 'x');
     auto result = run_process(options);
