@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,8 +41,29 @@ void restore_default_signals() {
 LaunchOutcome launch_detached(const LaunchRequest& request, const OpenedProgram* exact) {
     if (request.program.empty()) return {error_text(ENOENT)};
     std::string executable = request.program;
-    const int exact_fd = exact ? exact->fd() : -1;
+    int exact_fd = exact ? exact->fd() : -1;
     const bool exact_is_script = exact && exact->is_script();
+    // A script's interpreter reads it from the descriptor it is started from
+    // (/dev/fd/N), and some (Perl) read that descriptor itself: one open for
+    // reading, of the very file approved, is handed over instead of the O_PATH one.
+    int readable_script = -1;
+    if (exact_is_script) {
+        readable_script = ::open(("/proc/self/fd/" + std::to_string(exact_fd)).c_str(), O_RDONLY | O_CLOEXEC);
+        if (readable_script < 0) return {error_text(errno)};
+        struct stat opened {};
+        if (::fstat(readable_script, &opened) != 0 || static_cast<std::uint64_t>(opened.st_dev) != exact->identity().device ||
+            static_cast<std::uint64_t>(opened.st_ino) != exact->identity().inode) {
+            ::close(readable_script);
+            return {error_text(ESTALE)};
+        }
+        exact_fd = readable_script;
+    }
+    struct CloseScript {
+        int fd;
+        ~CloseScript() {
+            if (fd >= 0) ::close(fd);
+        }
+    } close_script{readable_script};
     if (!exact && request.program.find('/') == std::string::npos) {
         auto found = find_program(request.program);
         if (!found) return {error_text(ENOENT)};

@@ -52,6 +52,41 @@ TEST_F(DetachedLaunch, ReturnsWhileTheProgramRunsInASessionOfItsOwn) {
     ::kill(-group, SIGKILL);
 }
 
+// A script started from the file that was checked runs whatever reads it: an
+// interpreter that reads the descriptor it is handed (Perl) as one that opens its path.
+TEST_F(DetachedLaunch, AnApprovedScriptRunsUnderEveryInterpreter) {
+    struct Case {
+        const char* interpreter;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/bin/sh", "echo ran > \"$MARK\"\n"},
+        {"/usr/bin/perl", "open(my $f, '>', $ENV{MARK}) or die; print $f \"ran\\n\"; close($f);\n"},
+        {"/usr/bin/env python3", "import os\nopen(os.environ['MARK'], 'w').write('ran\\n')\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interpreter);
+        const std::string first_word = std::string(c.interpreter).substr(0, std::string(c.interpreter).find(' '));
+        if (!std::filesystem::exists(first_word)) continue;
+        if (std::string(c.interpreter).find("python3") != std::string::npos && ::system("command -v python3 >/dev/null") != 0)
+            continue;
+        auto script = bin / ("script-" + std::to_string(++n));
+        auto mark = root / ("ran-" + std::to_string(n));
+        testing::write_text(script, std::string("#!") + c.interpreter + "\n" + c.body);
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        std::string error;
+        auto opened = open_program(script.string(), error);
+        ASSERT_TRUE(opened) << error;
+        ASSERT_TRUE(opened->is_script());
+        ::setenv("MARK", mark.c_str(), 1);
+        auto outcome = launch_detached({script.string(), {}, std::nullopt}, &*opened);
+        ::unsetenv("MARK");
+        ASSERT_TRUE(outcome.started()) << *outcome.error;
+        EXPECT_TRUE(testing::wait_until([&] { return std::filesystem::exists(mark); }));
+    }
+}
+
 TEST_F(DetachedLaunch, AFailureToStartIsReportedNeverReplacedBySuccess) {
     add_broken_program("broken");
     add_fake_program("fine");
