@@ -108,7 +108,7 @@ void measure(const char* shape, const std::vector<std::uint8_t>& old_bytes, cons
         {
             // As the command does: both sides parsed, then handed to the differ.
             std::optional<ParsedPackage> a = parse_package(old_bytes, RowKeeping::CompactForCompare);
-            std::optional<ParsedPackage> b = parse_package(new_bytes, RowKeeping::CompactForCompare);
+            std::optional<ParsedPackage> b = parse_package_beside(new_bytes, *a, old_bytes);
             AssetDiff diff = diff_packages(std::move(a), std::move(b), std::string("Component0"), false);
             rows = diff.changes.size();
             reply_bytes = Json(diff).dump().size();

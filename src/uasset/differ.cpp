@@ -381,7 +381,7 @@ namespace {
 std::uint64_t compact_row_count(const ParsedPackage* side) {
     std::uint64_t count = 0;
     if (side)
-        for (const auto& rows : side->compactRows) count += rows.size();
+        for (const auto& rows : side->compactRows) count += rows.row_count();
     return count;
 }
 
@@ -417,6 +417,7 @@ std::uint64_t compared_row_count(const std::string& label, const CompactRows& ro
 
 // Exports held as compact rows whose rows are the same on both sides are counted unchanged
 // without a text being made of them; the others join their side's map and are compared there.
+// A new side read beside the old one holds no rows of the exports it shares with it.
 void settle_compact_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, const Uncompared& skip,
                          PropertyMap& oldProperties, PropertyMap& newProperties, DiffStats& stats) {
     std::unordered_map<std::string_view, const CompactRows*> newByLabel;
@@ -428,11 +429,12 @@ void settle_compact_rows(const ParsedPackage* oldSide, const ParsedPackage* newS
             const auto other = newByLabel.find(label);
             const bool compared_whole = !skip.exports.count(label) && !skip.pinObjects.count(label) &&
                                         !skip.pinListNodes.count(label) && !skip.pinNodes.count(label);
-            if (other != newByLabel.end() && compared_whole && *other->second == rows) {
+            const bool same = other != newByLabel.end() && (other->second->sameAsTwin || *other->second == rows);
+            if (same && compared_whole) {
                 stats.unchanged += compared_row_count(label, rows);
             } else {
                 add_compact_rows(label, rows, oldProperties);
-                if (other != newByLabel.end()) add_compact_rows(label, *other->second, newProperties);
+                if (other != newByLabel.end()) add_compact_rows(label, same ? rows : *other->second, newProperties);
             }
             if (other != newByLabel.end()) newByLabel.erase(other);
         }

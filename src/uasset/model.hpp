@@ -123,7 +123,13 @@ struct CompactRows {
     std::size_t exportIndex = 0;
     std::string text;                 // each row's path tail followed by its value
     std::vector<std::uint32_t> ends;  // two per row: where its path tail ends, where its value ends
+    // The export's bytes and all they are read with are those of the same export in the package
+    // this one was read beside (parse_package_beside): its rows are that export's, and not held.
+    bool sameAsTwin = false;
+    std::size_t twinRows = 0;
+    std::uint64_t textCharged = 0;  // what making the rows took of the package's text budget
     std::size_t size() const { return ends.size() / 2; }
+    std::size_t row_count() const { return sameAsTwin ? twinRows : size(); }
     bool operator==(const CompactRows& other) const { return text == other.text && ends == other.ends; }
 };
 
@@ -143,6 +149,11 @@ struct ParsedPackage {
     // With RowKeeping::CompactForCompare, the rows of the exports that nothing after the walk
     // reads are kept here instead of in `properties`, in export order.
     std::vector<CompactRows> compactRows;
+    // With RowKeeping::CompactForCompare, the tables the export data was read with besides the
+    // imports and exports, so that a package read beside this one can tell it reads alike.
+    std::vector<std::string> names;
+    std::vector<std::string> softObjectPaths;
+    FormatVersions versions;
     // The LinkedTo references of pins saved as objects of their own, by the pin export's position,
     // as package indices in stored order.
     std::map<std::size_t, std::vector<std::int32_t>> pinObjectLinks;

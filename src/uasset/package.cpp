@@ -287,8 +287,31 @@ void keep_pin_object_links(const RowList& rows, std::string_view label, std::siz
 }
 
 // Reads one export into its record and rows; never fails.
+// The package a package is read beside, when it reads its export data alike.
+struct Twin {
+    const ParsedPackage& package;
+    std::span<const std::uint8_t> bytes;
+    std::vector<const CompactRows*> rowsByExport;  // its compact rows by export position, or null
+};
+
+// The twin's rows of export `index`, when that export is read from the same bytes as `data`
+// (at the same place, unless its reading went without a fault, whose note names the place).
+const CompactRows* twin_rows(const Twin* twin, std::size_t index, std::span<const std::uint8_t> data,
+                             std::int64_t offset) {
+    if (!twin || index >= twin->rowsByExport.size() || !twin->rowsByExport[index]) return nullptr;
+    const ExportRecord& record = twin->package.exportRecords[index];
+    const ExportEntry& entry = twin->package.exports[index];
+    if (record.payloadSize != data.size() || (!record.parsed && entry.serialOffset != offset) || entry.serialOffset < 0 ||
+        static_cast<std::uint64_t>(entry.serialOffset) > twin->bytes.size() ||
+        data.size() > twin->bytes.size() - static_cast<std::uint64_t>(entry.serialOffset))
+        return nullptr;
+    const auto twin_data = twin->bytes.subspan(static_cast<std::size_t>(entry.serialOffset), data.size());
+    return std::equal(data.begin(), data.end(), twin_data.begin()) ? twin->rowsByExport[index] : nullptr;
+}
+
 void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
-                 std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes, RowKeeping keeping) {
+                 std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes, RowKeeping keeping,
+                 const Twin* twin) {
     const ExportEntry& e = package.exports[index];
     ExportRecord record;
     record.name = e.objectName;
@@ -321,6 +344,18 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         node.notRead = true;
         package.nodes.push_back(std::move(node));
     }
+    if (has_payload && within_budget)
+        if (const CompactRows* rows = twin_rows(twin, index, bytes.subspan(begin, end - begin), e.serialOffset)) {
+            context.charge(rows->textCharged);
+            package.exportRecords.push_back(twin->package.exportRecords[index]);
+            CompactRows same;
+            same.exportIndex = index;
+            same.sameAsTwin = true;
+            same.twinRows = rows->row_count();
+            same.textCharged = rows->textCharged;
+            package.compactRows.push_back(std::move(same));
+            return;
+        }
     const bool script = is_script_data_class(e.className);
     if (script || is_native_serialization_class(e.className)) {
         if (record.payloadSize != 0) record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
@@ -347,6 +382,7 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         }
     }
     RowList rows;
+    const std::uint64_t budget_before = context.budget ? context.budget->remaining() : 0;
     try {
         read_property_list(reader, context, label, rows, 0);
         record.parsed = true;
@@ -372,7 +408,10 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     std::optional<CompactRows> compact;
     if (keeping == RowKeeping::CompactForCompare && !rows.empty() && !rows_read_after_walk(e.className))
         compact = compact_rows(rows, label, index);
-    if (compact) package.compactRows.push_back(std::move(*compact));
+    if (compact) {
+        compact->textCharged = context.budget ? budget_before - context.budget->remaining() : 0;
+        package.compactRows.push_back(std::move(*compact));
+    }
     else insert_rows(package.properties, rows, label);
     package.exportRecords.push_back(std::move(record));
 }
@@ -428,7 +467,40 @@ bool is_graph_node_class(std::string_view c) {
     return c.starts_with("K2Node") || c.find("GraphNode") != std::string_view::npos;
 }
 
-ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keeping) {
+namespace {
+
+bool same_imports(const std::vector<ImportRecord>& a, const std::vector<ImportRecord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ImportRecord& x, const ImportRecord& y) {
+        return x.className == y.className && x.objectName == y.objectName;
+    });
+}
+
+// What an export's rows name of other exports, and the label they begin with.
+bool same_export_names(const std::vector<ExportEntry>& a, const std::vector<ExportEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ExportEntry& x, const ExportEntry& y) {
+        return x.objectName == y.objectName && x.className == y.className && x.label == y.label &&
+               x.classIndex == y.classIndex && x.outerIndex == y.outerIndex;
+    });
+}
+
+// The twin, when its export data is read with what `package` reads its own with.
+std::optional<Twin> twin_reading_alike(const ParsedPackage* other, std::span<const std::uint8_t> otherBytes,
+                                       const ParsedPackage& package, const PackageContext& context) {
+    if (!other) return std::nullopt;
+    const FormatVersions& v = other->versions;
+    if (v.legacy != context.versions.legacy || v.ue4 != context.versions.ue4 || v.ue5 != context.versions.ue5 ||
+        v.framework != context.versions.framework || other->names != context.names ||
+        other->softObjectPaths != context.softObjectPaths || !same_imports(other->imports, package.imports) ||
+        !same_export_names(other->exports, package.exports) || other->exportRecords.size() != other->exports.size())
+        return std::nullopt;
+    Twin twin{*other, otherBytes, std::vector<const CompactRows*>(other->exports.size(), nullptr)};
+    for (const auto& rows : other->compactRows)
+        if (!rows.sameAsTwin && rows.exportIndex < twin.rowsByExport.size()) twin.rowsByExport[rows.exportIndex] = &rows;
+    return twin;
+}
+
+ParsedPackage read_package(std::span<const std::uint8_t> bytes, RowKeeping keeping, const ParsedPackage* other,
+                           std::span<const std::uint8_t> otherBytes) {
     PackageReader summary_reader(bytes);
     Summary summary = read_summary(summary_reader);
     ParsedPackage package;
@@ -454,10 +526,27 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keep
     package.exportRecords.reserve(package.exports.size());
     std::uint64_t serial_budget = serial_budget_for(bytes.size());
     bool made_graph_nodes = false;
+    const std::optional<Twin> twin = twin_reading_alike(other, otherBytes, package, context);
     for (std::size_t i = 0; i < package.exports.size(); ++i)
-        walk_export(bytes, context, i, serial_budget, package, made_graph_nodes, keeping);
+        walk_export(bytes, context, i, serial_budget, package, made_graph_nodes, keeping, twin ? &*twin : nullptr);
     finish_graph_nodes(package, made_graph_nodes);
+    if (keeping == RowKeeping::CompactForCompare) {
+        package.names = std::move(context.names);
+        package.softObjectPaths = std::move(context.softObjectPaths);
+        package.versions = context.versions;
+    }
     return package;
+}
+
+}  // namespace
+
+ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keeping) {
+    return read_package(bytes, keeping, nullptr, {});
+}
+
+ParsedPackage parse_package_beside(std::span<const std::uint8_t> bytes, const ParsedPackage& twin,
+                                   std::span<const std::uint8_t> twinBytes) {
+    return read_package(bytes, RowKeeping::CompactForCompare, &twin, twinBytes);
 }
 
 ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp, RowKeeping keeping) {

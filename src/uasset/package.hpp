@@ -36,6 +36,13 @@ ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keep
 ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp,
                             RowKeeping keeping = RowKeeping::Map);
 
+// Reads `bytes` with RowKeeping::CompactForCompare beside `twin`, the other side of a compare,
+// read the same way from `twinBytes`: when both share their tables and layout, an export whose
+// bytes are the twin's is taken over from it without being read again. The package is then
+// only for diffing against `twin`.
+ParsedPackage parse_package_beside(std::span<const std::uint8_t> bytes, const ParsedPackage& twin,
+                                   std::span<const std::uint8_t> twinBytes);
+
 std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std::optional<std::string>& stem);
 
 std::optional<std::string> find_node_property(std::string_view label, const RowList& rows, std::string_view name);

@@ -1,6 +1,7 @@
-// The diff of packages read with most exports' rows held compactly must be the diff of the
-// same packages read into one map, on every shape: exports alike or edited, on one side only,
-// not read on one side, arrays whose elements relabel onto one path, graph and material exports.
+// The diff of packages read with most exports' rows held compactly, and with the new side read
+// beside the old, must be the diff of the same packages read into one map, on every shape:
+// exports alike or edited, on one side only, not read on one side, arrays whose elements
+// relabel onto one path, graph and material exports.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -39,9 +40,13 @@ void repeated_names(Payload& p, std::mt19937& random, int edit) {
     p.prop("Entries", Type{"ArrayProperty", "", "StructProperty", "Entry"}, structs);
 }
 
-// One side of a random pair: the same exports as its twin, bar the edits `seed` picks.
+// One side of a random pair: the same exports as its twin, bar the edits `seed` picks. Every
+// other seed keeps both sides' tables alike (no export on one side only, no name of its own),
+// so that the new side is read beside the old; edits that change a value's length move the
+// exports after it.
 std::vector<std::uint8_t> random_side(std::uint32_t seed, int side) {
     std::mt19937 shape(seed);
+    const bool alike_tables = seed % 2 == 0;
     const FormatVersions layouts[] = {{-7, 510, 0}, {-7, 522, 0}, {-8, 522, 1010}, {-9, 522, 1012}};
     auto w = make_writer(layouts[shape() % 4]);
     const char* classes[] = {"SceneComponent", "StaticMeshComponent", "MaterialExpressionConstant", "K2Node_Knot",
@@ -49,13 +54,14 @@ std::vector<std::uint8_t> random_side(std::uint32_t seed, int side) {
     const int exports = 1 + static_cast<int>(shape() % 24);
     for (int e = 0; e < exports; ++e) {
         const bool edited = shape() % 3 == 0;
-        const int only = static_cast<int>(shape() % 8);  // 0: old side only, 1: new side only
+        const int only = alike_tables ? -1 : static_cast<int>(shape() % 8);  // 0: old side only, 1: new side only
         const bool unread = shape() % 10 == 0;
         const char* cls = classes[shape() % 5];
-        std::mt19937 values(seed * 131 + static_cast<std::uint32_t>(e) + (edited ? static_cast<std::uint32_t>(side) : 0));
+        const auto own_names = static_cast<std::uint32_t>(edited && !alike_tables ? side : 0);
+        std::mt19937 values(seed * 131 + static_cast<std::uint32_t>(e) + own_names);
         if (only == side) continue;
         auto p = w.payload();
-        typical_properties(p, edited ? side + 2 : 1, static_cast<int>(values() % 12));
+        typical_properties(p, edited ? (side ? (e % 2 ? 10 : 3) : 2) : 1, static_cast<int>(values() % 12));
         p.data.resize(p.data.size() - 8);  // the list goes on past the "None" that closed it
         repeated_names(p, values, edited ? side : 0);
         p.none();
@@ -65,27 +71,32 @@ std::vector<std::uint8_t> random_side(std::uint32_t seed, int side) {
     return w.bytes();
 }
 
-std::string reply(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, RowKeeping keeping, bool editor) {
-    return Json(diff_packages(parse_package(a, keeping), parse_package(b, keeping), std::string("Object0"), editor)).dump();
+std::string reply(std::optional<ParsedPackage> a, std::optional<ParsedPackage> b, bool editor) {
+    return Json(diff_packages(std::move(a), std::move(b), std::string("Object0"), editor)).dump();
 }
 
 TEST(CompactRows, RandomPairsDiffAsFromOneMap) {
-    int compared = 0;
+    int compared = 0, taken_over = 0;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         const auto a = random_side(seed, 0), b = random_side(seed, 1);
         for (bool editor : {false, true}) {
             std::string from_map;
             try {
-                from_map = reply(a, b, RowKeeping::Map, editor);
+                from_map = reply(parse_package(a), parse_package(b), editor);
             } catch (const ParseError& error) {
                 ADD_FAILURE() << "seed " << seed << ": " << error.what();
                 continue;
             }
-            EXPECT_EQ(from_map, reply(a, b, RowKeeping::CompactForCompare, editor)) << "seed " << seed;
+            ParsedPackage old_side = parse_package(a, RowKeeping::CompactForCompare);
+            EXPECT_EQ(from_map, reply(old_side, parse_package(b, RowKeeping::CompactForCompare), editor)) << "seed " << seed;
+            ParsedPackage beside = parse_package_beside(b, old_side, a);
+            for (const auto& rows : beside.compactRows) taken_over += rows.sameAsTwin ? 1 : 0;
+            EXPECT_EQ(from_map, reply(std::move(old_side), std::move(beside), editor)) << "seed " << seed << ", read beside";
             ++compared;
         }
     }
     EXPECT_EQ(compared, 600);
+    EXPECT_GT(taken_over, 0) << "no export was taken over from the side read first";
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ Side parse_side(const std::vector<std::uint8_t>* bytes, RowKeeping keeping = Row
 }
 
 // The reply of diffing the two sides, taken over as the command does; it must equal the
-// reply of the differ that reads them in place, and the reply from sides that hold the rows
-// of most exports compactly, as the command reads them.
+// reply of the differ that reads them in place, and the reply from sides read as the command
+// reads them: most exports' rows held compactly, the new side read beside the old.
 std::string reply_of(const std::vector<std::uint8_t>* oldBytes, const std::vector<std::uint8_t>* newBytes,
                      const std::optional<std::string>& stem, bool editorInternal) {
     Side a = parse_side(oldBytes), b = parse_side(newBytes);
@@ -87,8 +87,9 @@ std::string reply_of(const std::vector<std::uint8_t>* oldBytes, const std::vecto
     std::string taken = Json(diff_packages(std::move(a.package), std::move(b.package), stem, editorInternal)).dump();
     EXPECT_EQ(in_place, taken) << "the two differ entry points disagree";
     Side c = parse_side(oldBytes, RowKeeping::CompactForCompare), d = parse_side(newBytes, RowKeeping::CompactForCompare);
+    if (c.package && newBytes) d.package = parse_package_beside(*newBytes, *c.package, *oldBytes);
     EXPECT_EQ(taken, Json(diff_packages(std::move(c.package), std::move(d.package), stem, editorInternal)).dump())
-        << "rows held compactly compare otherwise";
+        << "the new side read beside the old, with rows held compactly, compares otherwise";
     return taken;
 }
 

@@ -157,18 +157,27 @@ bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() < 1024 && bytes.size() >= header.size() && std::equal(header.begin(), header.end(), bytes.begin());
 }
 
-std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side,
-                                                uasset::RowKeeping keeping) {
-    if (!side) return std::nullopt;
-    if (is_lfs_pointer(side->mainBytes))
+namespace {
+
+// The package buffer of a side: its main file's bytes followed by its .uexp.
+void join_uexp(AssetSide& side) {
+    if (!side.uexpBytes) return;
+    side.mainBytes.insert(side.mainBytes.end(), side.uexpBytes->begin(), side.uexpBytes->end());
+    side.uexpBytes.reset();
+}
+
+// The side's package as `read` reads it from the side's buffer, a failure told plainly.
+template <typename Read>
+uasset::ParsedPackage read_side(const char* sideName, AssetSide& side, Read read) {
+    if (is_lfs_pointer(side.mainBytes))
         throw CommandFailure(fmt::format(
             "The {} version of this asset is a Git LFS pointer: its object has not been pulled, so there is no "
             "package to read. Pull the LFS objects (git lfs pull) and open it again.",
             sideName));
+    join_uexp(side);
     try {
-        uasset::ParsedPackage package =
-            uasset::parse_package(std::move(side->mainBytes), side->uexpBytes ? &*side->uexpBytes : nullptr, keeping);
-        package.companions = std::move(side->companions);
+        uasset::ParsedPackage package = read(std::span<const std::uint8_t>(side.mainBytes));
+        package.companions = std::move(side.companions);
         return package;
     } catch (const uasset::CookedPackage&) {
         throw CommandFailure(fmt::format(
@@ -187,6 +196,27 @@ std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optio
             "engine version.",
             sideName, error.what()));
     }
+}
+
+}  // namespace
+
+std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side) {
+    if (!side) return std::nullopt;
+    return read_side(sideName, *side, [](std::span<const std::uint8_t> bytes) { return uasset::parse_package(bytes); });
+}
+
+ParsedSides parse_sides(std::optional<AssetSide>&& oldSide, std::optional<AssetSide>&& newSide) {
+    ParsedSides sides;
+    if (oldSide)
+        sides.oldPackage = read_side("old", *oldSide, [](std::span<const std::uint8_t> bytes) {
+            return uasset::parse_package(bytes, uasset::RowKeeping::CompactForCompare);
+        });
+    if (newSide)
+        sides.newPackage = read_side("new", *newSide, [&](std::span<const std::uint8_t> bytes) {
+            if (!sides.oldPackage) return uasset::parse_package(bytes, uasset::RowKeeping::CompactForCompare);
+            return uasset::parse_package_beside(bytes, *sides.oldPackage, oldSide->mainBytes);
+        });
+    return sides;
 }
 
 }  // namespace quorvane::commands::uasset_side

@@ -36,7 +36,12 @@ std::optional<AssetSide> load_asset_side(const std::string& root, const std::str
 // A Git LFS pointer file standing where the package should be (its object not pulled).
 bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes);
 
-std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side,
-                                                uasset::RowKeeping keeping = uasset::RowKeeping::Map);
+std::optional<uasset::ParsedPackage> parse_side(const char* sideName, std::optional<AssetSide>&& side);
+
+// The two sides of a compare, the new one read beside the old, both only for diffing.
+struct ParsedSides {
+    std::optional<uasset::ParsedPackage> oldPackage, newPackage;
+};
+ParsedSides parse_sides(std::optional<AssetSide>&& oldSide, std::optional<AssetSide>&& newSide);
 
 }  // namespace quorvane::commands::uasset_side

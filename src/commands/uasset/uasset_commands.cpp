@@ -52,9 +52,10 @@ uasset::AssetDiff uasset_diff(std::string repo_path, std::string file_path, std:
     if (!old_side && !new_side)
         throw CommandFailure(
             fmt::format("'{}' was not found in the working tree or at revision '{}'", file_path, old_revision));
-    auto old_package = side::parse_side("old", std::move(old_side), uasset::RowKeeping::CompactForCompare);
-    auto new_package = side::parse_side("new", std::move(new_side), uasset::RowKeeping::CompactForCompare);
-    return uasset::diff_packages(std::move(old_package), std::move(new_package), side::file_stem_text(file_path),
+    auto sides = side::parse_sides(std::move(old_side), std::move(new_side));
+    old_side.reset();
+    new_side.reset();
+    return uasset::diff_packages(std::move(sides.oldPackage), std::move(sides.newPackage), side::file_stem_text(file_path),
                                  include_editor_internal.value_or(false));
 }
 
