@@ -215,6 +215,8 @@ function acceptBinding(bareIsData: boolean) {
     if (wrapped && (LOOKUP_CALL.test(call) || !HOLDS_ITS_ARGUMENT.test(call.split(/\.|::/).pop() ?? ""))) return false;
     // A name that only may hold a credential ("session", "data-api", "storageKey") holds one when its value reads as generated.
     const lookup = strength === "weak" || isBareKeyName(name);
+    // "#define A_AUTH other_name" makes one name stand for another.
+    if (!bound.quoted && /^\s*#\s*define\b/.test(parts.input) && /^[A-Za-z_]\w*$/.test(bound.value)) return false;
     if (lookup && UUID_VALUE.test(bound.value)) return false;
     // A lookup's key is judged strictly only where its value is a data line's.
     return judgeValue(bound.value, bound.quoted, bound.literal, strength === "weak" || (lookup && (bound.quoted || !bound.literal)));
@@ -358,7 +360,7 @@ export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
     `(?<![\\w$@.])(?:(?<=^\\s*(?:(?:env|arg|export|set|setenv|#\\s*define)\\s+)?)|(?<=(?:^|\\s)--?)|(?=(?:password|passwd|passphrase)\\b))` +
       `(?<name>${NAME})[ \\t]+(?![=:])(?:${QUOTED_VALUE}|${BARE_VALUE})` +
       // Prose goes on after its words; a value ends its line, or stands before a comment, a flag or netrc's next keyword.
-      `(?=\\s*[;,)]?\\s*$|\\s+(?:#|//|--?\\w|\\\\$|&&|\\|)|\\s+(?:machine|login|account|password|passwd|port|default|macdef)\\s)`,
+      `(?=\\s*$|(?<=["'\`])\\s*[;,)]\\s*$|\\s+(?:#|//|--?\\w|\\\\$|&&|\\|)|\\s+(?:machine|login|account|password|passwd|port|default|macdef)\\s)`,
     "A credential-like name and its value, separated by blanks",
   ),
   {

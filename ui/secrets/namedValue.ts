@@ -91,19 +91,23 @@ const REGEX_LITERAL = /^\/.+\/[dgimsuy]*$/;
 
 /** A place, not a credential: a URL (one with a password has a rule of its own), a file path, a file name. */
 const ADDRESS =
-  /^(?:[\w.-]+:(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/[^\s/]*|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
+  /^(?:[\w.-]+:(?=\/)|\$\{?[A-Za-z_]\w*\}?(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/[^\s/]*|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
 /** A URL as services write one: a scheme of two letters or more, a host with letters, then a port, a path or a query. */
 const URL = /^[a-z][a-z0-9+.-]+:\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)*|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
 const FILE_NAME = /^[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini)$/;
 /** A path's folders: "run/secrets/db_password", "/etc/ssl/private". */
 const isPathSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment);
 const holdsWord = (segment: string) => (segment.match(/[a-z]{3,}/g) ?? []).some((run) => /[aeiouy]/.test(run));
+/** An e-mail address in lower case, as people write theirs. */
+const EMAIL = /^[a-z][a-z0-9._+-]*@[a-z][a-z0-9-]*(?:\.[a-z0-9-]+)*\.[a-z]{2,6}\.?$/;
+
 function readsAsAddress(value: string): boolean {
+  if (EMAIL.test(value)) return true;
   if (!ADDRESS.test(value)) return false;
   if (/^[a-z][a-z0-9+.-]*:\/\//.test(value)) return URL.test(value);
   if (/\.[a-z]{2,4}$/.test(value) && !value.includes("/")) return true;
   const segments = value
-    .replace(/^[\w.-]+:(?=\/)/, "")
+    .replace(/^(?:[\w.-]+:|\$\{?[A-Za-z_]\w*\}?)(?=\/)/, "")
     .split(/[/\\]/)
     .filter((segment) => segment !== "" && segment !== "." && segment !== "..");
   // One folder or file alone is a path only as a file name of a known kind ("./password.txt").
@@ -118,7 +122,11 @@ const VERSION_OR_DOTTED = /\d+\.\d+(?:\.\d+)|^[a-z][\w-]*(?:\.[a-z][\w-]*)+$/;
 const YAML_REFERENCE_TAG = /^!(?:Ref|Sub|GetAtt|ImportValue|FindInMap|Join|Select|Split|If|Base64|vault|env|secret|include)\b/;
 
 /** A value that stands for one held elsewhere, as a whole. */
-const standsForValue = (value: string) => isPlaceholder(value) || YAML_REFERENCE.test(value) || YAML_REFERENCE_TAG.test(value);
+const standsForValue = (value: string) => {
+  // A reference in escaped quotes ("\"$last_update_token\"") stands for its value as much.
+  const unquoted = value.replace(/^\\?["']|\\?["']$/g, "");
+  return isPlaceholder(value) || isPlaceholder(unquoted) || YAML_REFERENCE.test(value) || YAML_REFERENCE_TAG.test(value);
+};
 
 /**
  * The word "password" as languages without letters of their own write it: a
@@ -169,7 +177,9 @@ const LINE_COMMENT = /\s+(?:#|;|\/\/).*$/;
  */
 export function dataLineValue(line: string, start: number, operatorEnd: number, joined = false): string | null {
   const lead = line.slice(0, start);
-  if (!DATA_LINE_LEAD.test(lead) || !DATA_OPERATOR.test(line.slice(start, operatorEnd)) || MEMBER_TARGET.test(line.slice(start))) return null;
+  // C's designated initializer (".credentials = GIT_STR_INIT,") is code.
+  if (!DATA_LINE_LEAD.test(lead) || /\.\s*$/.test(lead) || !DATA_OPERATOR.test(line.slice(start, operatorEnd)) || MEMBER_TARGET.test(line.slice(start)))
+    return null;
   // A member of an object written one to a line ends with ",".
   // YAML's "!!str" says the value is a string.
   let rest = line.slice(operatorEnd).replace(LINE_COMMENT, "").trim().replace(/,$/, "").replace(/^!!\w+\s+/, "");
@@ -177,7 +187,8 @@ export function dataLineValue(line: string, start: number, operatorEnd: number, 
   const opening = /["']$/.exec(lead)?.[0];
   if (opening !== undefined && rest.endsWith(opening)) rest = rest.slice(0, -1);
   // A statement of code: it ends with ";", opens a block, or calls or indexes something.
-  if ((/;$|^\{|\{$|^[A-Za-z_$][\w$.]*\s*[([]/.test(rest) || CALL.test(rest) || POINTER_MEMBER.test(rest)) && !/^["']/.test(rest)) return null;
+  // An expression going on to the next line ends with its operator ("FLAG_A |").
+  if ((/;$|^\{|\{$|\s[|&+\\]$|^[A-Za-z_$][\w$.]*\s*[([]/.test(rest) || CALL.test(rest) || POINTER_MEMBER.test(rest)) && !/^["']/.test(rest)) return null;
   // "KEY=value command …": the shell's environment for one command ends at the first blank.
   const first = /^(\S+)\s/.exec(rest);
   if (joined && first && first[1].length >= MIN_NAMED_VALUE_LENGTH && !/^["']/.test(rest)) return first[1];

@@ -94,7 +94,8 @@ const NAMED_RULES: readonly SecretRule[] = [
     new RegExp(`(?<![A-Za-z0-9/+])(?!=)[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}])`, "g"),
     "Potential AWS Secret Key (40-char base64)",
     [],
-    { accept: (match) => mixedBeforePadding(match) && !readsAsPath(match), broad: true },
+    // AWS's secrets are base64: a run of hex digits alone is a digest written in mixed case.
+    { accept: (match) => mixedBeforePadding(match) && !readsAsPath(match) && !/^[0-9a-fA-F]+$/.test(match), broad: true },
   ),
   rule("anthropic-api-key", "Anthropic API Key", /(?<![A-Za-z0-9])sk-ant-[A-Za-z0-9_-]{20,}/g, "Anthropic (Claude) API Key", ["sk-ant-"]),
   rule("openai-api-key", "OpenAI API Key", /(?<![A-Za-z0-9])sk-(?!ant-)[A-Za-z0-9_-]{20,}/g, "OpenAI API Key", ["sk-"]),

@@ -34,7 +34,9 @@ export function opensCertificate(base64: string): boolean {
   const bytes = decodeBase64(base64.slice(0, 16));
   if (bytes === null || bytes[0] !== 0x30) return false;
   const tbs = derHeaderLength(bytes, 0);
-  return tbs > 0 && bytes[tbs] === 0x30 && bytes[tbs + derHeaderLength(bytes, tbs)] === 0xa0;
+  // A version 3 certificate opens its body with the version tag, a version 1 one with the serial number.
+  const first = bytes[tbs + derHeaderLength(bytes, tbs)];
+  return tbs > 0 && bytes[tbs] === 0x30 && (first === 0xa0 || first === 0x02);
 }
 
 /**
@@ -124,9 +126,9 @@ const IDENTIFIER_CONTEXT = /(?:^|[^\w])[\w-]*(?:_id|Id|ID|_ids|^id|\bid|guid|uui
 /** Inside a URL, before its query: a path, not a value. */
 const IN_URL_PATH = /[a-z][a-z0-9+.-]*:\/\/[^\s"'<>?#]*$/i;
 
-/** A piece of a path or an expression as people write it: lower-case words, a constant, words run together, a number. */
+/** A piece of a path or an expression as people write it: lower-case words, a constant, words run together, a number, an offset ("0x3ba"). */
 const isWrittenPiece = (piece: string) =>
-  piece === "" || /^[a-z][a-z0-9]*(?:[_.-][a-z0-9]+)*$/.test(piece) || /^[A-Z][A-Z0-9]*(?:_[A-Za-z0-9]+)*$/.test(piece) || /^\d+$/.test(piece) || readsAsWords(piece) || /^[A-Za-z]{1,3}$/.test(piece);
+  piece === "" || /^[a-z][a-z0-9]*(?:[_.-][a-z0-9]+)*$/.test(piece) || /^[A-Z][a-z]+\d*$/.test(piece) || /^0x[0-9a-fA-F]+$/.test(piece) || /^[A-Z][A-Z0-9]*(?:_[A-Za-z0-9]+)*$/.test(piece) || /^\d+$/.test(piece) || readsAsWords(piece) || /^[A-Za-z]{1,3}$/.test(piece);
 
 /** A piece of twenty characters or more that mixes digits and both cases at random: a key in a URL's path. */
 const randomPiece = (piece: string) => piece.length >= 20 && hasMixedClasses(piece) && readsAsGenerated(piece) && shannonEntropy(piece) >= 3.8;
@@ -143,8 +145,12 @@ function readsAsJoinedPieces(token: string, before: string): boolean {
   return IN_URL_PATH.test(before) || pieces.every(isWrittenPiece);
 }
 
+/** A hunk header's copy of a line, which git cuts short: its last run may be a digest's first characters. */
+const HUNK_CONTEXT = /^@@ -\d+(?:,\d+)? \+\d+(?:,\d+)? @@ /;
+
 /** Whether a run of token characters, standing alone, is a generated credential. */
 export function isRandomToken(token: string, before: string, after: string): boolean {
+  if (after === "" && HEX.test(token) && HUNK_CONTEXT.test(before)) return false;
   if (DIGEST_CONTEXT.test(before) || IDENTIFIER_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
   if (readsAsJoinedPieces(token, before)) return false;
   const bare = token.replace(/=+$/, "");
@@ -154,7 +160,8 @@ export function isRandomToken(token: string, before: string, after: string): boo
   if (/[_-]/.test(bare)) {
     // A vendor prefix, or words joined by "_" or "-": a generated part makes it a token.
     if (readsAsHashedName(bare)) return false;
-    if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16))) return true;
+    // A run of lower-case letters with a digit at most is words run together ("defaultignorablecodepoint0").
+    if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16) && (/\d.*\d/.test(part) || (/[A-Z]/.test(part) && /[a-z]/.test(part))))) return true;
     return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6 && readsAsGenerated(bare);
   }
   if (readsAsPath(bare) || opensCertificate(bare) || opensPublicKey(bare) || !readsAsGenerated(bare)) return false;
