@@ -1,6 +1,7 @@
 #include "commands/shell/approved_program.hpp"
 
 #include <condition_variable>
+#include <filesystem>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -14,8 +15,17 @@ namespace {
 
 std::mutex state_mutex;
 std::condition_variable question_closed;
-std::set<std::string> refused_commands;  // refused this run, until another program is chosen
-std::set<std::string> asked_commands;    // a question about them is open
+// Both by the file the command resolves to, so another spelling of it (a link,
+// "./", a doubled "/") is the same program, neither asked about again nor twice at once.
+std::set<std::string> refused_files;  // refused this run, until another program is chosen
+std::set<std::string> asked_files;    // a question about them is open
+
+// The file a command names, links resolved; the command itself when it names none.
+std::string resolved_file(const std::string& command) {
+    std::error_code error;
+    auto real = std::filesystem::canonical(command, error);
+    return error ? command : real.string();
+}
 
 // One dialog at a time, whatever it asks about.
 std::mutex dialog_mutex;
@@ -29,12 +39,13 @@ std::mutex dialog_mutex;
 void require_approved_program(const std::string& command, const platform::OpenedProgram& opened,
                               const std::string& role, const std::string& given_file) {
     platform::ProgramToApprove program{command, opened.real_path(), role, opened.identity(), given_file};
+    const std::string& file = opened.real_path();
     {
         std::unique_lock lock(state_mutex);
-        question_closed.wait(lock, [&] { return !asked_commands.contains(command); });
-        if (refused_commands.contains(command)) refuse(command, role);
+        question_closed.wait(lock, [&] { return !asked_files.contains(file); });
+        if (refused_files.contains(file)) refuse(command, role);
         if (platform::is_program_approved(program)) return;
-        asked_commands.insert(command);
+        asked_files.insert(file);
     }
     bool approved = false;
     {
@@ -43,8 +54,8 @@ void require_approved_program(const std::string& command, const platform::Opened
     }
     {
         std::lock_guard lock(state_mutex);
-        asked_commands.erase(command);
-        if (!approved) refused_commands.insert(command);
+        asked_files.erase(file);
+        if (!approved) refused_files.insert(file);
         // An approval that could not be kept is asked for again next time.
         else platform::remember_program_approval(program);
     }
@@ -53,9 +64,10 @@ void require_approved_program(const std::string& command, const platform::Opened
 }
 
 void forget_refusals_except(const std::string& chosen) {
+    const std::string kept = resolved_file(chosen);
     std::lock_guard lock(state_mutex);
-    for (auto command = refused_commands.begin(); command != refused_commands.end();)
-        command = *command == chosen ? std::next(command) : refused_commands.erase(command);
+    for (auto file = refused_files.begin(); file != refused_files.end();)
+        file = *file == kept ? std::next(file) : refused_files.erase(file);
 }
 
 }  // namespace quorvane::commands

@@ -12,8 +12,8 @@ namespace quorvane::commands {
 // before as that very file, or the user approves it now; a command that names
 // another or a changed file is asked for again. `role` says what the setting
 // uses it as ("code editor"), `given_file` what it will be started with.
-// After a refusal the command is not asked about again until the setting names
-// another program; calls made meanwhile wait for the one question open for
+// After a refusal the file (by its real path, whatever spelling names it) is not
+// asked about again until the setting names another program; calls made meanwhile wait for the one question open for
 // their command. Throws CommandFailure when it is refused.
 void require_approved_program(const std::string& command, const platform::OpenedProgram& program,
                               const std::string& role, const std::string& given_file);

@@ -463,6 +463,17 @@ TEST_F(DesktopCommands, AfterARefusalThePageCannotRaiseTheQuestionAgain) {
     choose(mine.string());  // writing the settings with the same choice changes nothing
     EXPECT_EQ(call_command("open_in_editor", {{"editor", mine.string()}, {"path", repo}}), failed(refused));
     EXPECT_EQ(asked.size(), 1u);
+    // Nor does the same file in another spelling: "./", a doubled "/", a link to it.
+    std::filesystem::create_symlink(mine, bin / "same-editor");
+    for (const std::string& spelling : {(mine.parent_path() / "." / mine.filename()).string(),
+                                       mine.parent_path().string() + "//" + mine.filename().string(),
+                                       (bin / "same-editor").string()}) {
+        choose(spelling);
+        auto reply = call_command("open_in_editor", {{"editor", spelling}, {"path", repo}});
+        EXPECT_FALSE(reply.ok) << spelling;
+        EXPECT_EQ(asked.size(), 1u) << spelling;
+    }
+    choose(mine.string());
     EXPECT_FALSE(was_called("my-editor"));
 
     choose("vscode");
