@@ -199,6 +199,7 @@ const KEYED_VENDORS: ReadonlyArray<readonly [id: string, name: string, keywords:
   ["sentry", "Sentry", ["sentry"], "[a-f0-9]{64}"],
   ["snyk", "Snyk", ["snyk"], "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"],
   ["sonar", "SonarQube", ["sonar"], "[a-z0-9=_-]{40}"],
+  ["sourcegraph", "Sourcegraph", ["sourcegraph"], "[a-f0-9]{40}"],
   ["squarespace", "Squarespace", ["squarespace"], "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"],
   ["sumologic", "Sumo Logic", ["sumo"], "su[a-z0-9]{12}|[a-z0-9]{64}"],
   ["travisci", "Travis CI", ["travis"], "[a-z0-9]{22}"],

@@ -130,6 +130,7 @@ const KEYED_EXAMPLES: Record<string, string> = {
   "adafruit-credential": j("ADAFRUIT_IO = '", rnd(LO, 32), "'"),
   "datadog-credential": j("datadog_app: ", rnd(LO, 40)),
   "heroku-credential": j('"heroku_cli": "', rnd(HEX, 8), "-", rnd(HEX, 4), "-", rnd(HEX, 4, 3), "-", rnd(HEX, 4, 4), "-", rnd(HEX, 12), '"'),
+  "sourcegraph-credential": j("sourcegraph: ", rnd(HEX, 20).toUpperCase(), rnd(HEX, 20, 5)),
   "twilio-credential": j("twilio.account.auth=", rnd(HEX, 32)),
   "zendesk-credential": j("ZENDESK => '", rnd(LO, 40), "'"),
 };
