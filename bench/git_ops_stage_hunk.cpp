@@ -69,7 +69,7 @@ int main() {
 
     auto stage = [&] {
         restore();
-        commands::stage_hunk(repo.string(), "big.txt", chosen, header);
+        commands::stage_hunk(repo.string(), "big.txt", chosen, header, std::nullopt);
     };
     auto timing = bench::compare(
         15, stage,

@@ -40,7 +40,8 @@ GitArgs apply_args(HunkAction action) {
 }  // namespace
 
 Status apply_hunk(const std::string& repo, const std::string& file_path, std::uint64_t hunk_index,
-                  const std::optional<std::string>& expected_header, HunkAction action) {
+                  const std::optional<std::string>& expected_header, HunkAction action,
+                  const std::optional<std::vector<std::string>>& expected_lines) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
         const bool staged = action == HunkAction::unstage;
@@ -60,7 +61,7 @@ Status apply_hunk(const std::string& repo, const std::string& file_path, std::ui
             check(read_steadily(repo, {file_path}, read));
         }
         auto index = static_cast<std::size_t>(std::min<std::uint64_t>(hunk_index, SIZE_MAX));
-        HunkPatch patch = build_hunk_patch(diff.out, index, expected_header);
+        HunkPatch patch = build_hunk_patch(diff.out, index, expected_header, expected_lines);
         if (!patch.error.empty()) throw GitError(patch.error);
 
         // Whitespace handling is fixed too: the hunk applies as it stands.

@@ -61,8 +61,24 @@ std::string normalize_hunk_header(std::string_view header) {
     return out;
 }
 
+std::vector<std::string> shown_hunk_lines(std::string_view hunk) {
+    std::vector<std::string> lines;
+    std::size_t start = hunk.find('\n');
+    while (start != std::string_view::npos && start + 1 < hunk.size()) {
+        ++start;
+        std::size_t lf = hunk.find('\n', start);
+        std::string_view line = hunk.substr(start, lf == std::string_view::npos ? hunk.npos : lf - start);
+        start = lf;
+        if (line.empty() || line[0] == '\\') continue;
+        if (line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(decode_utf8_lossy(line));
+    }
+    return lines;
+}
+
 HunkPatch build_hunk_patch(std::string_view diff, std::size_t hunk_index,
-                           const std::optional<std::string>& expected_header) {
+                           const std::optional<std::string>& expected_header,
+                           const std::optional<std::vector<std::string>>& expected_lines) {
     SplitDiff split = split_diff_hunks(diff);
     if (split.hunks.empty()) return {{}, std::string(no_changes_message)};
     if (hunk_index >= split.hunks.size()) return {{}, std::string(hunk_gone_message)};
@@ -72,6 +88,7 @@ HunkPatch build_hunk_patch(std::string_view diff, std::size_t hunk_index,
         if (normalize_hunk_header(first) != normalize_hunk_header(*expected_header))
             return {{}, std::string(hunk_changed_message)};
     }
+    if (expected_lines && shown_hunk_lines(hunk) != *expected_lines) return {{}, std::string(hunk_changed_message)};
     HunkPatch result;
     result.patch.reserve(split.header.size() + hunk.size() + 2);
     append_with_line_end(result.patch, split.header);

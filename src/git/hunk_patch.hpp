@@ -29,13 +29,21 @@ inline constexpr std::string_view hunk_gone_message =
 inline constexpr std::string_view hunk_changed_message =
     "This hunk changed on disk since it was displayed. Refresh and try again.";
 
+// The lines of a hunk as the page shows them: its marker (' ', '-' or '+') and
+// the line's content without its line end, non-UTF-8 bytes read as U+FFFD;
+// git's "\\ No newline" remarks are no lines.
+std::vector<std::string> shown_hunk_lines(std::string_view hunk);
+
 // The patch holding the file header and the chosen hunk, or the message that
-// refuses the request (no hunks, index out of range, header changed).
+// refuses the request (no hunks, index out of range, header or lines changed).
+// With `expected_lines`, the hunk runs only while every line the user saw
+// still stands: an edit made inside it since is refused.
 struct HunkPatch {
     std::string patch;
     std::string error;  // empty when `patch` is good
 };
 HunkPatch build_hunk_patch(std::string_view diff, std::size_t hunk_index,
-                           const std::optional<std::string>& expected_header);
+                           const std::optional<std::string>& expected_header,
+                           const std::optional<std::vector<std::string>>& expected_lines = std::nullopt);
 
 }  // namespace quorvane::git

@@ -148,12 +148,13 @@ export const apiListUntrackedInTheWay = (path: string, filePath?: string) =>
   call<InTheWay[]>("list_untracked_in_the_way", { path, filePath });
 export const apiListHardResetWouldDelete = (path: string, commitHash: string) =>
   call<InTheWay[]>("list_hard_reset_would_delete", { path, commitHash });
-export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
-  call<null>("stage_hunk", { path, filePath, hunkIndex, expectedHeader });
-export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
-  call<null>("unstage_hunk", { path, filePath, hunkIndex, expectedHeader });
-export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string) =>
-  call<null>("discard_hunk", { path, filePath, hunkIndex, expectedHeader });
+/** A hunk action runs only while the file's hunk holds the header and lines (see shownHunkLines) the user saw. */
+export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
+  call<null>("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
+  call<null>("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
+  call<null>("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiCreateCommit = (path: string, message: string) => call<Commit>("create_commit", { path, message });
 export const apiAmendCommit = (path: string, message: string) => call<Commit>("amend_commit", { path, message });
 export const apiGetHeadCommitMessage = (path: string) => call<string>("get_head_commit_message", { path });

@@ -76,6 +76,33 @@ describe("failures", () => {
     expect(backend.calls[mark].args).toEqual({ path: "/projects/a", filePath: "a.txt", hunkIndex: 1, expectedHeader: "@@ -1,2 +1,3 @@" });
   });
 
+  it("a hunk action passes the lines the panel shows, and none while a long hunk is still being read in", async () => {
+    const lines = [
+      { line_type: "context", content: "keep", old_line_no: 1, new_line_no: 1 },
+      { line_type: "remove", content: "old \uFFFD", old_line_no: 2, new_line_no: null },
+      { line_type: "add", content: "new", old_line_no: null, new_line_no: 2 },
+    ] as const;
+    const hunk = { old_start: 1, old_lines: 2, new_start: 1, new_lines: 2 };
+    const cases = [
+      { shown: [...lines], expected: [" keep", "-old \uFFFD", "+new"] },
+      { shown: lines.slice(0, 2), expected: undefined },
+    ];
+    for (const { shown, expected } of cases) {
+      const file = { old_path: "a.txt", new_path: "a.txt", status: "modified", hunks: [{ ...hunk, lines: shown }] };
+      for (const [action, cmd] of [["discardHunk", "discard_hunk"], ["stageHunk", "stage_hunk"]] as const) {
+        useRepoStore.setState({
+          selectedLocalFile: "a.txt", selectedLocalList: "unstaged",
+          localFileDiff: { files: [file], stats: { files_changed: 1, insertions: 1, deletions: 1 } } as never,
+        });
+        backend.on(cmd, () => null);
+        const mark = backend.calls.length;
+        await store()[action]("a.txt", 0, "@@ -1,2 +1,2 @@");
+        expect(backend.calls[mark].cmd).toBe(cmd);
+        expect(backend.calls[mark].args.expectedLines, `${cmd} with ${shown.length} lines`).toEqual(expected);
+      }
+    }
+  });
+
   it.each([
     ["push", () => store().push(), "git_push", false, "Failed to push"],
     ["dropStash", () => store().dropStash(0), "drop_stash", true, "Failed to drop stash"],

@@ -9,7 +9,7 @@ import { readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange } from "./repoChanges";
-import { formatHunkHeader } from "./diff/hunkHeader";
+import { formatHunkHeader, shownHunkLines } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
 import { isNestedRepositoryPath } from "./nestedRepository";
 import { isUassetPath } from "./packagePaths";
@@ -224,7 +224,11 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         await get().fetchWorkingDirStatus({ scanSecrets: scanSecrets() });
         await get().selectLocalFile(filePath);
       };
-      return operate({ failure, afterFailure: reload }, (path) => command(path, argument(filePath), hunkIndex, header), update);
+      // The lines the panel shows go along, so an edit made inside the hunk since is refused.
+      const { localFileDiff, selectedLocalFile } = get();
+      const hunk = selectedLocalFile === filePath ? localFileDiff?.files[0]?.hunks[hunkIndex] : undefined;
+      const lines = hunk && formatHunkHeader(hunk) === header ? shownHunkLines(hunk) : undefined;
+      return operate({ failure, afterFailure: reload }, (path) => command(path, argument(filePath), hunkIndex, header, lines), update);
     };
 
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */

@@ -42,13 +42,13 @@ std::vector<git::InTheWay> list_hard_reset_would_delete(std::string path, std::s
 void delete_untracked_files(std::string path, std::vector<std::string> file_paths);
 void add_to_gitignore(std::string path, std::string pattern);
 
-// Single hunks.
+// Single hunks, run only while the hunk holds the header and lines the user saw.
 void stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                std::optional<std::string> expected_header);
+                std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
 void unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                  std::optional<std::string> expected_header);
+                  std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
 void discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                  std::optional<std::string> expected_header);
+                  std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
 
 // Commits.
 git::Commit create_commit(std::string path, std::string message);

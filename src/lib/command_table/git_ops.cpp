@@ -17,9 +17,12 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"delete_untracked_files", &commands::delete_untracked_files, "path", "filePaths">(),
     command<"add_to_gitignore", &commands::add_to_gitignore, "path", "pattern">(),
     // Single hunks.
-    writing_command<"stage_hunk", &commands::stage_hunk, "path", "filePath", "hunkIndex", "expectedHeader">(),
-    writing_command<"unstage_hunk", &commands::unstage_hunk, "path", "filePath", "hunkIndex", "expectedHeader">(),
-    writing_command<"discard_hunk", &commands::discard_hunk, "path", "filePath", "hunkIndex", "expectedHeader">(),
+    writing_command<"stage_hunk", &commands::stage_hunk, "path", "filePath", "hunkIndex", "expectedHeader",
+                    "expectedLines">(),
+    writing_command<"unstage_hunk", &commands::unstage_hunk, "path", "filePath", "hunkIndex", "expectedHeader",
+                    "expectedLines">(),
+    writing_command<"discard_hunk", &commands::discard_hunk, "path", "filePath", "hunkIndex", "expectedHeader",
+                    "expectedLines">(),
     // Commits.
     writing_command<"create_commit", &commands::create_commit, "path", "message">(),
     writing_command<"amend_commit", &commands::amend_commit, "path", "message">(),

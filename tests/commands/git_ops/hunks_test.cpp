@@ -1,6 +1,8 @@
 // Single-hunk staging against real repositories, checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/dispatch_call.hpp"
 #include "support/folder_swapper.hpp"
 #include "support/git_fixture.hpp"
@@ -102,6 +104,81 @@ TEST(GitOpsHunks, RefusesAHunkThatChangedSinceItWasShown) {
               "invalid args `hunkIndex` for command `stage_hunk`: invalid value: integer `-1`, out of range");
     TempRepo not_repo("plain", false);
     EXPECT_EQ(call_error("discard_hunk", hunk_args(not_repo, "f.txt", 0, std::nullopt)), "Not a valid git repository");
+}
+
+// The hunk's lines as the page received them, in the form the page passes back.
+Json shown_lines(const Json& hunk) {
+    Json lines = Json::array();
+    for (const auto& line : hunk["lines"]) {
+        const std::string type = line["line_type"];
+        const char* marker = type == "add" ? "+" : type == "remove" ? "-" : " ";
+        lines.push_back(marker + line["content"].get<std::string>());
+    }
+    return lines;
+}
+
+// Generated: a file with three clusters of changed lines (three hunks) is shown,
+// then another program edits one line, inside the hunk the action is for or in
+// another hunk. The action runs exactly when every line that was shown still
+// stands, and a refusal leaves the file and the index as they were.
+TEST(GitOpsHunks, AHunkRunsOnlyWhileTheLinesShownStillStand) {
+    const FileKind kinds[] = {{"lf", "\n", true, ""}, {"crlf", "\r\n", true, ""}, {"latin1", "\n", false, "\xe9\xff"}};
+    const int cluster_at[] = {6, 26, 46};
+    for (unsigned seed = 0; seed < 36; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const FileKind& kind = kinds[seed % 3];
+        auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        std::vector<std::string> base;
+        for (int i = 0; i < 60; ++i) base.push_back("line " + std::to_string(i) + kind.extra);
+        std::vector<std::string> work = base;
+        std::vector<std::vector<int>> changed(3);
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 4; ++i)
+                if (i == 0 || pick(2) == 0) {
+                    changed[c].push_back(cluster_at[c] + i);
+                    work[cluster_at[c] + i] = "mine " + std::to_string(pick(1000)) + kind.extra;
+                }
+        TempRepo repo;
+        repo.commit_file("f.txt", join(base, kind), "base");
+        repo.write("f.txt", join(work, kind));
+
+        const int chosen = pick(3);
+        const bool stage = pick(2) == 0;
+        Json shown = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", false}});
+        const Json& hunk = shown["files"][0]["hunks"][chosen];
+        Json args = hunk_args(repo, "f.txt", static_cast<std::size_t>(chosen), shown_header(repo, "f.txt", static_cast<std::size_t>(chosen), false));
+        args["expectedLines"] = shown_lines(hunk);
+
+        // The outside edit keeps every line count, so the hunk's header stays what was shown.
+        const bool inside = pick(2) == 0;
+        int edited;
+        if (inside) {
+            const int first = hunk["new_start"].get<int>() - 1;
+            edited = first + pick(hunk["new_lines"].get<int>());
+        } else {
+            const auto& other = changed[(chosen + 1 + pick(2)) % 3];
+            edited = other[static_cast<std::size_t>(pick(static_cast<int>(other.size())))];
+        }
+        work[static_cast<std::size_t>(edited)] = "theirs " + std::to_string(pick(1000)) + kind.extra;
+        repo.write("f.txt", join(work, kind));
+        const std::string before = repo.read("f.txt");
+
+        Reply reply = call(stage ? "stage_hunk" : "discard_hunk", args);
+        if (inside) {
+            ASSERT_FALSE(reply.ok) << "line " << edited;
+            EXPECT_EQ(reply.value, "This hunk changed on disk since it was displayed. Refresh and try again.");
+            EXPECT_EQ(repo.read("f.txt"), before);
+            EXPECT_EQ(index_bytes(repo, "f.txt"), join(base, kind));
+            continue;
+        }
+        ASSERT_TRUE(reply.ok) << reply.value.dump();
+        std::vector<std::string> expected = stage ? base : work;
+        for (int line : changed[static_cast<std::size_t>(chosen)])
+            expected[static_cast<std::size_t>(line)] = stage ? work[static_cast<std::size_t>(line)] : base[static_cast<std::size_t>(line)];
+        EXPECT_EQ(stage ? index_bytes(repo, "f.txt") : repo.read("f.txt"), join(expected, kind));
+        EXPECT_EQ(stage ? repo.read("f.txt") : index_bytes(repo, "f.txt"), stage ? before : join(base, kind));
+    }
 }
 
 TEST(GitOpsHunks, UserConfigurationDoesNotChangeThePatch) {

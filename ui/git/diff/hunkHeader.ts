@@ -11,3 +11,20 @@ export function formatHunkHeader(hunk: Pick<DiffHunk, "old_start" | "old_lines" 
 export function displayHunkHeader(hunk: Pick<DiffHunk, "old_start" | "old_lines" | "new_start" | "new_lines">): string {
   return `@@ -${hunk.old_start},${hunk.old_lines} +${hunk.new_start},${hunk.new_lines} @@`;
 }
+
+const MARKERS = { add: "+", remove: "-", context: " " } as const;
+
+/**
+ * The hunk's lines as shown, each its marker and content, which the hunk commands compare with the file's hunk now;
+ * undefined while a long hunk's lines are still being read in (its counts are not all there yet).
+ */
+export function shownHunkLines(hunk: Pick<DiffHunk, "lines" | "old_lines" | "new_lines">): string[] | undefined {
+  let old = 0;
+  let now = 0;
+  for (const line of hunk.lines) {
+    if (line.line_type !== "add") old++;
+    if (line.line_type !== "remove") now++;
+  }
+  if (old !== hunk.old_lines || now !== hunk.new_lines) return undefined;
+  return hunk.lines.map((line) => MARKERS[line.line_type] + line.content);
+}
