@@ -333,6 +333,8 @@ describe("hidden characters in a repository's name and branch", () => {
   before(async () => {
     repo = oneCommitRepo("quorvane-e2e-game\u202Egpj.exe-");
     git(repo, "checkout", "-q", "-b", "main\u200B");
+    // Default-ignorable code points and letters drawn blank: each looks like "main" or "v1.0".
+    for (const name of ["main\u034F", "main\u115F", "main\u3164", "v1.0\uFE0F", "v1.0\u2800"]) git(repo, "branch", name);
     program = await launch({ env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
     await openRepositoryInWindow(program.session, repo, { tab: "commits" });
   });
@@ -352,7 +354,9 @@ describe("hidden characters in a repository's name and branch", () => {
     for (const text of [shown.status, shown.name, shown.listed]) assert.ok(text.includes("gameU+202Egpj.exe"), text);
     assert.equal(await session.execute("return document.querySelector('[data-testid=sidebar-current-branch]').textContent"), "mainU+200B");
     assert.ok(shown.page.includes("mainU+200B"), "the branch list names the zero-width space");
-    assert.ok(!/[\u200B\u202E]/.test(shown.page), "no hidden character is shown raw");
+    for (const name of ["mainU+034F", "mainU+115F", "mainU+3164", "v1.0U+FE0F", "v1.0U+2800"])
+      await waitFor(session, `return document.body.textContent.includes(${JSON.stringify(name)})`, { timeout: testLimit(10000) });
+    assert.ok(!/[\u200B\u202E\u034F\u115F\u3164\uFE0F\u2800]/.test(shown.page), "no hidden character is shown raw");
     await program.screenshot("hidden-characters-sidebar-and-status-bar");
   });
 });

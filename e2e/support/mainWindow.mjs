@@ -16,7 +16,7 @@ export async function passWelcome(session) {
 
 /** A name as the window shows it: each character that is not seen written out as "U+200B". */
 function asShown(name) {
-  return name.replace(/(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}]/gu, (c) => `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, "0")}`);
+  return name.replace(/(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}\p{Default_Ignorable_Code_Point}\u2800\u{1D159}]/gu, (c) => `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, "0")}`);
 }
 
 /**

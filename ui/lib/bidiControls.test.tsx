@@ -58,3 +58,32 @@ describe("the marker of a direction control", () => {
     expect((light + 0.05) / (dark + 0.05)).toBeGreaterThanOrEqual(4.5);
   });
 });
+
+describe("every default-ignorable code point and blank letter", () => {
+  // Unicode's Default_Ignorable_Code_Point list, as the engine's own Unicode data holds it, and the
+  // letters that are drawn blank: every one of them, not a sample, is named.
+  const DEFAULT_IGNORABLE = /\p{Default_Ignorable_Code_Point}/u;
+  const BLANK_LETTERS = [0x2800, 0x1d159];
+  const hidden: number[] = [...BLANK_LETTERS];
+  for (let cp = 0; cp <= 0x10ffff; cp++) {
+    if (cp >= 0xd800 && cp <= 0xdfff) continue;
+    if (DEFAULT_IGNORABLE.test(String.fromCodePoint(cp))) hidden.push(cp);
+  }
+
+  it("holds the ones a branch list was seen to hide, among thousands", () => {
+    for (const cp of [0x034f, 0x115f, 0x1160, 0x3164, 0xffa0, 0xfe0f, 0x180b, 0xe0100]) expect(hidden).toContain(cp);
+    expect(hidden.length).toBeGreaterThan(4000);
+  });
+
+  it("names each of them", () => {
+    const unnamed = hidden.filter((cp) => {
+      const c = String.fromCodePoint(cp);
+      return escapeBidiControls(`main${c}`) !== `main<U+${cp.toString(16).toUpperCase().padStart(4, "0")}>`;
+    });
+    expect(unnamed.map((cp) => cp.toString(16))).toEqual([]);
+  });
+
+  it("leaves letters and spaces that are seen as they are", () => {
+    for (const text of ["main", "v1.0", "ä ö", "\u00A0", "\u3000", "한글", "👍"]) expect(escapeBidiControls(text)).toBe(text);
+  });
+});

@@ -1,15 +1,22 @@
 // Characters that change what text looks like without being seen themselves:
 // direction controls (a name like "\u202Egnp.exe" reads as "exe.png"),
-// zero-width and other format characters (a branch "main\u200B" looks exactly
-// like "main"), line and paragraph separators, and the C0 and C1 control
-// characters. Wherever text from a repository is shown, each of them is
+// zero-width, default-ignorable and other format characters and letters drawn
+// blank (a branch "main\u200B" or "main\u3164" looks exactly like "main"),
+// line and paragraph separators, and the C0 and C1 control characters. Wherever text from a repository is shown, each of them is
 // replaced by a visible marker naming it, as code editors do, so it can neither
 // hide nor reorder anything. A tab stays a tab: it is white space that code shows as such.
 import type { ReactNode } from "react";
 
-/** Format characters (the direction controls among them), line and paragraph separators, and control characters but the tab. */
-const BIDI_CONTROL = /(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}]/u;
-const BIDI_CONTROLS = /(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}]/gu;
+/**
+ * Format characters (the direction controls among them), line and paragraph
+ * separators, control characters but the tab, every code point Unicode calls
+ * default-ignorable (fillers, variation selectors, the grapheme joiner: drawn
+ * as nothing), and the letters that are drawn blank (the Braille blank, the
+ * null notehead). The engine's own Unicode data holds the default-ignorable set.
+ */
+const HIDDEN = String.raw`(?![\t])[\p{Cf}\p{Zl}\p{Zp}\p{Cc}\p{Default_Ignorable_Code_Point}\u2800\u{1D159}]`;
+const BIDI_CONTROL = new RegExp(HIDDEN, "u");
+const BIDI_CONTROLS = new RegExp(HIDDEN, "gu");
 
 /** The code point of a control as a marker shows it: "U+202E". */
 export function bidiControlName(control: string): string {
