@@ -17,9 +17,14 @@ Commit read_head_commit(const std::string& repo) {
 
 }  // namespace
 
-Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend) {
+Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend,
+                              const std::optional<std::string>& expected_head) {
     return checked([&] {
         if (trim(message).empty()) throw GitError("Commit message cannot be empty");
+        if (amend && expected_head) {
+            std::string head(trim(run_ok(repo, {"rev-parse", "--verify", "--quiet", "HEAD^{commit}"})));
+            if (head != *expected_head) throw GitError(std::string(amend_head_moved_message));
+        }
         GitArgs args{"commit"};
         if (amend) args.push_back("--amend");
         args.push_back("-m");
@@ -36,8 +41,21 @@ Result<Commit> commit_changes(const std::string& repo, const std::string& messag
     });
 }
 
-Result<std::string> head_commit_message(const std::string& repo) {
-    return checked([&] { return std::string(trim_end(run_ok(repo, {"log", "-1", "--format=%B"}))); });
+void to_json(Json& out, const HeadMessage& head) {
+    out = Json::object();
+    out["hash"] = head.hash;
+    out["message"] = decode_utf8_lossy(head.message);
+}
+
+Result<HeadMessage> head_commit_message(const std::string& repo) {
+    return checked([&] {
+        // One read, so the message is the named commit's whatever is committed meanwhile.
+        std::string output = run_ok(repo, {"log", "-1", "--format=%H%n%B"});
+        std::string_view text = output;
+        std::size_t lf = text.find('\n');
+        if (lf == std::string_view::npos) throw GitError("Failed to parse commit info");
+        return HeadMessage{std::string(text.substr(0, lf)), std::string(trim_end(text.substr(lf + 1)))};
+    });
 }
 
 }  // namespace quorvane::git

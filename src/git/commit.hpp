@@ -1,20 +1,34 @@
 #pragma once
 // Committing: a new commit or an amend of the last one, read back as the page
 // lists commits; and the last commit's message.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "git/records.hpp"
 #include "git/result.hpp"
 
 namespace quorvane::git {
 
+inline constexpr std::string_view amend_head_moved_message =
+    "The last commit is no longer the one whose message was loaded: a commit was made meanwhile. "
+    "Nothing was amended; turn Amend off and on to load the last commit again.";
+
 // `git commit [--amend] -m message`; an empty or blank message is refused first
 // ("Commit message cannot be empty"). The reply is the new HEAD commit. Without
 // a name or e-mail address for git to record, the failure is "IDENTITY_UNKNOWN: "
-// followed by git's text.
-Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend);
+// followed by git's text. An amend given `expected_head` (the commit the user
+// loaded) is refused while HEAD is another commit: it would rewrite a commit
+// the user never saw and replace its message.
+Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend,
+                              const std::optional<std::string>& expected_head = std::nullopt);
 
-// The full message of HEAD, without trailing white space.
-Result<std::string> head_commit_message(const std::string& repo);
+// HEAD's full message, without trailing white space, and the commit it was read from.
+struct HeadMessage {
+    std::string hash;
+    std::string message;
+};
+void to_json(Json& out, const HeadMessage& head);
+Result<HeadMessage> head_commit_message(const std::string& repo);
 
 }  // namespace quorvane::git

@@ -3,6 +3,7 @@
 import { GitCommitHorizontal, Loader2 } from "lucide-react";
 import { type KeyboardEvent, useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
+import type { HeadMessage } from "../git/types";
 import { useCommitDraft, useCommitDrafts, type CommitDraft } from "./commitDrafts";
 
 export const SUMMARY_LIMIT = 72;
@@ -14,8 +15,9 @@ export interface CommitBoxProps {
   stagedCount: number;
   /** Resolves to false when the commit failed; the box then keeps the message. */
   onCommit: (message: string) => Promise<boolean | void> | void;
-  onAmend: (message: string) => Promise<boolean | void> | void;
-  loadHeadMessage: () => Promise<string>;
+  /** `expectedHead`: the commit the amend was turned on for, which the amend refuses to replace with another. */
+  onAmend: (message: string, expectedHead?: string) => Promise<boolean | void> | void;
+  loadHeadMessage: () => Promise<HeadMessage>;
   isLoading: boolean;
   /** Why nothing can be committed now (conflicts left): shown, and the button disabled. */
   blockedReason?: string | null;
@@ -50,12 +52,12 @@ export function CommitBox({
 }: CommitBoxProps) {
   const { t } = useTranslation();
   // The text lives in the repository's draft, so leaving the panel or the program loses nothing.
-  const { summary, description, amend } = useCommitDraft(repoPath);
+  const { summary, description, amend, amendOf } = useCommitDraft(repoPath);
   const draftPath = repoPath ?? "";
   const update = (change: Partial<CommitDraft>) => useCommitDrafts.getState().updateDraft(draftPath, change);
   const setSummary = (value: string) => update({ summary: value });
   const setDescription = (value: string) => update({ description: value });
-  const setAmend = (value: boolean) => update({ amend: value });
+  const setAmend = (value: boolean) => update({ amend: value, amendOf: undefined });
   const canCommit = summary.trim() !== "" && (amend || stagedCount > 0 || concludesMerge) && !blockedReason;
 
   // git's prepared message fills an empty box, once for each message: a box the user
@@ -73,14 +75,17 @@ export function CommitBox({
   const toggleAmend = async () => {
     const on = !amend;
     setAmend(on);
-    if (!on || summary.trim() !== "" || description.trim() !== "") return;
+    if (!on) return;
+    const empty = summary.trim() === "" && description.trim() === "";
     try {
-      const loaded = splitCommitMessage(await loadHeadMessage());
+      // The commit is kept even when the box keeps the user's text: it is the one the amend is for.
+      const head = await loadHeadMessage();
       const now = useCommitDrafts.getState().drafts[draftPath];
-      // Only into a box still empty: text typed meanwhile is the user's.
-      if (!now || (now.summary.trim() === "" && now.description.trim() === "")) {
-        useCommitDrafts.getState().updateDraft(draftPath, { summary: loaded.summary, description: loaded.description });
-      }
+      if (!now?.amend) return;
+      const loaded = splitCommitMessage(head.message);
+      // The message only into a box still empty: text typed meanwhile is the user's.
+      const fill = empty && now.summary.trim() === "" && now.description.trim() === "";
+      useCommitDrafts.getState().updateDraft(draftPath, fill ? { ...loaded, amendOf: head.hash } : { amendOf: head.hash });
     } catch {
       // A repository without commits has no message to load.
     }
@@ -90,7 +95,7 @@ export function CommitBox({
     if (!canCommit || isLoading) return;
     const message = commitMessage(summary, description);
     const committedIn = draftPath;
-    const outcome = await (amend ? onAmend : onCommit)(message);
+    const outcome = await (amend ? onAmend(message, amendOf) : onCommit(message));
     // A failed commit (a rejecting hook, say) keeps the text for another try.
     if (outcome === false) return;
     // The draft of the repository committed to, even when another is shown by now.

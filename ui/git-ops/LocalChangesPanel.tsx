@@ -143,7 +143,7 @@ export function LocalChangesPanel() {
       stagedCount={status?.staged.length ?? 0}
       onCommit={s.createCommit}
       onAmend={s.amendCommit}
-      loadHeadMessage={() => (repoPath ? apiGetHeadCommitMessage(repoPath) : Promise.resolve(""))}
+      loadHeadMessage={() => (repoPath ? apiGetHeadCommitMessage(repoPath) : Promise.reject(new Error("no repository")))}
       isLoading={s.isLoading}
       blockedReason={conflictCount > 0 ? t("localChanges.commitBlockedByConflicts", { count: conflictCount }) : null}
       concludesMerge={mergeAwaitsCommit}

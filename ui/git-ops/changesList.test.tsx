@@ -88,7 +88,7 @@ describe("CommitBox with conflicts left", () => {
         stagedCount={1}
         onCommit={vi.fn()}
         onAmend={vi.fn()}
-        loadHeadMessage={async () => ""}
+        loadHeadMessage={async () => ({ hash: "c1", message: "" })}
         isLoading={false}
         blockedReason="Resolve the conflicts first: 1 file(s) are still conflicted."
       />,

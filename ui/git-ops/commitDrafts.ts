@@ -11,6 +11,8 @@ export interface CommitDraft {
   summary: string;
   description: string;
   amend: boolean;
+  /** The commit whose message Amend loaded: the amend runs only while it is still the last commit. */
+  amendOf?: string;
 }
 
 export const EMPTY_DRAFT: CommitDraft = Object.freeze({ summary: "", description: "", amend: false });
@@ -27,7 +29,12 @@ const isEmpty = (d: CommitDraft) => d.summary === "" && d.description === "" && 
 function isDraft(value: unknown): value is CommitDraft {
   if (typeof value !== "object" || value === null) return false;
   const d = value as Record<string, unknown>;
-  return typeof d.summary === "string" && typeof d.description === "string" && typeof d.amend === "boolean";
+  return (
+    typeof d.summary === "string" &&
+    typeof d.description === "string" &&
+    typeof d.amend === "boolean" &&
+    (d.amendOf === undefined || typeof d.amendOf === "string")
+  );
 }
 
 /** The stored drafts that have the right shape; anything else in the file is left out. */

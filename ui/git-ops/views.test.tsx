@@ -29,7 +29,7 @@ afterEach(cleanup);
 describe("CommitBox", () => {
   beforeEach(() => useCommitDrafts.setState({ drafts: {} }));
   const setup = (onCommit: (m: string) => Promise<boolean>, stagedCount = 1) => {
-    const loadHeadMessage = vi.fn(async () => "Subject line\n\nBody text\nmore");
+    const loadHeadMessage = vi.fn(async () => ({ hash: "c1", message: "Subject line\n\nBody text\nmore" }));
     render(<CommitBox repoPath="/r" stagedCount={stagedCount} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={loadHeadMessage} isLoading={false} />);
     return {
       summary: screen.getByTestId("commit-summary") as HTMLInputElement,
@@ -70,6 +70,20 @@ describe("CommitBox", () => {
     expect(description.value).toBe("Body text\nmore");
     expect(button.disabled).toBe(false);
   });
+
+  it("amends the commit whose message it loaded, also when the box kept the user's text", async () => {
+    const onAmend = vi.fn(async () => true);
+    const loadHeadMessage = vi.fn(async () => ({ hash: "c1", message: "Old subject" }));
+    render(<CommitBox repoPath="/r" stagedCount={1} onCommit={vi.fn()} onAmend={onAmend} loadHeadMessage={loadHeadMessage} isLoading={false} />);
+    const summary = screen.getByTestId("commit-summary") as HTMLInputElement;
+    for (const typed of ["", "My own text"]) {
+      fireEvent.change(summary, { target: { value: typed } });
+      await act(async () => fireEvent.click(screen.getByTestId("commit-amend")));
+      expect(summary.value).toBe(typed || "Old subject");
+      await act(async () => fireEvent.click(screen.getByTestId("commit-button")));
+      expect(onAmend).toHaveBeenLastCalledWith(typed || "Old subject", "c1");
+    }
+  });
 });
 
 describe("CommitBox during a merge", () => {
@@ -98,7 +112,7 @@ describe("CommitBox during a merge", () => {
 describe("CommitBox drafts", () => {
   beforeEach(() => useCommitDrafts.setState({ drafts: {} }));
   const box = (repoPath: string, onCommit: (m: string) => Promise<boolean> = async () => true) => (
-    <CommitBox repoPath={repoPath} stagedCount={1} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={async () => ""} isLoading={false} />
+    <CommitBox repoPath={repoPath} stagedCount={1} onCommit={onCommit} onAmend={onCommit} loadHeadMessage={async () => ({ hash: "c1", message: "" })} isLoading={false} />
   );
   const summary = () => (screen.getByTestId("commit-summary") as HTMLInputElement).value;
 

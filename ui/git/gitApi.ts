@@ -21,6 +21,7 @@ import type {
   LocalFileDiffHead,
   FileWithChanges,
   FileWithChangesHead,
+  HeadMessage,
   ChangedLine,
   InTheWay,
   GraphCommit,
@@ -156,8 +157,10 @@ export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number
 export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
   call<null>("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiCreateCommit = (path: string, message: string) => call<Commit>("create_commit", { path, message });
-export const apiAmendCommit = (path: string, message: string) => call<Commit>("amend_commit", { path, message });
-export const apiGetHeadCommitMessage = (path: string) => call<string>("get_head_commit_message", { path });
+/** Refused while HEAD is not `expectedHead`, the commit whose message was loaded. */
+export const apiAmendCommit = (path: string, message: string, expectedHead?: string) =>
+  call<Commit>("amend_commit", { path, message, expectedHead });
+export const apiGetHeadCommitMessage = (path: string) => call<HeadMessage>("get_head_commit_message", { path });
 
 // Remotes.
 /**

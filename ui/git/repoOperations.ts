@@ -340,8 +340,13 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     createCommit: (message) =>
       change("createCommit", { failure: "localChanges.failedToCommit", busy: true }, (p) => git.apiCreateCommit(p, message), reselectAfterCommit),
-    amendCommit: (message) =>
-      change("amendCommit", { failure: "localChanges.failedToAmend", busy: true }, (p) => git.apiAmendCommit(p, message), reselectAfterCommit),
+    amendCommit: (message, expectedHead) =>
+      change(
+        "amendCommit",
+        { failure: "localChanges.failedToAmend", busy: true },
+        (p) => git.apiAmendCommit(p, message, expectedHead),
+        reselectAfterCommit,
+      ),
     addToGitignore: (pattern) =>
       changeQuietly("addToGitignore", { failure: "localChanges.failedToIgnore", busy: true }, (p) => git.apiAddToGitignore(p, pattern)),
     stashSingleFile: (filePath) =>

@@ -236,7 +236,8 @@ export interface RepoOperations {
   deleteUntrackedFiles(paths: string[]): Promise<void>;
   /** Resolves to true when the commit was made. */
   createCommit(message: string): Promise<boolean>;
-  amendCommit(message: string): Promise<boolean>;
+  /** Refused while the last commit is not `expectedHead` (the one whose message the box loaded). */
+  amendCommit(message: string, expectedHead?: string): Promise<boolean>;
   addToGitignore(pattern: string): Promise<void>;
   stashSingleFile(path: string): Promise<void>;
 

@@ -37,6 +37,12 @@ export interface Commit {
   parents: string[];
 }
 
+/** The last commit's full message and the commit it was read from. */
+export interface HeadMessage {
+  hash: string;
+  message: string;
+}
+
 export interface ShaRef {
   sha: string;
 }

@@ -9,6 +9,7 @@
 
 #include "commands/event_channel.hpp"
 #include "git/branch.hpp"
+#include "git/commit.hpp"
 #include "git/detached_head.hpp"
 #include "git/lfs.hpp"
 #include "git/records.hpp"
@@ -52,8 +53,8 @@ void discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_in
 
 // Commits.
 git::Commit create_commit(std::string path, std::string message);
-git::Commit amend_commit(std::string path, std::string message);
-std::string get_head_commit_message(std::string path);
+git::Commit amend_commit(std::string path, std::string message, std::optional<std::string> expected_head);
+git::HeadMessage get_head_commit_message(std::string path);
 
 // Stashes. `expected_hash`, when given, must be the commit of the entry at
 // `index` (as list_stashes gave it); otherwise the list changed and nothing is done.

@@ -10,12 +10,12 @@ git::Commit create_commit(std::string path, std::string message) {
     return take(git::commit_changes(path, message, false));
 }
 
-git::Commit amend_commit(std::string path, std::string message) {
+git::Commit amend_commit(std::string path, std::string message, std::optional<std::string> expected_head) {
     require_repository(path);
-    return take(git::commit_changes(path, message, true));
+    return take(git::commit_changes(path, message, true, expected_head));
 }
 
-std::string get_head_commit_message(std::string path) {
+git::HeadMessage get_head_commit_message(std::string path) {
     require_repository(path);
     return take(git::head_commit_message(path));
 }

@@ -25,7 +25,7 @@ constexpr CommandEntry git_ops_entries[] = {
                     "expectedLines">(),
     // Commits.
     writing_command<"create_commit", &commands::create_commit, "path", "message">(),
-    writing_command<"amend_commit", &commands::amend_commit, "path", "message">(),
+    writing_command<"amend_commit", &commands::amend_commit, "path", "message", "expectedHead">(),
     command<"get_head_commit_message", &commands::get_head_commit_message, "path">(),
     // Stashes.
     writing_command<"stash_changes", &commands::stash_changes, "path", "message", "includeUntracked">(),

@@ -31,12 +31,13 @@ TEST(GitOpsCommit, CreatesAmendsAndReadsBack) {
                   for (auto& [key, value] : root.items()) keys.push_back(key);
                   return keys;
               }());
-    EXPECT_EQ(call_ok("get_head_commit_message", Json{{"path", repo.path()}}), "Fix | parse | bars\n\nBody line");
+    EXPECT_EQ(call_ok("get_head_commit_message", Json{{"path", repo.path()}}),
+              (Json{{"hash", root["hash"]}, {"message", "Fix | parse | bars\n\nBody line"}}));
 
     Json amended = call_ok("amend_commit", Json{{"path", repo.path()}, {"message", "\n\nLeading blank lines"}});
     EXPECT_EQ(amended["parents"], Json::array());
     EXPECT_NE(amended["hash"], root["hash"]);
-    EXPECT_EQ(call_ok("get_head_commit_message", Json{{"path", repo.path()}}), "Leading blank lines");
+    EXPECT_EQ(call_ok("get_head_commit_message", Json{{"path", repo.path()}})["message"], "Leading blank lines");
 
     // A "|" in the author's name or address stays in its own field.
     Json barred;
@@ -137,6 +138,30 @@ TEST(GitOpsStash, PushesListsAndShowsEntries) {
     EXPECT_EQ(repo.read("new.txt"), "n\n");
     EXPECT_EQ(call_ok("list_stashes", at).size(), 1u);
     EXPECT_NE(call_error("drop_stash", Json{{"path", repo.path()}, {"index", 5}}), "");
+}
+
+// The amend rewrites only the commit whose message the box loaded: one made
+// meanwhile in a terminal keeps its message, and the amend says why it did not run.
+TEST(GitOpsCommit, AnAmendRefusesWhenHeadIsNoLongerTheCommitLoaded) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "First");
+    Json loaded = call_ok("get_head_commit_message", Json{{"path", repo.path()}});
+    const std::string outside = repo.commit_file("b.txt", "b\n", "Made in a terminal");
+    repo.write("c.txt", "c\n");
+    repo.git({"add", "c.txt"});
+    const Json amend{{"path", repo.path()}, {"message", "First, amended"}, {"expectedHead", loaded["hash"]}};
+
+    EXPECT_EQ(call_error("amend_commit", amend),
+              "The last commit is no longer the one whose message was loaded: a commit was made meanwhile. "
+              "Nothing was amended; turn Amend off and on to load the last commit again.");
+    EXPECT_EQ(repo.rev("HEAD"), outside);
+    EXPECT_EQ(repo.git({"log", "-1", "--format=%s"}), "Made in a terminal\n");
+
+    Json again = amend;
+    again["expectedHead"] = call_ok("get_head_commit_message", Json{{"path", repo.path()}})["hash"];
+    Json amended = call_ok("amend_commit", again);
+    EXPECT_EQ(amended["message"], "First, amended");
+    EXPECT_EQ(amended["parents"], Json({loaded["hash"]}));
 }
 
 }  // namespace
