@@ -12,8 +12,14 @@ export function withoutFixLabel(suggestion: string): string {
 
 /** A fence line as a Markdown reader takes it: up to three blanks, then three or more of one fence character. */
 const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
-/** The characters that start Markdown markup (emphasis, spans, links, pictures, headings, lists, tables): each is written escaped. */
-const MARKUP = /[\\`*_{}[\]()#+\-.!|~=]/g;
+/** The characters that start Markdown markup wherever they stand (emphasis, spans, links and their targets, pictures, tables, strikethrough): each is written escaped. */
+const MARKUP = /[\\`*_[\]()!|~]/g;
+/**
+ * The marks that start a block only at a line's start, after at most three blanks (headings, list items,
+ * setext underlines, thematic breaks): there the mark is escaped, and elsewhere, as in a date or a file
+ * name, it is plain text and stays as written.
+ */
+const BLOCK_START = /^( {0,3})(?:([#+\-=])|(\d{1,9})([.)]))/;
 
 /**
  * Prose with "&", "<" and ">" as entities and every other character that
@@ -26,7 +32,9 @@ function escapeProse(text: string): string {
     .replace(/&/g, "&amp;")
     .replace(/</g, "&lt;")
     .replace(/>/g, "&gt;")
-    .replace(MARKUP, (c) => `\\${c}`);
+    .replace(MARKUP, (c) => `\\${c}`)
+    .replace(BLOCK_START, (_all, blanks: string, mark?: string, digits?: string, end?: string) =>
+      mark ? `${blanks}\\${mark}` : `${blanks}${digits}\\${end}`);
 }
 
 interface Fence {

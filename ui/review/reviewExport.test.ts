@@ -5,6 +5,8 @@ vi.mock("../lib/invoke", () => ({ invoke: vi.fn(async () => null) }));
 
 import { buildHtmlReport, buildMarkdownReport, buildMarkdownSummary } from "./reviewExport";
 import { formatCost, formatTokenCount } from "./reviewFormat";
+import { escapeMarkdownText } from "./reportText";
+import { seededRandom } from "../secrets/testing/namedBindings";
 import type { ReviewRecord } from "./reviewTypes";
 
 const review: ReviewRecord = {
@@ -134,5 +136,30 @@ describe("review figures and reports", () => {
       }
     },
   );
+
+  // Prose the model wrote is plain text in a Markdown report: whatever marks it holds, a reader shows
+  // exactly its characters, and the marks that are markup only at a line's start stay as written elsewhere.
+  it("shows any prose as exactly its text, escaping a mark only where it would start markup", () => {
+    const random = seededRandom(20261218);
+    const pieces = ["a", "word", "2026-12-18", "src/auth.ts", "(x)", "{y}", "1.", "2)", "-", "+", "=", "#", "*", "_", "`", "~", "|",
+      "!", "[", "]", "<", ">", "&", "\\", ".", ":", "http://example.com/p.png", "&amp;", "\"", " ", " ", "  "];
+    const decode = (html: string) =>
+      html.replace(/<\/?p>|<br \/>/g, " ").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, '"').replace(/&amp;/g, "&");
+    const words = (text: string) => text.split(/\s+/).filter(Boolean).join(" ");
+    for (let round = 0; round < 3000; round += 1) {
+      const lines = Array.from({ length: 1 + Math.floor(random() * 4) }, () => {
+        const blanks = " ".repeat(Math.floor(random() * 4));
+        // Four blanks would make the line indented code, which shows its text as it stands anyway.
+        return blanks + Array.from({ length: 1 + Math.floor(random() * 6) }, () => pieces[Math.floor(random() * pieces.length)]).join("").trimStart();
+      }).filter((line) => !/^ {0,3}(`{3,}|~{3,})/.test(line));
+      const prose = lines.join("\n");
+      const html = micromark(escapeMarkdownText(prose));
+      expect(html.replace(/<\/?p>|<br \/>/g, ""), prose).not.toMatch(/<[a-z/]/i);
+      expect(words(decode(html)), prose).toBe(words(prose));
+    }
+    expect(escapeMarkdownText("Dated 2026-12-18 in src/auth.ts, v1.2, not {this}.\n- a list\n1. a step")).toBe(
+      "Dated 2026-12-18 in src/auth.ts, v1.2, not {this}.\n\\- a list\n1\\. a step",
+    );
+  });
 });
 
