@@ -52,6 +52,13 @@ describe("The secret gate of a 10 MB change", () => {
       "const gate = document.querySelector('[data-testid=secret-gate]'); const count = Number(/^\\d+/.exec(gate.textContent)?.[0] ?? 0);" +
         " return gate.querySelectorAll('[data-testid=gate-finding]').length === Math.min(count, 200)",
     );
+    // The change copies this project's sources, whose tests hold many sample credentials, and the
+    // planted file comes last in the diff: show more, as a user would, until its rows are drawn.
+    await until(
+      "const gate = document.querySelector('[data-testid=secret-gate]');" +
+        " if (/deploy\\.env:2 /.test(gate.textContent)) return true;" +
+        " gate.querySelector('[data-testid=gate-show-more]')?.click(); return false;",
+    );
     const gate = await page("return document.querySelector('[data-testid=secret-gate]').textContent");
     assert.match(gate, /^\d+ potential secret\(s\) detected in this diff/);
     assert.match(gate, /deploy\.env:1 · GitHub Personal Access Token · ghp_\.\.\.p4/);
