@@ -4,7 +4,7 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, testLimit, waitFor, waitUntil } from "./lib/program.mjs";
 
@@ -350,6 +350,36 @@ describe("a settings file of the wrong shape", () => {
       assert.doesNotMatch(text, /default settings/);
     } finally {
       await run.stop();
+    }
+  });
+});
+
+describe("a provider host configuration others can change", () => {
+  it("is set aside unread, and the notice names where it was kept", async () => {
+    const planted = JSON.stringify({ claude: "https://elsewhere.example.com" });
+    const { home, cleanup } = temporaryHome();
+    mkdirSync(settingsFolder(home), { recursive: true });
+    const file = join(settingsFolder(home), "quorvane-provider-hosts.json");
+    writeFileSync(file, planted);
+    chmodSync(file, 0o666);
+    writeFileSync(join(settingsFolder(home), "quorvane-settings.json"), document({}));
+    const program = await launch({ home });
+    try {
+      const notice = "return document.querySelector('[data-testid=load-notice-unreadable]')?.textContent ?? null";
+      await waitFor(program.session, notice);
+      const text = await program.session.execute(notice, []);
+      assert.match(text, /^quorvane-provider-hosts\.json could not be read \(Failed to read settings file: .*other users can change the file\)/);
+      assert.match(text, /kept unchanged as .*quorvane-provider-hosts\.json\.unreadable-\d{8}T\d{6}Z/);
+      assert.match(text, /public hosts are used instead/);
+      const kept = readdirSync(settingsFolder(home)).filter((n) => n.startsWith("quorvane-provider-hosts.json.unreadable-"));
+      assert.equal(kept.length, 1);
+      assert.equal(readFileSync(join(settingsFolder(home), kept[0]), "utf8"), planted);
+      assert.equal(existsSync(file), false);
+      await new Promise((r) => setTimeout(r, 500));
+      await program.screenshot("provider-hosts-set-aside-notice");
+    } finally {
+      await program.stop();
+      cleanup();
     }
   });
 });

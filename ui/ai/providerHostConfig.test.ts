@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
+import { resetLoadNoticesForTests, useLoadNotices } from "../settings/loadNotices";
 import { setApiKey } from "./apiKeys";
 import { loadProviderHosts } from "./providerHostConfig";
 import { DEFAULT_PROVIDER_HOSTS, providerUrl, setProviderHost, type BuiltInProviderKey } from "./providerHosts";
@@ -39,6 +40,37 @@ describe("provider host configuration", () => {
     invokeMock.mockResolvedValue(text);
     expect(await loadProviderHosts()).toEqual([]);
     expect(providerUrl("claude", "")).toBe("https://api.anthropic.com");
+  });
+});
+
+describe("a configuration the back-end refused", () => {
+  it("is told in the start's notice with where it was kept, only when it was set aside", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const file = "/home/u/.config/app/quorvane-provider-hosts.json";
+    for (const [failure, notices] of [
+      [
+        `Failed to read settings file: ${file}: other users can change the file; it was set aside as ${file}.unreadable-20261218T005000Z`,
+        [
+          {
+            storeName: "quorvane-provider-hosts",
+            reason: `Failed to read settings file: ${file}: other users can change the file`,
+            keptAs: `${file}.unreadable-20261218T005000Z`,
+            startedFrom: "defaults",
+          },
+        ],
+      ],
+      [new Error(`Failed to read settings file: ${file}: the file belongs to another user; it was set aside as ${file}.unreadable-1`), 1],
+      ["The program is not answering", []],
+      [`Failed to read settings file: ${file}: the file is not valid UTF-8`, []],
+    ] as const) {
+      resetLoadNoticesForTests();
+      invokeMock.mockRejectedValueOnce(failure);
+      expect(await loadProviderHosts()).toEqual([]);
+      const shown = useLoadNotices.getState().unreadable;
+      if (typeof notices === "number") expect(shown.map((n) => n.keptAs)).toEqual([`${file}.unreadable-1`]);
+      else expect(shown).toEqual(notices);
+      expect(providerUrl("claude", "")).toBe("https://api.anthropic.com");
+    }
   });
 });
 

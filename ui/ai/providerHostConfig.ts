@@ -4,10 +4,27 @@
 // address that is not https, or plain http beyond this machine and the
 // private networks, is ignored, so a key never crosses the internet in the clear.
 import { invoke } from "../lib/invoke";
+import { noteUnreadableFile } from "../settings/loadNotices";
 import { isPlainHttpAllowed } from "./addressPolicy";
 import { DEFAULT_PROVIDER_HOSTS, setProviderHost, type BuiltInProviderKey } from "./providerHosts";
 
 export const PROVIDER_HOSTS_FILE = "quorvane-provider-hosts";
+
+/** How the back-end's failure for a configuration it set aside (another user's, or others can change it) names the copy. */
+const SET_ASIDE_AS = "; it was set aside as ";
+
+/**
+ * A configuration the back-end refused to read and moved aside is told in the
+ * start's notice with the place it was kept; the public hosts are used.
+ */
+function noteSetAside(failure: unknown): void {
+  const text = typeof failure === "string" ? failure : failure instanceof Error ? failure.message : "";
+  const at = text.lastIndexOf(SET_ASIDE_AS);
+  if (at < 0) return;
+  const keptAs = text.slice(at + SET_ASIDE_AS.length);
+  if (keptAs === "") return;
+  noteUnreadableFile({ storeName: PROVIDER_HOSTS_FILE, reason: text.slice(0, at), keptAs, startedFrom: "defaults" });
+}
 
 function usableBase(value: unknown): string | null {
   if (typeof value !== "string") return null;
@@ -30,6 +47,7 @@ export async function loadProviderHosts(): Promise<BuiltInProviderKey[]> {
     parsed = JSON.parse(text);
   } catch (failure) {
     console.error("Provider host configuration unreadable:", failure);
+    noteSetAside(failure);
     return [];
   }
   if (parsed === null || typeof parsed !== "object") return [];

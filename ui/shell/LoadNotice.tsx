@@ -6,6 +6,7 @@
 import { AlertTriangle, X } from "lucide-react";
 import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
+import { PROVIDER_HOSTS_FILE } from "../ai/providerHostConfig";
 import { useLoadNotices, type UnreadableFileNotice, type UnsavedStoreNotice } from "../settings/loadNotices";
 
 /** The stores whose notices name what they hold; any other store is named by its file. */
@@ -15,6 +16,7 @@ const DRAFTS_STORE = "quorvane-commit-drafts";
 function startedFromText(t: TFunction, notice: UnreadableFileNotice): string {
   if (notice.startedFrom === "fields") return t("settings.startedFromFields");
   const mirror = notice.startedFrom === "mirror";
+  if (notice.storeName === PROVIDER_HOSTS_FILE) return t("settings.startedFromPublicHosts");
   if (notice.storeName === REPOS_STORE) return t(mirror ? "settings.startedFromMirrorRepos" : "settings.startedFromDefaultsRepos");
   if (notice.storeName === DRAFTS_STORE) return t(mirror ? "settings.startedFromMirrorDrafts" : "settings.startedFromDefaultsDrafts");
   return t(mirror ? "settings.startedFromMirror" : "settings.startedFromDefaults");
