@@ -1,32 +1,48 @@
-// Applies a finding's suggested code to the working file: the user checks the
-// line range and the replacement; the write is refused by the back-end when the
-// file changed since the dialog read it, so no later edit is overwritten.
+// Applies a finding's suggested code to the working file of the repository the
+// review was made in: the user checks the line range and the replacement; the
+// back-end refuses the write when the file changed since the dialog read it, or
+// no longer holds the reviewed code where the fix lands.
 import { Wrench, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import { invoke } from "../lib/invoke";
 import { useRepoStore } from "../git/repoStore";
-import { countLines, extractSuggestionCode, getLineContext, isLineInFile, replaceLineRange, textDigest } from "./fixText";
+import { diffNewSideLines } from "./diffText";
+import { countLines, extractSuggestionCode, getLineContext, holdsLinesAt, isLineInFile, replaceLineRange, textDigest } from "./fixText";
 import { useReviewStore } from "./reviewStore";
-import type { StoredReviewComment } from "./reviewTypes";
+import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
+
+/** The code a review saw where the edit lands: its lines, and the line of the file they must still stand at. */
+export interface ReviewedLines {
+  line: number;
+  text: string;
+}
 
 export const readRepoFileText = (repoPath: string, filePath: string) => invoke<string>("read_repo_file_text", { repoPath, filePath });
-export const writeRepoFileText = (repoPath: string, filePath: string, content: string, expectedSha256?: string) =>
-  invoke<null>("write_repo_file_text", { repoPath, filePath, content, ...(expectedSha256 ? { expectedSha256 } : {}) });
+export const writeRepoFileText = (repoPath: string, filePath: string, content: string, expectedSha256?: string, reviewed?: ReviewedLines) =>
+  invoke<null>("write_repo_file_text", {
+    repoPath,
+    filePath,
+    content,
+    ...(expectedSha256 ? { expectedSha256 } : {}),
+    ...(reviewed ? { reviewedLine: reviewed.line, reviewedText: reviewed.text } : {}),
+  });
 
 /** The replacement box's height in rows: one more than the code's lines, kept within 4..14. */
 export const replacementRows = (code: string) => Math.min(14, Math.max(4, countLines(code) + 1));
 
 export interface ApplyFixDialogProps {
   comment: StoredReviewComment;
-  repoPath: string;
+  /** The review the finding belongs to: its repository is the one written, its diff the code the fix was made for. */
+  review: Pick<ReviewRecord, "repoPath" | "reviewedDiff">;
   onClose: () => void;
   onApplied?: (filePath: string) => void;
 }
 
-export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyFixDialogProps) {
+export function ApplyFixDialog({ comment, review, onClose, onApplied }: ApplyFixDialogProps) {
   const { t } = useTranslation();
+  const { repoPath } = review;
   const [fileText, setFileText] = useState<string | null>(null);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [applyError, setApplyError] = useState<string | null>(null);
@@ -66,12 +82,21 @@ export function ApplyFixDialog({ comment, repoPath, onClose, onApplied }: ApplyF
     if (!valid || fileText === null) return;
     setApplying(true);
     setApplyError(null);
+    const seen = review.reviewedDiff ? diffNewSideLines(review.reviewedDiff, comment.filePath, comment.lineStart, Math.max(comment.lineEnd, comment.lineStart)) : null;
+    const reviewed = seen === null ? undefined : { line: start, text: seen };
     try {
+      if (reviewed && !holdsLinesAt(fileText, reviewed.line, reviewed.text)) {
+        setApplyError(t("applyFix.reviewedCodeChanged", { line: reviewed.line }));
+        return;
+      }
       const content = replaceLineRange(fileText, start, end, code);
-      await writeRepoFileText(repoPath, comment.filePath, content, await textDigest(fileText));
+      await writeRepoFileText(repoPath, comment.filePath, content, await textDigest(fileText), reviewed);
       useReviewStore.getState().markCommentApplied(comment.id);
-      await useRepoStore.getState().fetchWorkingDirStatus();
-      void useRepoStore.getState().selectLocalFile(comment.filePath, "unstaged");
+      // The window shows the written file only when the reviewed repository is the one in view.
+      if (useRepoStore.getState().currentRepo?.path === repoPath) {
+        await useRepoStore.getState().fetchWorkingDirStatus();
+        void useRepoStore.getState().selectLocalFile(comment.filePath, "unstaged");
+      }
       onApplied?.(comment.filePath);
       onClose();
     } catch (failure) {

@@ -66,7 +66,7 @@ beforeEach(() => {
     selectedCommits: [],
     commits: [],
   });
-  useReviewStore.setState({ currentReview: null, isReviewing: false, reviewActivity: [], reviewContext: "", sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 } });
+  useReviewStore.setState({ currentReview: null, reviewsByRepo: {}, isReviewing: false, reviewActivity: [], reviewContext: "", sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 } });
   useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false });
   useChatStore.setState({ messages: [], isResponding: false, inputText: "" });
 });
@@ -280,7 +280,7 @@ describe("apply-fix dialog", () => {
   ])("sizes the replacement box for %i line(s) to %i rows, under the hint that nothing is written before Apply", async (lines, rows) => {
     const code = Array.from({ length: lines }, (_, i) => `line ${i + 1};`).join("\n");
     const comment = { id: "c1", dismissed: false, filePath: "src/auth.ts", lineStart: 2, lineEnd: 2, severity: "warning" as const, message: "m", suggestion: "```ts\n" + code + "\n```" };
-    render(<ApplyFixDialog comment={comment} repoPath="/r" onClose={() => {}} />);
+    render(<ApplyFixDialog comment={comment} review={{ repoPath: "/r" }} onClose={() => {}} />);
     const box = (await screen.findByTestId("apply-fix-code")) as HTMLTextAreaElement;
     expect(box.value).toBe(code);
     expect(box.getAttribute("rows")).toBe(String(rows));
@@ -289,5 +289,76 @@ describe("apply-fix dialog", () => {
     const footer = screen.getByTestId("apply-fix-copy").parentElement!;
     expect(footer.firstElementChild).toBe(screen.getByTestId("apply-fix-copy"));
     expect(within(screen.getByTestId("apply-fix-actions")).getAllByRole("button").map((b) => b.textContent)).toEqual(["Cancel", "Apply"]);
+  });
+});
+
+describe("a review belongs to the repository it was made in", () => {
+  const OTHER = { id: "/other", name: "other", path: "/other" } as never;
+  const showRepo = (repo: never) => act(async () => useRepoStore.setState({ currentRepo: repo }));
+
+  it("keeps each repository's review, shows the one in view, and files a dismissal under that review's repository", async () => {
+    await runReview();
+    const written: { repoPath: string; rules: string[] }[] = [];
+    handlers.write_quorvane_config = (args) => (written.push({ repoPath: args.repoPath, rules: args.config.ignoreRules }), null);
+    await showRepo(OTHER);
+    expect(screen.queryByTestId("review-results")).toBeNull();
+    expect(screen.queryByTestId("finding-card")).toBeNull();
+
+    // A review of the other repository, then back: each repository shows its own.
+    providerReplies = [REVIEW];
+    const start = await screen.findByTestId("start-review");
+    await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(start);
+    const otherResults = await screen.findByTestId("review-results");
+    expect(useReviewStore.getState().currentReview!.repoPath).toBe("/other");
+    fireEvent.click(within(otherResults).getAllByTestId("finding-dismiss-menu")[0]);
+    fireEvent.click(screen.getByTestId("dismiss-repo"));
+    await waitFor(() => expect(written).toHaveLength(1));
+    await showRepo({ id: "/r", name: "demo", path: "/r" } as never);
+    const results = await screen.findByTestId("review-results");
+    expect(within(results).getAllByTestId("finding-card")).toHaveLength(2);
+    fireEvent.click(within(results).getAllByTestId("finding-dismiss-menu")[0]);
+    fireEvent.click(screen.getByTestId("dismiss-repo"));
+    await waitFor(() => expect(written).toHaveLength(2));
+    expect(written.map((w) => w.repoPath)).toEqual(["/other", "/r"]);
+    // The other repository's review kept its own dismissal.
+    expect(useReviewStore.getState().reviewsByRepo["/other"].comments[0].dismissed).toBe(true);
+  });
+
+  it("writes the fix into the reviewed repository even when another one came into view with the dialog open", async () => {
+    const results = await runReview();
+    const writes: Record<string, any>[] = [];
+    handlers.write_repo_file_text = (args) => (writes.push(args), null);
+    const reads: string[] = [];
+    handlers.read_repo_file_text = (args) => (reads.push(args.repoPath), FILE);
+    fireEvent.click(within(results).getAllByTestId("finding-apply")[0]);
+    const apply = await screen.findByTestId("apply-fix-apply");
+    await waitFor(() => expect((apply as HTMLButtonElement).disabled).toBe(false));
+    await showRepo(OTHER);
+    const statusReads = () => invokeMock.mock.calls.filter(([cmd]) => cmd === "get_working_dir_status").length;
+    const before = statusReads();
+    await act(async () => fireEvent.click(screen.getByTestId("apply-fix-apply")));
+    await waitFor(() => expect(writes).toHaveLength(1));
+    expect(reads).toEqual(["/r"]);
+    expect(writes[0]).toMatchObject({ repoPath: "/r", filePath: "src/auth.ts", reviewedLine: 2, reviewedText: "  if (!token) return true;" });
+    expect(useReviewStore.getState().reviewsByRepo["/r"].comments[0].applied).toBe(true);
+    // The repository in view is not the one written: its file list is not touched for it.
+    expect(statusReads()).toBe(before);
+  });
+
+  it("refuses the fix, writing nothing, when the file no longer holds the reviewed code where it lands", async () => {
+    const results = await runReview();
+    const writes: Record<string, any>[] = [];
+    handlers.write_repo_file_text = (args) => (writes.push(args), null);
+    handlers.read_repo_file_text = () => FILE.replace("return true;", "return null;");
+    fireEvent.click(within(results).getAllByTestId("finding-apply")[0]);
+    const apply = await screen.findByTestId("apply-fix-apply");
+    await waitFor(() => expect((apply as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(apply);
+    expect((await screen.findByTestId("apply-fix-error")).textContent).toBe(
+      "Could not apply the fix: The file no longer holds the reviewed code at line 2. Nothing was written: review the change again or adjust the line range.",
+    );
+    expect(writes).toEqual([]);
+    expect(useReviewStore.getState().currentReview!.comments[0].applied).toBeFalsy();
   });
 });

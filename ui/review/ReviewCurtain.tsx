@@ -17,7 +17,7 @@ import { cancelPendingReview, cancelRunningReview, redactAndReview, setRedactDis
 import { ReviewPanel } from "./ReviewPanel";
 import { SecretGate } from "./SecretGate";
 import { useReviewStore } from "./reviewStore";
-import type { ReviewScope, ReviewScopeType, StoredReviewComment } from "./reviewTypes";
+import type { ReviewRecord, ReviewScope, ReviewScopeType, StoredReviewComment } from "./reviewTypes";
 import { scopeHasContent, useProviderConfigured, useScopeSummary, type ScopeCounts } from "./reviewScopeState";
 
 export interface ReviewCurtainProps {
@@ -58,7 +58,8 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
   const [profileId, setProfileId] = useState("standard");
   const [profileMenu, setProfileMenu] = useState(false);
   const [collapsed, setCollapsed] = useState(false);
-  const [fixing, setFixing] = useState<StoredReviewComment | null>(null);
+  // The finding with the review it came from, held while the dialog is open even if another repository comes into view.
+  const [fixing, setFixing] = useState<{ comment: StoredReviewComment; review: ReviewRecord } | null>(null);
   const menuRef = useRef<HTMLDivElement>(null);
   const lastReviewId = useRef<string | null>(null);
 
@@ -73,8 +74,10 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
   }, [requestedScope, isReviewing]);
   useEffect(() => {
     if (review && review.id !== lastReviewId.current) setCollapsed(true);
+    // A repository without a review of its own comes into view (or the review was cleared): its setup shows.
+    else if (!review && !isReviewing) setCollapsed(false);
     lastReviewId.current = review?.id ?? null;
-  }, [review]);
+  }, [review, isReviewing]);
   useEffect(() => {
     if (!profileMenu) return;
     const close = (e: MouseEvent) => {
@@ -333,9 +336,9 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
         </div>
       )}
 
-      <ReviewPanel onOpenSettings={onOpenSettings} onApplyFix={setFixing} />
+      <ReviewPanel onOpenSettings={onOpenSettings} onApplyFix={(comment, of) => setFixing({ comment, review: of })} />
       {/* Above the whole window: the curtain's own transform would otherwise hold it inside. */}
-      {fixing && repo && createPortal(<ApplyFixDialog comment={fixing} repoPath={repo.path} onClose={() => setFixing(null)} />, document.body)}
+      {fixing && createPortal(<ApplyFixDialog comment={fixing.comment} review={fixing.review} onClose={() => setFixing(null)} />, document.body)}
     </aside>
   );
 }

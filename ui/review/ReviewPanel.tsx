@@ -7,7 +7,6 @@ import { errorText } from "../controls/errorText";
 import i18n from "../i18n";
 import { readRepoConfig, writeRepoConfig } from "../git/gitApi";
 import type { QuorvaneConfig } from "../git/types";
-import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
 import { MarkdownView } from "../controls/MarkdownView";
 import { isUassetPath } from "../uasset/blueprintWindow";
@@ -21,7 +20,7 @@ import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
 
 export interface ReviewPanelProps {
   onOpenSettings: (tab?: string) => void;
-  onApplyFix?: (comment: StoredReviewComment) => void;
+  onApplyFix?: (comment: StoredReviewComment, review: ReviewRecord) => void;
 }
 
 export function ReviewSummaryCard({ totalComments, critical, warnings, info, suggestions }: { totalComments: number; critical: number; warnings: number; info: number; suggestions: number }) {
@@ -145,10 +144,9 @@ function ChatInput() {
   );
 }
 
-async function dismissForRepo(comment: StoredReviewComment): Promise<void> {
-  const repoPath = useRepoStore.getState().currentRepo?.path;
+/** The rule goes into the configuration of the repository the review was made in. */
+async function dismissForRepo(comment: StoredReviewComment, repoPath: string): Promise<void> {
   const chat = useChatStore.getState();
-  if (!repoPath) return;
   const rule = dismissRuleText(comment.message);
   try {
     const config = (await readRepoConfig(repoPath)) ?? ({ ignoreRules: [], defaultProfile: null, defaultFocusAreas: [] } as unknown as QuorvaneConfig);
@@ -177,7 +175,6 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
   const selected = useReviewStore((s) => s.selectedComment);
   const messages = useChatStore((s) => s.messages);
   const responding = useChatStore((s) => s.isResponding);
-  const hasRepo = useRepoStore((s) => !!s.currentRepo);
   const [tab, setTab] = useState<"findings" | "qa">("findings");
   const end = useRef<HTMLDivElement>(null);
   useEffect(() => setTab("findings"), [review?.id]);
@@ -269,9 +266,9 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
                 comment={comment}
                 isSelected={selected?.id === comment.id}
                 onSelect={() => useReviewStore.getState().setSelectedComment(comment)}
-                onApply={hasRepo && comment.suggestion && !comment.applied && !isUassetPath(comment.filePath) && onApplyFix ? () => onApplyFix(comment) : undefined}
+                onApply={comment.suggestion && !comment.applied && !isUassetPath(comment.filePath) && onApplyFix ? () => onApplyFix(comment, review) : undefined}
                 onDismiss={() => useReviewStore.getState().dismissComment(comment.id)}
-                onDismissForRepo={hasRepo ? () => void dismissForRepo(comment) : undefined}
+                onDismissForRepo={() => void dismissForRepo(comment, review.repoPath)}
                 onDismissGlobal={() => dismissGlobal(comment)}
                 onAsk={() => void askAboutFinding(comment)}
               />

@@ -116,7 +116,7 @@ describe.skipIf(!hasInvokeCommand)("Claude Code reviews through the real back-en
     backend = realBackend(invokeMock, { env: { ...process.env, PATH: `${bin}:${process.env.PATH}`, HOME: bin } });
     rmSync(join(bin, "hang"), { force: true });
     useSettingsStore.setState({ ...defaultSettings(), activeProvider: "claude-cli" });
-    useReviewStore.setState({ currentReview: null, reviewActivity: [], reviewContext: "", isReviewing: false });
+    useReviewStore.setState({ currentReview: null, reviewsByRepo: {}, reviewActivity: [], reviewContext: "", isReviewing: false });
     useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false });
     useRepoStore.setState({ currentRepo: { id: repo.path, name: "repo", path: repo.path } as never });
   });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { diffToUnifiedText, extractDiffFilePaths } from "./diffText";
+import { diffNewSideLines, diffToUnifiedText, extractDiffFilePaths } from "./diffText";
 
 describe("extractDiffFilePaths", () => {
   it.each([
@@ -21,5 +21,39 @@ describe("diffToUnifiedText", () => {
     ] };
     const text = diffToUnifiedText({ files: [{ path: "x", hunks: [hunk] }, { path: "y", hunks: [] }] } as never);
     expect(text).toBe("diff --git a/x b/x\n--- a/x\n+++ b/x\n@@ -1,1 +1,2 @@\n-a\n+b\n c\n\ndiff --git a/y b/y\n--- a/y\n+++ b/y");
+  });
+});
+
+describe("the new side's lines of a file in a review's diff", () => {
+  const diff = [
+    "diff --git a/a.ts b/a.ts",
+    "--- a/a.ts",
+    "+++ b/a.ts",
+    "@@ -1,4 +1,3 @@",
+    " one",
+    "-two",
+    "++++ added, looks like a header",
+    " three",
+    "-four",
+    "@@ -10 +10,2 @@",
+    " ten\r",
+    "+eleven",
+    "\\ No newline at end of file",
+    "diff --git a/b.ts b/b.ts",
+    "--- a/b.ts",
+    "+++ b/b.ts",
+    "@@ -1 +1 @@",
+    "-x",
+    "+y",
+  ].join("\n");
+  it.each([
+    ["a.ts", 1, 3, "one\n+++ added, looks like a header\nthree"],
+    ["a.ts", 10, 11, "ten\neleven"],
+    ["a.ts", 3, 4, null],
+    ["a.ts", 5, 5, null],
+    ["b.ts", 1, 1, "y"],
+    ["c.ts", 1, 1, null],
+  ])("%s lines %i..%i", (file, first, last, expected) => {
+    expect(diffNewSideLines(diff, file, first, last)).toBe(expected);
   });
 });

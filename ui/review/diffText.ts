@@ -39,3 +39,47 @@ export function extractDiffFilePaths(diff: string): string[] {
   }
   return paths;
 }
+
+const HUNK_HEADER = /^@@ -\d+(?:,(\d+))? \+(\d+)(?:,(\d+))? @@/;
+
+/**
+ * The new side's text of lines `first`..`last` of `filePath` as the diff shows
+ * them, joined by "\n"; null when the diff does not show every one of them.
+ */
+export function diffNewSideLines(diff: string, filePath: string, first: number, last: number): string | null {
+  const found = new Map<number, string>();
+  let inFile = false;
+  let oldLeft = 0;
+  let newLeft = 0;
+  let line = 0;
+  for (const raw of diff.split("\n")) {
+    if (oldLeft > 0 || newLeft > 0) {
+      if (raw.startsWith("\\")) continue;
+      const mark = raw[0];
+      const text = raw.slice(1).replace(/\r$/, "");
+      if (mark === "-") oldLeft -= 1;
+      else {
+        if (inFile && line >= first && line <= last) found.set(line, text);
+        line += 1;
+        newLeft -= 1;
+        if (mark !== "+") oldLeft -= 1;
+      }
+      continue;
+    }
+    if (raw.startsWith("+++ ")) inFile = raw.slice(4).replace(/\r$/, "") === `b/${filePath}`;
+    else if (raw.startsWith(FILE_HEADER)) inFile = false;
+    const hunk = HUNK_HEADER.exec(raw);
+    if (hunk) {
+      oldLeft = hunk[1] === undefined ? 1 : Number(hunk[1]);
+      line = Number(hunk[2]);
+      newLeft = hunk[3] === undefined ? 1 : Number(hunk[3]);
+    }
+  }
+  const lines: string[] = [];
+  for (let at = first; at <= last; at += 1) {
+    const text = found.get(at);
+    if (text === undefined) return null;
+    lines.push(text);
+  }
+  return lines.length > 0 ? lines.join("\n") : null;
+}

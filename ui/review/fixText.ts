@@ -63,3 +63,10 @@ export async function textDigest(text: string): Promise<string> {
   const hash = await crypto.subtle.digest("SHA-256", bytes);
   return [...new Uint8Array(hash)].map((b) => b.toString(16).padStart(2, "0")).join("");
 }
+
+/** Whether the text holds `expected`'s lines ("\n"-joined) from line `start` on, line endings aside. */
+export function holdsLinesAt(text: string, start: number, expected: string): boolean {
+  const lines = linesOf(text);
+  const wanted = expected.split("\n");
+  return Number.isInteger(start) && start >= 1 && wanted.every((line, i) => lines[start - 1 + i] === line);
+}

@@ -6,6 +6,7 @@ import { useChatStore } from "./chatStore";
 import { askQuestion } from "./followUpChat";
 import { useReviewGateStore } from "./reviewPipeline";
 import { reviewService } from "./reviewService";
+import { useReviewStore } from "./reviewStore";
 
 const repo = { id: "r", name: "game", path: "/repos/game", currentBranch: "main", lastOpened: new Date() };
 
@@ -14,6 +15,7 @@ describe("follow-up questions", () => {
     vi.restoreAllMocks();
     useChatStore.setState({ messages: [], isResponding: false });
     useRepoStore.setState({ currentRepo: repo as never });
+    useReviewStore.getState().setCurrentReview({ id: "rv", repoPath: repo.path, comments: [], summary: { text: "" } } as never);
   });
 
   it.each([

@@ -1,7 +1,6 @@
 // The follow-up chat of the review panel: suggestions after a review, free
 // questions, quick actions and questions about one finding.
 import i18n from "../i18n";
-import { useRepoStore } from "../git/repoStore";
 import { redactFoundSecrets } from "../secrets/secretScanner";
 import { workingTreeSecretValues } from "../ai/workingTreeSecrets";
 import { useChatStore, type QuickAction } from "./chatStore";
@@ -38,7 +37,7 @@ export async function askQuestion(question: string, replyActions?: readonly Quic
   const { context } = useChatStore.getState();
   // After a redacted review the model may not read the repository, where the values still are.
   const gate = useReviewGateStore.getState();
-  const repoPath = gate.lastReviewRedacted ? undefined : useRepoStore.getState().currentRepo?.path;
+  const repoPath = gate.lastReviewRedacted ? undefined : review?.repoPath;
   // A question or an earlier answer can carry a secret too: every text is scanned before it leaves.
   const known = [...gate.lastRedactedValues, ...workingTreeSecretValues()];
   const clean = (text: string) => redactFoundSecrets(text, known);

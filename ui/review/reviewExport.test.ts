@@ -12,6 +12,7 @@ import type { ReviewRecord } from "./reviewTypes";
 const review: ReviewRecord = {
   id: "r1",
   createdAt: new Date("2024-05-01T10:00:00Z"),
+  repoPath: "/r",
   provider: "claude",
   profile: "standard",
   scope: { type: "local" },

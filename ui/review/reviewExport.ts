@@ -149,8 +149,10 @@ export function buildHtmlReport(review: ReviewRecord, website = PRODUCT_WEBSITE)
 export async function exportReview(review: ReviewRecord): Promise<string | null> {
   const repoState = useRepoStore.getState();
   const date = new Date().toISOString().slice(0, 10);
-  const branch = repoState.branches.find((b) => b.isCurrent && !b.isRemote)?.name ?? "unknown";
-  const repository = repoState.currentRepo?.name ?? "repo";
+  // The name is the reviewed repository's, also when another one is in view.
+  const inView = repoState.currentRepo?.path === review.repoPath ? repoState.currentRepo : null;
+  const branch = (inView && repoState.branches.find((b) => b.isCurrent && !b.isRemote)?.name) || "unknown";
+  const repository = inView?.name ?? (review.repoPath.split(/[\\/]/).filter(Boolean).pop() || "repo");
   const path = await invoke<string | null>("plugin:dialog|save", {
     defaultPath: `Review-${repository}-${branch}-${date}.md`,
     filters: [

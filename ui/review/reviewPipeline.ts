@@ -134,11 +134,22 @@ function countOf(result: ReviewResult, severity: Severity): number {
   return result.comments.filter((c) => c.severity === severity).length;
 }
 
-function recordOf(result: ReviewResult, options: StartReviewOptions, redactedCount: number, dismissed: readonly SecretFinding[]): ReviewRecord {
+function recordOf(
+  result: ReviewResult,
+  options: StartReviewOptions,
+  input: ReviewInput,
+  reviewedDiff: string,
+  redactedCount: number,
+  dismissed: readonly SecretFinding[],
+): ReviewRecord {
   const active = useSettingsStore.getState().activeProvider;
   const record: ReviewRecord = {
     id: crypto.randomUUID(),
     createdAt: new Date(),
+    repoPath: options.repoPath,
+    oldRev: input.oldRev,
+    newRev: input.newRev,
+    reviewedDiff,
     provider: active === "claude-cli" || active === "claude-api" ? "claude" : active,
     profile: options.profile,
     scope: options.scope,
@@ -167,6 +178,7 @@ export async function runReview(
   redactedValues: string[] = [],
   redactedCount = 0,
   dismissed: readonly SecretFinding[] = [],
+  reviewedDiff: string = input.diff,
 ): Promise<ReviewRecord> {
   const settings = useSettingsStore.getState();
   const reviewStore = useReviewStore.getState();
@@ -189,7 +201,7 @@ export async function runReview(
   const result = await reviewService.reviewCode(request);
   // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
   stopIfCancelled(generation);
-  const record = recordOf(result, options, redactedCount, dismissed);
+  const record = recordOf(result, options, input, reviewedDiff, redactedCount, dismissed);
   useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0, lastRedactedValues: redactedValues });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
   reviewStore.setCurrentReview(record);
@@ -259,7 +271,7 @@ export async function redactAndReview(): Promise<void> {
     const { input, values } =
       redacted.length > 0 ? await offMainThread("redactReviewInput", pending.input, redacted) : { input: pending.input, values: [] };
     stopIfCancelled(generation);
-    await runReview(pending.options, input, values, redacted.length, sentAsIs);
+    await runReview(pending.options, input, values, redacted.length, sentAsIs, pending.input.diff);
   });
 }
 

@@ -105,7 +105,7 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
     invokeMock.mockReset();
     backend = realBackend(invokeMock);
     for (const server of Object.values(servers)) server.requests.length = 0;
-    useReviewStore.setState({ currentReview: null, reviewActivity: [], reviewContext: "", isReviewing: false });
+    useReviewStore.setState({ currentReview: null, reviewsByRepo: {}, reviewActivity: [], reviewContext: "", isReviewing: false });
     useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false });
     useRepoStore.setState({ currentRepo: { id: repo.path, name: "repo", path: repo.path } as never });
   });

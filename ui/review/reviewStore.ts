@@ -1,6 +1,8 @@
-// The current review, its progress texts, the developer notes and the
-// session's usage totals. In memory only: closing the program forgets them.
+// The reviews of each repository, the one of the repository in view, the
+// progress texts, the developer notes and the session's usage totals. In memory
+// only: closing the program forgets them.
 import { create } from "zustand";
+import { useRepoStore } from "../git/repoStore";
 import type { ReviewRecord, ReviewScopeType, StoredReviewComment } from "./reviewTypes";
 
 export const MAX_REVIEW_ACTIVITY = 50;
@@ -12,7 +14,13 @@ export interface SessionStats {
 }
 
 interface ReviewState {
+  /** The review of the repository in view. */
   currentReview: ReviewRecord | null;
+  /** Each repository's last review, by repository path. */
+  reviewsByRepo: Record<string, ReviewRecord>;
+  repoInView: string | null;
+  /** Another repository came into view: its own review (or none) is shown. */
+  showRepository(repoPath: string | null): void;
   isReviewing: boolean;
   reviewActivity: string[];
   sessionStats: SessionStats;
@@ -28,6 +36,7 @@ interface ReviewState {
   dismissComment(id: string): void;
   markCommentApplied(id: string): void;
   setSelectedComment(comment: StoredReviewComment | null): void;
+  /** Forgets the review of the repository in view. */
   clearReview(): void;
   setReviewContext(text: string): void;
   clearReviewContext(): void;
@@ -36,13 +45,41 @@ interface ReviewState {
   addFailedExchangeToSessionStats(tokens: number, cost: number): void;
 }
 
-function updateComment(review: ReviewRecord | null, id: string, patch: Partial<StoredReviewComment>): ReviewRecord | null {
-  if (!review) return review;
-  return { ...review, comments: review.comments.map((c) => (c.id === id ? { ...c, ...patch } : c)) };
+type Reviews = Pick<ReviewState, "currentReview" | "reviewsByRepo" | "repoInView">;
+
+/** The finding patched in the review that holds it, whichever repository that is. */
+function updateComment(s: Reviews, id: string, patch: Partial<StoredReviewComment>): Partial<Reviews> {
+  const reviewsByRepo = { ...s.reviewsByRepo };
+  for (const [path, review] of Object.entries(reviewsByRepo)) {
+    if (review.comments.some((c) => c.id === id))
+      reviewsByRepo[path] = { ...review, comments: review.comments.map((c) => (c.id === id ? { ...c, ...patch } : c)) };
+  }
+  return { reviewsByRepo, currentReview: s.repoInView === null ? null : (reviewsByRepo[s.repoInView] ?? null) };
+}
+
+/** Files a review under its own repository; it shows only while that repository is in view. */
+function fileReview(s: Reviews, review: ReviewRecord): Partial<Reviews> {
+  const reviewsByRepo = { ...s.reviewsByRepo, [review.repoPath]: review };
+  return { reviewsByRepo, currentReview: s.repoInView === null ? null : (reviewsByRepo[s.repoInView] ?? null) };
+}
+
+function withoutRepo(reviews: Record<string, ReviewRecord>, repoPath: string | null): Record<string, ReviewRecord> {
+  if (repoPath === null || !(repoPath in reviews)) return reviews;
+  const rest = { ...reviews };
+  delete rest[repoPath];
+  return rest;
 }
 
 export const useReviewStore = create<ReviewState>()((set) => ({
   currentReview: null,
+  reviewsByRepo: {},
+  repoInView: useRepoStore.getState().currentRepo?.path ?? null,
+  showRepository: (repoInView) =>
+    set((s) =>
+      s.repoInView === repoInView
+        ? {}
+        : { repoInView, currentReview: repoInView === null ? null : (s.reviewsByRepo[repoInView] ?? null), selectedComment: null },
+    ),
   isReviewing: false,
   reviewActivity: [],
   sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 },
@@ -50,14 +87,15 @@ export const useReviewStore = create<ReviewState>()((set) => ({
   reviewContext: "",
   requestedScope: null,
   requestReviewScope: (requestedScope) => set({ requestedScope }),
-  setCurrentReview: (currentReview) => set({ currentReview }),
+  setCurrentReview: (review) =>
+    set((s) => (review ? fileReview(s, review) : { currentReview: null, reviewsByRepo: withoutRepo(s.reviewsByRepo, s.repoInView) })),
   setIsReviewing: (isReviewing) => set({ isReviewing }),
   appendReviewActivity: (text) => set((s) => ({ reviewActivity: [...s.reviewActivity, text].slice(-MAX_REVIEW_ACTIVITY) })),
   clearReviewActivity: () => set({ reviewActivity: [] }),
-  dismissComment: (id) => set((s) => ({ currentReview: updateComment(s.currentReview, id, { dismissed: true }) })),
-  markCommentApplied: (id) => set((s) => ({ currentReview: updateComment(s.currentReview, id, { applied: true }) })),
+  dismissComment: (id) => set((s) => updateComment(s, id, { dismissed: true })),
+  markCommentApplied: (id) => set((s) => updateComment(s, id, { applied: true })),
   setSelectedComment: (selectedComment) => set({ selectedComment }),
-  clearReview: () => set({ currentReview: null, selectedComment: null }),
+  clearReview: () => set((s) => ({ currentReview: null, selectedComment: null, reviewsByRepo: withoutRepo(s.reviewsByRepo, s.repoInView) })),
   setReviewContext: (reviewContext) => set({ reviewContext }),
   clearReviewContext: () => set({ reviewContext: "" }),
   addToSessionStats: (tokens, cost) =>
@@ -77,3 +115,5 @@ export const useReviewStore = create<ReviewState>()((set) => ({
       },
     })),
 }));
+
+useRepoStore.subscribe((state) => useReviewStore.getState().showRepository(state.currentRepo?.path ?? null));

@@ -28,6 +28,13 @@ export interface ReviewSummary {
 export interface ReviewRecord {
   id: string;
   createdAt: Date;
+  /** The repository the review was made in: every action on its findings works there, whatever is in view. */
+  repoPath: string;
+  /** The revisions the diff compared; null stands for the index or the working tree. */
+  oldRev?: string | null;
+  newRev?: string | null;
+  /** The diff as it was read for the review, before any redaction: the text the findings speak of. */
+  reviewedDiff?: string;
   provider: string;
   profile: string;
   scope: ReviewScope;

@@ -98,7 +98,7 @@ describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up s
     invokeMock.mockReset();
     realBackend(invokeMock, { env: { ...process.env, PATH: `${bin}:${process.env.PATH}`, HOME: bin } });
     for (const server of Object.values(servers)) server.requests.length = 0;
-    useReviewStore.setState({ currentReview: null, reviewActivity: [], reviewContext: "", isReviewing: false });
+    useReviewStore.setState({ currentReview: null, reviewsByRepo: {}, reviewActivity: [], reviewContext: "", isReviewing: false });
     useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false, lastRedactedValues: [] });
   });
 

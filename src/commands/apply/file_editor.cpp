@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "commands/command_checks.hpp"
 #include "commands/path_arguments.hpp"
@@ -70,6 +72,26 @@ std::string read_edited_bytes(const EditedFile& file, const std::string& file_pa
     return std::move(read.bytes);
 }
 
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+        if (end == std::string_view::npos) return lines;
+        at = end + 1;
+    }
+}
+
+// Whether `text` holds `expected`'s lines from line `first` (1-based) on; a line
+// ending in a carriage return matches the same line without it.
+bool holds_lines_at(std::string_view text, std::uint32_t first, std::string_view expected) {
+    const auto actual = lines_of(text);
+    const auto wanted = lines_of(expected);
+    if (first == 0 || first - 1 + wanted.size() > actual.size()) return false;
+    return std::equal(wanted.begin(), wanted.end(), actual.begin() + (first - 1));
+}
+
 }  // namespace
 
 std::string read_repo_file_text(std::string repo_path, std::string file_path) {
@@ -80,7 +102,8 @@ std::string read_repo_file_text(std::string repo_path, std::string file_path) {
 }
 
 void write_repo_file_text(std::string repo_path, std::string file_path, std::string content,
-                          std::optional<std::string> expected_sha256) {
+                          std::optional<std::string> expected_sha256, std::optional<std::uint32_t> reviewed_line,
+                          std::optional<std::string> reviewed_text) {
     auto file = open_repo_file(repo_path, file_path);
     // A repository holding the home folder reaches the program's own settings and approvals.
     if (is_in_application_folder(file.place))
@@ -98,6 +121,11 @@ void write_repo_file_text(std::string repo_path, std::string file_path, std::str
             throw CommandFailure(fmt::format(
                 "'{}' has changed on disk since it was loaded; reload it before applying the fix", file_path));
     }
+    if (reviewed_text.has_value() != reviewed_line.has_value())
+        throw CommandFailure("The reviewed text and its line are given together");
+    if (reviewed_text && !holds_lines_at(current, *reviewed_line, *reviewed_text))
+        throw CommandFailure(fmt::format(
+            "'{}' no longer holds the reviewed code at line {}; the fix was not applied", file_path, *reviewed_line));
     // A unique temporary name per write (not per process), in the file's own
     // folder as opened above; the target keeps its mode.
     platform::ReplaceFileOptions options;

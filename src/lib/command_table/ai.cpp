@@ -31,7 +31,7 @@ constexpr CommandEntry ai_entries[] = {
     command<"repo_list_files", &commands::repo_list_files, "repoPath", "filter">(),
     command<"read_repo_file_text", &commands::read_repo_file_text, "repoPath", "filePath">(),
     command<"write_repo_file_text", &commands::write_repo_file_text, "repoPath", "filePath", "content",
-            "expectedSha256">(),
+            "expectedSha256", "reviewedLine", "reviewedText">(),
     command<"set_api_key", &commands::set_api_key, "provider", "key", "host">(),
     command<"get_api_key", &commands::get_api_key, "provider">(),
     command<"has_api_key", &commands::has_api_key, "provider">(),

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "platform/desktop_test_env.hpp"
@@ -46,6 +47,14 @@ protected:
                                                      {"filePath", path},
                                                      {"content", content},
                                                      {"expectedSha256", digest}});
+    }
+    testing::CommandReply save_reviewed(const std::string& path, const std::string& content, std::uint32_t line,
+                                        const std::string& reviewed) {
+        return call_command("write_repo_file_text", {{"repoPath", repo.path()},
+                                                     {"filePath", path},
+                                                     {"content", content},
+                                                     {"reviewedLine", line},
+                                                     {"reviewedText", reviewed}});
     }
     testing::TempRepo repo{"tools-repo"};
     testing::TempRepo outside{"outside", false};
@@ -287,6 +296,42 @@ TEST_F(RepoTools, TheEditorKeepsTheModeAndNeverOverwritesAFileChangedSinceItWasL
     EXPECT_EQ(save("run.sh", std::string(4 * 1024 * 1024 + 1, 'a')), failed("New content is too large (max 4 MB)"));
     for (const auto& entry : fs::directory_iterator(repo.path()))
         EXPECT_EQ(entry.path().filename().string().find("quorvane-tmp"), std::string::npos);
+}
+
+TEST_F(RepoTools, TheEditorWritesOnlyWhereTheFileStillHoldsTheReviewedLines) {
+    // Files of many shapes (line endings, a last line with or without its newline, empty lines),
+    // each checked at a random range against its own lines, a changed line and one line too many.
+    std::mt19937 random(61);
+    for (int round = 0; round < 40; ++round) {
+        const bool crlf = round % 3 == 0;
+        const bool final_newline = round % 2 == 0;
+        std::vector<std::string> lines(1 + random() % 8);
+        for (auto& line : lines) line = random() % 4 == 0 ? "" : "line " + std::to_string(random() % 5);
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += lines[i] + (i + 1 < lines.size() || final_newline ? (crlf ? "\r\n" : "\n") : "");
+        const std::uint32_t first = 1 + random() % lines.size();
+        const std::size_t count = 1 + random() % (lines.size() - first + 1);
+        std::string reviewed;
+        for (std::size_t i = 0; i < count; ++i) reviewed += (i ? "\n" : "") + lines[first - 1 + i];
+        const std::string changed = reviewed + "x";
+
+        repo.write("shape.txt", text);
+        const auto refused = failed("'shape.txt' no longer holds the reviewed code at line " + std::to_string(first) +
+                                    "; the fix was not applied");
+        EXPECT_EQ(save_reviewed("shape.txt", "new\n", first, changed), refused) << text;
+        EXPECT_EQ(save_reviewed("shape.txt", "new\n", first, reviewed + "\nbeyond the end"), refused) << text;
+        EXPECT_EQ(repo.read("shape.txt"), text);
+        EXPECT_EQ(save_reviewed("shape.txt", "new\n", first, reviewed), succeeded(nullptr)) << text;
+        EXPECT_EQ(repo.read("shape.txt"), "new\n");
+    }
+    repo.write("shape.txt", "a\n");
+    EXPECT_EQ(save_reviewed("shape.txt", "new\n", 0, "a"),
+              failed("'shape.txt' no longer holds the reviewed code at line 0; the fix was not applied"));
+    EXPECT_EQ(call_command("write_repo_file_text",
+                           {{"repoPath", repo.path()}, {"filePath", "shape.txt"}, {"content", "x"}, {"reviewedText", "a"}}),
+              failed("The reviewed text and its line are given together"));
+    EXPECT_EQ(repo.read("shape.txt"), "a\n");
 }
 
 }  // namespace
