@@ -1,5 +1,7 @@
 #include "git/remote.hpp"
 
+#include <algorithm>
+
 #include "git/branch.hpp"
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
@@ -91,6 +93,30 @@ Status push(const std::string& repo, const std::optional<std::string>& remote, c
 
 Result<std::string> remote_url(const std::string& repo, const std::optional<std::string>& remote) {
     return checked([&] { return std::string(trim(run_ok(repo, {"remote", "get-url", checked_remote(remote)}))); });
+}
+
+void to_json(Json& out, const Remotes& r) {
+    out = Json::object();
+    out["remotes"] = r.names;
+    out["tracked"] = json_or_null(r.tracked);
+}
+
+Result<Remotes> remotes(const std::string& repo) {
+    return checked([&] {
+        Remotes found;
+        std::string listed = run_ok(repo, {"remote"});
+        for (auto line : split_lines(listed))
+            if (!line.empty()) found.names.emplace_back(line);
+        // %(HEAD) marks the checked-out branch with "*"; its upstream's remote follows.
+        std::string heads = run_ok(repo, {"for-each-ref", "--format=%(HEAD)%00%(upstream:remotename)", "refs/heads"});
+        for (auto line : split_lines(heads)) {
+            if (line.size() < 3 || line[0] != '*' || line[1] != '\0') continue;
+            std::string name(line.substr(2));
+            // A branch can track a branch of its own repository ("."); that is no remote.
+            if (std::find(found.names.begin(), found.names.end(), name) != found.names.end()) found.tracked = name;
+        }
+        return found;
+    });
 }
 
 Result<std::optional<std::string>> default_branch(const std::string& repo, const std::optional<std::string>& remote) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "git/network.hpp"
 #include "git/records.hpp"
@@ -37,6 +38,15 @@ Status push(const std::string& repo, const std::optional<std::string>& remote, c
 Result<std::string> remote_url(const std::string& repo, const std::optional<std::string>& remote);
 // The branch the remote's HEAD names; nullopt when git does not know it.
 Result<std::optional<std::string>> default_branch(const std::string& repo, const std::optional<std::string>& remote);
+// The repository's remotes in git's order, and the remote the checked-out
+// branch tracks (null on a detached HEAD or a branch without upstream).
+struct Remotes {
+    std::vector<std::string> names;
+    std::optional<std::string> tracked;
+};
+void to_json(Json& out, const Remotes& remotes);
+Result<Remotes> remotes(const std::string& repo);
+
 // Zero counts when HEAD has no upstream.
 Result<AheadBehind> ahead_behind(const std::string& repo);
 

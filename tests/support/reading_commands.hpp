@@ -45,6 +45,7 @@ inline std::vector<std::pair<std::string, lib::Json>> reading_commands(const std
         {"get_ahead_behind", {{"path", p}}},
         {"get_remote_url", {{"path", p}}},
         {"get_default_branch", {{"path", p}}},
+        {"list_remotes", {{"path", p}}},
         {"get_submodules", {{"path", p}}},
         {"lfs_status", {{"path", p}}},
         {"lfs_track_patterns", {{"path", p}}},

@@ -8,19 +8,21 @@ export interface ToolbarButtonProps {
   onClick: () => void;
   disabled?: boolean;
   loading?: boolean;
+  /** The tooltip when it says more than the label: where the command goes, or why it cannot run. */
+  title?: string;
 }
 
 /**
  * Shows the icon (a spinner in its place while loading) and the label; the
  * label is hidden below the small breakpoint (640 px) and always serves as
- * the tooltip. Neither clickable nor bright while disabled or loading.
+ * the tooltip unless `title` says more. Neither clickable nor bright while disabled or loading.
  */
-export function ToolbarButton({ icon, label, onClick, disabled = false, loading = false }: ToolbarButtonProps) {
+export function ToolbarButton({ icon, label, onClick, disabled = false, loading = false, title }: ToolbarButtonProps) {
   const inactive = disabled || loading;
   return (
     <button
       type="button"
-      title={label}
+      title={title ?? label}
       aria-label={label}
       disabled={inactive}
       aria-busy={loading || undefined}

@@ -26,6 +26,7 @@ import type {
   InTheWay,
   GraphCommit,
   LfsLock,
+  Remotes,
   LfsStatus,
   QuorvaneConfig,
   RepoInfo,
@@ -226,6 +227,7 @@ export const apiGetStashDiff = (path: string, index: number) => call<DiffResult>
 // Branch tracking, merge, rebase, cherry-pick, revert, reset.
 export const apiGetBranchTracking = (path: string) => call<BranchTracking[]>("get_branch_tracking", { path });
 export const apiGetAheadBehind = (path: string) => call<AheadBehind>("get_ahead_behind", { path });
+export const apiListRemotes = (path: string) => call<Remotes>("list_remotes", { path });
 export const apiMergeBranch = (path: string, branchName: string) => call<null>("merge_branch", { path, branchName });
 export const apiAbortMerge = (path: string) => call<null>("abort_merge", { path });
 export const apiRenameBranch = (path: string, oldName: string, newName: string) =>

@@ -12,6 +12,7 @@ import { DIVERGED_PREFIX, networkFailureText, type NetworkKind } from "./operati
 import type { StoreGet, StoreSet } from "./repoRuntime";
 import { OPERATION_CHANGES, type RepoChange } from "./repoChanges";
 import { networkKey, type NetworkActions } from "./repoTypes";
+import { networkRemote, noRemoteReasonKey, remoteArgument } from "./networkRemote";
 
 /** The key of the fixed text for each kind's failure that carries no message. */
 const FAILURE_KEY: Record<NetworkKind, string> = {
@@ -56,6 +57,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     });
     setOperation(key, (ops) => (ops[key] = { id, kind, progress: null }));
     if (live() && !rethrow) set({ error: null });
+    if (live()) set({ pushNotice: null });
     try {
       await command(repo.path, { onProgress, operationId: id, silenceSeconds: useSettingsStore.getState().networkSilenceSeconds });
       setOperation(key, (ops) => delete ops[key]);
@@ -104,15 +106,39 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
   // The actions that report their failure themselves resolve to nothing.
   const act = (ran: Promise<boolean>) => ran.then(() => {});
 
+  /** The remote Fetch and Push go to; null, with the reason shown, when there is none to go to. */
+  const chosenRemote = () => {
+    const target = networkRemote(get().remotes);
+    const reason = noRemoteReasonKey(target);
+    if (reason === null) return target;
+    set({ error: i18n.t(reason) });
+    return null;
+  };
+
   return {
     runNetwork,
-    fetch: () =>
-      act(runNetwork("fetch", (p, network) => git.apiGitFetch(p, undefined, network), { operation: "fetch" })),
+    fetch: () => {
+      const target = chosenRemote();
+      if (!target) return Promise.resolve();
+      return act(runNetwork("fetch", (p, network) => git.apiGitFetch(p, remoteArgument(target), network), { operation: "fetch" }));
+    },
     pull: (mode) => {
       set({ divergedPull: null });
+      if (networkRemote(get().remotes).kind === "none") {
+        set({ error: i18n.t("toolbar.noRemote") });
+        return Promise.resolve();
+      }
       return act(runNetwork("pull", (p, network) => git.apiGitPull(p, undefined, undefined, network, mode), { operation: "pull" }));
     },
-    push: () => act(runNetwork("push", (p, network) => git.apiGitPush(p, undefined, undefined, network), { operation: "push" })),
+    push: async () => {
+      const target = chosenRemote();
+      const repo = get().currentRepo;
+      if (!target || !repo) return;
+      const pushed = await runNetwork("push", (p, network) => git.apiGitPush(p, remoteArgument(target), undefined, network), { operation: "push" });
+      // The first push of a branch sets its upstream, read again after the push.
+      const remote = remoteArgument(target) ?? get().remotes?.tracked;
+      if (pushed && remote && get().currentRepo?.path === repo.path) set({ pushNotice: { branch: repo.currentBranch, remote } });
+    },
     pushTag: (name) => act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, undefined, network), { operation: "pushTag" })),
     deleteRemoteBranch: (remote, branch) =>
       act(
@@ -167,5 +193,6 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
       }
     },
     dismissDivergedPull: () => set({ divergedPull: null }),
+    dismissPushNotice: () => set({ pushNotice: null }),
   };
 }

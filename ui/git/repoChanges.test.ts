@@ -22,6 +22,7 @@ const READ_COMMANDS: Record<Refresher, string[]> = {
   fetchWorkingDirStatus: ["get_working_dir_status"],
   fetchRepoState: ["get_repo_state"],
   fetchAheadBehind: ["get_ahead_behind"],
+  fetchRemotes: ["list_remotes"],
   fetchBranchTracking: ["get_branch_tracking"],
   fetchTags: ["list_tags"],
   fetchStashes: ["list_stashes"],

@@ -28,6 +28,7 @@ export type Refresher = keyof Pick<
   | "fetchWorkingDirStatus"
   | "fetchRepoState"
   | "fetchAheadBehind"
+  | "fetchRemotes"
   | "fetchBranchTracking"
   | "fetchTags"
   | "fetchStashes"
@@ -35,9 +36,10 @@ export type Refresher = keyof Pick<
 >;
 
 const READS: Record<RepoChange, readonly Refresher[]> = {
-  head: ["fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchBranchTracking"],
-  // A branch's label sits on its commit in the history; its upstream gives the counts.
-  refs: ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchBranchTracking"],
+  // Another branch checked out may track another remote.
+  head: ["fetchBranches", "fetchCommits", "fetchWorkingDirStatus", "fetchRepoState", "fetchAheadBehind", "fetchRemotes", "fetchBranchTracking"],
+  // A branch's label sits on its commit in the history; its upstream gives the counts and the remote it tracks.
+  refs: ["fetchBranches", "fetchCommits", "fetchAheadBehind", "fetchRemotes", "fetchBranchTracking"],
   tags: ["fetchTags", "fetchCommits"],
   tree: ["fetchWorkingDirStatus"],
   state: ["fetchRepoState"],
@@ -53,6 +55,7 @@ export const REFRESH_ORDER: readonly Refresher[] = [
   "fetchWorkingDirStatus",
   "fetchRepoState",
   "fetchAheadBehind",
+  "fetchRemotes",
   "fetchBranchTracking",
   "fetchTags",
   "fetchStashes",

@@ -294,15 +294,17 @@ describe("branches and remotes", () => {
     expect(store().repositories[0].currentBranch).toBe("main");
   });
 
+  // A pull goes where the branch tracks; fetch and push name the remote they go to.
   it.each([
-    ["fetch", () => store().fetch(), "git_fetch"],
-    ["pull", () => store().pull(), "git_pull"],
-    ["push", () => store().push(), "git_push"],
-  ])("%s sends neither a remote nor a branch, with its progress channel, id and silence limit", async (_, run, cmd) => {
+    ["fetch", () => store().fetch(), "git_fetch", "origin"],
+    ["pull", () => store().pull(), "git_pull", undefined],
+    ["push", () => store().push(), "git_push", "origin"],
+  ])("%s sends no branch, the remote chosen (if any), its progress channel, id and silence limit", async (_, run, cmd, remote) => {
+    await store().fetchRemotes();
     await run();
     const args = backend.calls.find((c) => c.cmd === cmd)!.args;
-    expect(Object.keys(args).sort()).toEqual(["onProgress", "operationId", "path", "silenceSeconds"]);
-    expect(args).toMatchObject({ path: "/projects/a", silenceSeconds: 60 });
+    expect(Object.keys(args).sort()).toEqual([...(remote ? ["remote"] : []), "onProgress", "operationId", "path", "silenceSeconds"].sort());
+    expect(args).toMatchObject({ path: "/projects/a", silenceSeconds: 60, ...(remote ? { remote } : {}) });
   });
 
   it("does nothing without a current repository", async () => {
@@ -332,7 +334,7 @@ describe("network operations", () => {
     expect(store().error).toBe(shown);
     expect(sinceMark(mark)).toEqual([
       "git_pull", "get_branches", "get_commits_for_graph", "get_branch_heads", "get_working_dir_status",
-      "get_repo_state", "get_ahead_behind", "get_branch_tracking", "get_repo_info",
+      "get_repo_state", "get_ahead_behind", "list_remotes", "get_branch_tracking", "get_repo_info",
     ]);
   });
 

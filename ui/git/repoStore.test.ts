@@ -45,7 +45,7 @@ describe("opening repositories", () => {
     await settle();
     expect(backend.commandsCalled()).toEqual([
       "get_commits_for_graph", "get_branch_heads", "open_repository", "get_branches", "get_submodules",
-      "get_working_dir_status", "list_stashes", "get_ahead_behind", "get_branch_tracking", "list_tags",
+      "get_working_dir_status", "list_stashes", "get_ahead_behind", "list_remotes", "get_branch_tracking", "list_tags",
       "get_repo_state", "lfs_status",
     ]);
   });

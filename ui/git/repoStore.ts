@@ -176,6 +176,7 @@ export const useRepoStore = create<RepoStoreState>()(
         await s.fetchWorkingDirStatus();
         await s.fetchStashes();
         await s.fetchAheadBehind();
+        await s.fetchRemotes();
         await s.fetchBranchTracking();
         await s.fetchTags();
         await s.fetchRepoState();
@@ -512,6 +513,12 @@ export const useRepoStore = create<RepoStoreState>()(
           git.apiGetAheadBehind,
           (counts) => ({ aheadBehind: counts }),
           () => ({ aheadBehind: null }),
+        ),
+
+        fetchRemotes: refresher(
+          git.apiListRemotes,
+          (remotes) => ({ remotes }),
+          () => ({ remotes: null }),
         ),
 
         fetchTags: refresher(

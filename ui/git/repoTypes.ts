@@ -16,6 +16,7 @@ import type {
   FileWithChanges,
   LfsLock,
   LfsStatus,
+  Remotes,
   RepoState,
   Tag,
   WorkingDirStatus,
@@ -119,6 +120,10 @@ export interface RepoFields {
   branchHeads: BranchHeads;
   branchTracking: Record<string, BranchTracking>;
   aheadBehind: AheadBehind | null;
+  /** The remotes and the one the branch tracks; null until read, or when they could not be. */
+  remotes: Remotes | null;
+  /** The last push that succeeded, until the next remote command starts. */
+  pushNotice: { branch: string; remote: string } | null;
   submodules: StoreSubmodule[];
   workingDirStatus: WorkingDirStatus | null;
   secretFindings: SecretFinding[];
@@ -197,6 +202,7 @@ export interface RepoActions {
   fetchStashes(): Promise<void>;
   fetchBranchTracking(): Promise<void>;
   fetchAheadBehind(): Promise<void>;
+  fetchRemotes(): Promise<void>;
   fetchTags(): Promise<void>;
   fetchRepoState(): Promise<void>;
   fetchLfsStatus(): Promise<void>;
@@ -307,6 +313,7 @@ export interface NetworkActions {
   /** Ends the current repository's running git remote command, or its LFS call of that kind. */
   cancelNetworkOperation(slot?: "git" | NetworkKind): Promise<void>;
   dismissDivergedPull(): void;
+  dismissPushNotice(): void;
 }
 
 export type RepoStoreState = RepoFields & RepoActions & RepoOperations & NetworkActions;
@@ -321,6 +328,8 @@ export function perRepositoryStart() {
     branchHeads: {} as BranchHeads,
     branchTracking: {} as Record<string, BranchTracking>,
     aheadBehind: null as AheadBehind | null,
+    remotes: null as Remotes | null,
+    pushNotice: null as { branch: string; remote: string } | null,
     submodules: [] as StoreSubmodule[],
     workingDirStatus: null as WorkingDirStatus | null,
     secretFindings: [] as SecretFinding[],

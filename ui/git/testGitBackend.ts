@@ -53,6 +53,7 @@ export function gitBackend(invokeMock: Mock): GitBackend {
     list_stashes: () => [],
     get_ahead_behind: () => ({ ahead: 0, behind: 0 }),
     get_branch_tracking: () => [],
+    list_remotes: () => ({ remotes: ["origin"], tracked: "origin" }),
     list_tags: () => [],
     get_repo_state: () => ({
       merge_in_progress: false,

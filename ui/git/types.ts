@@ -204,6 +204,12 @@ export interface StashEntry {
   hash: string;
 }
 
+/** The repository's remotes in git's order, and the one the checked-out branch tracks. */
+export interface Remotes {
+  remotes: string[];
+  tracked: string | null;
+}
+
 export interface AheadBehind {
   ahead: number;
   behind: number;

@@ -2,7 +2,7 @@
 // operations, stash, terminal, LFS, the AI Review toggle and settings; the
 // tab bar of the two views; and the chosen view. It runs no git itself: every
 // button calls a repository store action or a command wrapper.
-import { Archive, ArrowDown, ArrowUp, Bot, FilePen, GitCommitHorizontal, Lock, RefreshCw, Settings, SquareTerminal, X } from "lucide-react";
+import { Archive, Bot, FilePen, GitCommitHorizontal, Lock, Settings, SquareTerminal, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CommitsPanel } from "../git/history/CommitsPanel";
@@ -15,6 +15,8 @@ import { LfsLocksDialog } from "../git-ops/LfsLocksDialog";
 import { LocalChangesPanel } from "../git-ops/LocalChangesPanel";
 import { TabBar } from "../git-ops/TabBar";
 import { ToolbarButton } from "../git-ops/ToolbarButton";
+import { RemoteButtons } from "../git-ops/RemoteButtons";
+import { PushNotice } from "../git-ops/PushNotice";
 import { errorText } from "../controls/errorText";
 import { openTerminal } from "../settings/desktopApi";
 import { SettingsModal } from "./lazyViews";
@@ -49,9 +51,7 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
   const dismissDivergedPull = useRepoStore((s) => s.dismissDivergedPull);
   const mainPanelTab = useRepoStore((s) => s.mainPanelTab);
   const setMainPanelTab = useRepoStore((s) => s.setMainPanelTab);
-  const fetch = useRepoStore((s) => s.fetch);
   const pull = useRepoStore((s) => s.pull);
-  const push = useRepoStore((s) => s.push);
   const stash = useRepoStore((s) => s.stash);
   const lfsStatus = useRepoStore((s) => s.lfsStatus);
   const lfsLocks = useRepoStore((s) => s.lfsLocks);
@@ -87,10 +87,7 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
         data-testid="toolbar"
       >
         <div className="flex min-w-0 items-center gap-0.5">
-          {/* A network operation blocks only the other network buttons of its own repository. */}
-          <ToolbarButton icon={<ArrowDown size={14} />} label={t("toolbar.fetch")} onClick={() => void fetch()} disabled={noRepo || !!network} loading={network?.kind === "fetch"} />
-          <ToolbarButton icon={<RefreshCw size={14} />} label={t("toolbar.pull")} onClick={() => void pull()} disabled={noRepo || !!network || isLoading} loading={network?.kind === "pull"} />
-          <ToolbarButton icon={<ArrowUp size={14} />} label={t("toolbar.push")} onClick={() => void push()} disabled={noRepo || !!network} loading={network?.kind === "push"} />
+          <RemoteButtons />
           <Separator />
           <ToolbarButton
             icon={<Archive size={14} />}
@@ -140,6 +137,7 @@ export function MainPanel({ isReviewCurtainOpen, onToggleReviewCurtain }: MainPa
         </div>
       </div>
       {network && <NetworkProgress operation={network} onCancel={() => void cancelNetworkOperation()} />}
+      <PushNotice />
       {divergedPull !== null && (
         <DivergedPullDialog
           gitText={divergedPull}

@@ -22,6 +22,7 @@
 namespace quorvane::commands {
 
 using git::AheadBehind;
+using git::Remotes;
 using git::Branch;
 using git::BranchTracking;
 using git::LfsLock;
@@ -113,6 +114,8 @@ std::string get_remote_url(std::string path, std::optional<std::string> remote);
 std::optional<std::string> get_default_branch(std::string path, std::optional<std::string> remote);
 std::vector<BranchTracking> get_branch_tracking(std::string path);
 AheadBehind get_ahead_behind(std::string path);
+// The remotes, and the one the checked-out branch tracks.
+Remotes list_remotes(std::string path);
 
 // Tags.
 std::vector<Tag> list_tags(std::string path);

@@ -57,4 +57,9 @@ AheadBehind get_ahead_behind(std::string path) {
     return take(git::ahead_behind(path));
 }
 
+Remotes list_remotes(std::string path) {
+    require_repository(path);
+    return take(git::remotes(path));
+}
+
 }  // namespace quorvane::commands

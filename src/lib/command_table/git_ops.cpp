@@ -68,6 +68,7 @@ constexpr CommandEntry git_ops_entries[] = {
     command<"get_default_branch", &commands::get_default_branch, "path", "remote">(),
     command<"get_branch_tracking", &commands::get_branch_tracking, "path">(),
     command<"get_ahead_behind", &commands::get_ahead_behind, "path">(),
+    command<"list_remotes", &commands::list_remotes, "path">(),
     // Tags.
     command<"list_tags", &commands::list_tags, "path">(),
     writing_command<"create_tag", &commands::create_tag, "path", "tagName", "commitHash", "message">(),

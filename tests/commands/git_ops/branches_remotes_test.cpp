@@ -134,5 +134,30 @@ TEST(GitOpsRemotes, FetchPullPushAndTracking) {
     EXPECT_EQ(call_error("git_fetch", w.with({{"remote", "a\nb"}})), "Invalid revision 'a\\nb'");
 }
 
+// The toolbar's remote commands act on the remote the branch tracks, whatever it is named.
+TEST(GitOpsRemotes, RemotesAndTheOneTheBranchTracks) {
+    Cloned w;
+    EXPECT_EQ(call_ok("list_remotes", w.with()), Json::parse(R"({"remotes":["origin"],"tracked":"origin"})"));
+
+    w.clone.git({"remote", "rename", "origin", "upstream"});
+    w.clone.git({"remote", "add", "mirror", w.remote});
+    EXPECT_EQ(call_ok("list_remotes", w.with()), Json::parse(R"({"remotes":["mirror","upstream"],"tracked":"upstream"})"));
+    call_ok("git_fetch", w.with({{"remote", "upstream"}}));
+    w.clone.commit_file("u.txt", "u\n", "to upstream");
+    call_ok("git_push", w.with({{"remote", "upstream"}}));
+    EXPECT_EQ(w.clone.git({"rev-parse", "HEAD"}), TempRepo::at(w.remote).git({"rev-parse", "main"}));
+
+    // A branch without upstream, one tracking a local branch, a detached HEAD: nothing tracked.
+    w.clone.git({"checkout", "-q", "-b", "loose"});
+    EXPECT_EQ(call_ok("list_remotes", w.with())["tracked"], nullptr);
+    w.clone.git({"branch", "--set-upstream-to=main"});
+    EXPECT_EQ(call_ok("list_remotes", w.with())["tracked"], nullptr);
+    w.clone.git({"checkout", "-q", "--detach"});
+    EXPECT_EQ(call_ok("list_remotes", w.with())["tracked"], nullptr);
+
+    for (const char* name : {"mirror", "upstream"}) w.clone.git({"remote", "remove", name});
+    EXPECT_EQ(call_ok("list_remotes", w.with()), Json::parse(R"({"remotes":[],"tracked":null})"));
+}
+
 }  // namespace
 }  // namespace quorvane::testing
