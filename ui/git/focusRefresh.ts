@@ -65,6 +65,8 @@ export function refreshOnFocus(): Promise<void> {
       await store.fetchWorkingDirStatus();
       await store.fetchRepoState();
       await store.refreshHead();
+      // A remote added or an upstream set in a terminal changes what Fetch and Push can do.
+      await store.fetchRemotes();
       if (await refsMoved(repo.path)) {
         const now = useRepoStore.getState();
         if (now.currentRepo?.id !== repo.id) return;
