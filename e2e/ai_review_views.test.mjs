@@ -76,6 +76,18 @@ const shot = async (name) => {
   await program.screenshot(name);
 };
 
+/** A repository under ~/repos whose src/auth.ts has an uncommitted check that lets an empty token in. */
+function authRepository(name) {
+  const dir = join(home, "repos", name);
+  mkdirSync(join(dir, "src"), { recursive: true });
+  git(dir, "init", "-q");
+  writeFileSync(join(dir, "src/auth.ts"), "export function check(token: string) {\n  return token !== '';\n}\n");
+  git(dir, "add", ".");
+  git(dir, "commit", "-qm", "Add auth");
+  writeFileSync(join(dir, "src/auth.ts"), "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n");
+  return dir;
+}
+
 function filesUnder(dir) {
   let out = [];
   for (const name of readdirSync(dir)) {
@@ -108,13 +120,7 @@ before(async () => {
   });
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
   writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Tester\n\temail = tester@example.com\n[init]\n\tdefaultBranch = main\n");
-  work = join(home, "repos", "demo");
-  mkdirSync(join(work, "src"), { recursive: true });
-  git(work, "init", "-q");
-  writeFileSync(join(work, "src/auth.ts"), "export function check(token: string) {\n  return token !== '';\n}\n");
-  git(work, "add", ".");
-  git(work, "commit", "-qm", "Add auth");
-  writeFileSync(join(work, "src/auth.ts"), "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n");
+  work = authRepository("demo");
   const config = join(home, ".config", "com.quorvane.app");
   mkdirSync(config, { recursive: true });
   writeFileSync(join(config, "quorvane-provider-hosts.json"), JSON.stringify({ claude: `http://127.0.0.1:${server.address().port}` }));
@@ -417,5 +423,37 @@ describe("AI review views", () => {
     await until("return (document.querySelector('[data-testid=repo-rules]')?.textContent ?? '').includes('Console.log in tests is fine')");
     await shot("settings-rules-page");
     await closeSettings();
+  });
+
+  it("keeps a review with the repository it was made in: another repository shows none, and the fix goes into the reviewed one", async () => {
+    const other = authRepository("other");
+    const demoFile = readFileSync(join(work, "src/auth.ts"), "utf8");
+    const switchTo = async (path, name) => {
+      answerDialogs(path);
+      await click("[aria-label='Add Repository']");
+      await until(`return document.querySelector('[data-testid=status-repo]')?.textContent === '${name}'`);
+    };
+    await switchTo(other, "other");
+    await openCurtain();
+    replies.push(REVIEW);
+    await until("const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled");
+    await click("[data-testid=start-review]");
+    await until("return document.querySelectorAll('[data-testid=finding-card]').length === 2");
+
+    await switchTo(work, "demo");
+    await openCurtain();
+    await until("return !document.querySelector('[data-testid=finding-card]') && !!document.querySelector('[data-testid=start-review]')");
+    await shot("review-panel-after-repository-switch");
+
+    await switchTo(other, "other");
+    await openCurtain();
+    await until("return document.querySelectorAll('[data-testid=finding-card]').length === 2");
+    await click("[data-testid=finding-apply]");
+    await until("const b = document.querySelector('[data-testid=apply-fix-apply]'); return !!b && !b.disabled");
+    await click("[data-testid=apply-fix-apply]");
+    await until("return !document.querySelector('[data-testid=apply-fix-dialog]')");
+    assert.match(readFileSync(join(other, "src/auth.ts"), "utf8"), /if \(!token\) return false;/);
+    assert.equal(readFileSync(join(work, "src/auth.ts"), "utf8"), demoFile);
+    await shot("review-panel-back-in-reviewed-repository");
   });
 });
