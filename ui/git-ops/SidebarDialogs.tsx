@@ -49,6 +49,8 @@ function useAction(onClose: () => void, initialError: string | null = null) {
       const text = errorText(failure, fallback);
       if (onFailure?.(text) === true) return;
       setError(text);
+      // The dialog shows the failure where the action was: the header's line and the panel's strip do not repeat it.
+      if (store().error === text) store().setError(null);
     }
   };
   return { busy, error, setError, run };

@@ -47,6 +47,33 @@ describe("Sidebar tag menu", () => {
   });
 });
 
+describe("a failure a sidebar dialog shows", () => {
+  it.each([
+    ["a refused tag checkout", "checkout_commit", /^Checkout Tag/, "v1.0", "Checkout"],
+    ["a refused rename", "rename_branch", /^Rename/, "topic", "Rename"],
+  ])("%s is shown in the dialog only, not also on the header's line nor in the store", async (_, cmd, item, row, confirm) => {
+    const refusal = "error: Your local changes to the following files would be overwritten by checkout:\n\ta.txt";
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "topic", is_remote: false, is_current: false },
+    ]);
+    backend.on(cmd, () => {
+      throw refusal;
+    });
+    render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    if (row === "v1.0") fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
+    fireEvent.contextMenu(await screen.findByText(row));
+    fireEvent.click(screen.getByRole("menuitem", { name: item }));
+    if (row === "topic") fireEvent.change(screen.getByDisplayValue("topic"), { target: { value: "other" } });
+    fireEvent.click(screen.getByRole("button", { name: confirm }));
+    await waitFor(() => expect(backend.calls.some((c) => c.cmd === cmd)).toBe(true));
+    await waitFor(() => expect(screen.getByRole("dialog").textContent).toContain("would be overwritten"));
+    expect(useRepoStore.getState().error).toBeNull();
+    expect(screen.queryByTestId("sidebar-error")).toBeNull();
+  });
+});
+
 describe("Sidebar direction controls", () => {
   it("shows the direction controls of a tag name and a stash message as markers", async () => {
     backend.on("list_tags", () => [{ name: "v1\u202Egpj.exe", hash: "a".repeat(40), date: "2024-01-01T00:00:00+00:00", message: "" }]);
