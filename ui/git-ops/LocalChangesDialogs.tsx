@@ -1,5 +1,5 @@
-// The working-tree panel's four confirmations: discard a file, discard all
-// unstaged changes, discard a hunk, delete an untracked file.
+// The working-tree panel's confirmations: discard a file, discard all unstaged
+// changes, discard a hunk, delete an untracked file, abort a merge over resolutions.
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { InTheWay } from "../git/types";
@@ -122,6 +122,30 @@ export function DeleteUntrackedDialog({ path, ...rest }: ConfirmProps & { path: 
       <p>{t("dialogs.deleteFileMessage")}</p>
       <DetailBox>{path}</DetailBox>
       <DetailBox tone="danger">{t("dialogs.deleteFileWarning")}</DetailBox>
+    </ModalFrame>
+  );
+}
+
+/** `files`: the resolutions made and staged by hand that the abort throws away. */
+export function AbortMergeDialog({ files, ...rest }: ConfirmProps & { files: string[] }) {
+  const { t } = useTranslation();
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("conflicts.abortMergeTitle")}
+      icon={<AlertTriangle size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      footer={<Footer {...rest} label={t("conflicts.abortMerge")} />}
+    >
+      <p>{t("conflicts.abortMergeDrops")}</p>
+      <DetailBox tone="danger">
+        <ul data-testid="abort-merge-drops">
+          {files.map((file) => (
+            <li key={file}>{escapeBidiControls(file)}</li>
+          ))}
+        </ul>
+      </DetailBox>
     </ModalFrame>
   );
 }

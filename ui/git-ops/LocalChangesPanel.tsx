@@ -2,7 +2,7 @@
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { apiGetHeadCommitMessage } from "../git/gitApi";
+import { apiGetHeadCommitMessage, apiListMergeAbortWouldDrop } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
 import { useRepoStore } from "../git/repoStore";
 import { localPathArgument } from "../git/pathArgument";
@@ -14,7 +14,14 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { ContextMenu } from "../controls/ContextMenu";
 import { ChangesList } from "./ChangesList";
 import { CommitBox } from "./CommitBox";
-import { DeleteUntrackedDialog, DiscardAllDialog, DiscardFileDialog, DiscardHunkDialog, type HunkTarget } from "./LocalChangesDialogs";
+import {
+  AbortMergeDialog,
+  DeleteUntrackedDialog,
+  DiscardAllDialog,
+  DiscardFileDialog,
+  DiscardHunkDialog,
+  type HunkTarget,
+} from "./LocalChangesDialogs";
 import { LocalDiffPane } from "./LocalDiffPane";
 import { localFileMenuItems, type LocalFileMenuTarget } from "./localFileMenuItems";
 import { OperationBanner } from "./OperationBanner";
@@ -71,6 +78,7 @@ export function LocalChangesPanel() {
   const [deleteFile, setDeleteFile] = useState<string | null>(null);
   const [discardBusy, setDiscardBusy] = useState(false);
   const [deleteBusy, setDeleteBusy] = useState(false);
+  const [abortMergeDrops, setAbortMergeDrops] = useState<string[] | null>(null);
 
   const repoPath = s.currentRepo?.path ?? null;
   const fileInTheWay = useUntrackedInTheWay(repoPath, discardFile !== null, discardFile === null ? undefined : localPathArgument(s.workingDirStatus, discardFile));
@@ -114,6 +122,26 @@ export function LocalChangesPanel() {
   const listStatus = useDeferredValue(s.workingDirStatus);
   const status = s.workingDirStatus;
   const operation = s.repoOperationState;
+  const runDiscard = async (action: () => Promise<void>, close: () => void) => {
+    setDiscardBusy(true);
+    try {
+      await action();
+    } catch {
+      // The store keeps the failure in its error, which the strip above shows.
+    } finally {
+      setDiscardBusy(false);
+      close();
+    }
+  };
+
+  // Resolutions staged by hand are named before the abort throws them away. A list
+  // that cannot be read names none: the abort is then refused if it would drop one.
+  const askAbortMerge = async () => {
+    const drops = repoPath ? await apiListMergeAbortWouldDrop(repoPath).catch(() => []) : [];
+    if (drops.length > 0) setAbortMergeDrops(drops);
+    else await s.abortMerge([]);
+  };
+
   // The error strip and the banner stand whatever the tree holds: an operation
   // resolved back to HEAD leaves a clean tree and is still git's to finish.
   const strips = (
@@ -122,7 +150,7 @@ export function LocalChangesPanel() {
       {operation && (
         <OperationBanner
           operationState={operation}
-          onAbortMerge={() => void s.abortMerge()}
+          onAbortMerge={() => void askAbortMerge()}
           onAbortRebase={() => void s.abortRebase()}
           onContinueRebase={() => void s.continueRebase().catch(() => {})}
           onAbortCherryPick={() => void s.abortCherryPick()}
@@ -130,6 +158,14 @@ export function LocalChangesPanel() {
           onAbortRevert={() => void s.abortRevert()}
           onCheckAgain={() => void s.fetchRepoState()}
           isLoading={s.isLoading}
+        />
+      )}
+      {abortMergeDrops && (
+        <AbortMergeDialog
+          files={abortMergeDrops}
+          busy={discardBusy}
+          onCancel={() => setAbortMergeDrops(null)}
+          onConfirm={() => void runDiscard(() => s.abortMerge(abortMergeDrops), () => setAbortMergeDrops(null))}
         />
       )}
     </>
@@ -166,17 +202,6 @@ export function LocalChangesPanel() {
 
   const editor = externalEditor === "custom" ? customEditorCommand : externalEditor;
   const logFailure = (label: string) => (failure: unknown) => console.error(label, failure);
-  const runDiscard = async (action: () => Promise<void>, close: () => void) => {
-    setDiscardBusy(true);
-    try {
-      await action();
-    } catch {
-      // The store keeps the failure in its error, which the strip above shows.
-    } finally {
-      setDiscardBusy(false);
-      close();
-    }
-  };
 
   const menuItems = menu
     ? localFileMenuItems(

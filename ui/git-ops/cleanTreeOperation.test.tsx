@@ -60,6 +60,26 @@ describe("a clean tree", () => {
     expect(backend.calls.find((c) => c.cmd === "create_commit")?.args).toEqual({ path: "/r", message: "Merge feature" });
   });
 
+  it("names the resolutions Abort Merge throws away before it runs, and passes the files it named", async () => {
+    for (const drops of [[], ["src/resolved.cpp", "Content/Hero.uasset"]]) {
+      backend.on("list_merge_abort_would_drop", () => drops);
+      backend.on("abort_merge", () => null);
+      const view = showClean({ merge_in_progress: true });
+      await act(async () => fireEvent.click(within(screen.getByTestId("operation-banner")).getByText("Abort Merge")));
+      if (drops.length > 0) {
+        expect(backend.calls.some((c) => c.cmd === "abort_merge")).toBe(false);
+        expect(screen.getByText("Abort the merge?")).toBeTruthy();
+        expect([...screen.getByTestId("abort-merge-drops").querySelectorAll("li")].map((li) => li.textContent)).toEqual(drops);
+        const dialog = screen.getByRole("dialog");
+        await act(async () => fireEvent.click(within(dialog).getByText("Abort Merge")));
+      }
+      expect(backend.calls.filter((c) => c.cmd === "abort_merge").map((c) => c.args)).toEqual([{ path: "/r", dropping: drops }]);
+      expect(screen.queryByTestId("abort-merge-drops")).toBeNull();
+      view.unmount();
+      backend.calls.length = 0;
+    }
+  });
+
   it("keeps a cherry-pick's Continue and Abort, without a commit box", () => {
     showClean({ cherry_pick_in_progress: true });
     const banner = screen.getByTestId("operation-banner");

@@ -229,7 +229,10 @@ export const apiGetBranchTracking = (path: string) => call<BranchTracking[]>("ge
 export const apiGetAheadBehind = (path: string) => call<AheadBehind>("get_ahead_behind", { path });
 export const apiListRemotes = (path: string) => call<Remotes>("list_remotes", { path });
 export const apiMergeBranch = (path: string, branchName: string) => call<null>("merge_branch", { path, branchName });
-export const apiAbortMerge = (path: string) => call<null>("abort_merge", { path });
+/** The resolutions made and staged by hand that aborting the merge would throw away. */
+export const apiListMergeAbortWouldDrop = (path: string) => call<string[]>("list_merge_abort_would_drop", { path });
+/** `dropping`: the resolutions the user was told of; the abort is refused when it would throw away another. */
+export const apiAbortMerge = (path: string, dropping?: string[]) => call<null>("abort_merge", { path, dropping });
 export const apiRenameBranch = (path: string, oldName: string, newName: string) =>
   call<null>("rename_branch", { path, oldName, newName });
 export const apiRebaseBranch = (path: string, ontoBranch: string) =>

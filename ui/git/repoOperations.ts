@@ -386,7 +386,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     mergeBranch: (name) =>
       changeQuietly("mergeBranch", { failure: "sidebar.failedToMergeBranch", busy: true, rethrow: true }, (p) => git.apiMergeBranch(p, name)),
-    abortMerge: () => changeQuietly("abortMerge", { failure: "conflicts.failedToAbortMerge", busy: true }, git.apiAbortMerge),
+    abortMerge: (dropping) =>
+      changeQuietly("abortMerge", { failure: "conflicts.failedToAbortMerge", busy: true }, (p) => git.apiAbortMerge(p, dropping)),
     rebaseBranch: (onto) =>
       changeQuietly("rebaseBranch", { failure: "sidebar.failedToRebaseBranch", busy: true, rethrow: true }, (p) => git.apiRebaseBranch(p, onto)),
     abortRebase: () => changeQuietly("abortRebase", { failure: "conflicts.failedToAbortRebase", busy: true }, git.apiAbortRebase),

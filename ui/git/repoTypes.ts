@@ -253,7 +253,8 @@ export interface RepoOperations {
   deleteBranch(name: string, force?: boolean): Promise<void>;
   renameBranch(oldName: string, newName: string): Promise<void>;
   mergeBranch(name: string): Promise<void>;
-  abortMerge(): Promise<void>;
+  /** `dropping`: the staged resolutions the user was told the abort throws away (see apiListMergeAbortWouldDrop). */
+  abortMerge(dropping?: string[]): Promise<void>;
   rebaseBranch(onto: string): Promise<void>;
   abortRebase(): Promise<void>;
   continueRebase(): Promise<void>;

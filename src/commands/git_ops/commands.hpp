@@ -71,7 +71,10 @@ git::Json get_stash_diff(std::string path, std::uint32_t index);
 
 // Merge, rebase, cherry-pick, revert, reset.
 std::string merge_branch(std::string path, std::string branch_name);
-void abort_merge(std::string path);
+// The staged resolutions an abort would throw away; the abort, given the list the user
+// was shown, is refused when a resolution outside it was staged since.
+std::vector<std::string> list_merge_abort_would_drop(std::string path);
+void abort_merge(std::string path, std::optional<std::vector<std::string>> dropping);
 std::string rebase_branch(std::string path, std::string onto_branch);
 void abort_rebase(std::string path);
 std::string continue_rebase(std::string path);

@@ -3,6 +3,10 @@
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
 #include "git/merge.hpp"
+#include "git/merge_abort_loss.hpp"
+#include "git/text.hpp"
+
+#include <algorithm>
 
 namespace quorvane::commands {
 
@@ -11,8 +15,21 @@ std::string merge_branch(std::string path, std::string branch_name) {
     return take(git::merge(path, branch_name));
 }
 
-void abort_merge(std::string path) {
+std::vector<std::string> list_merge_abort_would_drop(std::string path) {
     require_repository(path);
+    std::vector<std::string> paths = take(git::merge_abort_would_drop(path));
+    for (auto& p : paths) p = git::decode_utf8_lossy(p);
+    return paths;
+}
+
+void abort_merge(std::string path, std::optional<std::vector<std::string>> dropping) {
+    require_repository(path);
+    if (dropping) {
+        // Only the resolutions the user was told of are thrown away: one staged since stops the abort.
+        for (const auto& found : list_merge_abort_would_drop(path))
+            if (std::find(dropping->begin(), dropping->end(), found) == dropping->end())
+                throw CommandFailure(std::string(git::merge_abort_new_resolution_message));
+    }
     require(git::abort_merge(path));
 }
 

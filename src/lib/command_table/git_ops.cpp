@@ -38,7 +38,8 @@ constexpr CommandEntry git_ops_entries[] = {
     command<"get_stash_diff", &commands::get_stash_diff, "path", "index">(),
     // Merge, rebase, cherry-pick, revert, reset.
     writing_command<"merge_branch", &commands::merge_branch, "path", "branchName">(),
-    writing_command<"abort_merge", &commands::abort_merge, "path">(),
+    command<"list_merge_abort_would_drop", &commands::list_merge_abort_would_drop, "path">(),
+    writing_command<"abort_merge", &commands::abort_merge, "path", "dropping">(),
     writing_command<"rebase_branch", &commands::rebase_branch, "path", "ontoBranch">(),
     writing_command<"abort_rebase", &commands::abort_rebase, "path">(),
     writing_command<"continue_rebase", &commands::continue_rebase, "path">(),
