@@ -172,7 +172,14 @@ describe("sidebar", () => {
     await until("return document.querySelector('[data-testid=commit-summary]')?.value === \"Merge branch 'conflict'\"");
     assert.doesNotMatch(await page("return document.body.textContent"), /a stash that met conflicts/);
     await shot("gitops-merge-conflict");
+    // A resolution made by hand and staged is named before the abort throws it away.
+    writeFileSync(join(work, "a.txt"), lines(40, { 3: "resolved by hand" }));
+    git(work, "add", "a.txt");
     await clickText("Abort Merge");
+    await until("return document.querySelector('[data-testid=abort-merge-drops]')?.textContent === 'a.txt'");
+    assert.ok(existsSync(join(work, ".git", "MERGE_HEAD")));
+    await shot("gitops-abort-merge-resolutions");
+    await clickText("Abort Merge", "document.querySelector('[role=dialog]')");
     await until("return !document.querySelector('[data-strip=merge]')");
     assert.ok(!existsSync(join(work, ".git", "MERGE_HEAD")));
   });
