@@ -68,7 +68,7 @@ beforeEach(() => {
   });
   useReviewStore.setState({ currentReview: null, reviewsByRepo: {}, isReviewing: false, reviewActivity: [], reviewContext: "", sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 } });
   useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false });
-  useChatStore.setState({ messages: [], isResponding: false, inputText: "" });
+  useChatStore.setState({ messages: [], isResponding: false, inputText: "", heldConversations: {}, context: { reviewId: null, focusedCommentId: null, filePaths: [], diffContent: "" } });
 });
 afterEach(cleanup);
 
@@ -296,8 +296,11 @@ describe("a review belongs to the repository it was made in", () => {
   const OTHER = { id: "/other", name: "other", path: "/other" } as never;
   const showRepo = (repo: never) => act(async () => useRepoStore.setState({ currentRepo: repo }));
 
-  it("keeps each repository's review, shows the one in view, and files a dismissal under that review's repository", async () => {
+  it("keeps each repository's review and its conversation, shows the one in view, and files a dismissal under that review's repository", async () => {
     await runReview();
+    fireEvent.change(screen.getByTestId("chat-input"), { target: { value: "Why is it critical?" } });
+    fireEvent.click(screen.getByTestId("chat-send"));
+    await screen.findByTestId("chat-assistant");
     const written: { repoPath: string; rules: string[] }[] = [];
     handlers.write_quorvane_config = (args) => (written.push({ repoPath: args.repoPath, rules: args.config.ignoreRules }), null);
     await showRepo(OTHER);
@@ -311,12 +314,14 @@ describe("a review belongs to the repository it was made in", () => {
     fireEvent.click(start);
     const otherResults = await screen.findByTestId("review-results");
     expect(useReviewStore.getState().currentReview!.repoPath).toBe("/other");
+    expect(screen.queryByTestId("chat-assistant")).toBeNull();
     fireEvent.click(within(otherResults).getAllByTestId("finding-dismiss-menu")[0]);
     fireEvent.click(screen.getByTestId("dismiss-repo"));
     await waitFor(() => expect(written).toHaveLength(1));
     await showRepo({ id: "/r", name: "demo", path: "/r" } as never);
     const results = await screen.findByTestId("review-results");
     expect(within(results).getAllByTestId("finding-card")).toHaveLength(2);
+    expect(screen.getByTestId("chat-assistant").textContent).toContain("It lets an empty token through.");
     fireEvent.click(within(results).getAllByTestId("finding-dismiss-menu")[0]);
     fireEvent.click(screen.getByTestId("dismiss-repo"));
     await waitFor(() => expect(written).toHaveLength(2));
