@@ -2,7 +2,10 @@
 // Starts a program for the user (a terminal, an editor, a file manager) and
 // lets it go: the program runs in a session of its own, is never waited for and
 // outlives the call. Only a failure to start it is reported: a program that
-// could not be found or executed is a failure, never a silent success.
+// could not be found or executed is a failure, never a silent success, and so
+// is one that ends with an error within a moment of its start (an interpreter
+// that cannot run the script): what it wrote to its error output is told.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +21,10 @@ struct LaunchRequest {
     std::vector<std::string> args;
     // The started program's working folder; unset keeps the caller's.
     std::optional<std::filesystem::path> working_directory;
+    // How long an early end with an error still counts as a start that did not
+    // happen. A program that ends well in that time (an editor that hands the
+    // file to its running window) or still runs after it has started.
+    std::chrono::milliseconds early_end_window{750};
 
     bool operator==(const LaunchRequest&) const = default;
 };

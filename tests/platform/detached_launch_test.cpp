@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <optional>
 #include <sstream>
 
 #include "platform/desktop_test_env.hpp"
@@ -109,6 +110,67 @@ TEST_F(DetachedLaunch, AFailureToStartIsReportedNeverReplacedBySuccess) {
         EXPECT_EQ(outcome.error.value_or(""), "No such file or directory") << c.what;
     }
     EXPECT_FALSE(was_called("fine"));
+}
+
+// A program that ends with an error at once did not start, whatever ran it:
+// the failure tells how it ended and what it wrote. One that still runs after
+// the window, or ends well within it (an editor handing over to its window), started.
+TEST_F(DetachedLaunch, AStartThatEndsAtOnceWithAnErrorIsAFailureWithWhatItWrote) {
+    const auto long_window = testing::test_limit(std::chrono::seconds(20));
+    struct Case {
+        const char* what;
+        std::string body;
+        std::chrono::milliseconds window;
+        std::optional<std::string> error;  // how the failure starts; unset: started
+        std::string holds = {};               // and a part of it that the system words its own way
+    };
+    const Case cases[] = {
+        {"an interpreter the script names is missing", "#!/usr/bin/env quorvane-no-such-interpreter\n", long_window,
+         "it ended at once with exit code 127: /usr/bin/env: ", "quorvane-no-such-interpreter"},
+        {"the shell cannot find what it runs", "#!/bin/sh\nexec quorvane-no-such-program \"$0\"\n", long_window,
+         "it ended at once with exit code 127: ", "quorvane-no-such-program"},
+        {"an error it prints", "#!/bin/sh\necho 'settings: bad line 3' >&2\nexit 1\n", long_window,
+         "it ended at once with exit code 1: settings: bad line 3"},
+        {"killed by a signal", "#!/bin/sh\nkill -9 $$\n", long_window, "it ended at once, stopped by signal 9"},
+        {"bytes that are not text", "#!/bin/sh\nprintf 'caf\\351 \\355\\240\\200.' >&2\nexit 2\n", long_window,
+         "it ended at once with exit code 2: caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD."},
+        {"hands over and ends well", "#!/bin/sh\necho 'handed over' >&2\nexit 0\n", long_window, std::nullopt},
+        {"still runs after the window", "#!/bin/sh\necho running >&2\necho $$ > \"$MARK.part\"\n/bin/mv \"$MARK.part\" \"$MARK\"\nexec /bin/sleep 60\n",
+         std::chrono::milliseconds(100), std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto script = bin / ("ends-" + std::to_string(++n));
+        testing::write_text(script, c.body);
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        LaunchRequest request{script.string(), {}, std::nullopt};
+        request.early_end_window = c.window;
+        // Both ways of starting: by path, and as the very file that was approved.
+        for (bool exact : {false, true}) {
+            auto mark = root / ("running-" + std::to_string(n) + (exact ? "-exact" : ""));
+            ::setenv("MARK", mark.c_str(), 1);
+            std::string problem;
+            auto opened = open_program(script.string(), problem);
+            ASSERT_TRUE(opened) << problem;
+            auto outcome = launch_detached(request, exact ? &*opened : nullptr);
+            if (!c.error) {
+                EXPECT_TRUE(outcome.started()) << *outcome.error;
+            } else if (!c.holds.empty()) {
+                EXPECT_TRUE(outcome.error && outcome.error->starts_with(*c.error) && outcome.error->find(c.holds) != std::string::npos)
+                    << outcome.error.value_or("started");
+            } else {
+                EXPECT_EQ(outcome.error.value_or("started"), *c.error);
+            }
+            ::unsetenv("MARK");
+            if (c.body.find("sleep") != std::string::npos) {
+                ASSERT_TRUE(testing::wait_until([&] { return std::filesystem::exists(mark); }));
+                pid_t pid = std::stoi(testing::read_text(mark));
+                EXPECT_EQ(::kill(pid, 0), 0) << "the program still runs after the window";
+                ::kill(pid, SIGKILL);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -365,6 +365,20 @@ TEST_F(DesktopCommands, ACustomEditorRunsOnlyOnceTheUserApprovedThatProgram) {
 }
 
 // An approval is of one file: the same path holding a changed or another file is asked for again.
+// An approved editor whose start ends at once with an error is a failure that
+// says what it wrote (as text, whatever its bytes), never "ok".
+TEST_F(DesktopCommands, AnApprovedEditorThatEndsAtOnceWithAnErrorIsAFailedOpen) {
+    const std::string file = repo + "/src/a.txt";
+    testing::write_text(file, "x\n");
+    auto editor = bin / "failing-editor";
+    testing::write_text(editor, "#!/bin/sh\nprintf 'no display \\377\\n' >&2\nexit 3\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    choose(editor.string());
+    answer_approvals(true);
+    EXPECT_EQ(call_command("open_in_editor", {{"editor", editor.string()}, {"path", file}}),
+              failed("Failed to open editor '" + editor.string() + "': it ended at once with exit code 3: no display \xEF\xBF\xBD"));
+}
+
 TEST_F(DesktopCommands, AnApprovalIsAskedForAgainOnceTheProgramFileChanged) {
     auto mine = add_fake_program("my-editor");
     const std::string original = testing::read_text(mine);
