@@ -59,16 +59,17 @@ PropertyTag read_legacy_tag(PackageReader& reader, const PackageContext& context
     size = reader.read_i32();
     if (size < 0) throw ParseError(fmt::format("negative property size {} for {}", size, path));
     reader.read_i32();  // array index
-    if (tag.type == "StructProperty") {
+    const std::string_view type = tag.type;  // compared by length first, as std::string against a literal is not
+    if (type == "StructProperty") {
         tag.structName = reader.read_fname(context.names);
         if (context.has(Feature::TagStructGuid)) skip_guid(reader);
-    } else if (tag.type == "BoolProperty") {
+    } else if (type == "BoolProperty") {
         tag.boolValue = reader.read_u8() != 0;
-    } else if (tag.type == "ByteProperty" || tag.type == "EnumProperty") {
+    } else if (type == "ByteProperty" || type == "EnumProperty") {
         tag.enumName = reader.read_fname(context.names);
-    } else if (tag.type == "ArrayProperty" || tag.type == "SetProperty" || tag.type == "MapProperty") {
+    } else if (type == "ArrayProperty" || type == "SetProperty" || type == "MapProperty") {
         tag.innerType = reader.read_fname(context.names);
-        if (tag.type == "MapProperty") tag.valueType = reader.read_fname(context.names);
+        if (type == "MapProperty") tag.valueType = reader.read_fname(context.names);
     }
     if (context.has(Feature::TagPropertyGuid) && reader.read_u8() != 0) skip_guid(reader);
     return tag;
@@ -234,7 +235,7 @@ bool is_soft_object_type(std::string_view type) {
 // Decodes one tagged value with a reader that ends at the value's end.
 void decode_value(PackageReader& reader, const PackageContext& context, const std::string& path,
                   const PropertyTag& tag, std::int32_t size, RowList& rows, int depth) {
-    const std::string& type = tag.type;
+    const std::string_view type = tag.type;
     std::string text;
     if (read_number(reader, type, text)) {
     } else if (type == "BoolProperty") {
@@ -295,7 +296,7 @@ void read_property_list(PackageReader& reader, const PackageContext& context, st
     const bool complete = context.has(Feature::TagCompleteTypeName);
     while (true) {
         std::string name = reader.read_fname(context.names);
-        if (name == "None") return;
+        if (std::string_view(name) == "None") return;
         std::string path = child_path(prefix, name);
         std::int32_t size = 0;
         PropertyTag tag = complete ? read_complete_tag(reader, context, path, size)
