@@ -1,7 +1,7 @@
 // The curtain's lower half: the running review's progress, the results with
 // their findings and costs, and the follow-up conversation.
 import { Check, CheckCircle2, ClipboardCopy, Coins, Loader2, MessageSquare, Send, ShieldAlert, Sparkles } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import i18n from "../i18n";
@@ -9,9 +9,8 @@ import { readRepoConfig, writeRepoConfig } from "../git/gitApi";
 import type { QuorvaneConfig } from "../git/types";
 import { useSettingsStore } from "../settings/settingsStore";
 import { MarkdownView } from "../controls/MarkdownView";
-import { isUassetPath } from "../uasset/blueprintWindow";
 import { useChatStore, type QuickAction } from "./chatStore";
-import { FindingCard } from "./FindingCard";
+import { FindingCardList, type FindingCardActions } from "./FindingCardList";
 import { askAboutFinding, askQuestion, buildQuickSuggestions, runQuickAction } from "./followUpChat";
 import { dismissRuleText, formatCost, formatTokenCount } from "./reviewFormat";
 import { useReviewStore } from "./reviewStore";
@@ -177,6 +176,24 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
   const responding = useChatStore((s) => s.isResponding);
   const [tab, setTab] = useState<"findings" | "qa">("findings");
   const end = useRef<HTMLDivElement>(null);
+  // The cards' actions keep their identity while the review's findings change, so a dismissal redraws one group of cards.
+  const reviewShown = useRef(review);
+  reviewShown.current = review;
+  const cardActions = useMemo<FindingCardActions>(
+    () => ({
+      onSelect: (comment) => useReviewStore.getState().setSelectedComment(comment),
+      onApply: onApplyFix && ((comment) => {
+        if (reviewShown.current) onApplyFix(comment, reviewShown.current);
+      }),
+      onDismiss: (comment) => useReviewStore.getState().dismissComment(comment.id),
+      onDismissForRepo: (comment) => {
+        if (reviewShown.current) void dismissForRepo(comment, reviewShown.current.repoPath);
+      },
+      onDismissGlobal: dismissGlobal,
+      onAsk: (comment) => void askAboutFinding(comment),
+    }),
+    [onApplyFix],
+  );
   useEffect(() => setTab("findings"), [review?.id]);
   useEffect(() => end.current?.scrollIntoView?.({ behavior: "smooth" }), [messages.length]);
 
@@ -211,8 +228,9 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
   }
   const open = review.comments.filter((c) => !c.dismissed);
   const issues = open.filter((c) => c.severity === "critical" || c.severity === "warning");
-  const tabComments = issues.length > 0 ? issues : open;
-  const shown = review.qaReport !== undefined && tab === "findings" ? tabComments : open;
+  // Dismissed findings stay in the list (drawn as nothing), so a dismissal redraws only its own group of cards.
+  const issuesOnly = review.qaReport !== undefined && tab === "findings" && issues.length > 0;
+  const listed = issuesOnly ? review.comments.filter((c) => c.severity === "critical" || c.severity === "warning") : review.comments;
   return (
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3" data-testid="review-results">
@@ -260,19 +278,7 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
                 {issues.length > 0 ? t("review.issuesToReview", { count: issues.length }) : t("review.commentsToReview", { count: open.length })}
               </div>
             )}
-            {shown.map((comment) => (
-              <FindingCard
-                key={comment.id}
-                comment={comment}
-                isSelected={selected?.id === comment.id}
-                onSelect={() => useReviewStore.getState().setSelectedComment(comment)}
-                onApply={comment.suggestion && !comment.applied && !isUassetPath(comment.filePath) && onApplyFix ? () => onApplyFix(comment, review) : undefined}
-                onDismiss={() => useReviewStore.getState().dismissComment(comment.id)}
-                onDismissForRepo={() => void dismissForRepo(comment, review.repoPath)}
-                onDismissGlobal={() => dismissGlobal(comment)}
-                onAsk={() => void askAboutFinding(comment)}
-              />
-            ))}
+            <FindingCardList comments={listed} selectedId={selected?.id ?? null} actions={cardActions} />
           </>
         )}
         {messages.length > 0 && (
