@@ -20,18 +20,25 @@ void to_json(Json& out, const CommitsOnlyOnHead& found) {
         out["commits"].push_back(Json{{"hash", commit.hash}, {"subject", decode_utf8_lossy(commit.subject)}});
 }
 
-Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo) {
+Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo, const std::optional<std::string>& target) {
     return checked([&] {
         CommitsOnlyOnHead found;
         if (run_checked(repo, {"symbolic-ref", "-q", "HEAD"}).accepted) return found;
         if (!run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD"}).accepted) return found;
+        GitArgs held = held_by_no_ref;
+        if (target) {
+            if (target->empty() || target->front() == '-') throw GitError("Invalid revision: " + *target);
+            GitChild resolved = run_checked(repo, {"rev-parse", "--verify", "-q", *target + "^{commit}"});
+            if (!resolved.accepted) throw GitError("Invalid revision: " + *target);
+            held.emplace_back(trim(resolved.out));
+        }
         GitArgs count{"rev-list", "--count"};
-        count.insert(count.end(), held_by_no_ref.begin(), held_by_no_ref.end());
+        count.insert(count.end(), held.begin(), held.end());
         count.push_back("--");
         found.count = parse_u32(trim(run_ok(repo, count))).value_or(0);
         if (found.count == 0) return found;
         GitArgs log{"log", "-z", "--format=%H%x1f%s", "--max-count=" + std::to_string(newest_listed)};
-        log.insert(log.end(), held_by_no_ref.begin(), held_by_no_ref.end());
+        log.insert(log.end(), held.begin(), held.end());
         log.push_back("--");
         const std::string listed = run_ok(repo, log);
         for (auto record : split_nul_fields(listed)) {

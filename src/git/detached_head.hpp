@@ -2,6 +2,7 @@
 // The commits a detached HEAD holds that no branch, tag or remote-tracking
 // branch holds: leaving HEAD leaves them reachable only through the reflog.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ struct CommitsOnlyOnHead {
 };
 void to_json(Json& out, const CommitsOnlyOnHead& found);
 
-// Nothing when HEAD is on a branch (or the repository has no commit yet).
-Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo);
+// Nothing when HEAD is on a branch (or the repository has no commit yet). With
+// `target`, the commit HEAD is about to move to, the commits it still holds are
+// left out: they stay reachable from the new HEAD.
+Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo,
+                                               const std::optional<std::string>& target = std::nullopt);
 
 }  // namespace quorvane::git

@@ -132,7 +132,9 @@ export const apiCreateBranch = (path: string, branchName: string, fromBranch?: s
 export const apiDeleteBranch = (path: string, branchName: string, force?: boolean) =>
   call<string>("delete_branch", { path, branchName, force });
 /** What leaving the detached HEAD would leave on no branch (nothing when HEAD is on a branch). */
-export const apiListCommitsOnlyOnHead = (path: string) => call<CommitsOnlyOnHead>("list_commits_only_on_head", { path });
+/** `target`: the commit HEAD moves to, whose own history is not lost. */
+export const apiListCommitsOnlyOnHead = (path: string, target?: string) =>
+  call<CommitsOnlyOnHead>("list_commits_only_on_head", { path, target });
 export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string, network: NetworkOptions = {}) =>
   call<null>("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodules", { path });

@@ -53,7 +53,7 @@ const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   amendCommit: () => store().amendCommit("message"),
   checkoutBranch: () => store().checkoutBranch("topic", true),
   checkoutCommit: () => store().checkoutCommit("a".repeat(40), true),
-  createBranch: () => store().createBranch("topic"),
+  createBranch: () => store().createBranch("topic", undefined, true),
   restoreBranch: () => {
     useRepoStore.setState({ removedRef: { kind: "branch", name: "gone", hash: "e".repeat(40) } });
     return store().undoRemovedRef();
@@ -70,7 +70,7 @@ const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   abortRebase: () => store().abortRebase(),
   abortCherryPick: () => store().abortCherryPick(),
   abortRevert: () => store().abortRevert(),
-  resetToCommit: () => store().resetToCommit("a".repeat(40), "mixed"),
+  resetToCommit: () => store().resetToCommit("a".repeat(40), "mixed", true),
   createTag: () => store().createTag("v1", "a".repeat(40)),
   deleteTag: () => store().deleteTag("v1", false),
   initSubmodule: () => store().initSubmodule("lib"),

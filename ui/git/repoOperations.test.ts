@@ -477,6 +477,26 @@ describe("what a removal or a checkout would lose", () => {
     expect(store().leavingDetached).toBeNull();
   });
 
+  it("holds every other move of a detached HEAD the same way, asking what the commit it moves to does not hold", async () => {
+    const cases = [
+      { run: () => store().createBranch("keep", "abc1234"), target: "abc1234", command: "create_branch", args: { branchName: "keep", fromBranch: "abc1234", checkout: true } },
+      { run: () => store().createBranch("keep"), target: "HEAD", command: "create_branch", args: { branchName: "keep", checkout: true } },
+      { run: () => store().resetToCommit("abc1234", "mixed"), target: "abc1234", command: "reset_to_commit", args: { commitHash: "abc1234", mode: "mixed" } },
+    ];
+    for (const { run, target, command, args } of cases) {
+      backend.on("list_commits_only_on_head", () => loose);
+      let mark = backend.calls.length;
+      await run();
+      expect(backend.calls.slice(mark)).toEqual([{ cmd: "list_commits_only_on_head", args: { path: "/projects/a", target } }]);
+      expect(store().leavingDetached?.found).toEqual(loose);
+      mark = backend.calls.length;
+      await store().continueLeavingDetached();
+      expect(store().leavingDetached).toBeNull();
+      expect(backend.calls.slice(mark).find((c) => c.cmd === command)?.args, command).toMatchObject(args);
+      expect(sinceMark(mark)).not.toContain("list_commits_only_on_head");
+    }
+  });
+
   it("keeps the commit of a deleted branch and of a dropped stash, and Undo brings each back", async () => {
     backend.on("delete_branch", () => "e5a9d03bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
     await store().deleteBranch("x", true);

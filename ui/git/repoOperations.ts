@@ -7,7 +7,7 @@ import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
 import { readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
-import type { LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
+import type { LeavingTarget, LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange } from "./repoChanges";
 import { formatHunkHeader, shownHunkLines } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
@@ -139,15 +139,17 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     await change(...args);
   };
   /**
-   * Holds a checkout back, for the user to choose, when it would leave commits of
+   * Holds a move of HEAD back, for the user to choose, when it would leave commits of
    * a detached HEAD on no branch (git names them only afterwards). A failed
    * look goes on to the checkout: git's own checkout is never blocked by it.
    */
-  const holdsLooseCommits = async (target: { kind: "branch" | "commit"; name: string }): Promise<boolean> => {
+  const holdsLooseCommits = async (target: LeavingTarget): Promise<boolean> => {
     const path = currentPath();
     if (path === null) return false;
+    // The commit HEAD moves to keeps its own history: only what it does not hold is lost.
+    const movesTo = target.kind === "newBranch" ? (target.from ?? "HEAD") : target.name;
     try {
-      const found = await git.apiListCommitsOnlyOnHead(path);
+      const found = await git.apiListCommitsOnlyOnHead(path, movesTo);
       if (!found || found.count === 0) return false;
       set({ leavingDetached: { target, found } });
       return true;
@@ -361,13 +363,15 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         () => set({ selectedBranch: get().currentRepo?.currentBranch ?? null }),
       );
     },
-    createBranch: (name, from) =>
-      changeQuietly(
+    createBranch: async (name, from, leaveCommits) => {
+      if (!leaveCommits && (await holdsLooseCommits({ kind: "newBranch", name, from }))) return;
+      await changeQuietly(
         "createBranch",
         { failure: "dialogs.failedToCreateBranch", busy: true, rethrow: true },
         (p) => git.apiCreateBranch(p, name, from, true),
         () => set({ selectedBranch: name }),
-      ),
+      );
+    },
     deleteBranch: (name, force) =>
       changeQuietly(
         "deleteBranch",
@@ -414,8 +418,14 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         (p) => git.apiRevertCommit(p, hash, mainline),
       ),
     abortRevert: () => changeQuietly("abortRevert", { failure: "conflicts.failedToAbortRevert", busy: true }, git.apiAbortRevert),
-    resetToCommit: (hash, mode) =>
-      changeQuietly("resetToCommit", { failure: "contextMenu.failedToReset", busy: true, rethrow: true }, (p) => git.apiResetToCommit(p, hash, mode)),
+    resetToCommit: async (hash, mode, leaveCommits) => {
+      if (!leaveCommits && (await holdsLooseCommits({ kind: "reset", name: hash, mode }))) return;
+      await changeQuietly(
+        "resetToCommit",
+        { failure: "contextMenu.failedToReset", busy: true, rethrow: true },
+        (p) => git.apiResetToCommit(p, hash, mode),
+      );
+    },
     checkoutCommit: async (hash, leaveCommits) => {
       if (!leaveCommits && (await holdsLooseCommits({ kind: "commit", name: hash }))) return;
       await changeQuietly(
@@ -429,8 +439,11 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const held = get().leavingDetached;
       if (!held) return;
       set({ leavingDetached: null });
-      if (held.target.kind === "branch") await get().checkoutBranch(held.target.name, true);
-      else await get().checkoutCommit(held.target.name, true);
+      const target = held.target;
+      if (target.kind === "branch") await get().checkoutBranch(target.name, true);
+      else if (target.kind === "commit") await get().checkoutCommit(target.name, true);
+      else if (target.kind === "newBranch") await get().createBranch(target.name, target.from, true);
+      else await get().resetToCommit(target.name, target.mode, true);
     },
     dismissLeavingDetached: () => set({ leavingDetached: null }),
     undoRemovedRef: async () => {

@@ -100,8 +100,15 @@ export interface RemovedRef {
   hash: string;
 }
 
+/** What moves HEAD away: a checkout of a branch or a commit, a new branch checked out at `from`, a reset. */
+export type LeavingTarget =
+  | { kind: "branch"; name: string }
+  | { kind: "commit"; name: string }
+  | { kind: "newBranch"; name: string; from?: string }
+  | { kind: "reset"; name: string; mode: string };
+
 export interface LeavingDetached {
-  target: { kind: "branch" | "commit"; name: string };
+  target: LeavingTarget;
   found: CommitsOnlyOnHead;
 }
 
@@ -249,7 +256,8 @@ export interface RepoOperations {
 
   /** `leaveCommits`: go on although commits of a detached HEAD are left on no branch. */
   checkoutBranch(name: string, leaveCommits?: boolean): Promise<void>;
-  createBranch(name: string, from?: string): Promise<void>;
+  /** `leaveCommits`: go on although commits of a detached HEAD are left on no branch. */
+  createBranch(name: string, from?: string, leaveCommits?: boolean): Promise<void>;
   deleteBranch(name: string, force?: boolean): Promise<void>;
   renameBranch(oldName: string, newName: string): Promise<void>;
   mergeBranch(name: string): Promise<void>;
@@ -263,7 +271,8 @@ export interface RepoOperations {
   continueCherryPick(): Promise<void>;
   revertCommit(hash: string, mainline?: number): Promise<void>;
   abortRevert(): Promise<void>;
-  resetToCommit(hash: string, mode: string): Promise<void>;
+  /** `leaveCommits`: go on although commits of a detached HEAD are left on no branch. */
+  resetToCommit(hash: string, mode: string, leaveCommits?: boolean): Promise<void>;
   checkoutCommit(hash: string, leaveCommits?: boolean): Promise<void>;
   /** The held-back checkout, now (after a branch was made for the commits, or to leave them). */
   continueLeavingDetached(): Promise<void>;

@@ -27,9 +27,9 @@ void rename_branch(std::string path, std::string old_name, std::string new_name)
     require(git::rename_branch(path, old_name, new_name));
 }
 
-git::CommitsOnlyOnHead list_commits_only_on_head(std::string path) {
+git::CommitsOnlyOnHead list_commits_only_on_head(std::string path, std::optional<std::string> target) {
     require_repository(path);
-    return take(git::commits_only_on_head(path));
+    return take(git::commits_only_on_head(path, target));
 }
 
 std::string delete_branch(std::string path, std::string branch_name, bool force) {

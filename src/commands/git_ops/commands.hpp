@@ -92,7 +92,7 @@ void checkout_branch(std::string path, std::string branch_name);
 Branch create_branch(std::string path, std::string branch_name, std::optional<std::string> from_branch, bool checkout);
 void rename_branch(std::string path, std::string old_name, std::string new_name);
 // What leaving a detached HEAD would leave on no branch.
-git::CommitsOnlyOnHead list_commits_only_on_head(std::string path);
+git::CommitsOnlyOnHead list_commits_only_on_head(std::string path, std::optional<std::string> target);
 // Replies the commit the branch pointed at.
 std::string delete_branch(std::string path, std::string branch_name, bool force);
 void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,

@@ -55,7 +55,7 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"checkout_branch", &commands::checkout_branch, "path", "branchName">(),
     writing_command<"create_branch", &commands::create_branch, "path", "branchName", "fromBranch", "checkout">(),
     writing_command<"rename_branch", &commands::rename_branch, "path", "oldName", "newName">(),
-    command<"list_commits_only_on_head", &commands::list_commits_only_on_head, "path">(),
+    command<"list_commits_only_on_head", &commands::list_commits_only_on_head, "path", "target">(),
     writing_command<"delete_branch", &commands::delete_branch, "path", "branchName", "force">(),
     writing_command<"delete_remote_branch", &commands::delete_remote_branch, "path", "remote", "branch", "onProgress", "operationId", "silenceSeconds">(),
     // Remotes.

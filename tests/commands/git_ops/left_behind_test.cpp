@@ -93,6 +93,13 @@ TEST(GitOpsLeftBehind, ADetachedHeadNamesTheCommitsOnlyItHolds) {
     std::string loose = w.repo.commit_file("e.txt", "e\n", "made while detached");
     Json found = call_ok("list_commits_only_on_head", w.at());
     EXPECT_EQ(found, Json({{"count", 1}, {"commits", {{{"hash", loose}, {"subject", "made while detached"}}}}}));
+    // Moving HEAD to a commit (a new branch from here, a reset) loses only what that commit does not hold.
+    std::string newer = w.repo.commit_file("f.txt", "f\n", "second while detached");
+    const std::pair<std::string, std::uint64_t> targets[] = {{"HEAD", 0}, {loose, 1}, {"main", 2}};
+    for (const auto& [target, lost] : targets)
+        EXPECT_EQ(call_ok("list_commits_only_on_head", w.at({{"target", target}}))["count"], lost) << target;
+    EXPECT_EQ(call_ok("list_commits_only_on_head", w.at({{"target", loose}}))["commits"][0]["hash"], newer);
+    EXPECT_EQ(call_error("list_commits_only_on_head", w.at({{"target", "--all"}})), "Invalid revision: --all");
     // The state after checking a branch out again is a branch's, not the detached one's.
     call_ok("checkout_branch", w.at({{"branchName", "main"}}));
     EXPECT_EQ(state_of(w.repo)["is_detached_head"], false);
