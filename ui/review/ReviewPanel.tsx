@@ -13,6 +13,7 @@ import { useChatStore, type QuickAction } from "./chatStore";
 import { FindingCardList, type FindingCardActions } from "./FindingCardList";
 import { askAboutFinding, askQuestion, buildQuickSuggestions, runQuickAction } from "./followUpChat";
 import { dismissRuleText, formatCost, formatTokenCount } from "./reviewFormat";
+import { ReviewedAssets } from "./ReviewedAssets";
 import { useReviewStore } from "./reviewStore";
 import { buildMarkdownSummary, unredactedList } from "./reviewExport";
 import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
@@ -247,6 +248,7 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
         )}
         <ReviewSummaryCard totalComments={open.length} critical={review.summary.critical} warnings={review.summary.warnings} info={review.summary.info} suggestions={review.summary.suggestions} />
         {review.summary.text && <MarkdownView content={review.summary.text} compact className="text-text" />}
+        {review.assets && <ReviewedAssets assets={review.assets} />}
         {review.qaReport !== undefined && (
           <div className="flex gap-1 border-b border-border text-xs">
             <button type="button" className={`px-2 py-1 ${tab === "findings" ? "border-b-2 border-accent" : "text-text-muted"}`} onClick={() => setTab("findings")}>

@@ -38,25 +38,69 @@ export interface AssetDiffRecord {
 /** Exports named in the note on what was not read. */
 const MAX_NOT_READ_NAMED = 10;
 
+/** What the reader could not read of an asset. */
+interface ReadingGaps {
+  /** The file version of a side from a newer engine than this reader knows; 0 when none is. */
+  newerVersion: number;
+  exportsNotRead: number;
+  namedNotRead: string[];
+  pinsNotRead: number;
+}
+
+function readingGaps(record: AssetDiffRecord): ReadingGaps {
+  const summary = record.exportsSummary ?? {};
+  const namedNotRead = (record.notRead ?? []).map((e) => e.path);
+  const missing = (summary.oldDataMissing ?? 0) + (summary.newDataMissing ?? 0);
+  return {
+    newerVersion: Math.max(summary.oldNewerVersion ?? 0, summary.newNewerVersion ?? 0),
+    exportsNotRead: Math.max(missing, namedNotRead.length),
+    namedNotRead,
+    pinsNotRead: (summary.oldPinsUnread ?? 0) + (summary.newPinsUnread ?? 0),
+  };
+}
+
 /** What the reader could not read of the asset, said to the model so that no count reads as "nothing changed". */
 function readingGapLines(record: AssetDiffRecord): string[] {
-  const summary = record.exportsSummary ?? {};
+  const gaps = readingGaps(record);
   const lines: string[] = [];
-  const newer = Math.max(summary.oldNewerVersion ?? 0, summary.newNewerVersion ?? 0);
-  if (newer > 0) lines.push(`Not fully read: the package comes from a newer engine (file version ${newer}); only what this reader knows was compared.`);
-  const missing = (summary.oldDataMissing ?? 0) + (summary.newDataMissing ?? 0);
-  const named = (record.notRead ?? []).map((e) => e.path);
-  if (missing > 0 || named.length > 0) {
+  if (gaps.newerVersion > 0) lines.push(`Not fully read: the package comes from a newer engine (file version ${gaps.newerVersion}); only what this reader knows was compared.`);
+  if (gaps.exportsNotRead > 0) {
+    const named = gaps.namedNotRead;
     const names = named.length > 0 ? `: ${named.slice(0, MAX_NOT_READ_NAMED).join(", ")}${named.length > MAX_NOT_READ_NAMED ? ", …" : ""}` : "";
-    lines.push(`Not fully read: ${Math.max(missing, named.length)} export(s) could not be read, so their changes are not listed${names}.`);
+    lines.push(`Not fully read: ${gaps.exportsNotRead} export(s) could not be read, so their changes are not listed${names}.`);
   }
-  const pins = (summary.oldPinsUnread ?? 0) + (summary.newPinsUnread ?? 0);
-  if (pins > 0) lines.push(`Not fully read: the pins of ${pins} node(s) were not compared.`);
+  if (gaps.pinsNotRead > 0) lines.push(`Not fully read: the pins of ${gaps.pinsNotRead} node(s) were not compared.`);
   return lines;
+}
+
+/** A changed asset as the review panel names it: its counts, what could not be read of it, or why it could not be read at all. */
+export interface ReviewedAsset {
+  path: string;
+  assetClass: string;
+  status?: "new" | "deleted";
+  added: number;
+  changed: number;
+  removed: number;
+  newerVersion: number;
+  exportsNotRead: number;
+  pinsNotRead: number;
+  failure?: string;
+}
+
+export function reviewedAsset(path: string, record: AssetDiffRecord): ReviewedAsset {
+  const stats = record.stats ?? {};
+  const summary = record.exportsSummary ?? {};
+  const { newerVersion, exportsNotRead, pinsNotRead } = readingGaps(record);
+  const asset: ReviewedAsset = { path, assetClass: record.assetClass || "Unknown", added: stats.added ?? 0, changed: stats.changed ?? 0, removed: stats.removed ?? 0, newerVersion, exportsNotRead, pinsNotRead };
+  if (!summary.oldPresent) asset.status = "new";
+  else if (!summary.newPresent) asset.status = "deleted";
+  return asset;
 }
 
 export interface AssetContext {
   sections: string[];
+  /** The assets the sections speak of, for the review panel. */
+  assets: ReviewedAsset[];
   omitted: number;
 }
 
@@ -136,17 +180,21 @@ export async function buildAssetContext(
   newRev: string | null,
 ): Promise<AssetContext> {
   const assets = changedAssets(filePaths);
-  if (assets.length === 0) return { sections: [], omitted: 0 };
+  if (assets.length === 0) return { sections: [], assets: [], omitted: 0 };
   const taken = assets.slice(0, MAX_AI_ASSETS);
   const omitted = assets.length - taken.length;
   const sections: string[] = [];
+  const read: ReviewedAsset[] = [];
   for (const path of taken) {
     try {
-      sections.push(formatAssetSection(path, await fetchAssetDiff(repoPath, path, oldRev, newRev)));
+      const record = await fetchAssetDiff(repoPath, path, oldRev, newRev);
+      sections.push(formatAssetSection(path, record));
+      read.push(reviewedAsset(path, record));
     } catch (failure) {
       sections.push(`### ${path} — could not parse asset diff (${failureText(failure)})`);
+      read.push({ path, assetClass: "Unknown", added: 0, changed: 0, removed: 0, newerVersion: 0, exportsNotRead: 0, pinsNotRead: 0, failure: failureText(failure) });
     }
   }
   if (omitted > 0) sections.push(`…${omitted} more changed Unreal asset(s) omitted from this review.`);
-  return { sections, omitted };
+  return { sections, assets: read, omitted };
 }

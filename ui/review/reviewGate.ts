@@ -10,6 +10,7 @@ import {
   type SecretFinding,
   valueRedactor,
 } from "../secrets/secretScanner";
+import type { ReviewedAsset } from "./assetContext";
 
 /** What a review sends besides the profile's instructions. */
 export interface ReviewInput {
@@ -24,6 +25,8 @@ export interface ReviewInput {
   qaContext?: string;
   filePaths: string[];
   assetDiffs: string[];
+  /** The changed assets the review read, as the panel names them. */
+  assets?: ReviewedAsset[];
 }
 
 /** Labels under which findings outside the diff are reported. */

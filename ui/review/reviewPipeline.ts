@@ -127,6 +127,7 @@ async function gatherReviewInput(repoPath: string, diff: string, oldRev: string 
     qaContext,
     filePaths,
     assetDiffs: assets.sections,
+    assets: assets.assets,
   };
 }
 
@@ -168,6 +169,7 @@ function recordOf(
   if (result.qaReport !== undefined) record.qaReport = result.qaReport;
   if (redactedCount > 0) record.redactedSecrets = redactedCount;
   if (dismissed.length > 0) record.sentUnredacted = unredacted(dismissed);
+  if (input.assets !== undefined && input.assets.length > 0) record.assets = input.assets;
   return record;
 }
 

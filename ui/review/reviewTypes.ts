@@ -1,6 +1,7 @@
 // The records that carry a review through the page: the scope the user chose and
 // the stored review with its findings. None of them is persisted.
 import type { ReviewComment } from "../ai/reviewExchange";
+import type { ReviewedAsset } from "./assetContext";
 
 export type ReviewScopeType = "local" | "staged" | "unstaged" | "commits" | "range" | "branch";
 
@@ -47,6 +48,8 @@ export interface ReviewRecord {
   redactedSecrets?: number;
   /** Findings the user had dismissed as false positives: the gate let their values go out as they are. */
   sentUnredacted?: UnredactedFinding[];
+  /** The changed Unreal assets the review read, and what could not be read of them. */
+  assets?: ReviewedAsset[];
 }
 
 /** Where a dismissed finding stood, to tell the user what went out unredacted. */
