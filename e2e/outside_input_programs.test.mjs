@@ -108,6 +108,24 @@ describe("a program named by a setting", () => {
     assert.equal(readFileSync(approvals(), "utf8"), kept);
   });
 
+  it("that is approved but ends at once with an error did not open the file, and says what it wrote", async () => {
+    for (const [name, body, says] of [
+      ["no-interpreter-editor", "#!/usr/bin/env quorvane-no-such-interpreter\n", /^it ended at once with exit code 127: .*quorvane-no-such-interpreter/],
+      ["failing-editor", "#!/bin/sh\necho 'cannot open display' >&2\nexit 1\n", /^it ended at once with exit code 1: cannot open display$/],
+    ]) {
+      const editor = join(bin, name);
+      writeFileSync(editor, body);
+      chmodSync(editor, 0o755);
+      assert.equal((await chooseEditor(program, editor)).ok, true);
+      writeFileSync(answer, "allow\n");
+      const reply = await program.call("open_in_editor", { editor, path: join(repo, "a.txt") });
+      assert.equal(reply.ok, false, name);
+      const prefix = `Failed to open editor '${editor}': `;
+      assert.ok(reply.value.startsWith(prefix), reply.value);
+      assert.match(reply.value.slice(prefix.length), says);
+    }
+  });
+
   it("is not asked about again after a refusal until the setting names another program", async () => {
     const opened = join(bin, "opened-after-refusal");
     const editor = join(bin, "refused-editor");

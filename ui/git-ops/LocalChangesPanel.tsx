@@ -4,6 +4,7 @@ import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { apiGetHeadCommitMessage, apiListMergeAbortWouldDrop } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
+import { showDesktopOpenFailure } from "../git/desktopOpenFailure";
 import { useRepoStore } from "../git/repoStore";
 import { localPathArgument } from "../git/pathArgument";
 import { useRepoFields } from "../git/useRepoFields";
@@ -217,8 +218,8 @@ export function LocalChangesPanel() {
           ignore: (pattern) => void s.addToGitignore(pattern),
           stash: (p) => void s.stashSingleFile(p),
           open: (full, label) => void openUrl(full).catch(logFailure(label)),
-          openInEditor: (full) => void openInEditor(editor, full).catch(logFailure("Failed to open in editor:")),
-          showInExplorer: (full) => void showInFileExplorer(full).catch(logFailure("Failed to open folder:")),
+          openInEditor: (full) => void openInEditor(editor, full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenEditor"))),
+          showInExplorer: (full) => void showInFileExplorer(full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder"))),
           copy: (text) => void navigator.clipboard.writeText(text).catch(logFailure("Failed to copy:")),
         },
         t,

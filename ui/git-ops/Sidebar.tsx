@@ -10,6 +10,7 @@ import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
 import { RemovedRefNotice } from "./RemovedRefNotice";
 import * as git from "../git/gitApi";
+import { showDesktopOpenFailure } from "../git/desktopOpenFailure";
 import { useRepoStore } from "../git/repoStore";
 import { useRepoFields } from "../git/useRepoFields";
 import type { UnreachableReason } from "../git/unreachableRepos";
@@ -176,9 +177,9 @@ export function Sidebar({ width }: SidebarProps) {
           deleteBranch: (branch) => setDialog({ kind: "deleteBranch", branch }),
           deleteRemoteBranch: (fullName) => setDialog({ kind: "deleteRemoteBranch", fullName }),
           copy,
-          openInFileExplorer: (path) => void openUrl(path).catch(logFailure("Failed to open folder:")),
-          openInTerminal: (path) => void openTerminal(path).catch(logFailure("Failed to open terminal:")),
-          openInEditor: (path) => void openInEditor(editor, path).catch(logFailure("Failed to open editor:")),
+          openInFileExplorer: (path) => void openUrl(path).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder"))),
+          openInTerminal: (path) => void openTerminal(path).catch(showDesktopOpenFailure(t("toolbar.failedToOpenTerminal"))),
+          openInEditor: (path) => void openInEditor(editor, path).catch(showDesktopOpenFailure(t("sidebar.failedToOpenEditor"))),
           fetchRepo: (path, isOpen) =>
             isOpen ? void s.fetch() : void git.apiGitFetch(path).catch(logFailure("Fetch failed:")),
           removeRepo: (path) => s.removeRepository(path),

@@ -8,6 +8,7 @@ import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
 import { ContextMenu, type ContextMenuItem } from "../../controls/ContextMenu";
 import { FileTypeIcon } from "../fileIcons/fileIconFor";
 import { commitPathArgument, joinedPathArgument } from "../pathArgument";
+import { showDesktopOpenFailure } from "../desktopOpenFailure";
 import { useRepoStore } from "../repoStore";
 import type { CommitFile } from "../types";
 import { buildDiffFileTree, visibleTreeRows, type DiffFileTreeNode } from "./diffFileTree";
@@ -138,14 +139,16 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
         onClick: () => {
           if (!full) return;
           const { externalEditor, customEditorCommand } = useSettingsStore.getState();
-          openInEditor(externalEditor === "custom" ? customEditorCommand : externalEditor, full).catch((f) => console.error("Failed to open in editor:", f));
+          openInEditor(externalEditor === "custom" ? customEditorCommand : externalEditor, full).catch(
+            showDesktopOpenFailure(t("sidebar.failedToOpenEditor")),
+          );
         },
       },
       {
         label: t("contextMenu.showInExplorer"),
         icon: <FolderOpen size={14} />,
         onClick: () => {
-          if (full) showInFileExplorer(full).catch((f) => console.error("Failed to open folder:", f));
+          if (full) showInFileExplorer(full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder")));
         },
       },
       { type: "separator" },
