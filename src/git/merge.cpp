@@ -114,11 +114,12 @@ Result<std::string> revert(const std::string& repo, const std::string& commit_ha
 
 Status abort_revert(const std::string& repo) { return run_outside_rebase(repo, {"revert", "--abort"}); }
 
-Status reset(const std::string& repo, const std::string& commit_hash, const std::string& mode) {
+Result<std::string> reset(const std::string& repo, const std::string& commit_hash, const std::string& mode) {
     return checked([&] {
         check(validate_revision(commit_hash));
-        if (mode != "soft" && mode != "mixed" && mode != "hard")
+        if (mode != "soft" && mode != "mixed" && mode != "hard" && mode != "keep")
             throw GitError(fmt::format("Invalid reset mode: {}. Use soft, mixed, or hard.", mode));
+        std::string before(trim(run_ok(repo, {"rev-parse", "--verify", "HEAD^{commit}"})));
         if (mode == "hard") {
             // A hard reset writes the commit's files back and removes untracked
             // files that took a deleted file's place: those are refused, not lost.
@@ -130,6 +131,7 @@ Status reset(const std::string& repo, const std::string& commit_hash, const std:
         }
         // "--" ends the revision: a commit named like a file is never read as a path.
         run_ok(repo, {"reset", "--" + mode, commit_hash, "--"});
+        return before;
     });
 }
 

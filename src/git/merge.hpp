@@ -27,7 +27,9 @@ Result<std::string> revert(const std::string& repo, const std::string& commit_ha
                            std::optional<std::uint32_t> mainline);
 Status abort_revert(const std::string& repo);
 // `mode`: "soft", "mixed" or "hard"; anything else is refused before git runs.
-Status reset(const std::string& repo, const std::string& commit_hash, const std::string& mode);
+// Returns the commit HEAD was on before, which an undo resets back to ("keep"
+// undoes a hard reset: it writes that commit's files back but refuses over local changes).
+Result<std::string> reset(const std::string& repo, const std::string& commit_hash, const std::string& mode);
 
 // What a hard reset to the commit would write over and git keeps nowhere: the
 // reset refuses while any of it stands there, and its dialog names it first.

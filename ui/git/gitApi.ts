@@ -250,8 +250,9 @@ export const apiRevertCommit = (path: string, commitHash: string, mainline?: num
   call<null>("revert_commit", { path, commitHash, mainline });
 export const apiAbortRevert = (path: string) => call<null>("abort_revert", { path });
 /** `mode`: "soft", "mixed" or "hard". */
+/** Resolves to the commit HEAD was on before; "keep" undoes a hard reset without writing over local changes. */
 export const apiResetToCommit = (path: string, commitHash: string, mode: string) =>
-  call<null>("reset_to_commit", { path, commitHash, mode });
+  call<string>("reset_to_commit", { path, commitHash, mode });
 export const apiCheckoutCommit = (path: string, commitHash: string) =>
   call<null>("checkout_commit", { path, commitHash });
 

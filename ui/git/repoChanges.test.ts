@@ -71,6 +71,10 @@ const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   abortCherryPick: () => store().abortCherryPick(),
   abortRevert: () => store().abortRevert(),
   resetToCommit: () => store().resetToCommit("a".repeat(40), "mixed", true),
+  undoReset: () => {
+    useRepoStore.setState({ removedRef: { kind: "reset", name: "hard", hash: "d".repeat(40) } });
+    return store().undoRemovedRef();
+  },
   createTag: () => store().createTag("v1", "a".repeat(40)),
   deleteTag: () => store().deleteTag("v1", false),
   initSubmodule: () => store().initSubmodule("lib"),

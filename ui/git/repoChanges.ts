@@ -114,6 +114,7 @@ export const OPERATION_CHANGES = {
   abortCherryPick: { done: ["head"] },
   abortRevert: { done: ["head"] },
   resetToCommit: { done: ["head"] },
+  undoReset: { done: ["head"] },
   createTag: { done: ["tags"] },
   deleteTag: { done: ["tags"], failed: ["tags"] },
   initSubmodule: { done: ["submodules"] },

@@ -477,6 +477,21 @@ describe("what a removal or a checkout would lose", () => {
     expect(store().leavingDetached).toBeNull();
   });
 
+  it("keeps the commit HEAD was on before Reset to Here, and Undo resets back, a hard reset with keep", async () => {
+    for (const mode of ["soft", "mixed", "hard"]) {
+      backend.on("reset_to_commit", () => "b".repeat(40));
+      await store().resetToCommit("abc1234", mode);
+      expect(store().removedRef).toEqual({ kind: "reset", name: mode, hash: "b".repeat(40) });
+      const mark = backend.calls.length;
+      await store().undoRemovedRef();
+      expect(backend.calls[mark]).toEqual({
+        cmd: "reset_to_commit",
+        args: { path: "/projects/a", commitHash: "b".repeat(40), mode: mode === "hard" ? "keep" : mode },
+      });
+      expect(store().removedRef).toBeNull();
+    }
+  });
+
   it("holds every other move of a detached HEAD the same way, asking what the commit it moves to does not hold", async () => {
     const cases = [
       { run: () => store().createBranch("keep", "abc1234"), target: "abc1234", command: "create_branch", args: { branchName: "keep", fromBranch: "abc1234", checkout: true } },

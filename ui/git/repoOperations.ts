@@ -423,7 +423,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       await changeQuietly(
         "resetToCommit",
         { failure: "contextMenu.failedToReset", busy: true, rethrow: true },
-        (p) => git.apiResetToCommit(p, hash, mode),
+        async (p) => set({ removedRef: { kind: "reset", name: mode, hash: await git.apiResetToCommit(p, hash, mode) } }),
       );
     },
     checkoutCommit: async (hash, leaveCommits) => {
@@ -449,7 +449,13 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     undoRemovedRef: async () => {
       const removed = get().removedRef;
       if (!removed) return;
-      if (removed.kind === "branch")
+      if (removed.kind === "reset")
+        await changeQuietly("undoReset", { failure: "contextMenu.failedToReset", busy: true }, async (p) => {
+          // A hard reset's files come back only where nothing was changed since.
+          await git.apiResetToCommit(p, removed.hash, removed.name === "hard" ? "keep" : removed.name);
+          set({ removedRef: null });
+        });
+      else if (removed.kind === "branch")
         await changeQuietly(
           "restoreBranch",
           { failure: "dialogs.failedToCreateBranch", busy: true },

@@ -94,8 +94,9 @@ export function networkKey(path: string, slot: "git" | NetworkKind): string {
 export const LFS_KINDS = ["lfsLocks", "lfsLock", "lfsUnlock", "lfsPull"] as const satisfies readonly NetworkKind[];
 
 export interface RemovedRef {
-  kind: "branch" | "stash";
-  /** The branch name, or the stash entry's message. */
+  /** "reset": HEAD moved by Reset to Here, `hash` the commit it was on. */
+  kind: "branch" | "stash" | "reset";
+  /** The branch name, the stash entry's message, or the reset's mode. */
   name: string;
   hash: string;
 }

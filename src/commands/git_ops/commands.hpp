@@ -83,7 +83,8 @@ void abort_cherry_pick(std::string path);
 std::string continue_cherry_pick(std::string path);
 std::string revert_commit(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline);
 void abort_revert(std::string path);
-void reset_to_commit(std::string path, std::string commit_hash, std::string mode);
+// Returns the commit HEAD was on before.
+std::string reset_to_commit(std::string path, std::string commit_hash, std::string mode);
 void checkout_commit(std::string path, std::string commit_hash);
 
 // Branches.

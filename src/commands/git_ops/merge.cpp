@@ -73,9 +73,9 @@ void abort_revert(std::string path) {
     require(git::abort_revert(path));
 }
 
-void reset_to_commit(std::string path, std::string commit_hash, std::string mode) {
+std::string reset_to_commit(std::string path, std::string commit_hash, std::string mode) {
     require_repository(path);
-    require(git::reset(path, commit_hash, mode));
+    return take(git::reset(path, commit_hash, mode));
 }
 
 std::vector<git::InTheWay> list_hard_reset_would_delete(std::string path, std::string commit_hash) {

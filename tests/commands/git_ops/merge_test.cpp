@@ -191,9 +191,20 @@ TEST(GitOpsMerge, ResetAndDetachedCheckout) {
         EXPECT_EQ(call_error("reset_to_commit", w.with({{"commitHash", "HEAD~1"}, {"mode", mode}})),
                   std::string("Invalid reset mode: ") + mode + ". Use soft, mixed, or hard.");
     w.repo.write("c.txt", "dirty\n");
-    call_ok("reset_to_commit", w.with({{"commitHash", "HEAD~1"}, {"mode", "mixed"}}));
+    // Each reset names the commit HEAD was on, which the undo resets back to.
+    EXPECT_EQ(call_ok("reset_to_commit", w.with({{"commitHash", "HEAD~1"}, {"mode", "mixed"}})), before);
     EXPECT_EQ(w.repo.read("c.txt"), "dirty\n");
-    call_ok("reset_to_commit", w.with({{"commitHash", before}, {"mode", "hard"}}));
+    const std::string parent = w.repo.rev("HEAD");
+    EXPECT_EQ(call_ok("reset_to_commit", w.with({{"commitHash", before}, {"mode", "hard"}})), parent);
+    EXPECT_EQ(w.repo.read("c.txt"), "main\n");
+    // A hard reset is undone with "keep": the commit's files come back, a local change stops it.
+    EXPECT_EQ(call_ok("reset_to_commit", w.with({{"commitHash", parent}, {"mode", "hard"}})), before);
+    w.repo.write("c.txt", "edited after the reset\n");
+    EXPECT_FALSE(call("reset_to_commit", w.with({{"commitHash", before}, {"mode", "keep"}})).ok);
+    EXPECT_EQ(w.repo.read("c.txt"), "edited after the reset\n");
+    w.repo.git({"checkout", "--", "c.txt"});
+    call_ok("reset_to_commit", w.with({{"commitHash", before}, {"mode", "keep"}}));
+    EXPECT_EQ(w.repo.rev("HEAD"), before);
     EXPECT_EQ(w.repo.read("c.txt"), "main\n");
 
     w.repo.tag("v1");
