@@ -68,18 +68,31 @@ Status create_tag(const std::string& repo, const std::string& tag_name, const st
     });
 }
 
-Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote,
-                  const NetworkControl& control) {
+Result<std::string> delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote,
+                               const NetworkControl& control) {
     return checked([&] {
         std::string name = checked_tag_name(repo, tag_name);
+        std::string object(trim(run_ok(repo, {"rev-parse", "--verify", "refs/tags/" + name})));
         run_ok(repo, {"tag", "-d", name});
-        if (!delete_remote) return;
+        if (!delete_remote) return object;
         GitArgs args{"push", "--progress", "origin", "--delete", "refs/tags/" + name};
         // A cancel or the silence limit throws with its mark, so the page words it.
         GitChild removed = run_network(repo, args, {}, control);
         if (!removed.accepted)
             throw GitError(fmt::format("Local tag deleted, but removing it from the remote failed: {}",
                                        failure_message(removed, args)));
+        return object;
+    });
+}
+
+Status restore_tag(const std::string& repo, const std::string& tag_name, const std::string& object) {
+    return checked([&] {
+        std::string name = checked_tag_name(repo, tag_name);
+        const bool is_id = (object.size() == 40 || object.size() == 64) &&
+                           object.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!is_id) throw GitError(fmt::format("Invalid revision '{}'", object));
+        // The empty old value: only while no tag of that name was made meanwhile.
+        run_ok(repo, {"update-ref", "refs/tags/" + name, object, ""});
     });
 }
 

@@ -29,8 +29,11 @@ Result<std::vector<Tag>> list_tags(const std::string& repo);
 Status create_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& commit_hash,
                   const std::optional<std::string>& message);
 // With `delete_remote`, also from origin; a remote failure says the local tag is gone.
-Status delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote,
-                  const NetworkControl& control = {});
+// Returns the object the tag named (an annotated tag's own object), which restore_tag puts back.
+Result<std::string> delete_tag(const std::string& repo, const std::string& tag_name, bool delete_remote,
+                               const NetworkControl& control = {});
+// The tag `tag_name` again at `object`, refused when a tag of that name exists by now.
+Status restore_tag(const std::string& repo, const std::string& tag_name, const std::string& object);
 Status push_tag(const std::string& repo, const std::string& tag_name, const std::optional<std::string>& remote,
                 const NetworkControl& control = {});
 

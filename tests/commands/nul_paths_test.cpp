@@ -42,7 +42,7 @@ const PathArgument path_arguments[] = {
         {"checkout_branch", "path"}, {"create_branch", "path"}, {"rename_branch", "path"}, {"delete_branch", "path"},
         {"delete_remote_branch", "path"}, {"git_fetch", "path"}, {"git_pull", "path"}, {"git_push", "path"},
         {"get_remote_url", "path"}, {"get_default_branch", "path"}, {"get_branch_tracking", "path"},
-        {"get_ahead_behind", "path"}, {"list_remotes", "path"}, {"list_tags", "path"}, {"create_tag", "path"}, {"delete_tag", "path"},
+        {"get_ahead_behind", "path"}, {"list_remotes", "path"}, {"list_tags", "path"}, {"create_tag", "path"}, {"delete_tag", "path"}, {"restore_tag", "path"},
         {"push_tag", "path"}, {"lfs_status", "path"}, {"lfs_locks", "path"}, {"lfs_lock", "path"},
         {"lfs_lock", "filePath"}, {"lfs_unlock", "path"}, {"lfs_unlock", "filePath"}, {"lfs_track_patterns", "path"},
         {"lfs_track", "path"}, {"lfs_untrack", "path"}, {"lfs_pull", "path"}, {"get_submodules", "path"},

@@ -1,4 +1,4 @@
-// After a branch is deleted, a stash entry dropped or HEAD reset: the commit git
+// After a branch or tag is deleted, a stash entry dropped or HEAD reset: the commit git
 // names afterwards ("Deleted branch x (was e5a9d03)"), with Undo while it is shown.
 import { Undo2, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
@@ -14,9 +14,11 @@ export function RemovedRefNotice() {
   const text =
     removed.kind === "branch"
       ? t("sidebar.deletedBranchWas", { branch: removed.name, hash })
-      : removed.kind === "reset"
-        ? t("sidebar.resetWas", { hash })
-        : t("sidebar.droppedStashWas", { message: removed.name, hash });
+      : removed.kind === "tag"
+        ? t("sidebar.deletedTagWas", { tag: removed.name, hash })
+        : removed.kind === "reset"
+          ? t("sidebar.resetWas", { hash })
+          : t("sidebar.droppedStashWas", { message: removed.name, hash });
   return (
     <div className="mt-1 flex items-center gap-1 rounded border border-border bg-panel px-2 py-1 text-xs" data-testid="removed-ref-notice">
       <span className="min-w-0 flex-1 break-words" title={`${text}\n${removed.hash}`}>

@@ -261,8 +261,11 @@ export const apiListTags = (path: string) => call<Tag[]>("list_tags", { path });
 /** Without `message` the tag is lightweight; without `commitHash` it points at HEAD. */
 export const apiCreateTag = (path: string, tagName: string, commitHash?: string, message?: string) =>
   call<null>("create_tag", { path, tagName, commitHash, message });
+/** Resolves to the object the tag named, which apiRestoreTag puts back. */
 export const apiDeleteTag = (path: string, tagName: string, deleteRemote = false, network: NetworkOptions = {}) =>
-  call<null>("delete_tag", { path, tagName, deleteRemote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call<string>("delete_tag", { path, tagName, deleteRemote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+/** The tag again at `object`; refused when a tag of that name exists by now. */
+export const apiRestoreTag = (path: string, tagName: string, object: string) => call<null>("restore_tag", { path, tagName, object });
 export const apiPushTag = (path: string, tagName: string, remote?: string, network: NetworkOptions = {}) =>
   call<null>("push_tag", { path, tagName, remote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 

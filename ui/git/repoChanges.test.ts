@@ -71,6 +71,10 @@ const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   abortCherryPick: () => store().abortCherryPick(),
   abortRevert: () => store().abortRevert(),
   resetToCommit: () => store().resetToCommit("a".repeat(40), "mixed", true),
+  restoreTag: () => {
+    useRepoStore.setState({ removedRef: { kind: "tag", name: "v1", hash: "c".repeat(40) } });
+    return store().undoRemovedRef();
+  },
   undoReset: () => {
     useRepoStore.setState({ removedRef: { kind: "reset", name: "hard", hash: "d".repeat(40) } });
     return store().undoRemovedRef();

@@ -115,6 +115,7 @@ export const OPERATION_CHANGES = {
   abortRevert: { done: ["head"] },
   resetToCommit: { done: ["head"] },
   undoReset: { done: ["head"] },
+  restoreTag: { done: ["tags"] },
   createTag: { done: ["tags"] },
   deleteTag: { done: ["tags"], failed: ["tags"] },
   initSubmodule: { done: ["submodules"] },

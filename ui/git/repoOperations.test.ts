@@ -477,6 +477,18 @@ describe("what a removal or a checkout would lose", () => {
     expect(store().leavingDetached).toBeNull();
   });
 
+  it("keeps the object of a deleted tag, local or on the remote too, and Undo puts the tag back", async () => {
+    for (const deleteRemote of [false, true]) {
+      backend.on("delete_tag", () => "c".repeat(40));
+      await store().deleteTag("v1", deleteRemote);
+      expect(store().removedRef).toEqual({ kind: "tag", name: "v1", hash: "c".repeat(40) });
+      const mark = backend.calls.length;
+      await store().undoRemovedRef();
+      expect(backend.calls[mark]).toEqual({ cmd: "restore_tag", args: { path: "/projects/a", tagName: "v1", object: "c".repeat(40) } });
+      expect(store().removedRef).toBeNull();
+    }
+  });
+
   it("keeps the commit HEAD was on before Reset to Here, and Undo resets back, a hard reset with keep", async () => {
     for (const mode of ["soft", "mixed", "hard"]) {
       backend.on("reset_to_commit", () => "b".repeat(40));

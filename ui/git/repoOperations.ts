@@ -135,6 +135,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       await then(path);
     });
   };
+  const keepRemovedTag = (name: string, hash: string) => set({ removedRef: { kind: "tag", name, hash } });
   const changeQuietly = async (...args: Parameters<typeof change>): Promise<void> => {
     await change(...args);
   };
@@ -449,7 +450,12 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     undoRemovedRef: async () => {
       const removed = get().removedRef;
       if (!removed) return;
-      if (removed.kind === "reset")
+      if (removed.kind === "tag")
+        await changeQuietly("restoreTag", { failure: "sidebar.failedToRestoreTag", busy: true }, async (p) => {
+          await git.apiRestoreTag(p, removed.name, removed.hash);
+          set({ removedRef: null });
+        });
+      else if (removed.kind === "reset")
         await changeQuietly("undoReset", { failure: "contextMenu.failedToReset", busy: true }, async (p) => {
           // A hard reset's files come back only where nothing was changed since.
           await git.apiResetToCommit(p, removed.hash, removed.name === "hard" ? "keep" : removed.name);
@@ -508,9 +514,14 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     deleteTag: (name, deleteRemote) =>
       deleteRemote
         ? get()
-            .runNetwork("deleteRemote", (p, network) => git.apiDeleteTag(p, name, true, network), { operation: "deleteTag", rethrow: true })
+            .runNetwork("deleteRemote", async (p, network) => keepRemovedTag(name, await git.apiDeleteTag(p, name, true, network)), {
+              operation: "deleteTag",
+              rethrow: true,
+            })
             .then(() => {})
-        : changeQuietly("deleteTag", { failure: "sidebar.failedToDeleteTag", busy: true, rethrow: true }, (p) => git.apiDeleteTag(p, name, false)),
+        : changeQuietly("deleteTag", { failure: "sidebar.failedToDeleteTag", busy: true, rethrow: true }, async (p) =>
+            keepRemovedTag(name, await git.apiDeleteTag(p, name, false)),
+          ),
     lockLfsFile: (filePath) =>
       get()
         .runNetwork("lfsLock", (p, network) => git.apiLfsLock(p, filePath, network), { slot: "lfs", rethrow: true })

@@ -95,8 +95,8 @@ export const LFS_KINDS = ["lfsLocks", "lfsLock", "lfsUnlock", "lfsPull"] as cons
 
 export interface RemovedRef {
   /** "reset": HEAD moved by Reset to Here, `hash` the commit it was on. */
-  kind: "branch" | "stash" | "reset";
-  /** The branch name, the stash entry's message, or the reset's mode. */
+  kind: "branch" | "stash" | "tag" | "reset";
+  /** The branch or tag name, the stash entry's message, or the reset's mode. */
   name: string;
   hash: string;
 }

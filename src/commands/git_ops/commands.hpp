@@ -126,8 +126,10 @@ std::vector<Tag> list_tags(std::string path);
 void create_tag(std::string path, std::string tag_name, std::optional<std::string> commit_hash,
                 std::optional<std::string> message);
 // Deleting on the remote and pushing talk to the remote: they take the network arguments of git_fetch.
-void delete_tag(std::string path, std::string tag_name, bool delete_remote, std::optional<EventChannel> on_progress,
-                std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+// Returns the object the tag named, for restore_tag.
+std::string delete_tag(std::string path, std::string tag_name, bool delete_remote, std::optional<EventChannel> on_progress,
+                       std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+void restore_tag(std::string path, std::string tag_name, std::string object);
 void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote,
               std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
               std::optional<std::uint32_t> silence_seconds);

@@ -17,11 +17,16 @@ void create_tag(std::string path, std::string tag_name, std::optional<std::strin
     require(git::create_tag(path, tag_name, commit_hash, message));
 }
 
-void delete_tag(std::string path, std::string tag_name, bool delete_remote, std::optional<EventChannel> on_progress,
-                std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
+std::string delete_tag(std::string path, std::string tag_name, bool delete_remote, std::optional<EventChannel> on_progress,
+                       std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
     NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
-    require(git::delete_tag(path, tag_name, delete_remote, operation.control()));
+    return take(git::delete_tag(path, tag_name, delete_remote, operation.control()));
+}
+
+void restore_tag(std::string path, std::string tag_name, std::string object) {
+    require_repository(path);
+    require(git::restore_tag(path, tag_name, object));
 }
 
 void push_tag(std::string path, std::string tag_name, std::optional<std::string> remote,

@@ -74,6 +74,7 @@ constexpr CommandEntry git_ops_entries[] = {
     command<"list_tags", &commands::list_tags, "path">(),
     writing_command<"create_tag", &commands::create_tag, "path", "tagName", "commitHash", "message">(),
     writing_command<"delete_tag", &commands::delete_tag, "path", "tagName", "deleteRemote", "onProgress", "operationId", "silenceSeconds">(),
+    writing_command<"restore_tag", &commands::restore_tag, "path", "tagName", "object">(),
     writing_command<"push_tag", &commands::push_tag, "path", "tagName", "remote", "onProgress", "operationId", "silenceSeconds">(),
     // Git LFS.
     command<"lfs_status", &commands::lfs_status, "path">(),

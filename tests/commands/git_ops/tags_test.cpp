@@ -54,10 +54,17 @@ TEST(GitOpsTags, CreatesListsPushesAndDeletes) {
     call_ok("push_tag", with({{"tagName", "v1.10"}, {"remote", "origin"}}));
     EXPECT_EQ(bare.git({"tag", "-l"}), "v1.0\nv1.10\n");
     EXPECT_EQ(call_error("push_tag", with({{"tagName", "v1.0"}, {"remote", "-o"}})), "Invalid revision '-o'");
-    call_ok("delete_tag", with({{"tagName", "v1.0"}, {"deleteRemote", true}}));
-    call_ok("delete_tag", with({{"tagName", "v1.10"}, {"deleteRemote", false}}));
+    EXPECT_EQ(call_ok("delete_tag", with({{"tagName", "v1.0"}, {"deleteRemote", true}})), first);
+    // An annotated tag's own object comes back, with its message, and never over a tag made meanwhile.
+    const std::string annotated = repo.rev("refs/tags/v1.10");
+    EXPECT_EQ(call_ok("delete_tag", with({{"tagName", "v1.10"}, {"deleteRemote", false}})), annotated);
     EXPECT_EQ(bare.git({"tag", "-l"}), "v1.10\n");
     EXPECT_EQ(call_ok("list_tags", with(Json::object())), Json::array());
+    call_ok("restore_tag", with({{"tagName", "v1.10"}, {"object", annotated}}));
+    EXPECT_EQ(repo.git({"tag", "-l", "--format=%(contents)", "v1.10"}), "  Release | one | two\n\n");
+    EXPECT_FALSE(call("restore_tag", with({{"tagName", "v1.10"}, {"object", first}})).ok);
+    EXPECT_EQ(repo.rev("refs/tags/v1.10"), annotated);
+    EXPECT_EQ(call_error("restore_tag", with({{"tagName", "v2"}, {"object", "--all"}})), "Invalid revision '--all'");
 }
 
 TEST(GitOpsTags, HeadIsNeverATagOrBranchName) {
