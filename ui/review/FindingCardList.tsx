@@ -10,10 +10,10 @@ import { isUassetPath } from "../uasset/blueprintWindow";
 import { FindingCard } from "./FindingCard";
 import type { StoredReviewComment } from "./reviewTypes";
 
-/** Cards added per frame: each one reads its Markdown, so a slice stays a short task. */
-export const FINDING_CARDS_PER_FRAME = 20;
-/** Cards per group; a group is drawn again only when one of its findings changed. */
-export const FINDING_CARDS_PER_GROUP = 10;
+/** Cards added per frame: each one reads its Markdown and colours its code, so a slice stays a short task. */
+export const FINDING_CARDS_PER_FRAME = 6;
+/** Cards per group; a group is drawn again only when one of its findings changed. A slice fills whole groups, so no card is drawn twice as the list fills. */
+export const FINDING_CARDS_PER_GROUP = FINDING_CARDS_PER_FRAME;
 /** The height a card is taken to have until its group was first drawn. */
 const EXPECTED_CARD_HEIGHT = 120;
 

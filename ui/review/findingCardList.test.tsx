@@ -59,11 +59,12 @@ function seeded(seed: number): () => number {
 
 const cardIds = (container: HTMLElement) => [...container.querySelectorAll("[data-testid=finding-card]")].map((card) => card.getAttribute("data-id"));
 
-function fillPanel(container: HTMLElement, total: number): number[] {
+/** Frames until the panel shows `total` cards (or `filled` says it is full); the cards drawn in each. */
+function fillPanel(container: HTMLElement, total: number, filled = () => cardIds(container).length >= total): number[] {
   const perFrame: number[] = [];
   let before = cardsDrawn.ids.length;
   perFrame.push(before);
-  for (let frame = 0; cardIds(container).length < total && frame < total; frame++) {
+  for (let frame = 0; !filled() && frame < total; frame++) {
     act(() => vi.advanceTimersToNextFrame());
     perFrame.push(cardsDrawn.ids.length - before);
     before = cardsDrawn.ids.length;
@@ -87,7 +88,8 @@ describe("the review panel's findings", () => {
     const review = reviewOf(5000, seeded(1));
     act(() => useReviewStore.getState().setCurrentReview(review));
     const { container } = render(<ReviewPanel onOpenSettings={() => {}} />);
-    const perFrame = fillPanel(container, 5000);
+    // Counting the cards drawn, not the page's cards, keeps each frame's check cheap.
+    const perFrame = fillPanel(container, 5000, () => cardsDrawn.ids.length >= 5000);
 
     expect(cardIds(container)).toEqual(review.comments.map((c) => c.id));
     expect(Math.max(...perFrame)).toBeLessThanOrEqual(FINDING_CARDS_PER_FRAME);
