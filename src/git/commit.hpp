@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "git/failure_table.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
 namespace quorvane::git {
 
+// Its text is the failure table's, so the page says it in the user's language.
 inline constexpr std::string_view amend_head_moved_message =
-    "The last commit is no longer the one whose message was loaded: a commit was made meanwhile. "
-    "Nothing was amended; turn Amend off and on to load the last commit again.";
+    repository_refusal_templates[static_cast<std::size_t>(RepositoryRefusal::amend_head_moved)];
 
 // `git commit [--amend] -m message`; an empty or blank message is refused first
 // ("Commit message cannot be empty"). The reply is the new HEAD commit. Without

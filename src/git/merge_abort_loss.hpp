@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "git/failure_table.hpp"
 #include "git/result.hpp"
 
 namespace quorvane::git {
 
+// Its text is the failure table's, so the page says it in the user's language.
 inline constexpr std::string_view merge_abort_new_resolution_message =
-    "A resolution was staged since the merge's files were listed. Nothing was aborted; try again to see every file it would throw away.";
+    repository_refusal_templates[static_cast<std::size_t>(RepositoryRefusal::merge_abort_new_resolution)];
 
 // The paths that conflicted in the merge in progress whose staged entry now
 // holds content that HEAD does not (repository-relative, as git names them).

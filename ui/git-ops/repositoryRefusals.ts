@@ -15,6 +15,8 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   linkOutsideGitFolder: "errors.repositoryRefusal.linkOutsideGitFolder",
   objectsFromElsewhere: "errors.repositoryRefusal.objectsFromElsewhere",
   contentNotDownloaded: "errors.repositoryRefusal.contentNotDownloaded",
+  amendHeadMoved: "errors.repositoryRefusal.amendHeadMoved",
+  mergeAbortNewResolution: "errors.repositoryRefusal.mergeAbortNewResolution",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */
