@@ -75,10 +75,13 @@ describe("main window frame", () => {
       await waitText(program, "[data-testid=status-repo]", "game project");
       await waitText(program, "[data-testid=status-branch]", "main");
       await waitFor(program.session, "return document.querySelector('[data-testid=tab-count-local]')?.textContent === '2'");
+      // The repository has no remote: once its remotes are read, Fetch, Pull and Push say so and wait.
+      await waitFor(program.session, "return document.querySelector('[aria-label=Push]').disabled");
       const enabled = await program.session.execute(
         "return ['Fetch','Pull','Push','Stash','Terminal'].map((n) => !document.querySelector(`[aria-label=${n}]`).disabled)",
       );
-      assert.deepEqual(enabled, [true, true, true, true, true]);
+      assert.deepEqual(enabled, [false, false, false, true, true]);
+      assert.equal(await program.session.execute("return document.querySelector('[aria-label=Push]').title"), "This repository has no remote");
       await program.screenshot("frame-main-window");
 
       await click(program, "[data-tab=commits]");
