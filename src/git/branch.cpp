@@ -177,13 +177,34 @@ Result<std::string> delete_branch(const std::string& repo, const std::string& br
     });
 }
 
-Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
-                            const NetworkControl& control) {
+Result<std::string> delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
+                                         const NetworkControl& control) {
     return checked([&] {
         check(validate_revision(remote));
         check(check_plain_ref(branch));
         // The full ref name deletes that branch and nothing else (never a remote tag of the same name).
-        run_network_ok(repo, {"push", "--progress", remote, "--delete", "refs/heads/" + branch}, control);
+        const std::string ref = "refs/heads/" + branch;
+        // The commit it held, for Undo: the remote's own answer, and the lease makes sure that
+        // is the commit deleted (a branch moved meanwhile is refused, not lost unseen).
+        std::string listed = run_network_ok(repo, {"ls-remote", remote, ref}, control);
+        std::string tip = listed.substr(0, listed.find_first_of("\t "));
+        GitArgs args{"push", "--progress", remote};
+        if (validate_object_id(tip)) args.push_back("--force-with-lease=" + ref + ":" + tip);
+        args.insert(args.end(), {"--delete", ref});
+        run_network_ok(repo, args, control);
+        return tip;
+    });
+}
+
+Status restore_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
+                             const std::string& commit, const NetworkControl& control) {
+    return checked([&] {
+        check(validate_revision(remote));
+        check(check_plain_ref(branch));
+        check(validate_object_id(commit));
+        const std::string ref = "refs/heads/" + branch;
+        // The empty expected value: only while no branch of that name was pushed there meanwhile.
+        run_network_ok(repo, {"push", "--progress", remote, "--force-with-lease=" + ref + ":", commit + ":" + ref}, control);
     });
 }
 

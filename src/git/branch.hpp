@@ -46,9 +46,13 @@ Status rename_branch(const std::string& repo, const std::string& old_name, const
 // Refuses the checked-out branch; `force` deletes an unmerged branch too.
 // Returns the commit the branch pointed at, which recreates it.
 Result<std::string> delete_branch(const std::string& repo, const std::string& branch_name, bool force);
-// Deletes refs/heads/<branch> on the remote, nothing else.
-Status delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
-                            const NetworkControl& control = {});
+// Deletes refs/heads/<branch> on the remote, nothing else; returns the commit it held
+// (empty when the remote did not list it), which restore_remote_branch pushes back.
+Result<std::string> delete_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
+                                         const NetworkControl& control = {});
+// Pushes `commit` to refs/heads/<branch> on the remote, refused when that branch exists there again.
+Status restore_remote_branch(const std::string& repo, const std::string& remote, const std::string& branch,
+                             const std::string& commit, const NetworkControl& control = {});
 Result<std::vector<BranchTracking>> branch_tracking(const std::string& repo);
 
 // A branch given to push, pull or a remote delete must name one ref: a leading

@@ -69,6 +69,13 @@ std::string escape_revision_text(std::string_view value) {
     return out;
 }
 
+Status validate_object_id(std::string_view value) {
+    const bool is_id = (value.size() == 40 || value.size() == 64) &&
+                       value.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    if (!is_id) return fail(fmt::format("Invalid revision '{}'", escape_revision_text(value)));
+    return {};
+}
+
 Status validate_revision(std::string_view value) {
     bool refused = value.empty() || value.front() == '-' || value.find_first_of(std::string_view("\n\r\0", 3)) !=
                                                                std::string_view::npos;

@@ -48,6 +48,9 @@ Status validate_branch_name(const std::string& repo, const std::string& name);
 // make "HEAD" ambiguous in every later git command.
 constexpr bool is_reserved_ref_name(std::string_view name) { return name == "HEAD" || name == "@"; }
 
+// A full object id (40 or 64 lower-case hex digits), else "Invalid revision '<value>'".
+Status validate_object_id(std::string_view value);
+
 // Whether the full ref (such as "refs/heads/main") exists; every failure is false.
 bool ref_exists(const std::string& repo, const std::string& ref);
 

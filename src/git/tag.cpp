@@ -88,9 +88,7 @@ Result<std::string> delete_tag(const std::string& repo, const std::string& tag_n
 Status restore_tag(const std::string& repo, const std::string& tag_name, const std::string& object) {
     return checked([&] {
         std::string name = checked_tag_name(repo, tag_name);
-        const bool is_id = (object.size() == 40 || object.size() == 64) &&
-                           object.find_first_not_of("0123456789abcdef") == std::string::npos;
-        if (!is_id) throw GitError(fmt::format("Invalid revision '{}'", object));
+        check(validate_object_id(object));
         // The empty old value: only while no tag of that name was made meanwhile.
         run_ok(repo, {"update-ref", "refs/tags/" + name, object, ""});
     });

@@ -40,7 +40,7 @@ const PathArgument path_arguments[] = {
         {"abort_cherry_pick", "path"}, {"continue_cherry_pick", "path"}, {"revert_commit", "path"},
         {"abort_revert", "path"}, {"reset_to_commit", "path"}, {"checkout_commit", "path"}, {"get_branches", "path"},
         {"checkout_branch", "path"}, {"create_branch", "path"}, {"rename_branch", "path"}, {"delete_branch", "path"},
-        {"delete_remote_branch", "path"}, {"git_fetch", "path"}, {"git_pull", "path"}, {"git_push", "path"},
+        {"delete_remote_branch", "path"}, {"restore_remote_branch", "path"}, {"git_fetch", "path"}, {"git_pull", "path"}, {"git_push", "path"},
         {"get_remote_url", "path"}, {"get_default_branch", "path"}, {"get_branch_tracking", "path"},
         {"get_ahead_behind", "path"}, {"list_remotes", "path"}, {"list_tags", "path"}, {"create_tag", "path"}, {"delete_tag", "path"}, {"restore_tag", "path"},
         {"push_tag", "path"}, {"lfs_status", "path"}, {"lfs_locks", "path"}, {"lfs_lock", "path"},

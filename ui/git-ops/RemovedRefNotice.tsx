@@ -14,7 +14,9 @@ export function RemovedRefNotice() {
   const text =
     removed.kind === "branch"
       ? t("sidebar.deletedBranchWas", { branch: removed.name, hash })
-      : removed.kind === "tag"
+      : removed.kind === "remoteBranch"
+        ? t("sidebar.deletedRemoteBranchWas", { branch: `${removed.remote}/${removed.name}`, hash })
+        : removed.kind === "tag"
         ? t("sidebar.deletedTagWas", { tag: removed.name, hash })
         : removed.kind === "reset"
           ? t("sidebar.resetWas", { hash })

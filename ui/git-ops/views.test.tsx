@@ -19,6 +19,7 @@ import { filterLocks, LfsLocksDialog } from "./LfsLocksDialog";
 import { hunkActionsFor } from "./LocalChangesPanel";
 import { OperationBanner } from "./OperationBanner";
 import { DeleteRemoteBranchDialog } from "./SidebarDialogs";
+import { RemovedRefNotice } from "./RemovedRefNotice";
 
 let backend: GitBackend;
 beforeEach(async () => {
@@ -243,6 +244,18 @@ describe("delete remote branch", () => {
     await act(async () => fireEvent.click(screen.getByText("Delete")));
     await waitFor(() => expect(onClose).toHaveBeenCalled());
     expect(backend.calls.find((c) => c.cmd === "delete_remote_branch")!.args).toMatchObject({ remote: "a/b", branch: "x" });
+  });
+
+  it("names the commit the remote branch held, and Undo pushes it back to the same name", async () => {
+    await useRepoStore.getState().openRepoByPath("/projects/a");
+    const tip = "4".repeat(40);
+    backend.on("delete_remote_branch", () => tip);
+    render(<RemovedRefNotice />);
+    await act(() => useRepoStore.getState().deleteRemoteBranch("origin", "topic"));
+    expect(screen.getByTestId("removed-ref-notice").textContent).toContain("Deleted remote branch origin/topic (was 4444444)");
+    await act(async () => fireEvent.click(screen.getByTestId("removed-ref-undo")));
+    await waitFor(() => expect(screen.queryByTestId("removed-ref-notice")).toBeNull());
+    expect(backend.calls.find((c) => c.cmd === "restore_remote_branch")!.args).toMatchObject({ remote: "origin", branch: "topic", commit: tip });
   });
 });
 

@@ -136,7 +136,10 @@ export const apiDeleteBranch = (path: string, branchName: string, force?: boolea
 export const apiListCommitsOnlyOnHead = (path: string, target?: string) =>
   call<CommitsOnlyOnHead>("list_commits_only_on_head", { path, target });
 export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string, network: NetworkOptions = {}) =>
-  call<null>("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call<string>("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+/** Pushes `commit` back to the branch name on the remote; refused when that name exists there again. */
+export const apiRestoreRemoteBranch = (path: string, remote: string, branch: string, commit: string, network: NetworkOptions = {}) =>
+  call<null>("restore_remote_branch", { path, remote, branch, commit, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodules", { path });
 
 // Working tree.

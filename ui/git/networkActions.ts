@@ -142,10 +142,14 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
     pushTag: (name) => act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, undefined, network), { operation: "pushTag" })),
     deleteRemoteBranch: (remote, branch) =>
       act(
-        runNetwork("deleteRemote", (p, network) => git.apiDeleteRemoteBranch(p, remote, branch, network), {
-          operation: "deleteRemoteBranch",
-          rethrow: true,
-        }),
+        runNetwork(
+          "deleteRemote",
+          async (p, network) => {
+            const hash = await git.apiDeleteRemoteBranch(p, remote, branch, network);
+            if (hash) set({ removedRef: { kind: "remoteBranch", name: branch, remote, hash } });
+          },
+          { operation: "deleteRemoteBranch", rethrow: true },
+        ),
       ),
     // The locks live on the LFS server: a failed read empties the list and says why.
     // A read that was already out when a lock or unlock was made may have missed it,

@@ -89,6 +89,10 @@ const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   publishBranch: () => store().runNetwork("push", (p, n) => git.apiGitPush(p, "origin", "topic", n), { operation: "publishBranch", rethrow: true }),
   pushTag: () => store().pushTag("v1"),
   deleteRemoteBranch: () => store().deleteRemoteBranch("origin", "topic"),
+  restoreRemoteBranch: () => {
+    useRepoStore.setState({ removedRef: { kind: "remoteBranch", name: "topic", remote: "origin", hash: "e".repeat(40) } });
+    return store().undoRemovedRef();
+  },
   pullLfsFiles: () => store().pullLfsFiles(),
 };
 

@@ -128,6 +128,7 @@ export const OPERATION_CHANGES = {
   publishBranch: { done: ["refs"] },
   pushTag: { done: [] },
   deleteRemoteBranch: { done: ["refs"] },
+  restoreRemoteBranch: { done: ["refs"] },
   pullLfsFiles: { done: ["lfsFiles"] },
 } as const satisfies Record<string, OperationChanges>;
 

@@ -461,7 +461,17 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
           await git.apiResetToCommit(p, removed.hash, removed.name === "hard" ? "keep" : removed.name);
           set({ removedRef: null });
         });
-      else if (removed.kind === "branch")
+      else if (removed.kind === "remoteBranch") {
+        const remote = removed.remote ?? "";
+        await get().runNetwork(
+          "deleteRemote",
+          async (p, network) => {
+            await git.apiRestoreRemoteBranch(p, remote, removed.name, removed.hash, network);
+            set({ removedRef: null });
+          },
+          { operation: "restoreRemoteBranch" },
+        );
+      } else if (removed.kind === "branch")
         await changeQuietly(
           "restoreBranch",
           { failure: "dialogs.failedToCreateBranch", busy: true },

@@ -95,9 +95,11 @@ export const LFS_KINDS = ["lfsLocks", "lfsLock", "lfsUnlock", "lfsPull"] as cons
 
 export interface RemovedRef {
   /** "reset": HEAD moved by Reset to Here, `hash` the commit it was on. */
-  kind: "branch" | "stash" | "tag" | "reset";
+  kind: "branch" | "remoteBranch" | "stash" | "tag" | "reset";
   /** The branch or tag name, the stash entry's message, or the reset's mode. */
   name: string;
+  /** For "remoteBranch": the remote the branch was deleted on. */
+  remote?: string;
   hash: string;
 }
 

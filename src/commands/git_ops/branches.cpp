@@ -37,11 +37,19 @@ std::string delete_branch(std::string path, std::string branch_name, bool force)
     return take(git::delete_branch(path, branch_name, force));
 }
 
-void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
-                          std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
+std::string delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
+                                 std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds) {
     require_repository(path);
     NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
-    require(git::delete_remote_branch(path, remote, branch, operation.control()));
+    return take(git::delete_remote_branch(path, remote, branch, operation.control()));
+}
+
+void restore_remote_branch(std::string path, std::string remote, std::string branch, std::string commit,
+                           std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+                           std::optional<std::uint32_t> silence_seconds) {
+    require_repository(path);
+    NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
+    require(git::restore_remote_branch(path, remote, branch, commit, operation.control()));
 }
 
 }  // namespace quorvane::commands

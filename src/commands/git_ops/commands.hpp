@@ -96,8 +96,12 @@ void rename_branch(std::string path, std::string old_name, std::string new_name)
 git::CommitsOnlyOnHead list_commits_only_on_head(std::string path, std::optional<std::string> target);
 // Replies the commit the branch pointed at.
 std::string delete_branch(std::string path, std::string branch_name, bool force);
-void delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
-                          std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+// Replies the commit the remote branch held, for restore_remote_branch.
+std::string delete_remote_branch(std::string path, std::string remote, std::string branch, std::optional<EventChannel> on_progress,
+                                 std::optional<std::string> operation_id, std::optional<std::uint32_t> silence_seconds);
+void restore_remote_branch(std::string path, std::string remote, std::string branch, std::string commit,
+                           std::optional<EventChannel> on_progress, std::optional<std::string> operation_id,
+                           std::optional<std::uint32_t> silence_seconds);
 
 // Remotes.
 // The network commands take an optional progress channel, the id a later

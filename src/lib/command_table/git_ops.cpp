@@ -58,6 +58,7 @@ constexpr CommandEntry git_ops_entries[] = {
     command<"list_commits_only_on_head", &commands::list_commits_only_on_head, "path", "target">(),
     writing_command<"delete_branch", &commands::delete_branch, "path", "branchName", "force">(),
     writing_command<"delete_remote_branch", &commands::delete_remote_branch, "path", "remote", "branch", "onProgress", "operationId", "silenceSeconds">(),
+    writing_command<"restore_remote_branch", &commands::restore_remote_branch, "path", "remote", "branch", "commit", "onProgress", "operationId", "silenceSeconds">(),
     // Remotes.
     writing_command<"git_fetch", &commands::git_fetch, "path", "remote", "onProgress", "operationId", "silenceSeconds">(),
     writing_command<"git_pull", &commands::git_pull, "path", "remote", "branch", "onProgress", "operationId",

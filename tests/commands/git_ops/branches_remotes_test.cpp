@@ -107,9 +107,19 @@ TEST(GitOpsRemotes, FetchPullPushAndTracking) {
 
     // A branch deleted on the remote is "gone"; a remote branch delete removes the branch only.
     w.clone.git({"push", "-q", "origin", "main:refs/tags/fresh"});
-    call_ok("delete_remote_branch", w.with({{"remote", "origin"}, {"branch", "fresh"}}));
+    const std::string fresh_tip = w.clone.git({"rev-parse", "fresh"}).substr(0, 40);
+    EXPECT_EQ(call_ok("delete_remote_branch", w.with({{"remote", "origin"}, {"branch", "fresh"}})), fresh_tip);
     EXPECT_EQ(TempRepo::at(w.remote).git({"for-each-ref", "--format=%(refname)", "refs/tags/fresh", "refs/heads/fresh"}),
               "refs/tags/fresh\n");
+    // Undo pushes the commit back under the same name, and only while no branch of that name is there again.
+    const Json restore = w.with({{"remote", "origin"}, {"branch", "fresh"}, {"commit", fresh_tip}});
+    call_ok("restore_remote_branch", restore);
+    EXPECT_EQ(TempRepo::at(w.remote).git({"rev-parse", "refs/heads/fresh"}), fresh_tip + "\n");
+    EXPECT_NE(call_error("restore_remote_branch", w.with({{"remote", "origin"}, {"branch", "fresh"}, {"commit", w.clone.git({"rev-parse", "main"}).substr(0, 40)}})), "");
+    EXPECT_EQ(TempRepo::at(w.remote).git({"rev-parse", "refs/heads/fresh"}), fresh_tip + "\n");
+    EXPECT_EQ(call_error("restore_remote_branch", w.with({{"remote", "origin"}, {"branch", "fresh"}, {"commit", "--all"}})),
+              "Invalid revision '--all'");
+    call_ok("delete_remote_branch", w.with({{"remote", "origin"}, {"branch", "fresh"}}));
     call_ok("git_fetch", w.with());
     w.clone.git({"fetch", "-q", "--prune"});
     for (const auto& t : call_ok("get_branch_tracking", w.with()))

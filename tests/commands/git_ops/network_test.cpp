@@ -97,6 +97,7 @@ TEST(GitOpsNetwork, TheSilenceLimitEndsEveryCommandThatTalksToTheRemote) {
         {"git_push", Json::object()},
         {"push_tag", {{"tagName", "v1"}}},
         {"delete_remote_branch", {{"remote", "origin"}, {"branch", "main"}}},
+        {"restore_remote_branch", {{"remote", "origin"}, {"branch", "gone"}, {"commit", std::string(40, 'a')}}},
         {"lfs_locks", Json::object()},
         {"lfs_lock", {{"filePath", "a.txt"}}},
         {"lfs_unlock", {{"filePath", "a.txt"}, {"force", true}}},
