@@ -7,22 +7,50 @@
 
 namespace quorvane::git {
 
+namespace {
+
+// Each submodule git status lists under the pathspec, with its change.
+std::vector<std::pair<std::string, SubmoduleChange>> listed_submodules(const std::string& repo, const GitArgs& pathspec) {
+    std::vector<std::pair<std::string, SubmoduleChange>> found;
+    // "1 XY S<c><m><u> mH mI mW hH hI path" is a submodule: c its commit, m its tracked
+    // and u its untracked changes.
+    GitArgs args{"status", "--porcelain=v2", "-z"};
+    args.insert(args.end(), pathspec.begin(), pathspec.end());
+    const std::string listed = run_ok(repo, args);
+    for (auto record : split_nul_fields(listed)) {
+        auto fields = split_at_most(record, ' ', 9);
+        if (fields.size() < 9 || fields[0] != "1") continue;
+        std::string_view sub = fields[2];
+        if (sub.size() != 4 || sub[0] != 'S') continue;
+        SubmoduleChange change{true, sub[1] == 'C', sub[2] == 'M' || sub[3] == 'U'};
+        found.emplace_back(std::string(fields[8]), change);
+    }
+    return found;
+}
+
+}  // namespace
+
 Result<SubmoduleChange> submodule_change(const std::string& repo, const std::string& path) {
     return checked([&] {
         SubmoduleChange change;
-        // "1 XY S<c><m><u> mH mI mW hH hI path" is a submodule: c its commit, m its tracked
-        // and u its untracked changes. Only the path itself counts, not a folder holding one.
-        const std::string listed = run_ok(repo, {"status", "--porcelain=v2", "-z", "--", path});
-        for (auto record : split_nul_fields(listed)) {
-            auto fields = split_at_most(record, ' ', 9);
-            if (fields.size() < 9 || fields[0] != "1" || fields[8] != path) continue;
-            std::string_view sub = fields[2];
-            if (sub.size() != 4 || sub[0] != 'S') continue;
-            change.is_submodule = true;
-            change.commit_changed = change.commit_changed || sub[1] == 'C';
-            change.inside_changed = change.inside_changed || sub[2] == 'M' || sub[3] == 'U';
-        }
+        // Only the path itself counts, not a folder holding one.
+        for (const auto& [listed, found] : listed_submodules(repo, {"--", path}))
+            if (listed == path) {
+                change.is_submodule = true;
+                change.commit_changed = change.commit_changed || found.commit_changed;
+                change.inside_changed = change.inside_changed || found.inside_changed;
+            }
         return change;
+    });
+}
+
+Result<std::string> submodules_left_changed(const std::string& repo, bool commit_counts, std::string_view rest_done) {
+    return checked([&] {
+        std::string report;
+        for (const auto& [path, change] : listed_submodules(repo, {}))
+            if (change.inside_changed || (commit_counts && change.commit_changed))
+                report += "\n" + changes_inside_submodule_message(path);
+        return report.empty() ? report : std::string(rest_done) + report;
     });
 }
 

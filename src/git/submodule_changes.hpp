@@ -3,6 +3,7 @@
 // (edited or new files in its own working tree): git add and git restore in
 // the parent reach none of them, and exit 0 all the same.
 #include <string>
+#include <string_view>
 
 #include "git/result.hpp"
 
@@ -15,6 +16,11 @@ struct SubmoduleChange {
 };
 
 Result<SubmoduleChange> submodule_change(const std::string& repo, const std::string& path);
+
+// After a stage or discard of everything: the submodules it could not reach (their own
+// changes, and for a discard their checked-out commit too), as the message naming them
+// and what was done with the rest; empty when there are none.
+Result<std::string> submodules_left_changed(const std::string& repo, bool commit_counts, std::string_view rest_done);
 
 // The refusal for a stage or discard that cannot reach a submodule's own changes.
 std::string changes_inside_submodule_message(const std::string& path);

@@ -63,6 +63,26 @@ std::string paths_left(const std::string& repo, const std::vector<std::string>& 
     return report;
 }
 
+// Every change git restore reaches; the paths whose place untracked files
+// took stay as they are, and so do those files.
+void discard_all_but_submodules(const std::string& repo) {
+    auto in_the_way = untracked_in_the_way(repo, std::nullopt).value();
+    if (in_the_way.empty()) return void(run_ok(repo, {"restore", "--", "."}));
+    std::set<std::string> kept;
+    for (const auto& entry : in_the_way) kept.insert(entry.tracked);
+    std::string pathspecs;
+    const std::string listed = run_ok(repo, {"diff-files", "-z", "--name-only"});
+    for (auto changed : split_nul_fields(listed)) {
+        if (kept.count(std::string(changed))) continue;
+        pathspecs.append(changed);
+        pathspecs.push_back('\0');
+    }
+    if (pathspecs.empty()) return;
+    GitRunOptions options;
+    options.stdin_data = std::move(pathspecs);
+    run_ok(repo, {"restore", "--pathspec-from-file=-", "--pathspec-file-nul"}, options);
+}
+
 }  // namespace
 
 Status unstage_path(const std::string& repo, const std::string& file_path) {
@@ -106,27 +126,22 @@ Status discard_path(const std::string& repo, const std::string& file_path) {
     });
 }
 
-Status stage_everything(const std::string& repo) { return run_whole(repo, {"add", "-A"}); }
+// git add -A stages a submodule's new commit and exits 0 leaving its own changes
+// where they are: the window says which submodules still hold changes.
+Status stage_everything(const std::string& repo) {
+    return checked([&] {
+        check(run_whole(repo, {"add", "-A"}));
+        std::string left = submodules_left_changed(repo, false, "Everything else was staged.").value();
+        if (!left.empty()) throw GitError(left);
+    });
+}
 
 Status discard_everything(const std::string& repo) {
     return checked([&] {
-        auto in_the_way = untracked_in_the_way(repo, std::nullopt).value();
-        if (in_the_way.empty()) return void(run_ok(repo, {"restore", "--", "."}));
-        // Every other change is discarded; the paths whose place untracked files
-        // took stay as they are, and so do those files.
-        std::set<std::string> kept;
-        for (const auto& entry : in_the_way) kept.insert(entry.tracked);
-        std::string pathspecs;
-        const std::string listed = run_ok(repo, {"diff-files", "-z", "--name-only"});
-        for (auto changed : split_nul_fields(listed)) {
-            if (kept.count(std::string(changed))) continue;
-            pathspecs.append(changed);
-            pathspecs.push_back('\0');
-        }
-        if (pathspecs.empty()) return;
-        GitRunOptions options;
-        options.stdin_data = std::move(pathspecs);
-        run_ok(repo, {"restore", "--pathspec-from-file=-", "--pathspec-file-nul"}, options);
+        discard_all_but_submodules(repo);
+        // git restore leaves a submodule's own working tree and checked-out commit alone.
+        std::string left = submodules_left_changed(repo, true, "Everything else was discarded.").value();
+        if (!left.empty()) throw GitError(left);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "support/dispatch_call.hpp"
+#include "git/submodule_changes.hpp"
 #include "support/git_fixture.hpp"
 
 namespace quorvane::testing {
@@ -93,6 +94,35 @@ TEST(GitOpsSubmodules, StagingOrDiscardingADirtySubmoduleSaysTheChangesAreInside
     // A new commit checked out in the submodule is the parent's change, and stages.
     run_program({"git", "commit", "-q", "-am", "inside"}, top.file("libs/core"));
     EXPECT_EQ(call_ok("stage_file", with("libs/core")), nullptr);
+}
+
+// Stage All and Discard All do the rest and name each submodule they could not reach.
+TEST(GitOpsSubmodules, StageAllAndDiscardAllNameTheSubmodulesTheyLeave) {
+    FileProtocolAllowed allowed;
+    TempRepo lib("lib");
+    lib.commit_file("lib.txt", "lib\n", "lib");
+    TempRepo top("top");
+    top.commit_file("top.txt", "top\n", "top");
+    top.git({"submodule", "add", "-q", lib.path(), "libs/core"});
+    top.git({"submodule", "add", "-q", lib.path(), "libs/clean"});
+    top.commit("add submodules");
+    const Json at{{"path", top.path()}};
+    EXPECT_EQ(call_ok("stage_all", at), nullptr);
+
+    top.write("libs/core/lib.txt", "edited\n");
+    top.write("top.txt", "changed\n");
+    EXPECT_EQ(call_error("stage_all", at),
+              "Everything else was staged.\n" + git::changes_inside_submodule_message("libs/core"));
+    EXPECT_EQ(top.git({"diff", "--cached", "--name-only"}), "top.txt\n");
+
+    call_ok("unstage_all", at);
+    // A submodule on another commit is the parent's change too, which discard does not move back.
+    run_program({"git", "commit", "-q", "-am", "inside"}, top.file("libs/core"));
+    top.write("libs/core/lib.txt", "edited again\n");
+    EXPECT_EQ(call_error("discard_all_changes", at),
+              "Everything else was discarded.\n" + git::changes_inside_submodule_message("libs/core"));
+    EXPECT_EQ(top.read("top.txt"), "top\n");
+    EXPECT_EQ(top.read("libs/core/lib.txt"), "edited again\n");
 }
 
 // A submodule whose git folder names another work tree (core.worktree): git
