@@ -191,6 +191,12 @@ describe("conflicts", () => {
     await until("return document.querySelector('[data-testid=commit-button]').disabled && !!document.querySelector('[data-testid=commit-blocked]')");
     await click(inGroup("Conflicts", "c.txt"));
     await until("return [...document.querySelectorAll('[data-testid=local-diff-pane] *')].some((e) => e.textContent.startsWith('<<<<<<<'))");
+    // Marked resolved with its markers still in, the file is staged only after a question.
+    await page(`document.querySelector('${inGroup("Conflicts", "c.txt")} [data-testid=mark-resolved]').click(); return true;`);
+    await until("return (document.querySelector('[role=dialog]')?.textContent ?? '').includes('still holds conflict markers')");
+    await clickText("Cancel");
+    await gone("[role=dialog]");
+    assert.equal(git(work, "diff", "--name-only", "--diff-filter=U"), "c.txt");
     writeFileSync(join(work, "c.txt"), "resolved\n");
     await page(`document.querySelector('${inGroup("Conflicts", "c.txt")} [data-testid=mark-resolved]').click(); return true;`);
     await gone("[data-group=Conflicts]");

@@ -1,5 +1,6 @@
 // The working-tree panel's confirmations: discard a file, discard all unstaged
-// changes, discard a hunk, delete an untracked file, abort a merge over resolutions.
+// changes, discard a hunk, delete an untracked file, abort a merge over resolutions,
+// mark resolved a file that still holds conflict markers.
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { InTheWay } from "../git/types";
@@ -146,6 +147,23 @@ export function AbortMergeDialog({ files, ...rest }: ConfirmProps & { files: str
           ))}
         </ul>
       </DetailBox>
+    </ModalFrame>
+  );
+}
+
+export function MarkResolvedDialog({ path, ...rest }: ConfirmProps & { path: string }) {
+  const { t } = useTranslation();
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("localChanges.markResolvedTitle")}
+      icon={<AlertTriangle size={20} className="text-warning" />}
+      iconTint="bg-warning/15"
+      footer={<Footer {...rest} label={t("localChanges.markResolvedAnyway")} />}
+    >
+      <p>{t("localChanges.markResolvedMarkers", { file: escapeBidiControls(path) })}</p>
+      <DetailBox>{path}</DetailBox>
     </ModalFrame>
   );
 }

@@ -2,7 +2,7 @@
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { apiGetHeadCommitMessage, apiListMergeAbortWouldDrop } from "../git/gitApi";
+import { apiFileHoldsConflictMarkers, apiGetHeadCommitMessage, apiListMergeAbortWouldDrop } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
 import { showDesktopOpenFailure } from "../git/desktopOpenFailure";
 import { useRepoStore } from "../git/repoStore";
@@ -21,6 +21,7 @@ import {
   DiscardAllDialog,
   DiscardFileDialog,
   DiscardHunkDialog,
+  MarkResolvedDialog,
   type HunkTarget,
 } from "./LocalChangesDialogs";
 import { LocalDiffPane } from "./LocalDiffPane";
@@ -80,6 +81,7 @@ export function LocalChangesPanel() {
   const [discardBusy, setDiscardBusy] = useState(false);
   const [deleteBusy, setDeleteBusy] = useState(false);
   const [abortMergeDrops, setAbortMergeDrops] = useState<string[] | null>(null);
+  const [resolveWithMarkers, setResolveWithMarkers] = useState<string | null>(null);
 
   const repoPath = s.currentRepo?.path ?? null;
   const fileInTheWay = useUntrackedInTheWay(repoPath, discardFile !== null, discardFile === null ? undefined : localPathArgument(s.workingDirStatus, discardFile));
@@ -98,7 +100,23 @@ export function LocalChangesPanel() {
   // Made once, so a redraw of the panel alone (a menu opening, the busy state) leaves the long lists as they are.
   const listActions = useMemo(() => {
     const store = () => useRepoStore.getState();
+    // A file that still holds conflict markers is staged only once the user said so:
+    // the markers would otherwise go into the merge's commit unseen.
+    const resolve = async (path: string) => {
+      const repo = store().currentRepo?.path;
+      if (!repo) return;
+      let markers: boolean;
+      try {
+        markers = await apiFileHoldsConflictMarkers(repo, localPathArgument(store().workingDirStatus, path));
+      } catch (failure) {
+        store().setError(failure instanceof Error ? failure.message : String(failure));
+        return;
+      }
+      if (markers) setResolveWithMarkers(path);
+      else await store().stageFile(path);
+    };
     return {
+      resolve,
       onSelect: (path: string, list: LocalFileList) => void store().selectLocalFile(path, list),
       onStage: (path: string) => void store().stageFile(path),
       onUnstage: (path: string) => void store().unstageFile(path),
@@ -110,7 +128,7 @@ export function LocalChangesPanel() {
         setMenu({ path, list, status: fileStatus, argument: localPathArgument(store().workingDirStatus, path), position: { x: e.clientX, y: e.clientY } }),
       onLock: (path: string) => void store().lockLfsFile(path).catch(() => {}),
       onUnlock: (path: string) => void store().unlockLfsFile(path, false).catch(() => {}),
-      onResolve: (path: string) => void store().stageFile(path),
+      onResolve: (path: string) => void resolve(path),
       onOpenSubmodule: (path: string) =>
         void store()
           .openSubmodule(path)
@@ -159,6 +177,14 @@ export function LocalChangesPanel() {
           onAbortRevert={() => void s.abortRevert()}
           onCheckAgain={() => void s.fetchRepoState()}
           isLoading={s.isLoading}
+        />
+      )}
+      {resolveWithMarkers && (
+        <MarkResolvedDialog
+          path={resolveWithMarkers}
+          busy={discardBusy}
+          onCancel={() => setResolveWithMarkers(null)}
+          onConfirm={() => void runDiscard(() => s.stageFile(resolveWithMarkers), () => setResolveWithMarkers(null))}
         />
       )}
       {abortMergeDrops && (
@@ -210,6 +236,7 @@ export function LocalChangesPanel() {
         repoPath,
         {
           stage: (p) => void s.stageFile(p),
+          resolve: (p) => void listActions.resolve(p),
           stageAll: () => void s.stageAllFiles(),
           unstage: (p) => void s.unstageFile(p),
           unstageAll: () => void s.unstageAllFiles(),

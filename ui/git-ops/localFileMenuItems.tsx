@@ -16,6 +16,8 @@ export interface LocalFileMenuTarget {
 
 export interface LocalFileMenuActions {
   stage(path: string): void;
+  /** Marks a conflicted file resolved, asking first while it still holds conflict markers. */
+  resolve(path: string): void;
   stageAll(): void;
   unstage(path: string): void;
   unstageAll(): void;
@@ -65,7 +67,7 @@ export function localFileMenuItems(
   const tracked = list === "unstaged";
   const items: ContextMenuItem[] =
     list === "conflicted"
-      ? [{ label: t("localChanges.markResolved"), icon: <Check size={14} />, onClick: () => actions.stage(path) }]
+      ? [{ label: t("localChanges.markResolved"), icon: <Check size={14} />, onClick: () => actions.resolve(path) }]
       : list === "staged"
       ? [
           { label: t("contextMenu.unstage"), shortcut: "Enter", icon: <Minus size={14} />, onClick: () => actions.unstage(path) },

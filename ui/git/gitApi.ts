@@ -144,6 +144,9 @@ export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodu
 
 // Working tree.
 export const apiStageFile = (path: string, filePath: string) => call<null>("stage_file", { path, filePath });
+/** Whether the working file of a conflicted path still holds git's conflict markers (binary files never do). */
+export const apiFileHoldsConflictMarkers = (path: string, filePath: string) =>
+  call<boolean>("file_holds_conflict_markers", { path, filePath });
 export const apiUnstageFile = (path: string, filePath: string) => call<null>("unstage_file", { path, filePath });
 export const apiStageAll = (path: string) => call<null>("stage_all", { path });
 export const apiUnstageAll = (path: string) => call<null>("unstage_all", { path });
