@@ -92,6 +92,12 @@ Result<std::string> continue_rebase(const std::string& repo) {
     return checked([&] { return run_operation(repo, {"rebase", "--continue"}); });
 }
 
+Status abort_am(const std::string& repo) { return run_abort(repo, {"am", "--abort"}); }
+
+Result<std::string> continue_am(const std::string& repo) {
+    return checked([&] { return run_operation(repo, {"am", "--continue"}); });
+}
+
 Result<std::string> cherry_pick(const std::string& repo, const std::string& commit_hash,
                                 std::optional<std::uint32_t> mainline) {
     return pick_like(repo, {"cherry-pick"}, commit_hash, mainline);

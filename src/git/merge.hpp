@@ -17,6 +17,9 @@ Status abort_merge(const std::string& repo);
 Result<std::string> rebase(const std::string& repo, const std::string& onto_branch);
 Status abort_rebase(const std::string& repo);
 Result<std::string> continue_rebase(const std::string& repo);
+// A git am session stopped on a patch.
+Status abort_am(const std::string& repo);
+Result<std::string> continue_am(const std::string& repo);
 // `mainline`: the parent to follow for a merge commit (-m N).
 Result<std::string> cherry_pick(const std::string& repo, const std::string& commit_hash,
                                 std::optional<std::uint32_t> mainline);

@@ -14,6 +14,7 @@ void to_json(Json& j, const RepoState& v) {
     j = Json::object();
     j["merge_in_progress"] = v.merge_in_progress;
     j["rebase_in_progress"] = v.rebase_in_progress;
+    j["am_in_progress"] = v.am_in_progress;
     j["cherry_pick_in_progress"] = v.cherry_pick_in_progress;
     j["revert_in_progress"] = v.revert_in_progress;
     j["is_detached_head"] = v.is_detached_head;
@@ -113,8 +114,9 @@ RepoState operations_in_progress(const std::string& repo) {
     // A rebase replays its commits with git's own merge, cherry-pick and revert
     // machinery, whose state files it leaves behind when it stops (or is killed):
     // they belong to the rebase, which is the one operation to continue or abort.
-    state.rebase_in_progress = rebase_in_progress(repo);
-    if (state.rebase_in_progress) return state;
+    state.am_in_progress = git_state_path_exists(repo, "rebase-apply/applying");
+    state.rebase_in_progress = !state.am_in_progress && rebase_in_progress(repo);
+    if (state.rebase_in_progress || state.am_in_progress) return state;
     state.merge_in_progress = git_state_path_exists(repo, "MERGE_HEAD");
     std::string next = sequencer_next_command(repo);
     state.cherry_pick_in_progress =

@@ -14,6 +14,9 @@ namespace quorvane::git {
 struct RepoState {
     bool merge_in_progress = false;
     bool rebase_in_progress = false;
+    // git am applying mailed patches: its state lives where a rebase's would, but it
+    // continues and aborts with git am.
+    bool am_in_progress = false;
     bool cherry_pick_in_progress = false;
     bool revert_in_progress = false;
     bool is_detached_head = false;

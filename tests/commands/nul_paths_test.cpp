@@ -36,7 +36,7 @@ const PathArgument path_arguments[] = {
         {"get_head_commit_message", "path"}, {"stash_changes", "path"}, {"stash_file", "path"},
         {"stash_file", "filePath"}, {"list_stashes", "path"}, {"pop_stash", "path"}, {"apply_stash", "path"},
         {"drop_stash", "path"}, {"get_stash_diff", "path"}, {"merge_branch", "path"}, {"abort_merge", "path"},
-        {"rebase_branch", "path"}, {"abort_rebase", "path"}, {"continue_rebase", "path"}, {"cherry_pick", "path"},
+        {"rebase_branch", "path"}, {"abort_rebase", "path"}, {"continue_rebase", "path"}, {"abort_am", "path"}, {"continue_am", "path"}, {"cherry_pick", "path"},
         {"abort_cherry_pick", "path"}, {"continue_cherry_pick", "path"}, {"revert_commit", "path"},
         {"abort_revert", "path"}, {"reset_to_commit", "path"}, {"checkout_commit", "path"}, {"get_branches", "path"},
         {"checkout_branch", "path"}, {"create_branch", "path"}, {"rename_branch", "path"}, {"delete_branch", "path"},

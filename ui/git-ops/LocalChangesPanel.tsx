@@ -50,7 +50,7 @@ function Placeholder({ second }: { second: string }) {
 /** The store fields this view draws from. */
 const LOCAL_CHANGES_FIELDS = [
   "abortCherryPick", "abortMerge", "abortRebase", "abortRevert", "addToGitignore", "amendCommit",
-  "continueCherryPick", "continueRebase", "createCommit", "currentRepo", "deleteUntrackedFiles",
+  "abortAm", "continueAm", "continueCherryPick", "continueRebase", "createCommit", "currentRepo", "deleteUntrackedFiles",
   "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fetchRepoState", "fullFileContent", "isLoading", "isLoadingLocalDiff",
   "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
   "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
@@ -172,6 +172,8 @@ export function LocalChangesPanel() {
           onAbortMerge={() => void askAbortMerge()}
           onAbortRebase={() => void s.abortRebase()}
           onContinueRebase={() => void s.continueRebase().catch(() => {})}
+          onAbortAm={() => void s.abortAm()}
+          onContinueAm={() => void s.continueAm().catch(() => {})}
           onAbortCherryPick={() => void s.abortCherryPick()}
           onContinueCherryPick={() => void s.continueCherryPick().catch(() => {})}
           onAbortRevert={() => void s.abortRevert()}

@@ -12,6 +12,8 @@ export interface OperationBannerProps {
   onAbortMerge?: () => void;
   onAbortRebase?: () => void;
   onContinueRebase?: () => void;
+  onAbortAm?: () => void;
+  onContinueAm?: () => void;
   onAbortCherryPick?: () => void;
   onContinueCherryPick?: () => void;
   onAbortRevert?: () => void;
@@ -85,6 +87,12 @@ function stripsFor(p: OperationBannerProps, t: TFunction): Strip[] {
     strips.push({
       key: "rebase", color: "#f97316", icon: <GitPullRequestArrow size={16} />, title: "Rebase in progress", hint: CONFLICT_HINT,
       actions: [{ label: "Continue", run: p.onContinueRebase, primary: true }, { label: "Abort", run: p.onAbortRebase }],
+    });
+  }
+  if (s.am_in_progress) {
+    strips.push({
+      key: "am", color: "#f97316", icon: <GitPullRequestArrow size={16} />, title: t("conflicts.amInProgress"), hint: t("conflicts.amHint"),
+      actions: [{ label: t("conflicts.continueAm"), run: p.onContinueAm, primary: true }, { label: t("conflicts.abortAm"), run: p.onAbortAm }],
     });
   }
   if (s.cherry_pick_in_progress) {

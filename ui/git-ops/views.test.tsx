@@ -193,6 +193,21 @@ describe("OperationBanner", () => {
     expect(screen.getByText("Detached HEAD state")).toBeTruthy();
   });
 
+  it("names a git am session as its own, whose buttons run git am", async () => {
+    await useRepoStore.getState().openRepoByPath("/projects/a");
+    const s = useRepoStore.getState();
+    const { container } = render(
+      <OperationBanner operationState={state({ am_in_progress: true })} onContinueAm={() => void s.continueAm().catch(() => {})} onAbortAm={() => void s.abortAm()} />,
+    );
+    expect([...container.querySelectorAll("[data-strip]")].map((e) => e.getAttribute("data-strip"))).toEqual(["am"]);
+    expect(container.textContent).toContain("Applying patches (git am) in progress");
+    fireEvent.click(screen.getByText("Continue Applying"));
+    await waitFor(() => expect(backend.commandsCalled()).toContain("continue_am"));
+    fireEvent.click(screen.getByText("Abort Applying"));
+    await waitFor(() => expect(backend.commandsCalled()).toContain("abort_am"));
+    expect(backend.commandsCalled()).not.toContain("continue_rebase");
+  });
+
   it("names what an unfinished git left behind, with its files and step, beside the operation in progress", () => {
     const onCheckAgain = vi.fn();
     const { container } = render(

@@ -247,6 +247,8 @@ export const apiRebaseBranch = (path: string, ontoBranch: string) =>
   call<null>("rebase_branch", { path, ontoBranch });
 export const apiAbortRebase = (path: string) => call<null>("abort_rebase", { path });
 export const apiContinueRebase = (path: string) => call<null>("continue_rebase", { path });
+export const apiAbortAm = (path: string) => call<null>("abort_am", { path });
+export const apiContinueAm = (path: string) => call<null>("continue_am", { path });
 /** `mainline`: 1 for a merge commit, left out otherwise. */
 export const apiCherryPick = (path: string, commitHash: string, mainline?: number) =>
   call<null>("cherry_pick", { path, commitHash, mainline });

@@ -63,6 +63,8 @@ const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   mergeBranch: () => store().mergeBranch("topic"),
   rebaseBranch: () => store().rebaseBranch("topic"),
   continueRebase: () => store().continueRebase(),
+  continueAm: () => store().continueAm(),
+  abortAm: () => store().abortAm(),
   cherryPick: () => store().cherryPick("a".repeat(40)),
   continueCherryPick: () => store().continueCherryPick(),
   revertCommit: () => store().revertCommit("a".repeat(40)),

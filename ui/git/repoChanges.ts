@@ -111,6 +111,8 @@ export const OPERATION_CHANGES = {
   revertCommit: { done: ["head"], failed: ["head"] },
   abortMerge: { done: ["head"] },
   abortRebase: { done: ["head"] },
+  continueAm: { done: ["head"], failed: ["head"] },
+  abortAm: { done: ["head"] },
   abortCherryPick: { done: ["head"] },
   abortRevert: { done: ["head"] },
   resetToCommit: { done: ["head"] },

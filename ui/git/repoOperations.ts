@@ -398,6 +398,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     abortRebase: () => changeQuietly("abortRebase", { failure: "conflicts.failedToAbortRebase", busy: true }, git.apiAbortRebase),
     continueRebase: () =>
       changeQuietly("continueRebase", { failure: "conflicts.failedToContinueRebase", busy: true, rethrow: true }, git.apiContinueRebase),
+    abortAm: () => changeQuietly("abortAm", { failure: "conflicts.failedToAbortAm", busy: true }, git.apiAbortAm),
+    continueAm: () =>
+      changeQuietly("continueAm", { failure: "conflicts.failedToContinueAm", busy: true, rethrow: true }, git.apiContinueAm),
     cherryPick: (hash, mainline) =>
       changeQuietly(
         "cherryPick",

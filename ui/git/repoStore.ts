@@ -533,6 +533,7 @@ export const useRepoStore = create<RepoStoreState>()(
             repoOperationState: {
               merge_in_progress: s.merge_in_progress,
               rebase_in_progress: s.rebase_in_progress,
+              am_in_progress: s.am_in_progress ?? false,
               cherry_pick_in_progress: s.cherry_pick_in_progress,
               revert_in_progress: s.revert_in_progress,
               is_detached_head: s.is_detached_head,

@@ -269,6 +269,8 @@ export interface RepoOperations {
   rebaseBranch(onto: string): Promise<void>;
   abortRebase(): Promise<void>;
   continueRebase(): Promise<void>;
+  abortAm(): Promise<void>;
+  continueAm(): Promise<void>;
   cherryPick(hash: string, mainline?: number): Promise<void>;
   abortCherryPick(): Promise<void>;
   continueCherryPick(): Promise<void>;

@@ -10,6 +10,8 @@ export interface RepoInfo {
 export interface RepoState {
   merge_in_progress: boolean;
   rebase_in_progress: boolean;
+  /** git am stopped on a mailed patch; continued and aborted with git am. */
+  am_in_progress?: boolean;
   cherry_pick_in_progress: boolean;
   revert_in_progress: boolean;
   is_detached_head: boolean;

@@ -79,6 +79,8 @@ void abort_merge(std::string path, std::optional<std::vector<std::string>> dropp
 std::string rebase_branch(std::string path, std::string onto_branch);
 void abort_rebase(std::string path);
 std::string continue_rebase(std::string path);
+void abort_am(std::string path);
+std::string continue_am(std::string path);
 std::string cherry_pick(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline);
 void abort_cherry_pick(std::string path);
 std::string continue_cherry_pick(std::string path);

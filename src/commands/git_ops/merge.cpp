@@ -48,6 +48,16 @@ std::string continue_rebase(std::string path) {
     return take(git::continue_rebase(path));
 }
 
+void abort_am(std::string path) {
+    require_repository(path);
+    require(git::abort_am(path));
+}
+
+std::string continue_am(std::string path) {
+    require_repository(path);
+    return take(git::continue_am(path));
+}
+
 std::string cherry_pick(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline) {
     require_repository(path);
     return take(git::cherry_pick(path, commit_hash, mainline));

@@ -44,6 +44,8 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"rebase_branch", &commands::rebase_branch, "path", "ontoBranch">(),
     writing_command<"abort_rebase", &commands::abort_rebase, "path">(),
     writing_command<"continue_rebase", &commands::continue_rebase, "path">(),
+    writing_command<"abort_am", &commands::abort_am, "path">(),
+    writing_command<"continue_am", &commands::continue_am, "path">(),
     writing_command<"cherry_pick", &commands::cherry_pick, "path", "commitHash", "mainline">(),
     writing_command<"abort_cherry_pick", &commands::abort_cherry_pick, "path">(),
     writing_command<"continue_cherry_pick", &commands::continue_cherry_pick, "path">(),

@@ -212,5 +212,38 @@ TEST(GitOpsMerge, ResetAndDetachedCheckout) {
     EXPECT_NE(w.repo.try_git({"symbolic-ref", "-q", "HEAD"}).exit_code, 0);
 }
 
+// A git am stopped on a patch is its own session, continued and aborted with git am.
+TEST(GitOpsMerge, AnAmSessionIsNamedAndContinuesOrAbortsWithAm) {
+    TempRepo repo;
+    repo.commit_file("a.txt", "a\n", "first");
+    repo.branch("side");
+    repo.checkout("side");
+    repo.commit_file("a.txt", "side\n", "From the mail");
+    const std::string patch = repo.git({"format-patch", "-1", "--stdout"});
+    repo.checkout("main");
+    const std::string main_tip = repo.commit_file("a.txt", "main\n", "main work");
+    auto start_am = [&] {
+        repo.write("../mail.patch", patch);
+        EXPECT_NE(repo.try_git({"am", "-q", "../mail.patch"}).exit_code, 0);
+    };
+    const Json at{{"path", repo.path()}};
+    start_am();
+    Json state = call_ok("get_repo_state", at);
+    EXPECT_EQ(state["am_in_progress"], true);
+    EXPECT_EQ(state["rebase_in_progress"], false);
+
+    call_ok("abort_am", at);
+    EXPECT_EQ(call_ok("get_repo_state", at)["am_in_progress"], false);
+    EXPECT_EQ(repo.rev("HEAD"), main_tip);
+
+    start_am();
+    repo.write("a.txt", "resolved\n");
+    repo.git({"add", "a.txt"});
+    call_ok("continue_am", at);
+    EXPECT_EQ(call_ok("get_repo_state", at)["am_in_progress"], false);
+    EXPECT_EQ(repo.git({"log", "-1", "--format=%s"}), "From the mail\n");
+    EXPECT_EQ(repo.read("a.txt"), "resolved\n");
+}
+
 }  // namespace
 }  // namespace quorvane::testing

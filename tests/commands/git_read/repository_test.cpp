@@ -25,7 +25,7 @@ TEST(OpenRepository, CleanDirtyDetachedAndUnborn) {
     EXPECT_EQ(info["name"], "my-repo");
     EXPECT_EQ(info["is_dirty"], false);
     EXPECT_EQ(call_ok("get_repo_state", {{"path", repo.path()}}),
-              (Json{{"merge_in_progress", false}, {"rebase_in_progress", false}, {"cherry_pick_in_progress", false},
+              (Json{{"merge_in_progress", false}, {"rebase_in_progress", false}, {"am_in_progress", false}, {"cherry_pick_in_progress", false},
                     {"revert_in_progress", false}, {"is_detached_head", false}, {"merge_message", ""},
                     {"left_behind", Json::array()}}));
 
