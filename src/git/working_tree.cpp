@@ -8,6 +8,7 @@
 
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
+#include "git/failure.hpp"
 #include "git/gitignore.hpp"
 #include "git/text.hpp"
 #include "git/submodule_changes.hpp"
@@ -61,6 +62,39 @@ std::string paths_left(const std::string& repo, const std::vector<std::string>& 
             report += fmt::format("{} was not deleted: git left it in place.", name);
     }
     return report;
+}
+
+// git restore removes a Git LFS file before its filter writes the content back, so
+// one whose object is not here and cannot be fetched would be deleted: nothing is
+// discarded then, and the files are named.
+void refuse_lfs_not_downloaded(const std::string& repo, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    std::string names;
+    for (const auto& path : paths) names.append(path).push_back('\0');
+    GitRunOptions listed;
+    listed.stdin_data = std::move(names);
+    const std::string attrs = run_ok(repo, {"check-attr", "-z", "--stdin", "filter"}, listed);
+    std::vector<std::string_view> fields = split_nul_fields(attrs);
+    std::string missing;
+    for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
+        if (fields[i + 2] != "lfs") continue;
+        const std::string path(fields[i]);
+        GitChild content = run_checked(repo, {"cat-file", "--filters", ":" + path});
+        if (content.accepted || classify_read_failure(content.err) != FailureKind::filter_failed) continue;
+        missing += (missing.empty() ? "" : ", ") + decode_utf8_lossy(path);
+    }
+    if (!missing.empty())
+        throw GitError(fmt::format("Nothing was discarded: the content of {} is stored in Git LFS and is not downloaded "
+                                   "here, and restoring it would delete the file. Run 'git lfs pull' or check your "
+                                   "network connection, then try again.",
+                                   missing));
+}
+
+std::vector<std::string> unstaged_changed_paths(const std::string& repo) {
+    std::vector<std::string> paths;
+    const std::string listed = run_ok(repo, {"diff-files", "-z", "--name-only"});
+    for (auto changed : split_nul_fields(listed)) paths.emplace_back(changed);
+    return paths;
 }
 
 // Every change git restore reaches; the paths whose place untracked files
@@ -117,6 +151,7 @@ Status discard_path(const std::string& repo, const std::string& file_path) {
         // git restore leaves a submodule's own working tree and checked-out commit alone.
         if (submodule_change(repo, file_path).value().is_submodule)
             throw GitError(changes_inside_submodule_message(file_path));
+        refuse_lfs_not_downloaded(repo, {file_path});
         auto in_the_way = untracked_in_the_way(repo, std::nullopt, file_path).value();
         if (!in_the_way.empty())
             throw GitError(fmt::format("{} was not restored: untracked files stand in its place, and restoring it "
@@ -138,6 +173,7 @@ Status stage_everything(const std::string& repo) {
 
 Status discard_everything(const std::string& repo) {
     return checked([&] {
+        refuse_lfs_not_downloaded(repo, unstaged_changed_paths(repo));
         discard_all_but_submodules(repo);
         // git restore leaves a submodule's own working tree and checked-out commit alone.
         std::string left = submodules_left_changed(repo, true, "Everything else was discarded.").value();

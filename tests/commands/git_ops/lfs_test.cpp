@@ -199,5 +199,28 @@ TEST(GitOpsLfs, UnlocksByPathInAFolderAndWithSpaces) {
     EXPECT_EQ(call_ok("lfs_locks", at(repo)), Json::array());
 }
 
+// A Git LFS file whose object is gone is kept as it is by a discard, which says why.
+TEST(GitOpsLfs, DiscardKeepsAFileWhoseObjectIsNotDownloaded) {
+    TempRepo repo;
+    repo.git({"lfs", "install", "--local"});
+    repo.git({"lfs", "track", "*.bin"});
+    repo.write("asset.bin", "the stored content\n");
+    repo.write("plain.txt", "plain\n");
+    repo.commit("add asset");
+    std::filesystem::remove_all(repo.file(".git/lfs/objects"));
+    repo.write("asset.bin", "my edit\n");
+    repo.write("plain.txt", "edited\n");
+    for (const char* command : {"discard_file_changes", "discard_all_changes"}) {
+        Json args = at(repo, {{"filePath", "asset.bin"}});
+        const std::string error = call_error(command, args);
+        EXPECT_TRUE(error.starts_with("Nothing was discarded: the content of asset.bin is stored in Git LFS")) << command << error;
+        EXPECT_EQ(repo.read("asset.bin"), "my edit\n") << command;
+        EXPECT_EQ(repo.read("plain.txt"), "edited\n") << command;
+    }
+    // A file whose object is here discards as before.
+    call_ok("discard_file_changes", at(repo, {{"filePath", "plain.txt"}}));
+    EXPECT_EQ(repo.read("plain.txt"), "plain\n");
+}
+
 }  // namespace
 }  // namespace quorvane::testing
