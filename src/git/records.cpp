@@ -101,6 +101,7 @@ void to_json(Json& j, const FileStatus& v) {
     j["status"] = v.status;
     j["staged"] = v.staged;
     j["conflicted"] = v.conflicted;
+    if (v.conflicted) j["conflict"] = v.conflict;
     if (auto bytes = path_byte_form(v.path)) j["raw_path"] = *bytes;
 }
 

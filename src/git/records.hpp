@@ -107,6 +107,8 @@ struct FileStatus {
     bool staged = false;
     // Unmerged (UU, AA, DD, AU, UA, DU, UD): listed in `conflicted` only, never as staged or unstaged.
     bool conflicted = false;
+    // git's unmerged pair for a conflicted entry ("UU", "AA", "DD", "AU", "UA", "DU", "UD"), else empty.
+    std::string_view conflict = {};
 };
 
 struct WorkingDirStatus {

@@ -14,6 +14,14 @@ bool is_unmerged(char x, char y) {
     return x == 'U' || y == 'U' || (x == 'A' && y == 'A') || (x == 'D' && y == 'D');
 }
 
+// git's unmerged pair as a constant the entry can point to.
+std::string_view unmerged_pair(char x, char y) {
+    static constexpr std::string_view pairs[] = {"UU", "AA", "DD", "AU", "UA", "DU", "UD"};
+    for (std::string_view pair : pairs)
+        if (pair[0] == x && pair[1] == y) return pair;
+    return "UU";
+}
+
 // What the conflict is about: "added" when one side added the file, "deleted"
 // when one side deleted it, else "modified".
 const char* unmerged_status(char x, char y) {
@@ -54,7 +62,7 @@ WorkingDirStatus parse_status_z(std::string&& text) {
             continue;
         }
         if (is_unmerged(x, y)) {
-            status.conflicted.push_back(FileStatus{path, unmerged_status(x, y), false, true});
+            status.conflicted.push_back(FileStatus{path, unmerged_status(x, y), false, true, unmerged_pair(x, y)});
             continue;
         }
         if (x != ' ' && x != '?') {

@@ -7,6 +7,7 @@ import { useTranslation } from "react-i18next";
 import type { LocalFileList } from "../git/repoTypes";
 import type { LfsLock, WorkingDirStatus } from "../git/types";
 import { ChangesGroup } from "./ChangesGroup";
+import { conflictKindKey } from "./conflictKind";
 import { FileTreeList } from "./FileTreeList";
 import { ScrollParentContext } from "./scrollParent";
 
@@ -53,7 +54,10 @@ export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
   const conflicted = p.status.conflicted ?? [];
   const [scrollParent, setScrollParent] = useState<HTMLDivElement | null>(null);
   const untrackedEntries = useMemo(() => untracked.map((path) => ({ path, status: "untracked" })), [untracked]);
-  const conflictEntries = useMemo(() => conflicted.map((f) => ({ path: f.path, status: "conflicted" })), [conflicted]);
+  const conflictEntries = useMemo(
+    () => conflicted.map((f) => ({ path: f.path, status: "conflicted", note: t(conflictKindKey(f.conflict, p.submodules?.has(f.path) === true)) })),
+    [conflicted, p.submodules, t],
+  );
   const selectedIn = (list: LocalFileList) => (p.selectedList === list ? p.selectedFile : null);
   const shared = { locks: p.locks, onLock: p.onLock, onUnlock: p.onUnlock, submodules: p.submodules, onOpenSubmodule: p.onOpenSubmodule };
   return (

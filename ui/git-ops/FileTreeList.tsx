@@ -14,7 +14,7 @@ import { ScrollParentContext } from "./scrollParent";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface FileTreeListProps {
-  entries: { path: string; status: string }[];
+  entries: { path: string; status: string; note?: string }[];
   staged: boolean;
   selectedFile: string | null;
   onSelect: (path: string) => void;
@@ -195,6 +195,11 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
       </span>
       {nested ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
       <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
+      {node.note && (
+        <span className="shrink-0 truncate text-[11px] text-text-muted" data-testid="conflict-kind">
+          {node.note}
+        </span>
+      )}
       {props.locks && lock && (
         <span
           className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}

@@ -14,6 +14,8 @@ export interface FileTreeFile {
   name: string;
   path: string;
   status: string;
+  /** A short text shown after the name (a conflict's kind). */
+  note?: string;
 }
 
 export type FileTreeNode = FileTreeFolder | FileTreeFile;
@@ -27,7 +29,7 @@ interface Draft {
 const collator = new Intl.Collator();
 const compare = (a: { name: string }, b: { name: string }) => collator.compare(a.name, b.name);
 
-export function buildFileTree(entries: { path: string; status: string }[]): FileTreeNode[] {
+export function buildFileTree(entries: { path: string; status: string; note?: string }[]): FileTreeNode[] {
   const root: Draft = { folders: new Map(), files: [] };
   for (const entry of entries) {
     const segments = entry.path.split("/").filter((s) => s !== "");
@@ -41,7 +43,7 @@ export function buildFileTree(entries: { path: string; status: string }[]): File
       }
       folder = next;
     }
-    folder.files.push({ type: "file", name, path: entry.path, status: entry.status });
+    folder.files.push({ type: "file", name, path: entry.path, status: entry.status, ...(entry.note ? { note: entry.note } : {}) });
   }
   return emit(root, "");
 }

@@ -75,6 +75,8 @@ export interface FileStatus {
   staged: boolean;
   /** Unmerged: listed in `conflicted` only (the back-end always says; records built in the page may leave it out). */
   conflicted?: boolean;
+  /** A conflicted entry's pair of git's unmerged status codes ("UU", "AA", "DD", "AU", "UA", "DU", "UD"). */
+  conflict?: string;
   /** The byte form of a name that is not UTF-8 (`path` shows it with U+FFFD): what commands get (see pathArgument). */
   raw_path?: string;
 }

@@ -1,5 +1,5 @@
-// "Mark resolved" on a file that still holds conflict markers asks first, naming
-// the file, and stages nothing unless the user goes on.
+// A conflicted row says its kind, and "Mark resolved" on a file that still holds
+// conflict markers asks first, naming the file, and stages nothing unless the user goes on.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -35,6 +35,27 @@ const markResolved = async () => {
   render(<LocalChangesPanel />);
   await act(async () => fireEvent.click(screen.getByTestId("mark-resolved")));
 };
+
+describe("a conflicted row", () => {
+  it("says the kind of its conflict from git's pair of unmerged codes", () => {
+    const kinds: [string, string][] = [
+      ["UU", "both modified"], ["AA", "both added"], ["DD", "both deleted"], ["AU", "added by us"],
+      ["UA", "added by them"], ["DU", "deleted by us"], ["UD", "deleted by them"],
+    ];
+    useRepoStore.setState({
+      workingDirStatus: {
+        staged: [], unstaged: [], untracked: [],
+        conflicted: kinds.map(([pair]) => ({ path: `${pair}.txt`, status: "modified", staged: false, conflicted: true, conflict: pair })),
+      },
+    });
+    render(<LocalChangesPanel />);
+    const shown = [...document.querySelectorAll("[data-file]")].map((row) => [
+      row.getAttribute("data-file"),
+      row.querySelector("[data-testid=conflict-kind]")?.textContent,
+    ]);
+    expect(new Map(shown)).toEqual(new Map(kinds.map(([pair, text]) => [`${pair}.txt`, text])));
+  });
+});
 
 describe("Mark resolved", () => {
   it("stages a file without markers at once", async () => {
