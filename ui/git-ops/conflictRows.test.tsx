@@ -49,10 +49,9 @@ describe("a conflicted row", () => {
       },
     });
     render(<LocalChangesPanel />);
-    const shown = [...document.querySelectorAll("[data-file]")].map((row) => [
-      row.getAttribute("data-file"),
-      row.querySelector("[data-testid=conflict-kind]")?.textContent,
-    ]);
+    const shown = [...document.querySelectorAll("[data-file]")].map(
+      (row) => [row.getAttribute("data-file"), row.querySelector("[data-testid=conflict-kind]")?.textContent] as const,
+    );
     expect(new Map(shown)).toEqual(new Map(kinds.map(([pair, text]) => [`${pair}.txt`, text])));
   });
 });

@@ -57,7 +57,9 @@ TEST(GetWorkingDirStatus, ConflictsAndTypeChanges) {
     auto status = call_ok("get_working_dir_status", {{"path", repo.path()}});
     EXPECT_EQ(status["staged"], (Json{entry("side.txt", "added", true)}));
     EXPECT_EQ(status["unstaged"], Json::array());
-    EXPECT_EQ(status["conflicted"], (Json{entry("c.txt", "modified", false, true)}));
+    Json conflicted = entry("c.txt", "modified", false, true);
+    conflicted["conflict"] = "UU";
+    EXPECT_EQ(status["conflicted"], (Json{conflicted}));
 
     // Its diff is the working file against HEAD, conflict markers and all.
     auto diff = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "c.txt"}, {"staged", false}});
