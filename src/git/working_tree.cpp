@@ -10,6 +10,7 @@
 #include "git/checks.hpp"
 #include "git/failure.hpp"
 #include "git/gitignore.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 #include "git/submodule_changes.hpp"
 #include "git/untracked_in_the_way.hpp"
@@ -84,10 +85,7 @@ void refuse_lfs_not_downloaded(const std::string& repo, const std::vector<std::s
         missing += (missing.empty() ? "" : ", ") + decode_utf8_lossy(path);
     }
     if (!missing.empty())
-        throw GitError(fmt::format("Nothing was discarded: the content of {} is stored in Git LFS and is not downloaded "
-                                   "here, and restoring it would delete the file. Run 'git lfs pull' or check your "
-                                   "network connection, then try again.",
-                                   missing));
+        throw GitError(repository_refusal(RepositoryRefusal::lfs_content_not_downloaded, missing));
 }
 
 std::vector<std::string> unstaged_changed_paths(const std::string& repo) {

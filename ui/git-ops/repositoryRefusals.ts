@@ -17,6 +17,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   contentNotDownloaded: "errors.repositoryRefusal.contentNotDownloaded",
   amendHeadMoved: "errors.repositoryRefusal.amendHeadMoved",
   mergeAbortNewResolution: "errors.repositoryRefusal.mergeAbortNewResolution",
+  lfsContentNotDownloaded: "errors.repositoryRefusal.lfsContentNotDownloaded",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */
