@@ -54,7 +54,7 @@ const LOCAL_CHANGES_FIELDS = [
   "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fetchRepoState", "fullFileContent", "isLoading", "isLoadingLocalDiff",
   "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
   "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
-  "stashSingleFile", "submodules", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
+  "stashSingleFile", "submodules", "takeConflictSide", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
 ] as const;
 
 /** The hunk buttons of the selected file: they act on the list the file was picked from. */
@@ -239,6 +239,7 @@ export function LocalChangesPanel() {
         {
           stage: (p) => void s.stageFile(p),
           resolve: (p) => void listActions.resolve(p),
+          takeSide: (p, side) => void s.takeConflictSide(p, side),
           stageAll: () => void s.stageAllFiles(),
           unstage: (p) => void s.unstageFile(p),
           unstageAll: () => void s.unstageAllFiles(),

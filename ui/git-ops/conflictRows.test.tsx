@@ -90,3 +90,18 @@ describe("Mark resolved", () => {
     expect(useRepoStore.getState().error).toContain("Permission denied");
   });
 });
+
+describe("Keep mine and Take theirs", () => {
+  it("settle the conflicted file with that side's version through git", async () => {
+    backend.on("take_conflict_side", () => null);
+    const conflicted = useRepoStore.getState().workingDirStatus;
+    backend.on("get_working_dir_status", () => conflicted);  // still in conflict when read again
+    render(<LocalChangesPanel />);
+    for (const [label, side] of [["Keep mine", "ours"], ["Take theirs", "theirs"]]) {
+      fireEvent.contextMenu(screen.getByTestId("mark-resolved").closest("[data-file]")!);
+      await act(async () => fireEvent.click(screen.getByText(label)));
+      expect(backend.calls.filter((c) => c.cmd === "take_conflict_side").at(-1)?.args).toEqual({ path: "/r", filePath: FILE, side });
+    }
+    expect(staged()).toEqual([]);
+  });
+});

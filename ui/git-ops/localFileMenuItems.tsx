@@ -18,6 +18,8 @@ export interface LocalFileMenuActions {
   stage(path: string): void;
   /** Marks a conflicted file resolved, asking first while it still holds conflict markers. */
   resolve(path: string): void;
+  /** Settles a conflicted file with one side's version whole (what a binary or LFS file needs). */
+  takeSide(path: string, side: "ours" | "theirs"): void;
   stageAll(): void;
   unstage(path: string): void;
   unstageAll(): void;
@@ -67,7 +69,11 @@ export function localFileMenuItems(
   const tracked = list === "unstaged";
   const items: ContextMenuItem[] =
     list === "conflicted"
-      ? [{ label: t("localChanges.markResolved"), icon: <Check size={14} />, onClick: () => actions.resolve(path) }]
+      ? [
+          { label: t("localChanges.markResolved"), icon: <Check size={14} />, onClick: () => actions.resolve(path) },
+          { label: t("localChanges.keepMine"), onClick: () => actions.takeSide(path, "ours") },
+          { label: t("localChanges.takeTheirs"), onClick: () => actions.takeSide(path, "theirs") },
+        ]
       : list === "staged"
       ? [
           { label: t("contextMenu.unstage"), shortcut: "Enter", icon: <Minus size={14} />, onClick: () => actions.unstage(path) },

@@ -20,7 +20,7 @@ afterEach(cleanup);
 
 const t = i18next.t.bind(i18next);
 const actions = (): LocalFileMenuActions => ({
-  stage: vi.fn(), resolve: vi.fn(), stageAll: vi.fn(), unstage: vi.fn(), unstageAll: vi.fn(), discard: vi.fn(), delete: vi.fn(),
+  stage: vi.fn(), resolve: vi.fn(), takeSide: vi.fn(), stageAll: vi.fn(), unstage: vi.fn(), unstageAll: vi.fn(), discard: vi.fn(), delete: vi.fn(),
   ignore: vi.fn(), stash: vi.fn(), open: vi.fn(), openInEditor: vi.fn(), showInExplorer: vi.fn(), copy: vi.fn(),
 });
 const labels = (items: ContextMenuItem[]): string[] =>

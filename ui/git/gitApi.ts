@@ -144,6 +144,9 @@ export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodu
 
 // Working tree.
 export const apiStageFile = (path: string, filePath: string) => call<null>("stage_file", { path, filePath });
+/** Settles a conflicted file with one side's version whole (a side that deleted it deletes it) and stages it. */
+export const apiTakeConflictSide = (path: string, filePath: string, side: "ours" | "theirs") =>
+  call<null>("take_conflict_side", { path, filePath, side });
 /** Whether the working file of a conflicted path still holds git's conflict markers (binary files never do). */
 export const apiFileHoldsConflictMarkers = (path: string, filePath: string) =>
   call<boolean>("file_holds_conflict_markers", { path, filePath });

@@ -33,6 +33,7 @@ const READS = new Set([...Object.values(READ_COMMANDS).flat(), "get_repo_info"])
 /** How the user runs each operation. */
 const RUN: Record<ChangingOperation, () => Promise<unknown>> = {
   stageFile: () => store().stageFile("a.txt"),
+  takeConflictSide: () => store().takeConflictSide("a.txt", "theirs"),
   unstageFile: () => store().unstageFile("a.txt"),
   stageAllFiles: () => store().stageAllFiles(),
   unstageAllFiles: () => store().unstageAllFiles(),

@@ -78,6 +78,7 @@ export interface OperationChanges {
 /** Every operation of the store that changes the repository, with what it changes. */
 export const OPERATION_CHANGES = {
   stageFile: { done: ["tree"] },
+  takeConflictSide: { done: ["tree"] },
   unstageFile: { done: ["tree"] },
   stageAllFiles: { done: ["tree"] },
   unstageAllFiles: { done: ["tree"] },

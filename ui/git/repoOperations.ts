@@ -323,6 +323,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     readAgain,
     stageFile: (filePath) =>
       changeQuietly("stageFile", { failure: "localChanges.failedToStageFile" }, (p) => git.apiStageFile(p, argument(filePath))),
+    takeConflictSide: (filePath, side) =>
+      changeQuietly("takeConflictSide", { failure: "localChanges.failedToTakeSide" }, (p) => git.apiTakeConflictSide(p, argument(filePath), side)),
     unstageFile: (filePath) =>
       changeQuietly("unstageFile", { failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath))),
     stageAllFiles: () => changeQuietly("stageAllFiles", { failure: "localChanges.failedToStageAll" }, git.apiStageAll),

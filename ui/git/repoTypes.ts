@@ -241,6 +241,8 @@ export interface RepoOperations {
   /** Reads again what `changes` may have changed in the current repository. */
   readAgain(changes: readonly RepoChange[]): Promise<void>;
   stageFile(path: string): Promise<void>;
+  /** Settles a conflicted file with our side's or their side's version whole, and stages it. */
+  takeConflictSide(path: string, side: "ours" | "theirs"): Promise<void>;
   unstageFile(path: string): Promise<void>;
   stageAllFiles(): Promise<void>;
   unstageAllFiles(): Promise<void>;

@@ -39,6 +39,8 @@ void unstage_all(std::string path);
 void discard_file_changes(std::string path, std::string file_path);
 void discard_all_changes(std::string path);
 bool file_holds_conflict_markers(std::string path, std::string file_path);
+// `side`: "ours" or "theirs".
+void take_conflict_side(std::string path, std::string file_path, std::string side);
 // The untracked files a discard of the file (everything when nullopt) keeps, by the tracked path they block.
 std::vector<git::InTheWay> list_untracked_in_the_way(std::string path, std::optional<std::string> file_path);
 std::vector<git::InTheWay> list_hard_reset_would_delete(std::string path, std::string commit_hash);

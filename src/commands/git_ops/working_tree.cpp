@@ -1,6 +1,7 @@
 // Whole files: stage, unstage, discard, delete untracked, ignore.
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
+#include "git/conflict_side.hpp"
 #include "git/working_tree.hpp"
 
 #include <optional>
@@ -16,6 +17,12 @@ void stage_file(std::string path, std::string file_path) {
 void unstage_file(std::string path, std::string file_path) {
     require_repository(path);
     require(git::unstage_path(path, file_path));
+}
+
+void take_conflict_side(std::string path, std::string file_path, std::string side) {
+    require_repository(path);
+    if (side != "ours" && side != "theirs") throw CommandFailure("The side must be \"ours\" or \"theirs\"");
+    require(git::take_conflict_side(path, file_path, side == "ours" ? git::ConflictSide::ours : git::ConflictSide::theirs));
 }
 
 void discard_file_changes(std::string path, std::string file_path) {

@@ -1,0 +1,17 @@
+#pragma once
+// Settling a conflicted file with one side's version whole: what a binary file
+// or a Git LFS pointer needs, where git's merge of the two texts means nothing.
+#include <string>
+
+#include "git/result.hpp"
+
+namespace quorvane::git {
+
+enum class ConflictSide { ours, theirs };
+
+// Checks out that side's version (git checkout --ours/--theirs, so an LFS
+// pointer stays that side's object) and stages it; a side that deleted the file
+// deletes it. "'<file>' is not in conflict" when git has no unmerged entry for it.
+Status take_conflict_side(const std::string& repo, const std::string& file_path, ConflictSide side);
+
+}  // namespace quorvane::git
