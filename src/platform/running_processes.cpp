@@ -1,12 +1,12 @@
 #include "platform/running_processes.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -38,8 +38,7 @@ std::vector<int> numbered_entries(const std::string& folder) {
 // The fields of a process's stat line after the program name in parentheses
 // (which may itself hold spaces and parentheses): the state is the first.
 std::vector<std::string> stat_fields(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string line = whole_proc_file("/proc/" + std::to_string(pid) + "/stat");
     std::vector<std::string> fields;
     auto close = line.rfind(')');
     if (close == std::string::npos) return fields;
@@ -57,9 +56,7 @@ int parent_of(int pid) {
 // 22nd field of the whole line) against the system's time since boot.
 std::chrono::milliseconds age_of(int pid) {
     auto fields = stat_fields(pid);
-    std::ifstream uptime_file("/proc/uptime");
-    double uptime = 0;
-    uptime_file >> uptime;
+    const double uptime = std::strtod(whole_proc_file("/proc/uptime").c_str(), nullptr);
     if (fields.size() < 20 || uptime <= 0) return std::chrono::milliseconds(0);
     const double started = std::strtod(fields[19].c_str(), nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     return std::chrono::milliseconds(static_cast<long long>(std::max(0.0, uptime - started) * 1000));
@@ -76,8 +73,7 @@ bool descends_from(int pid, int ancestor, const std::map<int, int>& parents) {
 }
 
 std::vector<std::string> argv_of(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string raw = whole_proc_file("/proc/" + std::to_string(pid) + "/cmdline");
     std::vector<std::string> argv;
     std::size_t start = 0;
     while (start < raw.size()) {
@@ -103,6 +99,28 @@ std::string canonical_or_same(const std::string& path) {
 }
 
 }  // namespace
+
+// A file of /proc read whole; empty when it cannot be read. A process may end
+// while its files are read, and the read then fails (ESRCH) part way: a stream
+// would throw there, so the read is plain and the process counts as gone.
+std::string whole_proc_file(const std::string& path) {
+    std::string content;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return content;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            content.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) content.clear();
+        break;
+    }
+    ::close(fd);
+    return content;
+}
 
 std::vector<RunningProcess> outside_processes_working_in(const std::string& folder, std::string_view program_name) {
     const std::string root = canonical_or_same(folder);

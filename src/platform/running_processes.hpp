@@ -20,6 +20,9 @@ struct RunningProcess {
 // The processes whose program file is named `program_name` and whose working
 // folder is `folder` or lies beneath it, leaving out this process and every
 // process it started (and they started): work that goes on outside this process.
+/** A file of /proc read whole, or empty when it cannot be read: a process may end while its files are read. */
+std::string whole_proc_file(const std::string& path);
+
 std::vector<RunningProcess> outside_processes_working_in(const std::string& folder, std::string_view program_name);
 
 // Whether any process holds the file at `path` open.
