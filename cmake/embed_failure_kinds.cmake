@@ -24,7 +24,7 @@ foreach(i RANGE ${last})
   string(APPEND out "inline constexpr std::string_view ${name}_PREFIX = R\"${delimiter}(${text})${delimiter}\";\n")
 endforeach()
 
-string(APPEND out "\n// The repository check's refusals of a folder whose own files lead git elsewhere.\n")
+string(APPEND out "\n// The refusals the page words itself from their templates: a folder whose own files lead git\n// elsewhere, content not here, and an action the repository no longer matches.\n")
 string(APPEND out "enum class RepositoryRefusal {\n")
 string(JSON refusals LENGTH "${kinds}" repositoryRefusals)
 math(EXPR last "${refusals} - 1")

@@ -1,5 +1,6 @@
-// The repository check's refusals of a folder whose own files lead git
-// elsewhere, said in the user's language with the places they name.
+// The back-end's refusals written from the failure table's templates (a folder
+// whose own files lead git elsewhere, content that is not here, an action the
+// repository no longer matches), said in the user's language with their places.
 import type { TFunction } from "i18next";
 import { escapeBidiControls } from "../lib/bidiControls";
 import { repositoryRefusal, type RepositoryRefusalKind } from "../git/failureKinds";
