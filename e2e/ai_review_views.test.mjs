@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { readdirSync, readFileSync, rmSync, statSync, writeFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { act, launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
+import { act, launch, quietPeriod, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 
 const KEY = "sk-ant-api03-e2e-only-0123456789abcdef";
 const CUSTOM_KEY = "sk-custom-e2e-only-9876543210fedcba";
@@ -184,7 +184,7 @@ describe("AI review views", () => {
     await until("return !!document.querySelector('[data-testid=active-provider-card]')");
     await closeSettings();
 
-    await new Promise((r) => setTimeout(r, 1500));
+    await quietPeriod(1500);
     const leaked = filesUnder(home).filter((f) => !f.startsWith(work) && [KEY, CUSTOM_KEY].some((k) => readFileSync(f).includes(k)));
     assert.deepEqual(leaked, []);
   });

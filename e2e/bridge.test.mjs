@@ -2,7 +2,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { launch, waitFor } from "./lib/program.mjs";
+import { launch, quietPeriod, waitFor } from "./lib/program.mjs";
 import { oneCommitRepo } from "./support/oneCommitRepo.mjs";
 
 describe("the program's window and page bridge", () => {
@@ -90,7 +90,7 @@ describe("the program's window and page bridge", () => {
 
   it("keeps the page on its own origin", async () => {
     await program.session.execute(`window.location.href = "https://example.invalid/"; return true;`);
-    await new Promise((r) => setTimeout(r, 500));
+    await quietPeriod(500);
     const where = await program.session.execute("return window.location.origin + '|' + !!window.__QUORVANE_IPC__");
     assert.equal(where, "quorvane://localhost|true");
   });

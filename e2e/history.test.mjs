@@ -5,7 +5,7 @@
 // context menu's new-branch and new-tag dialogs acting on the repository.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launch, waitFor } from "./lib/program.mjs";
+import { launch, painted, waitFor } from "./lib/program.mjs";
 import { git, makeHistoryRepo } from "./support/historyRepo.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
@@ -87,13 +87,9 @@ describe("commit history and diff viewer", () => {
     const before = await session.execute(count("[data-commit-hash]"));
     await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
     await waitFor(session, "const l = document.querySelector('[data-commit-list]'); return l.scrollHeight > 28 * 550");
-    for (let i = 0; i < 100 && !(await session.execute("return document.body.innerText.includes('End of commit history')")); i++) {
-      await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
-      await new Promise((r) => setTimeout(r, 200));
-    }
-    await waitFor(session, "return document.body.innerText.includes('End of commit history')");
+    await waitFor(session, "const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight; return document.body.innerText.includes('End of commit history')");
     await session.execute("const l = document.querySelector('[data-commit-list]'); l.scrollTop = l.scrollHeight;");
-    await new Promise((r) => setTimeout(r, 300));
+    await painted(session);
     const rendered = await session.execute(count("[data-commit-hash]"));
     assert.ok(rendered < 120 && before < 120, `rows rendered: ${before}, then ${rendered}`);
     const firstCommit = git(fixture.repo, "rev-list", "--max-parents=0", "main").trim();

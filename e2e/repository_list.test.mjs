@@ -52,7 +52,6 @@ describe("a repository folder that cannot be opened", () => {
       await until(`return ${entry(plain)}?.dataset.repoUnreachable === 'notRepository'`);
       assert.match(await page(`return ${entry(plain)}.textContent`), /This folder is not a git repository\./);
       assert.equal(await page(notRepositoryWords), false);
-      await new Promise((r) => setTimeout(r, 300));
       await program.screenshot("repository-list-moved-entry");
 
       writeFileSync(answer, moved);

@@ -18,10 +18,7 @@ async function startWith(files, env = {}) {
   const program = await launch({ home, env });
   const page = (script, arg) => program.session.execute(script, [arg]);
   const until = (script) => waitFor(program.session, script);
-  const shot = async (name) => {
-    await new Promise((r) => setTimeout(r, 500));
-    await program.screenshot(name);
-  };
+  const shot = (name) => program.screenshot(name);
   return { home, program, page, until, shot, stop: async () => (await program.stop(), cleanup()) };
 }
 
@@ -202,7 +199,6 @@ describe("a settings folder that cannot be written", () => {
         const text = await run.page("return document.querySelector('[data-testid=load-notice-unsaved]').textContent");
         assert.match(text, /^Your settings could not be saved \(Failed to write settings file: .*com\.quorvane\.app.*: Operation not permitted\)\./);
         assert.match(text, /The change is kept in this window and saved with your next change\./);
-        await new Promise((r) => setTimeout(r, 300));
         await program.screenshot("settings-save-failed-notice");
         assert.equal(JSON.parse(readFileSync(file, "utf8")).state.networkSilenceSeconds, 20, "nothing claims a save that did not happen");
 
@@ -274,7 +270,6 @@ describe("a full disk", () => {
           await run.page("return document.querySelector('[data-testid=load-notice-lost]').textContent"),
           /^Your newest settings could not be saved before Quorvane closed last time, so the settings saved before them are shown\.$/,
         );
-        await new Promise((r) => setTimeout(r, 300));
         await program.screenshot("settings-lost-after-full-disk");
         // Said once: the disk has room again and the next start has nothing to say.
         rmSync(fullDisk);
@@ -375,7 +370,6 @@ describe("a provider host configuration others can change", () => {
       assert.equal(kept.length, 1);
       assert.equal(readFileSync(join(settingsFolder(home), kept[0]), "utf8"), planted);
       assert.equal(existsSync(file), false);
-      await new Promise((r) => setTimeout(r, 500));
       await program.screenshot("provider-hosts-set-aside-notice");
     } finally {
       await program.stop();

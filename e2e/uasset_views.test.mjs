@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { act, launch, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
+import { act, launch, quietPeriod, temporaryHome, waitFor, waitUntil } from "./lib/program.mjs";
 import { openRepositoryInWindow } from "./support/mainWindow.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -199,7 +199,7 @@ describe("asset diff views", () => {
     await until("!!document.querySelector('[data-file=\"Content/Split2.uasset\"]')");
     await page("document.querySelector('[data-file=\"Content/Split2.uasset\"]').click(); return true;");
     await until("!!document.querySelector('[data-testid=uasset-header]')");
-    await new Promise((r) => setTimeout(r, 500));
+    await quietPeriod(500);
     assert.equal(await page("return document.querySelector('[data-testid=local-error]')?.textContent ?? ''"), "");
     assert.doesNotMatch(await page("return document.body.innerText"), /Binary file/);
     await shot("uasset-companion-only-change");
@@ -274,7 +274,7 @@ describe("asset diff views", () => {
     await waitUntil("the asset window", async () => (await assetWindows()).length > 0);
     assert.equal((await assetWindows()).length, 1);
     await press();
-    await new Promise((r) => setTimeout(r, 500));
+    await quietPeriod(500);
     assert.equal((await assetWindows()).length, 1);
   });
 
@@ -293,7 +293,6 @@ describe("asset diff views", () => {
     assert.ok(zoom >= 60, `opened at ${zoom}%`);
     await shot("uasset-window-three-revisions-opened");
     await page("document.querySelector('button[aria-label=\"Fit to view\"]').click(); return true;");
-    await new Promise((r) => setTimeout(r, 300));
     // The shared camera takes in every revision: the middle one's nodes lie elsewhere than the others'.
     for (const column of [0, 1, 2]) await until(`document.querySelectorAll('[data-testid=bp-column-${column}] [data-node]').length > 0`);
     await dragAndZoom("[data-testid=bp-column-1]", -60, 30, -1);

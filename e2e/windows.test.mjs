@@ -1,7 +1,6 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { setTimeout as sleep } from "node:timers/promises";
-import { launch } from "./lib/program.mjs";
+import { launch, quietPeriod } from "./lib/program.mjs";
 
 describe("windows and links", () => {
   let program;
@@ -37,7 +36,7 @@ describe("windows and links", () => {
       }
       window.open("https://example.invalid/popup");
       return true;`);
-    await sleep(500);
+    await quietPeriod(500);
     assert.equal(await program.session.execute("return location.href"), before);
     const windows = await program.call("plugin:window|get_all_windows");
     assert.ok(!windows.value.some((label) => !["main", "blueprint-diff-1"].includes(label)));

@@ -158,6 +158,15 @@ export function act(session, script, arg, { timeout = 60000 } = {}) {
   return waitFor(session, `return (function(){ ${script} }).apply(null, [${JSON.stringify(arg ?? null)}])`, { timeout });
 }
 
+/**
+ * Waits out a period in which something must NOT happen (a refused navigation, a second
+ * window, a late write). A slow machine gets the same chance to show the fault, so the
+ * period is stretched by QUORVANE_TEST_SLOWNESS like every limit.
+ */
+export function quietPeriod(ms) {
+  return sleep(testLimit(ms));
+}
+
 /** Polls `check` (any function, sync or async) until it returns a truthy value, which it returns. */
 export async function waitUntil(what, check, { timeout = 60000 } = {}) {
   for (const until = Date.now() + testLimit(timeout); ; await sleep(100)) {

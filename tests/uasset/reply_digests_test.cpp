@@ -173,7 +173,9 @@ TEST(ReplyDigests, EveryPairOfOlderLayoutPackages) {
     check(pair_digests(files));
 }
 
-TEST(ReplyDigests, BenchmarkPackages) {
+// The large generated pair the asset benchmark also reads, checked byte for byte as the
+// fixtures' pairs are: a size no real fixture has.
+TEST(ReplyDigests, LargeGeneratedPair) {
     const auto old_bytes = testing::large_package(1);
     const auto new_bytes = testing::large_package(2);
     Digests cases;
