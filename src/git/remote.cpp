@@ -6,6 +6,7 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/failure.hpp"
+#include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -14,6 +15,39 @@ std::string checked_remote(const std::optional<std::string>& remote) {
     std::string name = remote.value_or("origin");
     check(validate_revision(name));
     return name;
+}
+
+// The commit a pull would join into HEAD, once its fetch is done: the fetched
+// branch when one is named, otherwise the branch's upstream (git refuses a pull
+// from another remote without a branch itself). nullopt when there is none.
+std::optional<std::string> pulled_commit(const std::string& repo, const std::optional<std::string>& remote,
+                                         const std::optional<std::string>& branch) {
+    auto commit_of = [&](const std::string& revision) -> std::optional<std::string> {
+        GitChild found = run_checked(repo, {"rev-parse", "--verify", "-q", revision + "^{commit}"});
+        if (!found.accepted) return std::nullopt;
+        return std::string(trim(found.text()));
+    };
+    if (remote && branch) return commit_of("FETCH_HEAD");
+    std::string current(trim(run_ok(repo, {"branch", "--show-current"})));
+    if (current.empty()) return std::nullopt;
+    if (remote) {
+        GitChild upstream_remote = run_checked(repo, {"config", "--get", "branch." + current + ".remote"});
+        if (!upstream_remote.accepted || trim(upstream_remote.text()) != *remote) return std::nullopt;
+    }
+    return commit_of("@{u}");
+}
+
+// git merges, fast-forwards and rebases over an ignored file (and over a folder
+// of them) at a path the incoming commits track: the pull fetches first and is
+// refused, naming them, before anything is written.
+void refuse_pull_over_in_the_way(const std::string& repo, const GitArgs& pull_args,
+                                 const std::optional<std::string>& remote, const std::optional<std::string>& branch,
+                                 const NetworkControl& control) {
+    GitArgs fetch_args{"fetch", "--progress"};
+    fetch_args.insert(fetch_args.end(), pull_args.end() - (remote ? (branch ? 2 : 1) : 0), pull_args.end());
+    GitChild fetched = run_network(repo, fetch_args, {}, control);
+    if (!fetched.accepted) throw GitError(failure_message(fetched, fetch_args));
+    if (auto incoming = pulled_commit(repo, remote, branch)) refuse_writing_over_in_the_way(repo, *incoming, "pulled");
 }
 
 }  // namespace
@@ -52,6 +86,7 @@ Status pull(const std::string& repo, const std::optional<std::string>& remote, c
                 args.push_back(*branch);
             }
         }
+        refuse_pull_over_in_the_way(repo, args, remote, branch, control);
         GitRunOptions options;
         options.no_editor = true;  // a merging pull takes git's prepared message
         GitChild pulled = run_network(repo, args, options, control);

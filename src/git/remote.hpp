@@ -28,7 +28,9 @@ enum class PullMode { configured, merge, rebase };
 Status fetch(const std::string& repo, const std::optional<std::string>& remote, const NetworkControl& control = {});
 // Without a remote, the branch's own upstream; a branch needs a remote. Stops on
 // conflicts with the "CONFLICT: " reply, on diverged branches that nothing says
-// how to join with the "DIVERGED: " reply and git's last meaningful line.
+// how to join with the "DIVERGED: " reply and git's last meaningful line. Fetches
+// first and writes nothing when the fetched commit would write over untracked
+// or ignored files (refuse_writing_over_in_the_way, "Nothing was pulled: ...").
 Status pull(const std::string& repo, const std::optional<std::string>& remote, const std::optional<std::string>& branch,
             const NetworkControl& control = {}, PullMode mode = PullMode::configured);
 // With a branch, `push -u remote branch`. A branch without upstream is pushed

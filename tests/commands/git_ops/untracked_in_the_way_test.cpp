@@ -96,7 +96,8 @@ TEST(GitOpsUntrackedInTheWay, StashAndHardResetAreRefused) {
 
 // Content git keeps nowhere, in every shape, at a path the next step writes from
 // git: a hard reset to a commit that tracks the path, a stash of a staged removal
-// (which writes HEAD's file back), a checkout of and a merge with a branch that tracks it. Each step is refused or leaves every
+// (which writes HEAD's file back), a checkout of and a merge with a branch that tracks it,
+// a pull (fast-forward, merging, rebasing) of commits that track it. Each step is refused or leaves every
 // byte in place, and a refusal names what it keeps.
 TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAStepThatWritesFromGit) {
     struct Shape {
@@ -136,21 +137,42 @@ TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAStepThat
         if (fs::is_symlink(r.file(p), ec)) return "-> " + fs::read_symlink(r.file(p), ec).string();
         return fs::is_regular_file(r.file(p), ec) ? r.read(p) : std::string("(gone)");
     };
+    // A clone of a remote whose main gains the path meanwhile; diverged when the
+    // clone has a commit of its own.
+    auto clone_behind = [](const std::string& path, bool diverged) {
+        TempRepo upstream;
+        upstream.commit_file("base.txt", "base\n", "Base");
+        const std::string bare = upstream.make_bare_remote("origin");
+        TempRepo clone = TempRepo::at(make_temp_dir("clone") / "work");
+        run_program({"git", "clone", "-q", bare, clone.path()}, make_temp_dir("cwd"));
+        upstream.commit_file(path, "the remote's text\n", "Track it upstream");
+        upstream.git({"push", "-q", "origin", "main"});
+        if (diverged) clone.commit_file("mine.txt", "mine\n", "Mine");
+        return clone;
+    };
+    const std::map<std::string, std::string> commands = {
+        {"reset", "reset_to_commit"},       {"stash", "stash_changes"},     {"checkout", "checkout_branch"},
+        {"merge", "merge_branch"},          {"fast-forward pull", "git_pull"}, {"merging pull", "git_pull"},
+        {"rebasing pull", "git_pull"}};
     for (const auto& shape : shapes)
         for (const std::string folder : {"", "conf"})
-            for (const std::string action : {"reset", "stash", "checkout", "merge"}) {
+            for (const auto& [action, command] : commands) {
                 if (shape.nested_only && folder.empty()) continue;
                 SCOPED_TRACE(std::string(shape.name) + " at " + (folder.empty() ? "the top" : folder) + ", " + action);
-                TempRepo repo;
                 const std::string path = folder.empty() ? "local.env" : folder + "/local.env";
-                repo.commit_file("base.txt", "base\n", "Base");
+                const bool pull = action.ends_with("pull");
+                TempRepo repo = pull ? clone_behind(path, action != "fast-forward pull") : TempRepo();
                 Json args{{"path", repo.path()}};
-                if (action == "reset") {
+                if (pull) {
+                    if (action != "fast-forward pull") args["mode"] = action == "merging pull" ? "merge" : "rebase";
+                } else if (action == "reset") {
+                    repo.commit_file("base.txt", "base\n", "Base");
                     const std::string base = repo.rev("HEAD");
                     const std::string target = repo.commit_file(path, "the commit's text\n", "Track it");
                     repo.git({"reset", "-q", "--hard", base});
                     args.update({{"commitHash", target}, {"mode", "hard"}});
                 } else if (action == "checkout" || action == "merge") {
+                    repo.commit_file("base.txt", "base\n", "Base");
                     repo.branch("other");
                     repo.checkout("other");
                     repo.commit_file(path, "the branch's text\n", "Track it there");
@@ -158,21 +180,47 @@ TEST(GitOpsUntrackedInTheWay, NoShapeOfContentOutsideGitIsWrittenOverByAStepThat
                     if (!folder.empty() && fs::exists(repo.file(folder)) && fs::is_empty(repo.file(folder))) fs::remove(repo.file(folder));
                     args.update({{"branchName", "other"}});
                 } else {
+                    repo.commit_file("base.txt", "base\n", "Base");
                     repo.commit_file(path, "the commit's text\n", "Track it");
                     repo.git({"rm", "-q", "--cached", path});
                     fs::remove(repo.file(path));
                     if (!folder.empty() && fs::is_empty(repo.file(folder))) fs::remove(repo.file(folder));
                     args.update({{"message", nullptr}, {"includeUntracked", false}});
                 }
+                const std::string head = repo.rev("HEAD");
                 const auto kept = shape.place(repo, path, folder);
-                const std::map<std::string, std::string> commands = {
-                    {"reset", "reset_to_commit"}, {"stash", "stash_changes"}, {"checkout", "checkout_branch"}, {"merge", "merge_branch"}};
-                auto reply = call_command(commands.at(action), args);
+                auto reply = call_command(command, args);
                 for (const auto& [file, bytes] : kept) EXPECT_EQ(read_back(repo, file), bytes) << file;
                 if (!reply.ok) {
                     for (const auto& [file, bytes] : kept) EXPECT_NE(reply.error().find(file), std::string::npos) << reply.error();
+                    if (pull) {
+                        EXPECT_EQ(repo.rev("HEAD"), head) << "a refused pull moves nothing";
+                    }
                 }
             }
+}
+
+// A pull with nothing in the way still joins what it fetched, and one that is
+// refused goes through once the file is moved.
+TEST(GitOpsUntrackedInTheWay, APullGoesThroughOnceTheFileInTheWayIsMoved) {
+    TempRepo upstream;
+    upstream.commit_file("base.txt", "base\n", "Base");
+    const std::string bare = upstream.make_bare_remote("origin");
+    TempRepo clone = TempRepo::at(make_temp_dir("clone") / "work");
+    run_program({"git", "clone", "-q", bare, clone.path()}, make_temp_dir("cwd"));
+    upstream.commit_file(".env", "FROM_REMOTE=1\n", "Track .env");
+    upstream.git({"push", "-q", "origin", "main"});
+    clone.write(".gitignore", ".env\n");
+    clone.write(".env", "MY_SECRET=1\n");
+    const Json named{{"path", clone.path()}, {"remote", "origin"}, {"branch", "main"}};
+    std::string refusal = call_error("git_pull", named);
+    EXPECT_TRUE(refusal.starts_with("Nothing was pulled")) << refusal;
+    EXPECT_NE(refusal.find(".env"), std::string::npos) << refusal;
+    EXPECT_EQ(clone.read(".env"), "MY_SECRET=1\n");
+    fs::rename(clone.file(".env"), clone.file("env.mine"));
+    EXPECT_EQ(call_ok("git_pull", named), nullptr);
+    EXPECT_EQ(clone.read(".env"), "FROM_REMOTE=1\n");
+    EXPECT_EQ(clone.rev("HEAD"), upstream.rev("HEAD"));
 }
 
 }  // namespace
