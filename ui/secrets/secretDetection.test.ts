@@ -3,7 +3,7 @@
 // secrets known by their shape alone; and the look-alikes that stay unflagged.
 // Test secrets are assembled at run time, so none stands in the source.
 import { describe, expect, it, vi } from "vitest";
-import { KNOWN_SHAPE_RULES } from "./knownSecretShapes";
+import { KNOWN_SHAPE_RULES } from "./secretRules";
 import { maskSecret, parseDiffLines, redactFoundSecrets, redactSecrets, redactValues, scanLines, secretValue, textLines } from "./secretScanner";
 import { AN, B64, generatedRun, HEX, j, LO, UP } from "./testing/generatedText";
 

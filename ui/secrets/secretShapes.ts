@@ -3,7 +3,6 @@
 // base64 or base32 runs), and base64 whose decoded bytes are a key container
 // or a "user:password" pair. Digests, identifiers and encoded images look
 // random too; the look-alikes are told apart by their context and shape.
-import type { SecretRule } from "./secretRule";
 import { DIGEST_HEX_LENGTHS, looksRandom, readsAsGenerated, readsAsHashedName, readsAsWords, shannonEntropy } from "./valueShape";
 
 /** Prefixes that name a digest or an identifier, not a credential. */
@@ -12,7 +11,7 @@ const DIGEST_PREFIXES = new Set([
   "etag", "git", "integrity", "checksum", "uuid", "guid", "build", "chunk", "cache", "id", "node", "module",
 ]);
 /** What stands before an encoded digest or file: "sha512-", "sha256:", go.sum's "h1:", a data URI's "base64,". */
-const DIGEST_CONTEXT = /(?:sha(?:1|224|256|384|512)|md5|h1)[-:=~]$|base64,$|integrity[\s"':=]*$/i;
+export const DIGEST_CONTEXT = /(?:sha(?:1|224|256|384|512)|md5|h1)[-:=~]$|base64,$|integrity[\s"':=]*$/i;
 const UUID = /[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/i;
 const HEX = /^[0-9a-fA-F]+$/;
 const BASE32 = /^[A-Z2-7]+$/;
@@ -175,7 +174,7 @@ export function isRandomToken(token: string, before: string, after: string): boo
   return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.2;
 }
 
-function decodeBase64(text: string): Uint8Array | null {
+export function decodeBase64(text: string): Uint8Array | null {
   const usable = text.replace(/=+$/, "");
   if (usable.length < 8) return null;
   try {
@@ -229,50 +228,6 @@ function isEncryptionAlgorithm(bytes: Uint8Array, oid: number): boolean {
 }
 
 /** Base64 of the longest "user:password" pair read: 64 characters of name and 192 of password. */
-const MAX_USER_PASSWORD_BASE64 = 344;
+export const MAX_USER_PASSWORD_BASE64 = 344;
 /** A user's name as services spell it ("deploy", "ci@acme.io", "CORP\\svc"), then ":" and the password. */
-const USER_PASSWORD = /^[\w.@+%\\-]{1,64}:[\x21-\x7e][\x20-\x7e]{2,}$/;
-
-export const SHAPE_RULES: readonly SecretRule[] = [
-  {
-    id: "base64-key-container",
-    name: "Base64-Encoded Private Key",
-    // DER begins "MI", "MH" or "MG" in base64; an OpenSSH key "b3BlbnNzaC1rZXktdjE".
-    regex: /(?<![A-Za-z0-9+/])(?:M[IHG]|b3BlbnNzaC1rZXktdjE)[A-Za-z0-9+/]{30,}={0,2}(?![A-Za-z0-9+/=])/g,
-    description: "Base64 text that decodes to a private key or a PKCS #12 file",
-    hints: ["mi", "mh", "mg", "b3blbnnzac1rzxktdje"],
-    broad: true,
-    accept: (match) => {
-      // The container's kind is in its first bytes; a file's whole base64 can run to megabytes.
-      const bytes = decodeBase64(match.slice(0, 64));
-      return bytes !== null && isKeyContainer(bytes);
-    },
-  },
-  {
-    id: "base64-user-password",
-    name: "Base64-Encoded Credentials",
-    regex: /(?<![A-Za-z0-9+/=])[A-Za-z0-9+/]{12,}={0,2}(?![A-Za-z0-9+/=])/g,
-    description: "Base64 text that decodes to a user name and password",
-    hints: [],
-    broad: true,
-    accept: (match, parts) => {
-      // A user name and password are short; a long run (an image, a font) is something else, and so is a data URI's file.
-      if (match.length % 4 !== 0 || match.length > MAX_USER_PASSWORD_BASE64) return false;
-      if (DIGEST_CONTEXT.test(parts.input.slice(Math.max(0, parts.index - 16), parts.index))) return false;
-      const bytes = decodeBase64(match);
-      const text = bytes === null ? "" : String.fromCharCode(...bytes);
-      // GitHub's node ids are base64 of "04:User185566": a number, a type and a number.
-      return USER_PASSWORD.test(text) && !/^\d+:[A-Z][A-Za-z]+\d+$/.test(text);
-    },
-  },
-  {
-    id: "high-entropy-token",
-    name: "High-Entropy Token",
-    regex: /(?<![A-Za-z0-9_+/=-])[A-Za-z0-9_+/-]{20,}={0,3}(?![A-Za-z0-9_+/=-])/g,
-    description: "A generated token: a prefix with random characters, or a long hex, base64 or base32 run",
-    hints: [],
-    broad: true,
-    accept: (match, parts) =>
-      isRandomToken(match, parts.input.slice(Math.max(0, parts.index - 256), parts.index), parts.input.slice(parts.index + match.length)),
-  },
-];
+export const USER_PASSWORD = /^[\w.@+%\\-]{1,64}:[\x21-\x7e][\x20-\x7e]{2,}$/;

@@ -1,12 +1,11 @@
-// Credentials bound to a name that says what they are, in whatever syntax
-// the file uses: assignments (=, :, :=, =>), JSON and YAML keys, XML elements
-// and attributes, call arguments, ";"-separated connection strings,
-// netrc-style "password value" pairs and HTTP authorization headers. The
-// value is judged by its own shape: placeholders and references to values
-// held elsewhere are left alone.
+// The reading of credentials bound to a name that says what they are, in
+// whatever syntax the file uses: assignments (=, :, :=, =>), JSON and YAML
+// keys, XML elements and attributes, call arguments, ";"-separated connection
+// strings, netrc-style "password value" pairs and command lines. The value is
+// judged by its own shape: placeholders and references to values held
+// elsewhere are left alone.
 import type { SecretRule } from "./secretRule";
 import { CODE_AFTER, dataLineValue, isListPair, judgeValue, stringValue } from "./namedValue";
-import { isPlaceholder, looksRandom } from "./valueShape";
 
 /** How much a name says about its value. */
 type NameStrength = "strong" | "weak";
@@ -109,26 +108,26 @@ export function nameStrength(name: string): NameStrength | null {
 }
 
 /** A name holding a credential word, as programs spell it: letters, digits, "_", "-", ".", "$", "@". */
-const CREDENTIAL_WORD = "(?:pass|pwd|pw|secret|token|auth|key|cred|private|signature|access|api|bearer|session|cookie|salt|hmac|jwt|otp|psk|pat(?![a-z]))";
-const NAME = `[A-Za-z_$@][\\w$@.-]*?${CREDENTIAL_WORD}[\\w$@.-]*|${CREDENTIAL_WORD}[\\w$@.-]*`;
+export const CREDENTIAL_WORD = "(?:pass|pwd|pw|secret|token|auth|key|cred|private|signature|access|api|bearer|session|cookie|salt|hmac|jwt|otp|psk|pat(?![a-z]))";
+export const NAME = `[A-Za-z_$@][\\w$@.-]*?${CREDENTIAL_WORD}[\\w$@.-]*|${CREDENTIAL_WORD}[\\w$@.-]*`;
 /** A string literal, with the prefix some languages give it: C#'s @"…" and $"…", Python's r"…" and b"…", C++'s u8"…" and L"…". */
-const QUOTED_VALUE = `(?:@|\\$|u8|[rRbBuUfFL]{1,2})?(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>`;
+export const QUOTED_VALUE = `(?:@|\\$|u8|[rRbBuUfFL]{1,2})?(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>`;
 /** An unquoted value; "&" ends it only where a query's next parameter starts ("?token=…&page=2"). */
-const BARE_VALUE = `(?<bare>(?:[^\\s"'\`;,&<>(){}\\[\\]]|&(?![\\w.-]*=))+)`;
+export const BARE_VALUE = `(?<bare>(?:[^\\s"'\`;,&<>(){}\\[\\]]|&(?![\\w.-]*=))+)`;
 /** A string inside a string, its quotes escaped: a JSON document held in a JSON or code string (\"password\":\"…\"). */
-const ESCAPED_QUOTED_VALUE = `\\\\(?<eq>["'])(?<escaped>[^\\\\\\n]*)\\\\\\k<eq>`;
+export const ESCAPED_QUOTED_VALUE = `\\\\(?<eq>["'])(?<escaped>[^\\\\\\n]*)\\\\\\k<eq>`;
 /** A call or conversion around a quoted value, named so that lookups (getenv("…"), t("…")) can be told apart. */
-const WRAPPER = `(?:(?:new\\s+)?(?<call>[A-Za-z_$][\\w$.:-]*)(?:\\s*\\(\\s*|\\s+(?:-String\\s+)?(?=["']))|\\(\\s*)?`;
+export const WRAPPER = `(?:(?:new\\s+)?(?<call>[A-Za-z_$][\\w$.:-]*)(?:\\s*\\(\\s*|\\s+(?:-String\\s+)?(?=["']))|\\(\\s*)?`;
 /** Macros that only mark a literal's encoding, as C++ code writes its strings: Unreal's TEXT("…"), Windows' _T("…"), Qt's QStringLiteral("…"). */
 const LITERAL_MACROS = "TEXT|_T|_TEXT|__T|UTF8TEXT|TEXTVIEW|QStringLiteral|QLatin1String|QLatin1StringView";
 const LITERAL_MACRO = new RegExp(`^(?:${LITERAL_MACROS})$`);
-const INNER_LITERAL_MACRO = `(?:(?:${LITERAL_MACROS})\\s*\\(\\s*)?`;
+export const INNER_LITERAL_MACRO = `(?:(?:${LITERAL_MACROS})\\s*\\(\\s*)?`;
 /** A YAML tag before a value: "!!binary", "!!str". */
-const YAML_TAG = `(?:!!?[\\w-]+\\s+)?`;
+export const YAML_TAG = `(?:!!?[\\w-]+\\s+)?`;
 /** A quoted argument before the one that matters, or a plain name standing for one. */
-const FIRST_ARGUMENT = `(?:(?<q1>["'\`])(?:\\\\.|(?!\\k<q1>)[^\\\\\\n])*\\k<q1>|[A-Za-z_$][\\w$.]*)`;
+export const FIRST_ARGUMENT = `(?:(?<q1>["'\`])(?:\\\\.|(?!\\k<q1>)[^\\\\\\n])*\\k<q1>|[A-Za-z_$][\\w$.]*)`;
 
-const HINTS = [
+export const HINTS = [
   "pass", "pwd", "pw", "secret", "token", "auth", "key", "cred", "private", "signature", "access", "api", "bearer",
   "session", "cookie", "salt", "hmac", "jwt", "otp", "psk", "pat",
 ];
@@ -224,14 +223,14 @@ function acceptBinding(bareIsData: boolean) {
 }
 
 /** A binding whose form says it holds a password, whatever words its name is made of: the value is no code. */
-function acceptPassword(_match: string, parts: RegExpExecArray): boolean {
+export function acceptPassword(_match: string, parts: RegExpExecArray): boolean {
   const bound = boundOf(parts, true);
   return bound !== null && judgeValue(bound.value, bound.quoted, true);
 }
 
 const secretOfBinding = (bareIsData: boolean) => (parts: RegExpExecArray) => boundOf(parts, bareIsData)?.value;
 
-function binding(id: string, name: string, source: string, description: string, hints: readonly string[] = HINTS, bareIsData = true): SecretRule {
+export function binding(id: string, name: string, source: string, description: string, hints: readonly string[] = HINTS, bareIsData = true): SecretRule {
   return {
     id,
     name,
@@ -246,7 +245,7 @@ function binding(id: string, name: string, source: string, description: string, 
 }
 
 /** "Basic" credentials are base64 of "user:password". */
-function decodesToUserPassword(value: string): boolean {
+export function decodesToUserPassword(value: string): boolean {
   if (!/^[A-Za-z0-9+/]+={0,2}$/.test(value) || value.length % 4 !== 0) return false;
   try {
     return /^[\x21-\x7e]{1,128}:[\x20-\x7e]{3,}$/.test(atob(value));
@@ -256,10 +255,10 @@ function decodesToUserPassword(value: string): boolean {
 }
 
 /** "user:password", quoted whole or not; a placeholder ("<user:password>") is no credential. */
-const USER_PASSWORD_VALUE = `(?:"[^\\s:"'<]*:(?<quoted>[^"\\n]+)"|'[^\\s:"'<]*:(?<quoted2>[^'\\n]+)'|[^\\s:"'<][^\\s:"']*:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
+export const USER_PASSWORD_VALUE = `(?:"[^\\s:"'<]*:(?<quoted>[^"\\n]+)"|'[^\\s:"'<]*:(?<quoted2>[^'\\n]+)'|[^\\s:"'<][^\\s:"']*:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
 
 /** A password a command takes on its command line. */
-function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {
+export function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {
   const rule = { ...binding(id, "Password on a Command Line", source, "A password given to a command", hints), accept: acceptPassword };
   return caseSensitive ? { ...rule, regex: new RegExp(source, "g"), caseInsensitive: false } : rule;
 }
@@ -267,157 +266,10 @@ function commandPassword(id: string, source: string, hints: readonly string[], c
 /** How a command's password follows its flag: joined as mysql's -pVALUE, after a blank or "=", or either. */
 type FlagValue = "joined" | "blank" | "either";
 
-/** Commands that take a password after a flag: [id, the commands, the flag, how the value follows, hints]. Flags keep their letter case: zip's -P is not its -p. */
-const COMMAND_PASSWORD_FLAGS: ReadonlyArray<readonly [string, string, string, FlagValue, readonly string[]]> = [
-  ["sshpass-password", "sshpass", "-p", "either", ["sshpass"]],
-  ["mysql-password", "mysql(?:dump|admin|import|show|check)?|mariadb(?:-dump|-admin)?", "-p", "joined", ["mysql", "mariadb"]],
-  [
-    "registry-login-password",
-    "(?:docker|podman|buildah|skopeo|helm|oc|nerdctl|az)\\b[^|;&]*?\\blogin",
-    "-p|--password",
-    "blank",
-    ["login"],
-  ],
-  ["archive-password", "7za?|7zr", "-p", "joined", ["7z"]],
-  ["zip-password", "zip|unzip|zipcloak", "-P|--password", "blank", ["zip"]],
-  ["sqlcmd-password", "sqlcmd|bcp|osql", "-P", "either", ["sqlcmd", "bcp", "osql"]],
-  ["redis-cli-password", "redis-cli", "-a|--pass", "blank", ["redis-cli"]],
-  ["ldap-password", "ldap(?:search|add|modify|delete|passwd|whoami|compare|modrdn)", "-w", "blank", ["ldap"]],
-  ["mongo-password", "mongo(?:sh|dump|restore|import|export|stat|top)?", "-p|--password", "blank", ["mongo"]],
-  ["smbclient-password", "smbclient|rpcclient|smbmap", "-U\\s*[^\\s%]+%|--user=[^\\s%]+%", "joined", ["smbclient", "rpcclient", "smbmap"]],
-];
+/** A command that takes a password after a flag: [id, the commands, the flag, how the value follows, hints]. Flags keep their letter case: zip's -P is not its -p. */
+export type CommandPasswordFlag = readonly [id: string, commands: string, flag: string, follows: FlagValue, hints: readonly string[]];
 
-function commandFlag([id, commands, flag, follows, hints]: (typeof COMMAND_PASSWORD_FLAGS)[number]): SecretRule {
+export function commandFlag([id, commands, flag, follows, hints]: CommandPasswordFlag): SecretRule {
   const gap = follows === "joined" ? "(?!\\s)" : follows === "blank" ? "(?:\\s+|=)" : "\\s*";
   return commandPassword(id, `\\b(?:${commands})\\b[^|;&]*?\\s(?:${flag})${gap}(?:${QUOTED_VALUE}|${BARE_VALUE})`, hints, true);
 }
-
-export const CREDENTIAL_ASSIGNMENT_RULES: readonly SecretRule[] = [
-  {
-    id: "http-authorization",
-    name: "HTTP Authorization Credentials",
-    // The header in a request, a curl line, a config or a code literal; "Basic" carries base64 of user:password.
-    regex:
-      /\b(?:proxy-)?authori[sz]ation["']?\s*[:=]\s*["']?\s*(?<scheme>basic|bearer|token|digest|apikey|api-key|sso-key|ssws|oauth|negotiate|ntlm)\s+(?<credential>[A-Za-z0-9._~+/=:-]{8,})/gi,
-    description: "Credentials in an HTTP Authorization header",
-    hints: ["authoriz", "authoris"],
-    caseInsensitive: true,
-    secretOf: (parts) => parts.groups?.credential,
-    accept: (_m, parts) => {
-      const value = parts.groups!.credential;
-      if (isPlaceholder(value)) return false;
-      return parts.groups!.scheme.toLowerCase() === "basic" ? decodesToUserPassword(value) || looksRandom(value, 12) : looksRandom(value, 12) || value.length >= 20;
-    },
-  },
-  binding(
-    "credential-assignment",
-    "Credential Assignment",
-    // name = value, name: value, name := value, name => value, "name": "value", name="value" (an XML attribute),
-    // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…",
-    // \"password\":\"…\" (JSON held in a string), R's password <- "…"; a quoted value may be wrapped in a
-    // conversion, a constructor or a literal's macro: ConvertTo-SecureString "…", SecretStr("…"), new Password("…"),
-    // TEXT("…"), FString(TEXT("…")).
-    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?(?<op>\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|<<?-(?!-))\\s*)` +
-      `(?:${WRAPPER}${INNER_LITERAL_MACRO}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
-    "A credential-like name bound to a value",
-    HINTS,
-    false,
-  ),
-  binding(
-    "credential-xml-element",
-    "Credential in XML Element",
-    `<(?<name>[\\w.:-]*${CREDENTIAL_WORD}[\\w.:-]*)(?:\\s[^>]*)?>(?<bare>[^<>\\s][^<>]*?)</\\k<name>\\s*>`,
-    "A credential-like XML element with a value",
-  ),
-  binding(
-    "credential-key-value-attributes",
-    "Credential in Key and Value Attributes",
-    // <add key="Password" value="…"/>, <entry name="token" value="…">.
-    `\\b(?:key|name)\\s*=\\s*(?<nq>["'])(?<name>[^"'<>]*${CREDENTIAL_WORD}[^"'<>]*)\\k<nq>\\s+value\\s*=\\s*${QUOTED_VALUE}`,
-    "A credential-like key attribute with its value attribute",
-  ),
-  binding(
-    "credential-call-argument",
-    "Credential in Call Arguments",
-    // define('DB_PASSWORD', '…'), os.Setenv("API_TOKEN", "…"), config.put("secret", "…"), ("token", "…") in a tuple.
-    `(?<nq>["'\`])(?<name>[\\w.$@-]*${CREDENTIAL_WORD}[\\w.$@-]*)\\k<nq>\\s*,\\s*${QUOTED_VALUE}`,
-    "A credential-like name passed with its value",
-  ),
-  binding(
-    "credential-setter",
-    "Credential Passed to a Setter",
-    // setPassword("…"), .withToken('…'), apiKey("…").
-    `(?<![\\w$])(?<name>[A-Za-z_$][\\w$]*${CREDENTIAL_WORD}[\\w$]*|${CREDENTIAL_WORD}[\\w$]*)\\s*\\(\\s*${QUOTED_VALUE}\\s*\\)`,
-    "A credential passed to a function named for it",
-  ),
-  binding(
-    "credential-netrc",
-    "Credential After Its Name",
-    // A name and its value separated by blanks: .netrc's "password value", Dockerfile's "ENV DB_PASSWORD value",
-    // redis.conf's "requirepass value", a command's "--client-secret value", SQL's "PASSWORD '…'".
-    // The name starts its line (after ENV, ARG, export, set, #define) or is a command's flag; only a password's own
-    // keyword stands anywhere, as in netrc's one-line form, so that prose ("no secret here") is left alone.
-    `(?<![\\w$@.])(?:(?<=^\\s*(?:(?:env|arg|export|set|setenv|#\\s*define)\\s+)?)|(?<=(?:^|\\s)--?)|(?=(?:password|passwd|passphrase)\\b))` +
-      `(?<name>${NAME})[ \\t]+(?![=:])(?:${QUOTED_VALUE}|${BARE_VALUE})` +
-      // Prose goes on after its words; a value ends its line, or stands before a comment, a flag or netrc's next keyword.
-      `(?=\\s*$|(?<=["'\`])\\s*[;,)]\\s*$|\\s+(?:#|//|--?\\w|\\\\$|&&|\\|)|\\s+(?:machine|login|account|password|passwd|port|default|macdef)\\s)`,
-    "A credential-like name and its value, separated by blanks",
-  ),
-  {
-    ...binding(
-      "credential-call-pair",
-      "Credentials Passed as a Pair",
-      // new NetworkCredential("user", "…"), HTTPBasicAuth("user", "…"), ftp.login(user, "…"), auth=("user", "…").
-      `(?<![\\w$])(?<name>(?:[A-Za-z_$][\\w$.:]*?)?(?:auth|login|logon|signin|credential|cred|password|passwd)[\\w$]*)\\s*=?\\s*\\(\\s*` +
-        `${FIRST_ARGUMENT}\\s*,\\s*${QUOTED_VALUE}`,
-      "A user name and password passed together",
-      ["auth", "login", "logon", "signin", "cred", "passw"],
-    ),
-    accept: acceptPassword,
-  },
-  {
-    ...binding(
-      "sql-identified-by",
-      "SQL Password",
-      `\\bidentified\\s+by\\s+(?:password\\s+)?${QUOTED_VALUE}`,
-      "A database user's password in SQL",
-      ["identified"],
-    ),
-    accept: acceptPassword,
-  },
-  commandPassword(
-    "curl-user-password",
-    // curl -u user:…, -uuser:…, --user=user:…, curl --user "user:…", -u 'user:…', wget --http-user.
-    `\\b(?:curl|wget)\\b[^|;&]*?\\s(?:-u|--user|-U|--proxy-user|--http-user)(?:\\s+|=|(?=[^\\s-]))${USER_PASSWORD_VALUE}`,
-    ["curl", "wget"],
-  ),
-  commandPassword(
-    "bundler-credentials",
-    // Bundler's and Sidekiq's BUNDLE_<HOST>__COM=user:password, in the environment or a config file.
-    `\\bBUNDLE_[A-Z0-9_]*__[A-Z0-9_]+["']?\\s*[=:]\\s*${USER_PASSWORD_VALUE}`,
-    ["bundle_"],
-  ),
-  ...COMMAND_PASSWORD_FLAGS.map(commandFlag),
-  // A password PowerShell turns into a secure string from plain text.
-  commandPassword("powershell-plain-text", `ConvertTo-SecureString\\s+(?:-String\\s+)?${QUOTED_VALUE}\\s+-AsPlainText`, ["asplaintext"]),
-  commandPassword(
-    "htpasswd-password",
-    // htpasswd -b [-c] file user password: the password is the argument after the user.
-    `\\bhtpasswd\\s+(?:-\\w+\\s+)*-\\w*b\\w*\\s+(?:-\\w+\\s+)*\\S+\\s+\\S+\\s+(?:${QUOTED_VALUE}|${BARE_VALUE})`,
-    ["htpasswd"],
-  ),
-  binding(
-    "credential-element-value",
-    "Credential in an Element's Value",
-    // <Password value="…"/>, <apiKey value="…" />.
-    `<(?<name>[\\w.:-]*${CREDENTIAL_WORD}[\\w.:-]*)\\s+(?:[\\w:-]+\\s*=\\s*["'][^"'<>]*["']\\s+)*value\\s*=\\s*${QUOTED_VALUE}`,
-    "A credential-like element with a value attribute",
-  ),
-  binding(
-    "credential-named-element",
-    "Credential in a Named Element",
-    // Android's <string name="api_secret">…</string>, <entry key="token">…</entry>.
-    `\\b(?:name|key)\\s*=\\s*(?<nq>["'])(?<name>[^"'<>]*${CREDENTIAL_WORD}[^"'<>]*)\\k<nq>[^<>]*>(?<bare>[^<>\\s][^<>]*?)<`,
-    "A credential-like element name with its text",
-  ),
-];

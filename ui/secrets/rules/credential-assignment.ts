@@ -1,0 +1,23 @@
+import { secretKind } from "../secretKind";
+import { BARE_VALUE, ESCAPED_QUOTED_VALUE, HINTS, INNER_LITERAL_MACRO, NAME, QUOTED_VALUE, WRAPPER, YAML_TAG, binding } from "../credentialBinding";
+
+export default secretKind(
+  binding(
+    "credential-assignment",
+    "Credential Assignment",
+    // name = value, name: value, name := value, name => value, "name": "value", name="value" (an XML attribute),
+    // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…",
+    // \"password\":\"…\" (JSON held in a string), R's password <- "…"; a quoted value may be wrapped in a
+    // conversion, a constructor or a literal's macro: ConvertTo-SecureString "…", SecretStr("…"), new Password("…"),
+    // TEXT("…"), FString(TEXT("…")).
+    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?(?<op>\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|<<?-(?!-))\\s*)` +
+      `(?:${WRAPPER}${INNER_LITERAL_MACRO}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
+    "A credential-like name bound to a value",
+    HINTS,
+    false,
+  ),
+  {
+    found: ["SE" + "SSION_TOKEN=D9Hw4rE294b4", "  " + "\"accessToken\": \"tkeugeh3a6firCeD8n93CEH2\","],
+    notFound: ["SE" + "SSION_TOKEN=${SECRET_VALUE}"],
+  },
+);

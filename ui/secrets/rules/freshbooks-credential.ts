@@ -1,0 +1,10 @@
+import { secretKind } from "../secretKind";
+import { keyedVendor } from "../vendorShape";
+
+export default secretKind(
+  keyedVendor(["freshbooks", "FreshBooks", ["freshbooks"], "[a-z0-9]{64}"]),
+  {
+    found: ["FR" + "ESHBOOKS_API_KEY = \"bf1qzszqlnin8yeq95errxll6emfd0fmf4h5df0gf2gol4kcgvbm4ktyzv3b68f7\""],
+    notFound: ["FR" + "ESHBOOKS_API_KEY = \"${SECRET_VALUE}\""],
+  },
+);

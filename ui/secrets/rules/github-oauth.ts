@@ -1,0 +1,10 @@
+import { secretKind } from "../secretKind";
+import { rule } from "../namedRuleParts";
+
+export default secretKind(
+  rule("github-oauth", "GitHub OAuth Token", /gho_[A-Za-z0-9]{36}/g, "GitHub OAuth Access Token", ["gho_"]),
+  {
+    found: ["gh" + "o_A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8"],
+    notFound: ["gh" + "o_${SECRET_VALUE}"],
+  },
+);

@@ -1,0 +1,16 @@
+import { secretKind } from "../secretKind";
+import { rule } from "../namedRuleParts";
+
+export default secretKind(
+  rule(
+    "google-oauth",
+    "Google OAuth Client",
+    /[0-9]+-[0-9A-Za-z_]{32}\.apps\.googleusercontent\.com/g,
+    "Google OAuth Client ID",
+    [".apps.googleusercontent.com"],
+  ),
+  {
+    found: ["12" + "34567890-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com"],
+    notFound: ["12" + "34567890-abc.apps.googleusercontent.com"],
+  },
+);

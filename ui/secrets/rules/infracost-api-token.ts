@@ -1,0 +1,10 @@
+import { secretKind } from "../secretKind";
+import { END, shape } from "../vendorShape";
+
+export default secretKind(
+  shape("infracost-api-token", "Infracost API Token", `\\bico-[a-zA-Z0-9]{32}${END}`, ["ico-"]),
+  {
+    found: ["SE" + "RVICE_VALUE=ico-URxm4W4mOJDmkEihCejVzraLMrw2j1JG"],
+    notFound: ["SE" + "RVICE_VALUE=ico-xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"],
+  },
+);

@@ -1,0 +1,10 @@
+import { secretKind } from "../secretKind";
+import { rule } from "../namedRuleParts";
+
+export default secretKind(
+  rule("sendgrid-api", "SendGrid API Key", /SG\.[A-Za-z0-9_-]{22}\.[A-Za-z0-9_-]{43}/g, "SendGrid API Key", ["SG."]),
+  {
+    found: ["SG" + ".abcdefghijklmnopqrstuv.abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq"],
+    notFound: ["SG" + ".short.short"],
+  },
+);

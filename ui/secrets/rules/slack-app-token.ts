@@ -1,0 +1,16 @@
+import { secretKind } from "../secretKind";
+import { rule } from "../namedRuleParts";
+
+export default secretKind(
+  rule(
+    "slack-app-token",
+    "Slack App Token",
+    /\bxapp-[0-9]+-[A-Za-z0-9]+-[0-9]+-[A-Za-z0-9]+/g,
+    "Slack App-Level Token",
+    ["xapp-"],
+  ),
+  {
+    found: ["xa" + "pp-1-A0123ABCDEF-4567890123-abcdef0123456789"],
+    notFound: ["xa" + "pp-1-short"],
+  },
+);
