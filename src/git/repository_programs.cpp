@@ -161,6 +161,9 @@ WritingCommand::~WritingCommand() {
     if (outer_) writing_thread = false;
 }
 
+ReadingCommand::ReadingCommand() : was_writing_(writing_thread) { writing_thread = false; }
+ReadingCommand::~ReadingCommand() { writing_thread = was_writing_; }
+
 bool in_writing_command() { return writing_thread; }
 
 std::vector<ConfigEntry> parse_config_listing(std::string_view output, bool scoped, std::string_view file_scope) {

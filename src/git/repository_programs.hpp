@@ -45,6 +45,20 @@ private:
     bool outer_;
 };
 
+// Marks the calling thread as reading for its lifetime, inside a writing command
+// too: what a command reads back after its change is read as every reading
+// command reads it, so it equals what the page would read next.
+class ReadingCommand {
+public:
+    ReadingCommand();
+    ~ReadingCommand();
+    ReadingCommand(const ReadingCommand&) = delete;
+    ReadingCommand& operator=(const ReadingCommand&) = delete;
+
+private:
+    bool was_writing_;
+};
+
 // Whether the calling thread runs a writing command.
 bool in_writing_command();
 

@@ -82,4 +82,10 @@ Result<WorkingDirStatus> working_dir_status(const std::string& repo) {
     return parse_status_z(std::move(output).value());
 }
 
+Result<WorkingDirStatus> file_status(const std::string& repo, const std::string& file_path) {
+    auto output = run_git_bytes(repo, {"status", "--porcelain", "-z", "-uall", "--", file_path});
+    if (!output) return fail(output.error());
+    return parse_status_z(std::move(output).value());
+}
+
 }  // namespace quorvane::git

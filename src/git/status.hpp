@@ -11,6 +11,9 @@ namespace quorvane::git {
 // Runs `status --porcelain -z -uall` and sorts its entries into the three lists.
 Result<WorkingDirStatus> working_dir_status(const std::string& repo);
 
+// The same for one file alone (its path taken literally): the entries it has in the lists.
+Result<WorkingDirStatus> file_status(const std::string& repo, const std::string& file_path);
+
 // Reads the NUL-separated short status: "XY path\0", and for a rename or copy
 // "XY new\0old\0" (only the new path is kept). X gives the staged entry (A added,
 // C copied, D deleted, R renamed, anything else modified), Y the unstaged one

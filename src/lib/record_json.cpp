@@ -210,6 +210,16 @@ void write_json(JsonWriter& out, const commands::LocalFileDiffHead& v) {
     out.end_object();
 }
 
+void write_json(JsonWriter& out, const commands::HunkOutcome& v) {
+    out.begin_object();
+    out.key("status");
+    write_json(out, v.status);
+    out.key("staged").boolean(v.staged);
+    out.key("diff");
+    write_json(out, v.diff);
+    out.end_object();
+}
+
 void write_json(JsonWriter& out, const commands::DiffLinesPart& v) {
     out.begin_object();
     out.key("hunks").begin_array();

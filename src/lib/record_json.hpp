@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "commands/git_ops/hunk_outcome.hpp"
 #include "commands/git_read/git_read.hpp"
 #include "git/log.hpp"
 #include "git/records.hpp"
@@ -29,6 +30,8 @@ void write_json(JsonWriter& out, const commands::GraphPage& v);
 // {"diff": ..., "rest": null or {"token": ..., "lines": ...}}
 void write_json(JsonWriter& out, const commands::FileDiffHead& v);
 void write_json(JsonWriter& out, const commands::LocalFileDiffHead& v);
+// {"status": ..., "staged": ..., "diff": {"diff": ..., "rest": ...}}
+void write_json(JsonWriter& out, const commands::HunkOutcome& v);
 // {"hunks": [{"hunk": ..., "lines": [...]}, ...]}
 void write_json(JsonWriter& out, const commands::DiffLinesPart& v);
 

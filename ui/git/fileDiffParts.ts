@@ -7,7 +7,7 @@
 import { lineIndexOf } from "./diff/hunkLineIndex";
 import * as git from "./gitApi";
 import { nextTask } from "../lib/nextTask";
-import type { DiffHunk, DiffResult, FileDiff, FileWithChanges } from "./types";
+import type { DiffHunk, DiffResult, FileDiff, FileWithChanges, LocalFileDiffHead } from "./types";
 
 /** Lines of the first part: the first screens and far more. */
 export const HEAD_LINES = 5000;
@@ -64,9 +64,16 @@ export async function readLocalFileDiff(
   path: string,
   filePath: string,
   staged: boolean,
+  reading: DiffPartsReading<DiffResult> = {},
+): Promise<DiffResult | null> {
+  return localFileDiffWhole(await git.apiGetLocalFileDiffHead(path, filePath, staged, HEAD_LINES), reading);
+}
+
+/** A working-tree file's diff whole from its first part (as a reply brought it), or null when it was no longer wanted. */
+export async function localFileDiffWhole(
+  { diff, rest }: LocalFileDiffHead,
   { onHead, wanted = () => true }: DiffPartsReading<DiffResult> = {},
 ): Promise<DiffResult | null> {
-  const { diff, rest } = await git.apiGetLocalFileDiffHead(path, filePath, staged, HEAD_LINES);
   if (!rest || diff.files.length !== 1) return diff;
   onHead?.(diff);
   const whole = await readRest(diff.files[0], rest, wanted);

@@ -23,6 +23,7 @@ import type {
   FileWithChangesHead,
   HeadMessage,
   ChangedLine,
+  HunkOutcome,
   InTheWay,
   GraphCommit,
   LfsLock,
@@ -163,11 +164,11 @@ export const apiListHardResetWouldDelete = (path: string, commitHash: string) =>
   call<InTheWay[]>("list_hard_reset_would_delete", { path, commitHash });
 /** A hunk action runs only while the file's hunk holds the header and lines (see shownHunkLines) the user saw. */
 export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call<null>("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+  call<HunkOutcome>("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call<null>("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+  call<HunkOutcome>("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call<null>("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+  call<HunkOutcome>("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiCreateCommit = (path: string, message: string) => call<Commit>("create_commit", { path, message });
 /** Refused while HEAD is not `expectedHead`, the commit whose message was loaded. */
 export const apiAmendCommit = (path: string, message: string, expectedHead?: string) =>

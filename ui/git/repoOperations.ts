@@ -5,7 +5,7 @@ import i18n from "../i18n";
 import { errorText } from "../controls/errorText";
 import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
-import { readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
+import { localFileDiffWhole, readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
 import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LeavingTarget, LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange } from "./repoChanges";
@@ -13,8 +13,8 @@ import { formatHunkHeader, shownHunkLines } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
 import { isNestedRepositoryPath } from "./nestedRepository";
 import { isUassetPath } from "./packagePaths";
-import { patchHunkHeaders, statusAfterHunk, withoutHunk, type ChangedSide, type HunkCommand } from "./hunkRemoval";
-import type { DiffResult, RepoInfo, WorkingDirStatus } from "./types";
+import { statusFromReply, withFileEntries } from "./fileStatusEntries";
+import type { DiffResult, HunkOutcome, RepoInfo, WorkingDirStatus } from "./types";
 
 interface OperationRules {
   /** The key of the fixed text for a failure that carries no message. */
@@ -50,9 +50,6 @@ export function localListOf(
   }
   return preferred.find((l): l is LocalFileList => !!l) ?? "unstaged";
 }
-
-/** How long after a hunk action the shown diff is checked against git's. */
-export const CONFIRM_DELAY_MS = 300;
 
 export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperations {
   const { beginBusy, report, currentPath } = helpers(set, get);
@@ -176,62 +173,65 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   };
 
   /**
-   * After the panel shows what a hunk action left, reads the status and the
-   * file's diff text from git, and reads the file again when git's hunks
-   * differ from the ones worked out.
+   * Shows what a hunk command left, as its reply says: the file's entries in the
+   * lists and, while the pane shows the file, git's new diff of it (its rest read
+   * in parts, as a selected file's). The list shown follows the file as the reply's
+   * diff does; a file no list holds leaves the pane.
    */
-  const confirmAfterHunk = async (path: string, filePath: string, shown: DiffResult, scanSecrets: boolean) => {
+  const showHunkOutcome = async (filePath: string, outcome: HunkOutcome, scanSecrets: boolean) => {
     const live = stillCurrent();
-    await get().fetchWorkingDirStatus({ scanSecrets });
-    const { selectedLocalFile, selectedLocalList, workingDirStatus } = get();
-    if (!live() || get().localFileDiff !== shown || selectedLocalFile !== filePath || !selectedLocalList) return;
-    if (!listHolds(workingDirStatus, selectedLocalList, filePath)) return void (await get().selectLocalFile(filePath));
-    let patch: string | null;
-    try {
-      patch = await git.apiGetFilePatch(path, argument(filePath), selectedLocalList === "staged");
-    } catch {
+    const status = withFileEntries(get().workingDirStatus, filePath, statusFromReply(outcome.status));
+    if (!status) {
+      await get().fetchWorkingDirStatus({ scanSecrets });
+      if (live() && get().selectedLocalFile === filePath) await get().selectLocalFile(filePath);
       return;
     }
-    if (!live() || get().localFileDiff !== shown || get().selectedLocalFile !== filePath) return;
-    const expected = shown.files[0].hunks.map(formatHunkHeader);
-    // No patch text at all cannot confirm the panel: the file is read again.
-    const actual = patchHunkHeaders(patch ?? "");
-    if (actual.length !== expected.length || actual.some((h, i) => h !== expected[i])) await get().selectLocalFile(filePath);
+    set({ workingDirStatus: status });
+    if (scanSecrets) void get().runSecretDetection();
+    if (get().selectedLocalFile !== filePath) return;
+    const list: LocalFileList = outcome.staged ? "staged" : "unstaged";
+    if (!listHolds(status, list, filePath)) return void (await get().followLocalSelection());
+    // A change without lines (a mode alone) is shown as the file's content with its changes.
+    if (outcome.diff.diff.files.length === 0) return void (await get().selectLocalFile(filePath, list));
+    const stillShown = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
+    set({ selectedLocalList: list, isLoadingLocalDiff: false, fullFileContent: null });
+    try {
+      const whole = await localFileDiffWhole(outcome.diff, {
+        onHead: (head) => {
+          if (stillShown()) set({ localFileDiff: head });
+        },
+        wanted: stillShown,
+      });
+      if (whole && stillShown()) set({ localFileDiff: whole });
+    } catch (failure) {
+      if (stillShown()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")) });
+    }
   };
 
   const hunkAction =
-    (command: typeof git.apiStageHunk, failure: string, kind: HunkCommand) =>
+    (command: typeof git.apiStageHunk, failure: string, kind: "stage" | "unstage" | "discard") =>
     (filePath: string, hunkIndex: number, header: string) => {
       const reload = async () => {
         await get().fetchWorkingDirStatus();
         await get().selectLocalFile(filePath);
       };
-      // Staging moves the unstaged diff's old side (the index); unstaging and discarding move the new side.
-      const side: ChangedSide = kind === "stage" ? "old" : "new";
       // Staging and unstaging leave the working tree's diff against HEAD as it was, so
       // its secret scan stands; without a commit yet, that scan reads the staged diff.
       const scanSecrets = () => kind === "discard" || get().commits.length === 0;
-      // While other hunks of the file are left, the panel drops the hunk and updates
-      // the lists at once, and git is asked afterwards; otherwise both are read again.
-      const update = async (path: string) => {
-        const { localFileDiff, selectedLocalFile, selectedLocalList, workingDirStatus } = get();
-        const shownHere = localFileDiff && selectedLocalFile === filePath && selectedLocalList !== "untracked";
-        const next = shownHere ? withoutHunk(localFileDiff, hunkIndex, header, side) : null;
-        const status = next ? statusAfterHunk(workingDirStatus, filePath, kind) : null;
-        if (next && status) {
-          set({ localFileDiff: next, workingDirStatus: status });
-          // Once the panel has painted: the check reads the whole diff text.
-          setTimeout(() => void confirmAfterHunk(path, filePath, next, scanSecrets()), CONFIRM_DELAY_MS);
-          return;
-        }
-        await get().fetchWorkingDirStatus({ scanSecrets: scanSecrets() });
-        await get().selectLocalFile(filePath);
-      };
       // The lines the panel shows go along, so an edit made inside the hunk since is refused.
       const { localFileDiff, selectedLocalFile } = get();
       const hunk = selectedLocalFile === filePath ? localFileDiff?.files[0]?.hunks[hunkIndex] : undefined;
       const lines = hunk && formatHunkHeader(hunk) === header ? shownHunkLines(hunk) : undefined;
-      return operate({ failure, afterFailure: reload }, (path) => command(path, argument(filePath), hunkIndex, header, lines), update);
+      let outcome: HunkOutcome | undefined;
+      return operate(
+        { failure, afterFailure: reload },
+        async (path) => {
+          outcome = await command(path, argument(filePath), hunkIndex, header, lines);
+        },
+        async () => {
+          if (outcome) await showHunkOutcome(filePath, outcome, scanSecrets());
+        },
+      );
     };
 
   /** The commit of the stash entry the user saw at `index`, so a changed list is refused. */

@@ -26,7 +26,8 @@ import { scanDiffForSecrets } from "../secrets/secretScan";
 import { untrackedFilesDiff } from "../secrets/untrackedFiles";
 import { commitPathArgument, localPathArgument } from "./pathArgument";
 import { readFileDiff } from "./fileDiffParts";
-import type { CommitFile, DiffResult, FileDiff, FileStatus, GraphCommit, RepoInfo } from "./types";
+import { statusFromReply } from "./fileStatusEntries";
+import type { CommitFile, DiffResult, FileDiff, GraphCommit, RepoInfo } from "./types";
 
 export type * from "./repoTypes";
 export { repositoryKey };
@@ -54,10 +55,6 @@ function singleFileDiff(diff: FileDiff): DiffResult {
   return { files: [diff], stats: { files_changed: 1, insertions: diff.additions, deletions: diff.deletions } };
 }
 
-function statusEntry(f: FileStatus): FileStatus {
-  const entry: FileStatus = { path: f.path, status: f.status, staged: f.staged, conflicted: f.conflicted === true };
-  return f.raw_path ? { ...entry, raw_path: f.raw_path } : entry;
-}
 
 function entryFrom(id: string, info: RepoInfo, parentRepoId: string | null, submodulePath: string | null): RepoEntry {
   return {
@@ -448,15 +445,7 @@ export const useRepoStore = create<RepoStoreState>()(
 
         fetchWorkingDirStatus: refresher<Awaited<ReturnType<typeof git.apiGetWorkingDirStatus>>, { scanSecrets?: boolean }>(
           git.apiGetWorkingDirStatus,
-          (status) => ({
-            workingDirStatus: {
-              staged: status.staged.map(statusEntry),
-              unstaged: status.unstaged.map(statusEntry),
-              untracked: status.untracked,
-              conflicted: (status.conflicted ?? []).map(statusEntry),
-              ...(status.untracked_raw_paths ? { untracked_raw_paths: status.untracked_raw_paths } : {}),
-            },
-          }),
+          (status) => ({ workingDirStatus: statusFromReply(status) }),
           "localChanges.failedToFetchStatus",
           async (_, options) => {
             if (options?.scanSecrets !== false) void get().runSecretDetection();

@@ -157,6 +157,17 @@ export interface LocalFileDiffHead {
   rest: { token: string; lines: number } | null;
 }
 
+/**
+ * What a hunk command left of its file: its entries in the lists (the status of
+ * that file alone) and the diff the pane shows next, the staged one when `staged`
+ * (the list the hunk was shown from while the file is still there, else the other).
+ */
+export interface HunkOutcome {
+  status: WorkingDirStatus;
+  staged: boolean;
+  diff: LocalFileDiffHead;
+}
+
 /** Lines that follow on from a `FileDiffHead`, by the index of their hunk. */
 export interface DiffLinesPart {
   hunks: { hunk: number; lines: DiffLine[] }[];

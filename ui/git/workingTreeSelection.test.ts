@@ -30,10 +30,14 @@ describe("a partially staged file", () => {
   it("shows the diff of the list it was picked from, and keeps that list across hunk actions", async () => {
     await store().selectLocalFile("both.txt", "unstaged");
     expect(store()).toMatchObject({ selectedLocalFile: "both.txt", selectedLocalList: "unstaged" });
+    const both = { staged: [{ path: "both.txt", status: "modified", staged: true }], unstaged: [{ path: "both.txt", status: "modified", staged: false }], untracked: [] };
+    const left = { files: [{ path: "both.txt", hunks: [] }], stats: { files_changed: 1, insertions: 0, deletions: 0 } };
+    backend.on("stage_hunk", () => ({ status: both, staged: false, diff: { diff: left, rest: null } }));
     await store().stageHunk("both.txt", 1, "@@ -5,1 +5,1 @@");
     expect(backend.calls.find((c) => c.cmd === "stage_hunk")!.args).toMatchObject({ hunkIndex: 1, expectedHeader: "@@ -5,1 +5,1 @@" });
+    expect(store()).toMatchObject({ selectedLocalList: "unstaged", localFileDiff: left });
     await store().selectLocalFile("both.txt", "staged");
-    expect(diffCalls()).toEqual([false, false, true]);
+    expect(diffCalls()).toEqual([false, true]);
     expect(store().selectedLocalList).toBe("staged");
   });
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/event_channel.hpp"
+#include "commands/git_ops/hunk_outcome.hpp"
 #include "git/branch.hpp"
 #include "git/commit.hpp"
 #include "git/detached_head.hpp"
@@ -48,11 +49,11 @@ void delete_untracked_files(std::string path, std::vector<std::string> file_path
 void add_to_gitignore(std::string path, std::string pattern);
 
 // Single hunks, run only while the hunk holds the header and lines the user saw.
-void stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
+HunkOutcome stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
                 std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
-void unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
+HunkOutcome unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
                   std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
-void discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
+HunkOutcome discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
                   std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
 
 // Commits.

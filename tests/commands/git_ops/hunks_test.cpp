@@ -181,6 +181,69 @@ TEST(GitOpsHunks, AHunkRunsOnlyWhileTheLinesShownStillStand) {
     }
 }
 
+// The file's entries of each list in a status reply, in the order of the list.
+Json entries_of(const Json& status, const std::string& file) {
+    Json kept = Json::object();
+    for (const char* list : {"staged", "unstaged", "untracked", "conflicted"}) {
+        kept[list] = Json::array();
+        for (const auto& entry : status[list])
+            if ((entry.is_string() ? entry : entry["path"]) == file) kept[list].push_back(entry);
+    }
+    return kept;
+}
+
+// Generated: files of many shapes (lines changed, added and removed in clusters,
+// some of them staged already) take a run of random hunk commands. Each reply
+// holds what a fresh read gives right after it: the file's entries of the whole
+// status, and the diff of the list it was shown from while the file is still
+// there, else of the other list.
+TEST(GitOpsHunks, EachReplyHoldsWhatGitReadsAfterIt) {
+    const char* commands[] = {"stage_hunk", "unstage_hunk", "discard_hunk"};
+    for (unsigned seed = 0; seed < 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        std::vector<std::string> base;
+        for (int i = 0; i < 40 + pick(40); ++i) base.push_back("line " + std::to_string(i));
+        std::vector<std::string> work;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            // About one line in nine starts a change: replaced, removed, or with lines added after it.
+            const int shape = pick(9);
+            if (shape == 0) continue;
+            work.push_back(shape == 1 ? "mine " + std::to_string(pick(1000)) : base[i]);
+            if (shape == 2)
+                for (int n = pick(3); n >= 0; --n) work.push_back("added " + std::to_string(pick(1000)));
+        }
+        const FileKind kind{"lf", "\n", true, ""};
+        TempRepo repo;
+        repo.commit_file("f.txt", join(base, kind), "base");
+        repo.commit_file("other.txt", "other\n", "other");
+        repo.write("f.txt", join(work, kind));
+        repo.write("other.txt", "changed\n");
+        if (pick(3) == 0) repo.git({"add", "f.txt"});
+
+        for (int step = 0; step < 6; ++step) {
+            const bool from_staged = pick(3) == 0;
+            Json shown = call_ok("get_local_file_diff", {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", from_staged}});
+            if (shown["files"].empty()) continue;
+            const auto hunks = shown["files"][0]["hunks"].size();
+            const auto chosen = static_cast<std::size_t>(pick(static_cast<int>(hunks)));
+            const char* command = from_staged ? commands[1] : commands[pick(2) == 0 ? 0 : 2];
+            SCOPED_TRACE(std::string(command) + " hunk " + std::to_string(chosen) + " of " + std::to_string(hunks));
+            Json reply = call_ok(command, hunk_args(repo, "f.txt", chosen, shown_header(repo, "f.txt", chosen, from_staged)));
+
+            Json status = call_ok("get_working_dir_status", {{"path", repo.path()}});
+            EXPECT_EQ(reply["status"], entries_of(status, "f.txt"));
+            const bool still_shown = !entries_of(status, "f.txt")[from_staged ? "staged" : "unstaged"].empty();
+            const bool in_other = !entries_of(status, "f.txt")[from_staged ? "unstaged" : "staged"].empty();
+            EXPECT_EQ(reply["staged"].get<bool>(), still_shown || !in_other ? from_staged : !from_staged);
+            Json fresh = call_ok("get_local_file_diff_head",
+                                 {{"path", repo.path()}, {"filePath", "f.txt"}, {"staged", reply["staged"]}});
+            EXPECT_EQ(reply["diff"], fresh);
+        }
+    }
+}
+
 TEST(GitOpsHunks, UserConfigurationDoesNotChangeThePatch) {
     TempRepo repo;
     const FileKind kind{"plain", "\n", true, "  "};  // trailing blanks: apply.whitespace=fix would strip them
