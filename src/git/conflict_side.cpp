@@ -4,32 +4,46 @@
 
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
+#include "git/conflict_content.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
+namespace {
+
+// Whether git can write the side's file: a Git LFS file's content must be here
+// (or be fetched), or the checkout would delete the file and fail.
+bool side_can_be_written(const std::string& repo, std::string_view stage, const std::string& file_path) {
+    GitRunOptions options;
+    options.on_stdout = [](std::string_view) {};
+    options.on_stderr = [](std::string_view) {};
+    return run_checked(repo, {"cat-file", "--filters", fmt::format(":{}:{}", stage, file_path)}, options).accepted;
+}
+
+}  // namespace
 
 Status take_conflict_side(const std::string& repo, const std::string& file_path, ConflictSide side) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
-        const std::string listing = run_ok(repo, {"ls-files", "-u", "-z", "--", file_path});
-        if (listing.empty()) throw GitError(fmt::format("'{}' is not in conflict", file_path));
-        // Each entry: "<mode> <object> <stage>\t<path>"; stage 2 is ours, 3 theirs.
-        const std::string_view wanted = side == ConflictSide::ours ? "2" : "3";
-        bool side_has_file = false;
-        for (std::size_t start = 0; start < listing.size();) {
-            std::size_t end = listing.find('\0', start);
-            if (end == std::string::npos) end = listing.size();
-            std::string_view entry = std::string_view(listing).substr(start, end - start);
-            start = end + 1;
-            std::vector<std::string_view> words = split_words(entry.substr(0, entry.find('\t')));
-            if (words.size() >= 3 && words[2] == wanted) side_has_file = true;
-        }
-        if (!side_has_file) {
+        const auto entries = unmerged_entries(repo, file_path).value();
+        auto found = entries.find(file_path);
+        if (found == entries.end()) throw GitError(fmt::format("'{}' is not in conflict", file_path));
+        const bool ours = side == ConflictSide::ours;
+        const std::optional<StageEntry>& taken = ours ? found->second.ours : found->second.theirs;
+        if (!taken) {
             run_ok(repo, {"rm", "-q", "--", file_path});
             return;
         }
-        run_ok(repo, {"checkout", side == ConflictSide::ours ? "--ours" : "--theirs", "--", file_path});
-        run_ok(repo, {"add", "--", file_path});
+        const std::string_view stage = ours ? "2" : "3";
+        const bool gitlink = taken->mode == "160000";
+        if (!gitlink && conflict_content(repo, file_path, found->second).value() == ConflictContent::lfs &&
+            !side_can_be_written(repo, stage, file_path))
+            throw GitError(repository_refusal(RepositoryRefusal::lfs_side_not_downloaded, decode_utf8_lossy(file_path)));
+        // The index takes that side's entry as it stands, so what is committed is that
+        // side's blob (for an LFS file its own pointer), never one cleaned again from the
+        // file; the working file is then written from it.
+        run_ok(repo, {"update-index", "--cacheinfo", fmt::format("{},{},{}", taken->mode, taken->object, file_path)});
+        if (!gitlink) run_ok(repo, {"checkout", "--", file_path});
     });
 }
 

@@ -102,6 +102,7 @@ void to_json(Json& j, const FileStatus& v) {
     j["staged"] = v.staged;
     j["conflicted"] = v.conflicted;
     if (v.conflicted) j["conflict"] = v.conflict;
+    if (!v.content.empty()) j["conflict_content"] = v.content;
     if (auto bytes = path_byte_form(v.path)) j["raw_path"] = *bytes;
 }
 

@@ -109,6 +109,8 @@ struct FileStatus {
     bool conflicted = false;
     // git's unmerged pair for a conflicted entry ("UU", "AA", "DD", "AU", "UA", "DU", "UD"), else empty.
     std::string_view conflict = {};
+    // What a conflicted entry holds ("text", "binary", "lfs", "submodule"; git/conflict_content.hpp), else empty.
+    std::string_view content = {};
 };
 
 struct WorkingDirStatus {

@@ -110,6 +110,7 @@ void write_json(JsonWriter& out, const git::FileStatus& v) {
     out.raw(v.staged ? R"(,"staged":true)" : R"(,"staged":false)");
     out.raw(v.conflicted ? R"(,"conflicted":true)" : R"(,"conflicted":false)");
     if (v.conflicted) out.raw(R"(,"conflict":)").string(v.conflict);
+    if (!v.content.empty()) out.raw(R"(,"conflict_content":)").string(v.content);
     // A name that is not UTF-8 also carries its bytes, for the commands that read the file.
     if (auto bytes = git::path_byte_form(v.path)) out.raw(R"(,"raw_path":)").string(*bytes);
     out.end_object();

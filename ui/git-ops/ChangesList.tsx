@@ -4,10 +4,10 @@
 import { Minus, Plus, TriangleAlert, Undo2 } from "lucide-react";
 import { memo, useMemo, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import type { LocalFileList } from "../git/repoTypes";
+import type { ConflictSide, LocalFileList } from "../git/repoTypes";
 import type { LfsLock, WorkingDirStatus } from "../git/types";
 import { ChangesGroup } from "./ChangesGroup";
-import { conflictKindKey } from "./conflictKind";
+import { conflictKindKey, settledWhole } from "./conflictKind";
 import { FileTreeList } from "./FileTreeList";
 import { ScrollParentContext } from "./scrollParent";
 
@@ -28,6 +28,8 @@ export interface ChangesListProps {
   onUnlock: (path: string) => void;
   /** Marks a conflicted file resolved: stages it as it is now. */
   onResolve: (path: string) => void;
+  /** Settles a conflict git could not merge by lines with one side whole. */
+  onTakeSide: (path: string, side: ConflictSide) => void;
   /** The submodules by path, true when another commit is checked out in one. */
   submodules?: ReadonlyMap<string, boolean>;
   onOpenSubmodule?: (path: string) => void;
@@ -55,7 +57,13 @@ export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
   const [scrollParent, setScrollParent] = useState<HTMLDivElement | null>(null);
   const untrackedEntries = useMemo(() => untracked.map((path) => ({ path, status: "untracked" })), [untracked]);
   const conflictEntries = useMemo(
-    () => conflicted.map((f) => ({ path: f.path, status: "conflicted", note: t(conflictKindKey(f.conflict, p.submodules?.has(f.path) === true)) })),
+    () =>
+      conflicted.map((f) => ({
+        path: f.path,
+        status: "conflicted",
+        note: t(conflictKindKey(f.conflict, f.conflict_content === "submodule" || p.submodules?.has(f.path) === true)),
+        wholeSides: settledWhole(f.conflict_content),
+      })),
     [conflicted, p.submodules, t],
   );
   const selectedIn = (list: LocalFileList) => (p.selectedList === list ? p.selectedFile : null);
@@ -75,6 +83,7 @@ export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
             selectedFile={selectedIn("conflicted")}
             onSelect={(path) => p.onSelect(path, "conflicted")}
             onResolve={p.onResolve}
+            onTakeSide={p.onTakeSide}
             onFileMenu={(path, status, e) => p.onFileMenu(path, "conflicted", status, e)}
             {...shared}
           />

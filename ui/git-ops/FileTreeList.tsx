@@ -6,6 +6,7 @@ import { useVirtualizer } from "@tanstack/react-virtual";
 import { memo, useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
+import type { ConflictSide } from "../git/repoTypes";
 import type { LfsLock } from "../git/types";
 import { buildFileTree, type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
@@ -14,7 +15,7 @@ import { ScrollParentContext } from "./scrollParent";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 
 export interface FileTreeListProps {
-  entries: { path: string; status: string; note?: string }[];
+  entries: { path: string; status: string; note?: string; wholeSides?: boolean }[];
   staged: boolean;
   selectedFile: string | null;
   onSelect: (path: string) => void;
@@ -28,6 +29,8 @@ export interface FileTreeListProps {
   onUnlock?: (path: string) => void;
   /** A button that marks a conflicted file resolved (stages it). */
   onResolve?: (path: string) => void;
+  /** Settles a conflict whose row offers whole sides with mine ("ours") or theirs. */
+  onTakeSide?: (path: string, side: ConflictSide) => void;
   /**
    * The submodules by path, true when another commit is checked out in one (which
    * stages). Their own changes are inside them: a row offers to open the
@@ -69,6 +72,22 @@ function RowButton({ title, onClick, children, danger }: { title: string; onClic
       }}
     >
       {children}
+    </button>
+  );
+}
+
+function SideButton({ label, testId, onClick }: { label: string; testId: string; onClick: () => void }) {
+  return (
+    <button
+      type="button"
+      data-testid={testId}
+      className="shrink-0 rounded border border-border px-1 text-[11px] leading-4 text-text hover:bg-panel-active"
+      onClick={(e) => {
+        e.stopPropagation();
+        onClick();
+      }}
+    >
+      {label}
     </button>
   );
 }
@@ -209,11 +228,17 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
           <Lock size={12} />
         </span>
       )}
+      {node.wholeSides && props.onTakeSide && (
+        <span className="ms-auto flex shrink-0 items-center gap-0.5">
+          <SideButton label={t("localChanges.keepMine")} testId="keep-mine" onClick={() => props.onTakeSide!(node.path, "ours")} />
+          <SideButton label={t("localChanges.takeTheirs")} testId="take-theirs" onClick={() => props.onTakeSide!(node.path, "theirs")} />
+        </span>
+      )}
       {props.onResolve && (
         <button
           type="button"
           data-testid="mark-resolved"
-          className="ms-auto flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text"
+          className={`${node.wholeSides && props.onTakeSide ? "" : "ms-auto "}flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text`}
           onClick={(e) => {
             e.stopPropagation();
             props.onResolve!(node.path);

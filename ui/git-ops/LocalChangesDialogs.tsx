@@ -1,8 +1,11 @@
 // The working-tree panel's confirmations: discard a file, discard all unstaged
 // changes, discard a hunk, delete an untracked file, abort a merge over resolutions,
-// mark resolved a file that still holds conflict markers.
+// mark resolved a file whose staging as it stands would put markers, mine alone
+// or a merge of two LFS pointers into the merge.
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
+import type { MarkResolvedQuestion } from "../git/gitApi";
+import type { ConflictSide } from "../git/repoTypes";
 import type { InTheWay } from "../git/types";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
 import { escapeBidiControls } from "../lib/bidiControls";
@@ -151,8 +154,24 @@ export function AbortMergeDialog({ files, ...rest }: ConfirmProps & { files: str
   );
 }
 
-export function MarkResolvedDialog({ path, ...rest }: ConfirmProps & { path: string }) {
+const MARK_RESOLVED_TEXT: Readonly<Record<Exclude<MarkResolvedQuestion, "none">, string>> = {
+  markers: "localChanges.markResolvedMarkers",
+  mine_only: "localChanges.markResolvedMineOnly",
+  lfs_pointers: "localChanges.markResolvedLfsPointers",
+};
+
+/**
+ * Staging the conflicted file as it stands would put `question` into the merge. A file git
+ * could not merge by lines is better settled with one side whole, which the dialog offers.
+ */
+export function MarkResolvedDialog({
+  path,
+  question,
+  onTakeSide,
+  ...rest
+}: ConfirmProps & { path: string; question: Exclude<MarkResolvedQuestion, "none">; onTakeSide: (side: ConflictSide) => void }) {
   const { t } = useTranslation();
+  const wholeSides = question !== "markers";
   return (
     <ModalFrame
       onCancel={rest.onCancel}
@@ -160,9 +179,20 @@ export function MarkResolvedDialog({ path, ...rest }: ConfirmProps & { path: str
       title={t("localChanges.markResolvedTitle")}
       icon={<AlertTriangle size={20} className="text-warning" />}
       iconTint="bg-warning/15"
-      footer={<Footer {...rest} label={t("localChanges.markResolvedAnyway")} />}
+      footer={
+        <>
+          <ModalButton label={t("dialogs.cancel")} onClick={rest.onCancel} disabled={rest.busy} />
+          {wholeSides && (
+            <>
+              <ModalButton label={t("localChanges.keepMine")} onClick={() => onTakeSide("ours")} disabled={rest.busy} />
+              <ModalButton label={t("localChanges.takeTheirs")} onClick={() => onTakeSide("theirs")} disabled={rest.busy} />
+            </>
+          )}
+          <ModalButton label={t("localChanges.markResolvedAnyway")} tone="danger" onClick={rest.onConfirm} busy={rest.busy} />
+        </>
+      }
     >
-      <p>{t("localChanges.markResolvedMarkers", { file: escapeBidiControls(path) })}</p>
+      <p>{t(MARK_RESOLVED_TEXT[question], { file: escapeBidiControls(path) })}</p>
       <DetailBox>{path}</DetailBox>
     </ModalFrame>
   );

@@ -2,13 +2,13 @@
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { apiFileHoldsConflictMarkers, apiGetHeadCommitMessage, apiListMergeAbortWouldDrop } from "../git/gitApi";
+import { apiGetHeadCommitMessage, apiListMergeAbortWouldDrop, apiMarkResolvedQuestion, type MarkResolvedQuestion } from "../git/gitApi";
 import type { StagingActions } from "../git/diff/stagingActions";
 import { showDesktopOpenFailure } from "../git/desktopOpenFailure";
 import { useRepoStore } from "../git/repoStore";
 import { localPathArgument } from "../git/pathArgument";
 import { useRepoFields } from "../git/useRepoFields";
-import type { LocalFileList } from "../git/repoTypes";
+import type { ConflictSide, LocalFileList } from "../git/repoTypes";
 import { openUrl } from "../lib/plugins";
 import { openInEditor, showInFileExplorer } from "../settings/desktopApi";
 import { useSettingsStore } from "../settings/settingsStore";
@@ -81,7 +81,7 @@ export function LocalChangesPanel() {
   const [discardBusy, setDiscardBusy] = useState(false);
   const [deleteBusy, setDeleteBusy] = useState(false);
   const [abortMergeDrops, setAbortMergeDrops] = useState<string[] | null>(null);
-  const [resolveWithMarkers, setResolveWithMarkers] = useState<string | null>(null);
+  const [resolveQuestion, setResolveQuestion] = useState<{ path: string; question: Exclude<MarkResolvedQuestion, "none"> } | null>(null);
 
   const repoPath = s.currentRepo?.path ?? null;
   const fileInTheWay = useUntrackedInTheWay(repoPath, discardFile !== null, discardFile === null ? undefined : localPathArgument(s.workingDirStatus, discardFile));
@@ -100,19 +100,19 @@ export function LocalChangesPanel() {
   // Made once, so a redraw of the panel alone (a menu opening, the busy state) leaves the long lists as they are.
   const listActions = useMemo(() => {
     const store = () => useRepoStore.getState();
-    // A file that still holds conflict markers is staged only once the user said so:
-    // the markers would otherwise go into the merge's commit unseen.
+    // A file whose staging as it stands would put git's markers, mine alone (their side
+    // dropped) or a merge of two LFS pointers into the merge is staged only once the user said so.
     const resolve = async (path: string) => {
       const repo = store().currentRepo?.path;
       if (!repo) return;
-      let markers: boolean;
+      let question: MarkResolvedQuestion;
       try {
-        markers = await apiFileHoldsConflictMarkers(repo, localPathArgument(store().workingDirStatus, path));
+        question = await apiMarkResolvedQuestion(repo, localPathArgument(store().workingDirStatus, path));
       } catch (failure) {
         store().setError(failure instanceof Error ? failure.message : String(failure));
         return;
       }
-      if (markers) setResolveWithMarkers(path);
+      if (question !== "none") setResolveQuestion({ path, question });
       else await store().stageFile(path);
     };
     return {
@@ -129,6 +129,7 @@ export function LocalChangesPanel() {
       onLock: (path: string) => void store().lockLfsFile(path).catch(() => {}),
       onUnlock: (path: string) => void store().unlockLfsFile(path, false).catch(() => {}),
       onResolve: (path: string) => void resolve(path),
+      onTakeSide: (path: string, side: ConflictSide) => void store().takeConflictSide(path, side),
       onOpenSubmodule: (path: string) =>
         void store()
           .openSubmodule(path)
@@ -181,12 +182,16 @@ export function LocalChangesPanel() {
           isLoading={s.isLoading}
         />
       )}
-      {resolveWithMarkers && (
+      {resolveQuestion && (
         <MarkResolvedDialog
-          path={resolveWithMarkers}
+          path={resolveQuestion.path}
+          question={resolveQuestion.question}
           busy={discardBusy}
-          onCancel={() => setResolveWithMarkers(null)}
-          onConfirm={() => void runDiscard(() => s.stageFile(resolveWithMarkers), () => setResolveWithMarkers(null))}
+          onCancel={() => setResolveQuestion(null)}
+          onConfirm={() => void runDiscard(() => s.stageFile(resolveQuestion.path), () => setResolveQuestion(null))}
+          onTakeSide={(side) =>
+            void runDiscard(() => s.takeConflictSide(resolveQuestion.path, side), () => setResolveQuestion(null))
+          }
         />
       )}
       {abortMergeDrops && (

@@ -26,6 +26,7 @@ function renderList(status: WorkingDirStatus, extra: Partial<ChangesListProps> =
     onLock: vi.fn(),
     onUnlock: vi.fn(),
     onResolve: vi.fn(),
+    onTakeSide: vi.fn(),
     ...extra,
   };
   render(<ChangesList {...props} />);

@@ -1,5 +1,7 @@
-// A conflicted row says its kind, and "Mark resolved" on a file that still holds
-// conflict markers asks first, naming the file, and stages nothing unless the user goes on.
+// A conflicted row says its kind, a file git could not merge by lines offers its
+// two sides on the row, and "Mark resolved" on a file whose staging would carry
+// markers, mine alone or a merge of two LFS pointers asks first, naming the file,
+// and stages nothing unless the user goes on.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -37,17 +39,16 @@ const markResolved = async () => {
 };
 
 describe("a conflicted row", () => {
-  it("says the kind of its conflict from git's pair of unmerged codes", () => {
+  it("says the kind of its conflict from git's pair of unmerged codes, as the status reply carries it", async () => {
     const kinds: [string, string][] = [
       ["UU", "both modified"], ["AA", "both added"], ["DD", "both deleted"], ["AU", "added by us"],
       ["UA", "added by them"], ["DU", "deleted by us"], ["UD", "deleted by them"],
     ];
-    useRepoStore.setState({
-      workingDirStatus: {
-        staged: [], unstaged: [], untracked: [],
-        conflicted: kinds.map(([pair]) => ({ path: `${pair}.txt`, status: "modified", staged: false, conflicted: true, conflict: pair })),
-      },
-    });
+    backend.on("get_working_dir_status", () => ({
+      staged: [], unstaged: [], untracked: [],
+      conflicted: kinds.map(([pair]) => ({ path: `${pair}.txt`, status: "modified", staged: false, conflicted: true, conflict: pair })),
+    }));
+    await act(() => useRepoStore.getState().fetchWorkingDirStatus());
     render(<LocalChangesPanel />);
     const shown = [...document.querySelectorAll("[data-file]")].map(
       (row) => [row.getAttribute("data-file"), row.querySelector("[data-testid=conflict-kind]")?.textContent] as const,
@@ -58,19 +59,19 @@ describe("a conflicted row", () => {
 
 describe("Mark resolved", () => {
   it("stages a file without markers at once", async () => {
-    backend.on("file_holds_conflict_markers", () => false);
+    backend.on("mark_resolved_question", () => "none");
     await markResolved();
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(staged()).toEqual([{ path: "/r", filePath: FILE }]);
   });
 
   it("asks, naming the file, while markers are left; Cancel stages nothing, going on stages it", async () => {
-    backend.on("file_holds_conflict_markers", () => true);
+    backend.on("mark_resolved_question", () => "markers");
     await markResolved();
     const dialog = screen.getByRole("dialog");
     expect(within(dialog).getByText("Mark the file resolved?")).toBeTruthy();
     expect(dialog.textContent).toContain(`“${FILE}” still holds conflict markers`);
-    expect(backend.calls.find((c) => c.cmd === "file_holds_conflict_markers")?.args).toEqual({ path: "/r", filePath: FILE });
+    expect(backend.calls.find((c) => c.cmd === "mark_resolved_question")?.args).toEqual({ path: "/r", filePath: FILE });
     await act(async () => fireEvent.click(within(dialog).getByText("Cancel")));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(staged()).toEqual([]);
@@ -82,7 +83,7 @@ describe("Mark resolved", () => {
   });
 
   it("stages nothing and says why when the file cannot be read", async () => {
-    backend.on("file_holds_conflict_markers", () => {
+    backend.on("mark_resolved_question", () => {
       throw new Error("Cannot read file: Permission denied");
     });
     await markResolved();
@@ -101,6 +102,55 @@ describe("Keep mine and Take theirs", () => {
       fireEvent.contextMenu(screen.getByTestId("mark-resolved").closest("[data-file]")!);
       await act(async () => fireEvent.click(screen.getByText(label)));
       expect(backend.calls.filter((c) => c.cmd === "take_conflict_side").at(-1)?.args).toEqual({ path: "/r", filePath: FILE, side });
+    }
+    expect(staged()).toEqual([]);
+  });
+});
+
+describe("a conflict git could not merge by lines", () => {
+  // Through the store's read of the status reply, as the window gets it; still in conflict when read again.
+  const rows = async (content: string | undefined) => {
+    const status = {
+      staged: [], unstaged: [], untracked: [],
+      conflicted: [{ path: FILE, status: "modified", staged: false, conflicted: true, conflict: "UU", conflict_content: content }],
+    };
+    backend.on("get_working_dir_status", () => status);
+    await act(() => useRepoStore.getState().fetchWorkingDirStatus());
+  };
+
+  it("offers Keep mine and Take theirs on its row, and a text conflict does not", async () => {
+    backend.on("take_conflict_side", () => null);
+    for (const [content, offered] of [["binary", true], ["lfs", true], ["submodule", true], ["text", false], [undefined, false]] as const) {
+      await rows(content);
+      const { unmount } = render(<LocalChangesPanel />);
+      expect(screen.queryByTestId("keep-mine") !== null, String(content)).toBe(offered);
+      expect(screen.queryByTestId("take-theirs") !== null, String(content)).toBe(offered);
+      if (offered) {
+        await act(async () => fireEvent.click(screen.getByTestId("take-theirs")));
+        expect(backend.calls.filter((c) => c.cmd === "take_conflict_side").at(-1)?.args).toEqual({ path: "/r", filePath: FILE, side: "theirs" });
+      }
+      unmount();
+    }
+    expect(staged()).toEqual([]);
+  });
+
+  it("asks before Mark resolved keeps mine alone or a merge of two pointers, and offers the sides there", async () => {
+    backend.on("take_conflict_side", () => null);
+    const cases = [
+      ["mine_only", `git could not merge “${FILE}” line by line, so it left mine in the working tree`, "Keep mine", "ours"],
+      ["lfs_pointers", `“${FILE}” is stored in Git LFS, and git merged the text of its two pointers`, "Take theirs", "theirs"],
+    ] as const;
+    await rows("binary");
+    for (const [question, text, label, side] of cases) {
+      backend.on("mark_resolved_question", () => question);
+      const { unmount } = render(<LocalChangesPanel />);
+      await act(async () => fireEvent.click(screen.getByTestId("mark-resolved")));
+      const dialog = screen.getByRole("dialog");
+      expect(dialog.textContent).toContain(text);
+      await act(async () => fireEvent.click(within(dialog).getByText(label)));
+      expect(backend.calls.filter((c) => c.cmd === "take_conflict_side").at(-1)?.args).toEqual({ path: "/r", filePath: FILE, side });
+      expect(screen.queryByRole("dialog")).toBeNull();
+      unmount();
     }
     expect(staged()).toEqual([]);
   });

@@ -16,6 +16,8 @@ export interface FileTreeFile {
   status: string;
   /** A short text shown after the name (a conflict's kind). */
   note?: string;
+  /** A conflict git could not merge by lines, settled by keeping one side whole. */
+  wholeSides?: boolean;
 }
 
 export type FileTreeNode = FileTreeFolder | FileTreeFile;
@@ -29,7 +31,7 @@ interface Draft {
 const collator = new Intl.Collator();
 const compare = (a: { name: string }, b: { name: string }) => collator.compare(a.name, b.name);
 
-export function buildFileTree(entries: { path: string; status: string; note?: string }[]): FileTreeNode[] {
+export function buildFileTree(entries: { path: string; status: string; note?: string; wholeSides?: boolean }[]): FileTreeNode[] {
   const root: Draft = { folders: new Map(), files: [] };
   for (const entry of entries) {
     const segments = entry.path.split("/").filter((s) => s !== "");
@@ -43,7 +45,14 @@ export function buildFileTree(entries: { path: string; status: string; note?: st
       }
       folder = next;
     }
-    folder.files.push({ type: "file", name, path: entry.path, status: entry.status, ...(entry.note ? { note: entry.note } : {}) });
+    folder.files.push({
+      type: "file",
+      name,
+      path: entry.path,
+      status: entry.status,
+      ...(entry.note ? { note: entry.note } : {}),
+      ...(entry.wholeSides ? { wholeSides: true } : {}),
+    });
   }
   return emit(root, "");
 }

@@ -4,7 +4,7 @@ import { Check, Clipboard, Copy, EyeOff, ExternalLink, FileCode, FolderOpen, Min
 import type { TFunction } from "i18next";
 import type { ContextMenuItem } from "../controls/ContextMenu";
 import { joinedPathArgument } from "../git/pathArgument";
-import type { LocalFileList } from "../git/repoTypes";
+import type { ConflictSide, LocalFileList } from "../git/repoTypes";
 import { isNestedRepositoryPath } from "../git/nestedRepository";
 
 export interface LocalFileMenuTarget {
@@ -19,7 +19,7 @@ export interface LocalFileMenuActions {
   /** Marks a conflicted file resolved, asking first while it still holds conflict markers. */
   resolve(path: string): void;
   /** Settles a conflicted file with one side's version whole (what a binary or LFS file needs). */
-  takeSide(path: string, side: "ours" | "theirs"): void;
+  takeSide(path: string, side: ConflictSide): void;
   stageAll(): void;
   unstage(path: string): void;
   unstageAll(): void;

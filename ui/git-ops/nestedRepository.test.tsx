@@ -54,7 +54,7 @@ describe("an untracked nested repository", () => {
   it("has no stage button in its row, while the file beside it has one", () => {
     const { container } = render(
       <ChangesList status={status} selectedFile={null} selectedList={null} onSelect={vi.fn()} onStage={vi.fn()} onUnstage={vi.fn()} onStageAll={vi.fn()}
-        onUnstageAll={vi.fn()} onDiscard={vi.fn()} onDiscardAll={vi.fn()} onFileMenu={vi.fn()} locks={null} onLock={vi.fn()} onUnlock={vi.fn()} onResolve={vi.fn()} />,
+        onUnstageAll={vi.fn()} onDiscard={vi.fn()} onDiscardAll={vi.fn()} onFileMenu={vi.fn()} locks={null} onLock={vi.fn()} onUnlock={vi.fn()} onResolve={vi.fn()} onTakeSide={vi.fn()} />,
     );
     const row = (path: string) => container.querySelector(`[data-file="${path}"]`)!;
     expect(row("inner/").querySelector('button[title="Stage"]')).toBeNull();

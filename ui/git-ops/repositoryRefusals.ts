@@ -19,6 +19,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   amendHeadMoved: "errors.repositoryRefusal.amendHeadMoved",
   mergeAbortNewResolution: "errors.repositoryRefusal.mergeAbortNewResolution",
   lfsContentNotDownloaded: "errors.repositoryRefusal.lfsContentNotDownloaded",
+  lfsSideNotDownloaded: "errors.repositoryRefusal.lfsSideNotDownloaded",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */

@@ -10,13 +10,22 @@ export function statusEntry(f: FileStatus): FileStatus {
   return f.raw_path ? { ...entry, raw_path: f.raw_path } : entry;
 }
 
+/** A conflicted entry also keeps git's pair of unmerged codes and what the file holds, which its row says. */
+function conflictEntry(f: FileStatus): FileStatus {
+  return {
+    ...statusEntry(f),
+    ...(f.conflict ? { conflict: f.conflict } : {}),
+    ...(f.conflict_content ? { conflict_content: f.conflict_content } : {}),
+  };
+}
+
 /** A status reply as the store keeps it. */
 export function statusFromReply(status: WorkingDirStatus): WorkingDirStatus {
   return {
     staged: status.staged.map(statusEntry),
     unstaged: status.unstaged.map(statusEntry),
     untracked: status.untracked,
-    conflicted: (status.conflicted ?? []).map(statusEntry),
+    conflicted: (status.conflicted ?? []).map(conflictEntry),
     ...(status.untracked_raw_paths ? { untracked_raw_paths: status.untracked_raw_paths } : {}),
   };
 }

@@ -6,6 +6,7 @@ import type { Channel } from "../lib/channel";
 import { invoke } from "../lib/invoke";
 import { invokeInParts, invokeJsonText } from "../lib/invokeInParts";
 import { openDialog } from "../lib/plugins";
+import type { ConflictSide } from "./repoTypes";
 import type {
   AheadBehind,
   Branch,
@@ -146,11 +147,16 @@ export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodu
 // Working tree.
 export const apiStageFile = (path: string, filePath: string) => call<null>("stage_file", { path, filePath });
 /** Settles a conflicted file with one side's version whole (a side that deleted it deletes it) and stages it. */
-export const apiTakeConflictSide = (path: string, filePath: string, side: "ours" | "theirs") =>
+export const apiTakeConflictSide = (path: string, filePath: string, side: ConflictSide) =>
   call<null>("take_conflict_side", { path, filePath, side });
-/** Whether the working file of a conflicted path still holds git's conflict markers (binary files never do). */
-export const apiFileHoldsConflictMarkers = (path: string, filePath: string) =>
-  call<boolean>("file_holds_conflict_markers", { path, filePath });
+/**
+ * What staging a conflicted file as it stands would put into the merge unasked: git's conflict
+ * markers, mine alone (git left mine whole and theirs would be dropped), git's text merge of two
+ * Git LFS pointers, or nothing to ask about.
+ */
+export type MarkResolvedQuestion = "none" | "markers" | "mine_only" | "lfs_pointers";
+export const apiMarkResolvedQuestion = (path: string, filePath: string) =>
+  call<MarkResolvedQuestion>("mark_resolved_question", { path, filePath });
 export const apiUnstageFile = (path: string, filePath: string) => call<null>("unstage_file", { path, filePath });
 export const apiStageAll = (path: string) => call<null>("stage_all", { path });
 export const apiUnstageAll = (path: string) => call<null>("unstage_all", { path });

@@ -70,6 +70,9 @@ export interface StoreStash {
 /** The working-tree list a file was selected from, which decides the diff it shows. */
 export type LocalFileList = "staged" | "unstaged" | "untracked" | "conflicted";
 
+/** A side of a conflict: ours is the branch checked out ("mine"), theirs the one merged in. */
+export type ConflictSide = "ours" | "theirs";
+
 export type MainPanelTab = "local" | "commits";
 
 /**
@@ -242,7 +245,7 @@ export interface RepoOperations {
   readAgain(changes: readonly RepoChange[]): Promise<void>;
   stageFile(path: string): Promise<void>;
   /** Settles a conflicted file with our side's or their side's version whole, and stages it. */
-  takeConflictSide(path: string, side: "ours" | "theirs"): Promise<void>;
+  takeConflictSide(path: string, side: ConflictSide): Promise<void>;
   unstageFile(path: string): Promise<void>;
   stageAllFiles(): Promise<void>;
   unstageAllFiles(): Promise<void>;

@@ -69,6 +69,8 @@ export interface GraphCommit {
 /** Full commit id to its labels: branch names, "remote:…", "tag:…", "HEAD", stash selectors. */
 export type BranchHeads = Record<string, string[]>;
 
+export type ConflictContent = "text" | "binary" | "lfs" | "submodule";
+
 export interface FileStatus {
   path: string;
   status: string;
@@ -77,6 +79,12 @@ export interface FileStatus {
   conflicted?: boolean;
   /** A conflicted entry's pair of git's unmerged status codes ("UU", "AA", "DD", "AU", "UA", "DU", "UD"). */
   conflict?: string;
+  /**
+   * What a conflicted entry holds: git's text merge with markers, content git left as
+   * mine whole (binary), git's text merge of two Git LFS pointers, or two commits of a
+   * submodule. The last three are settled by keeping one side (left out: text).
+   */
+  conflict_content?: ConflictContent;
   /** The byte form of a name that is not UTF-8 (`path` shows it with U+FFFD): what commands get (see pathArgument). */
   raw_path?: string;
 }

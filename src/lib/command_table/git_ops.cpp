@@ -13,7 +13,7 @@ constexpr CommandEntry git_ops_entries[] = {
     writing_command<"discard_file_changes", &commands::discard_file_changes, "path", "filePath">(),
     writing_command<"discard_all_changes", &commands::discard_all_changes, "path">(),
     writing_command<"take_conflict_side", &commands::take_conflict_side, "path", "filePath", "side">(),
-    command<"file_holds_conflict_markers", &commands::file_holds_conflict_markers, "path", "filePath">(),
+    command<"mark_resolved_question", &commands::mark_resolved_question, "path", "filePath">(),
     command<"list_untracked_in_the_way", &commands::list_untracked_in_the_way, "path", "filePath">(),
     command<"list_hard_reset_would_delete", &commands::list_hard_reset_would_delete, "path", "commitHash">(),
     writing_command<"delete_untracked_files", &commands::delete_untracked_files, "path", "filePaths">(),

@@ -50,7 +50,7 @@ TEST(ConflictMarkers, AreFoundInTheWorkingFileOfARealConflict) {
     EXPECT_NE(repo.try_git({"merge", "topic"}).exit_code, 0);
 
     auto holds = [&](const std::string& file) {
-        return call_ok("file_holds_conflict_markers", Json{{"path", repo.path()}, {"filePath", file}});
+        return call_ok("mark_resolved_question", Json{{"path", repo.path()}, {"filePath", file}}) == "markers";
     };
     EXPECT_EQ(holds(text), true);
     EXPECT_EQ(holds("image.bin"), false);  // binary: git writes no markers into it
@@ -58,7 +58,7 @@ TEST(ConflictMarkers, AreFoundInTheWorkingFileOfARealConflict) {
     EXPECT_EQ(holds("gone.txt"), false);   // deleted: no text left
     repo.write(text, "resolved by hand\n");
     EXPECT_EQ(holds(text), false);
-    EXPECT_NE(call_error("file_holds_conflict_markers", Json{{"path", repo.path()}, {"filePath", "../outside"}}), "");
+    EXPECT_NE(call_error("mark_resolved_question", Json{{"path", repo.path()}, {"filePath", "../outside"}}), "");
 }
 
 }  // namespace

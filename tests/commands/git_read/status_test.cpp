@@ -59,6 +59,7 @@ TEST(GetWorkingDirStatus, ConflictsAndTypeChanges) {
     EXPECT_EQ(status["unstaged"], Json::array());
     Json conflicted = entry("c.txt", "modified", false, true);
     conflicted["conflict"] = "UU";
+    conflicted["conflict_content"] = "text";
     EXPECT_EQ(status["conflicted"], (Json{conflicted}));
 
     // Its diff is the working file against HEAD, conflict markers and all.
