@@ -37,7 +37,8 @@ void WorkerPool::post(std::function<void()> task) {
 bool WorkerPool::needs_another(std::size_t other_takers) const {
     // Enough workers already wait for git, or enough are on their way: the
     // queued tasks wait for one of them.
-    return queue_.size() > idle_ + starting_ + other_takers && parked_ < max_parked && starting_ < max_starting;
+    return queue_.size() > idle_ + starting_ + other_takers && parked_ < max_parked && starting_ < max_starting &&
+           threads_ < max_threads;
 }
 
 void WorkerPool::grow() {

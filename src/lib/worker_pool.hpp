@@ -18,7 +18,9 @@ namespace quorvane::lib {
 // children. A worker started but not yet running counts as one that will take a
 // queued task: on a machine too busy to run new threads at once, a burst of
 // tasks starts at most `max_starting` of them at a time, and each that begins
-// starts the next while tasks still wait.
+// starts the next while tasks still wait. However long the tasks, no more than
+// `max_threads` workers live at once: past that, a burst waits in the queue
+// rather than taking a thread per call from a machine that is already behind.
 class WorkerPool {
 public:
     // Runs a new worker's body on a thread of its own.
@@ -45,6 +47,7 @@ public:
 
     static constexpr std::size_t max_parked = 32;
     static constexpr std::size_t max_starting = 16;
+    static constexpr std::size_t max_threads = 128;
 
     // The pool that runs the program's commands, created on first use.
     static WorkerPool& shared();

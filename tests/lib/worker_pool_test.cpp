@@ -38,6 +38,29 @@ TEST(WorkerPool, GrowsUnderLoadAndEndsIdleWorkers) {
     EXPECT_EQ(done.get_future().get(), 7);
 }
 
+// Tasks that all block (on anything but git) take a thread each only up to the pool's
+// limit; the rest wait in the queue and all of them still run once the first ones end.
+TEST(WorkerPool, ABurstOfBlockedTasksStaysWithinTheThreadLimit) {
+    WorkerPool pool(100ms);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
+    constexpr int tasks = static_cast<int>(WorkerPool::max_threads) * 3;
+    for (int i = 0; i < tasks; ++i)
+        pool.post([&, released] {
+            ++started;
+            released.wait();
+            ++finished;
+        });
+    while (started < static_cast<int>(WorkerPool::max_threads)) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(pool.thread_count(), WorkerPool::max_threads);
+    EXPECT_EQ(started.load(), static_cast<int>(WorkerPool::max_threads));
+    release.set_value();
+    while (finished < tasks) std::this_thread::sleep_for(1ms);
+    EXPECT_LE(pool.thread_count(), WorkerPool::max_threads);
+}
+
 TEST(WorkerPool, WorkersWaitingForGitDoNotStartAThreadPerCall) {
     WorkerPool pool(100ms);
     std::promise<void> release;
