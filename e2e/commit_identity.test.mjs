@@ -59,8 +59,8 @@ describe("a commit without a git identity", () => {
     assert.equal(await page("return document.querySelector('[data-testid=local-error-details] summary').textContent"), de.localChanges.gitMessage);
     assert.equal(await page("return document.querySelector('[data-testid=local-error-details]').open"), false);
     assert.ok((await page("return document.querySelector('[data-testid=local-error-details] pre').textContent")).includes("Please tell me who you are"));
-    const sidebar = await page("return document.querySelector('[data-testid=sidebar-error]').textContent");
-    assert.ok(sentence.startsWith(sidebar.replace(/\.\.\.$/, "")), sidebar);
+    // Shown once, where the commit was made: the header's line does not repeat it.
+    assert.equal(await page("return !!document.querySelector('[data-testid=sidebar-error]')"), false);
     assert.equal(await page("return document.querySelector('[data-testid=commit-summary]').value"), "Meine Änderung");
     assert.equal(git(repo, "log", "--format=%s"), "base");
     await until("return document.fonts.status === 'loaded'");

@@ -38,7 +38,11 @@ const inGroup = (title, file) => `[data-group="${title}"] [data-file="${file}"]`
 const shown = (selector) => until("return !!document.querySelector(arguments[0])", selector);
 const gone = (selector) => until("return !document.querySelector(arguments[0])", selector);
 const paneText = () => page("return document.querySelector('[data-testid=local-diff-pane]')?.textContent ?? ''");
-const errorShown = (text) => until("const e = document.querySelector('[data-testid=local-error]'); return !!e && e.textContent.includes(arguments[0]);", text);
+/** A toolbar action's failure, on the header's line (cut to its first 40 characters), and nowhere else. */
+const headerErrorShown = async (text) => {
+  await until("const e = document.querySelector('[data-testid=sidebar-error]'); return !!e && e.textContent.startsWith(arguments[0]);", text.slice(0, 40));
+  assert.equal(await page("return !!document.querySelector('[data-testid=local-error]')"), false);
+};
 /** The window gaining focus, as when the user comes back from another program. */
 const focusWindow = () => page("window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); return true;");
 /** Opens another repository through Add Repository and the folder dialog. */
@@ -165,7 +169,7 @@ describe("a remote that never answers", () => {
     await shown("[data-testid=network-progress][data-kind=fetch]");
     await click("[data-testid=network-cancel]");
     await gone("[data-testid=network-progress]");
-    await errorShown("The fetch was cancelled.");
+    await headerErrorShown("The fetch was cancelled.");
     assert.equal(await page("return document.querySelector('button[aria-label=Fetch]').disabled"), false);
   });
 
@@ -178,7 +182,7 @@ describe("a remote that never answers", () => {
     await gone("[data-testid=settings-modal]");
     await clickText("Push");
     await shown("[data-testid=network-progress][data-kind=push]");
-    await errorShown("The push was stopped: the remote sent nothing for 5 seconds.");
+    await headerErrorShown("The push was stopped: the remote sent nothing for 5 seconds.");
     await gone("[data-testid=network-progress]");
   });
 });

@@ -218,7 +218,7 @@ describe("sidebar", () => {
     await openSection("Tags");
     await until("return !!document.querySelector('[data-tag=\"v1.0\"]')");
     await contextMenu('[data-tag="v1.0"]');
-    await clickText("Push Tag to Remote");
+    await clickText("Push Tag to 'origin'");
     await waitUntil("the tag on the remote", () => git(bare, "tag", "--list") !== "");
     assert.equal(git(bare, "tag", "--list"), "v1.0");
     await rowButton('[data-tag="v1.0"]', "Delete Tag...");

@@ -13,6 +13,8 @@ export interface ContextMenuItem {
   icon?: ReactNode;
   shortcut?: string;
   disabled?: boolean;
+  /** Why a disabled item cannot run, shown under its label. */
+  hint?: string;
   danger?: boolean;
   onClick?: () => void;
   items?: ContextMenuItem[];
@@ -45,10 +47,18 @@ function ItemRow({ item, onChoose }: { item: ContextMenuItem; onChoose: (item: C
       role="menuitem"
       className={itemClass(item)}
       disabled={item.disabled}
+      title={item.hint}
       onClick={() => onChoose(item)}
     >
       <span className="flex h-4 w-4 shrink-0 items-center justify-center opacity-70">{item.icon}</span>
-      <span className="flex-1 truncate">{item.label}</span>
+      {item.hint ? (
+        <span className="flex min-w-0 flex-1 flex-col">
+          <span className="truncate">{item.label}</span>
+          <span className="max-w-72 text-xs whitespace-normal text-text-muted">{item.hint}</span>
+        </span>
+      ) : (
+        <span className="flex-1 truncate">{item.label}</span>
+      )}
       {item.shortcut && <span className="ms-4 text-xs text-text-muted">{item.shortcut}</span>}
     </button>
   );

@@ -8,6 +8,7 @@ import { showDesktopOpenFailure } from "../git/desktopOpenFailure";
 import { useRepoStore } from "../git/repoStore";
 import { localPathArgument } from "../git/pathArgument";
 import { useRepoFields } from "../git/useRepoFields";
+import { failureAt } from "../git/failurePlace";
 import type { ConflictSide, LocalFileList } from "../git/repoTypes";
 import { openUrl } from "../lib/plugins";
 import { openInEditor, showInFileExplorer } from "../settings/desktopApi";
@@ -51,7 +52,7 @@ function Placeholder({ second }: { second: string }) {
 const LOCAL_CHANGES_FIELDS = [
   "abortCherryPick", "abortMerge", "abortRebase", "abortRevert", "addToGitignore", "amendCommit",
   "abortAm", "continueAm", "continueCherryPick", "continueRebase", "createCommit", "currentRepo", "deleteUntrackedFiles",
-  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "fetchRepoState", "fullFileContent", "isLoading", "isLoadingLocalDiff",
+  "discardAllUnstaged", "discardFileChanges", "discardHunk", "error", "errorPlace", "fetchRepoState", "fullFileContent", "isLoading", "isLoadingLocalDiff",
   "lfsLocks", "lfsStatus", "localFileDiff", "lockLfsFile", "repoOperationState", "secretFindings",
   "selectLocalFile", "selectedLocalFile", "selectedLocalList", "setError", "stageAllFiles", "stageFile",
   "stashSingleFile", "submodules", "takeConflictSide", "unlockLfsFile", "unstageAllFiles", "unstageFile", "workingDirStatus",
@@ -71,6 +72,7 @@ export function hunkActionsFor(
 export function LocalChangesPanel() {
   const { t } = useTranslation();
   const s = useRepoFields(LOCAL_CHANGES_FIELDS);
+  const localError = failureAt("localChanges", s);
   const externalEditor = useSettingsStore((st) => st.externalEditor);
   const customEditorCommand = useSettingsStore((st) => st.customEditorCommand);
   const [menu, setMenu] = useState<FileMenu | null>(null);
@@ -109,7 +111,7 @@ export function LocalChangesPanel() {
       try {
         question = await apiMarkResolvedQuestion(repo, localPathArgument(store().workingDirStatus, path));
       } catch (failure) {
-        store().setError(failure instanceof Error ? failure.message : String(failure));
+        store().setError(failure instanceof Error ? failure.message : String(failure), "localChanges");
         return;
       }
       if (question !== "none") setResolveQuestion({ path, question });
@@ -133,7 +135,7 @@ export function LocalChangesPanel() {
       onOpenSubmodule: (path: string) =>
         void store()
           .openSubmodule(path)
-          .catch((f: unknown) => store().setError(f instanceof Error ? f.message : String(f))),
+          .catch((f: unknown) => store().setError(f instanceof Error ? f.message : String(f), "localChanges")),
     };
   }, []);
   const submodules = useMemo(() => new Map(s.submodules.map((m) => [m.path, m.status === "modified"])), [s.submodules]);
@@ -166,7 +168,7 @@ export function LocalChangesPanel() {
   // resolved back to HEAD leaves a clean tree and is still git's to finish.
   const strips = (
     <>
-      {s.error && <ErrorStrip error={s.error} onDismiss={() => s.setError(null)} />}
+      {localError && <ErrorStrip error={localError} onDismiss={() => s.setError(null)} />}
       {operation && (
         <OperationBanner
           operationState={operation}
@@ -253,8 +255,8 @@ export function LocalChangesPanel() {
           ignore: (pattern) => void s.addToGitignore(pattern),
           stash: (p) => void s.stashSingleFile(p),
           open: (full, label) => void openUrl(full).catch(logFailure(label)),
-          openInEditor: (full) => void openInEditor(editor, full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenEditor"))),
-          showInExplorer: (full) => void showInFileExplorer(full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder"))),
+          openInEditor: (full) => void openInEditor(editor, full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenEditor"), "localChanges")),
+          showInExplorer: (full) => void showInFileExplorer(full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder"), "localChanges")),
           copy: (text) => void navigator.clipboard.writeText(text).catch(logFailure("Failed to copy:")),
         },
         t,

@@ -31,7 +31,8 @@ import { localBranchTree, remoteBranchTree, shortError } from "./sidebarLists";
 import { BranchTreeRows, type BranchTreeRowsProps } from "./BranchTreeRows";
 import { useHeldWhileHistoryFlies } from "../git/history/historyJumps";
 import { BranchRow, rowClass, trackingShown, type BranchRowActions } from "./BranchRow";
-import { sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
+import { failureAt } from "../git/failurePlace";
+import { menuTargetRemote, sidebarMenuItems, type SidebarMenuTarget } from "./sidebarMenuItems";
 import { SidebarSection } from "./SidebarSection";
 import { shownFailure, wholeFailureText } from "./shownFailure";
 import { StashViewer } from "./StashViewer";
@@ -45,9 +46,9 @@ export interface SidebarProps {
 /** The store fields this view draws from. */
 const SIDEBAR_FIELDS = [
   "applyStash", "branchTracking", "branches", "branchesLoaded", "checkoutBranch", "collapsedBranchFolders", "currentRepo",
-  "error", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "repoOperationState", "lfsLocks", "lfsStatus",
+  "error", "errorPlace", "fetch", "focusCommitByRef", "isLoading", "isOpeningRepository", "isSubmodulesLoading", "repoOperationState", "lfsLocks", "lfsStatus",
   "locateRepository", "navigateToParent", "openFolder", "openRepoByPath", "openSubmodule", "popStash", "pull", "push",
-  "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags", "tagsLoaded",
+  "remotes", "removeRepository", "repositories", "selectedBranch", "setError", "stashes", "submodules", "tags", "tagsLoaded",
   "toggleBranchFolder", "unreachableRepos",
 ] as const;
 
@@ -109,6 +110,7 @@ export function Sidebar({ width }: SidebarProps) {
   const [stashView, setStashView] = useState<{ index: number; message: string } | null>(null);
   const [newBranch, setNewBranch] = useState<{ from: string | null } | null>(null);
   const repo = s.currentRepo;
+  const headerError = failureAt("header", s);
   const repoPath = repo?.path ?? null;
   // Thousands of branches that come in while the user flies through the history are
   // listed once the flight is over.
@@ -117,28 +119,15 @@ export function Sidebar({ width }: SidebarProps) {
   useEffect(() => {
     if (repoPath) void useRepoStore.getState().fetchSubmodules();
   }, [repoPath]);
-  // Whether "origin" exists, asked again whenever the branches were read (a remote added in a terminal).
-  const [hasOrigin, setHasOrigin] = useState(false);
-  useEffect(() => {
-    if (!repoPath) return;
-    let live = true;
-    git.apiGetRemoteUrl(repoPath).then(
-      () => live && setHasOrigin(true),
-      () => live && setHasOrigin(false),
-    );
-    return () => {
-      live = false;
-    };
-  }, [repoPath, s.branches]);
-
   const logFailure = (label: string) => (failure: unknown) => console.error(label, failure);
   const copy = (text: string) => void navigator.clipboard.writeText(text).catch(logFailure("Failed to copy to clipboard:"));
   const editor = externalEditor === "custom" ? customEditorCommand : externalEditor;
   const prContext = (): PullRequestContext => ({
     repoPath: repoPath ?? "",
     branchTracking: useRepoStore.getState().branchTracking,
+    remotes: useRepoStore.getState().remotes?.remotes ?? [],
     setError: (text) => useRepoStore.getState().setError(text),
-    askToPublish: (branch, remoteUrl) => setDialog({ kind: "publish", branch, remoteUrl }),
+    askToPublish: (branch, remote, remoteUrl) => setDialog({ kind: "publish", branch, remote, remoteUrl }),
     texts: { cannotBuild: t("sidebar.cannotBuildPrUrl"), failed: t("sidebar.failedToOpenPr") },
   });
   const checkout = (ref: string) => void s.checkoutBranch(ref).catch(() => {});
@@ -170,7 +159,7 @@ export function Sidebar({ width }: SidebarProps) {
           push: () => void s.push(),
           merge: (ref) => setDialog({ kind: "merge", branch: ref }),
           rebase: (ref) => setDialog({ kind: "rebase", branch: ref }),
-          pullRequest: (ref, isRemote) => void openPullRequest(prContext(), ref, isRemote),
+          pullRequest: (ref, isRemote, remote) => void openPullRequest(prContext(), ref, isRemote, remote),
           newBranchFrom: (ref) => setNewBranch({ from: ref }),
           newTagAt: (ref) => setDialog({ kind: "createTag", target: ref }),
           rename: (branch) => setDialog({ kind: "renameBranch", branch }),
@@ -192,7 +181,7 @@ export function Sidebar({ width }: SidebarProps) {
           deleteTag: (name) => setDialog({ kind: "deleteTag", name }),
         },
         t,
-        { hasOrigin },
+        { remote: menuTargetRemote(menu.target, s.remotes, useRepoStore.getState().branchTracking) },
       )
     : [];
 
@@ -374,15 +363,15 @@ export function Sidebar({ width }: SidebarProps) {
             <span>{t("sidebar.openRepoToStart")}</span>
           )}
         </div>
-        {s.error && (
+        {headerError && (
           <button
             type="button"
             className="mt-1 block w-full truncate text-start text-xs text-error"
             title={t("sidebar.clickToSeeError")}
-            onClick={() => void messageDialog(wholeFailureText(shownFailure(s.error ?? "", t, s.repoOperationState)), { kind: "error" }).catch(() => {})}
+            onClick={() => void messageDialog(wholeFailureText(shownFailure(headerError, t, s.repoOperationState)), { kind: "error" }).catch(() => {})}
             data-testid="sidebar-error"
           >
-            {shortError(shownFailure(s.error, t, s.repoOperationState).summary)}
+            {shortError(shownFailure(headerError, t, s.repoOperationState).summary)}
           </button>
         )}
         <RemovedRefNotice />

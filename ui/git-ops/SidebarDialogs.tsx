@@ -9,6 +9,7 @@ import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
+import { failureShownHere } from "../git/failureShownHere";
 import { openPullRequestPage, type PullRequestContext } from "./pullRequestOpener";
 import { sanitizeRefName, validateRefName } from "../git/refNames";
 import { resolveRemoteOf } from "./remoteResolver";
@@ -24,7 +25,7 @@ export type SidebarDialog =
   | { kind: "checkoutTag"; name: string; error?: string | null }
   | { kind: "dropStash"; index: number; message: string }
   | { kind: "unlock"; lock: LfsLock }
-  | { kind: "publish"; branch: string; remoteUrl: string };
+  | { kind: "publish"; branch: string; remote: string; remoteUrl: string };
 
 export interface DialogProps<K extends SidebarDialog["kind"]> {
   dialog: Extract<SidebarDialog, { kind: K }>;
@@ -41,7 +42,7 @@ function useAction(onClose: () => void, initialError: string | null = null) {
     setBusy(true);
     setError(null);
     try {
-      await action();
+      await failureShownHere(action);
       setBusy(false);
       onClose();
     } catch (failure) {
@@ -49,8 +50,6 @@ function useAction(onClose: () => void, initialError: string | null = null) {
       const text = errorText(failure, fallback);
       if (onFailure?.(text) === true) return;
       setError(text);
-      // The dialog shows the failure where the action was: the header's line and the panel's strip do not repeat it.
-      if (store().error === text) store().setError(null);
     }
   };
   return { busy, error, setError, run };
@@ -398,11 +397,11 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
     run(
       async () => {
         // With the toolbar's progress and Cancel, as every push.
-        const pushed = await store().runNetwork("push", (p, network) => git.apiGitPush(p, "origin", dialog.branch, network), {
+        const pushed = await store().runNetwork("push", (p, network) => git.apiGitPush(p, dialog.remote, dialog.branch, network), {
           operation: "publishBranch",
           rethrow: true,
         });
-        if (pushed) await openPullRequestPage(prContext, dialog.remoteUrl, dialog.branch);
+        if (pushed) await openPullRequestPage(prContext, dialog.remote, dialog.remoteUrl, dialog.branch);
       },
       undefined,
       t("dialogs.failedToPushBranch"),
@@ -421,7 +420,7 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
         </>
       }
     >
-      <p>{t("dialogs.publishBranchMessage", { branch: escapeBidiControls(dialog.branch) })}</p>
+      <p>{t("dialogs.publishBranchMessage", { branch: escapeBidiControls(dialog.branch), remote: escapeBidiControls(dialog.remote) })}</p>
     </ModalFrame>
   );
 }

@@ -41,6 +41,7 @@ const showClean = (operation: Partial<RepoState>, error: string | null = null) =
     workingDirStatus: CLEAN,
     repoOperationState: { ...NONE, ...operation },
     error,
+    errorPlace: "localChanges",
   });
   return render(<LocalChangesPanel />);
 };
@@ -99,7 +100,7 @@ describe("a clean tree", () => {
   });
 
   it("shows a failure before any status could be read", () => {
-    useRepoStore.setState({ workingDirStatus: null, error: "Failed to fetch working directory status" });
+    useRepoStore.setState({ workingDirStatus: null, error: "Failed to fetch working directory status", errorPlace: "localChanges" });
     render(<LocalChangesPanel />);
     expect(screen.getByTestId("local-error").textContent).toContain("Failed to fetch working directory status");
     expect(screen.getByText("Make changes to your files to see them here")).toBeTruthy();

@@ -41,9 +41,84 @@ describe("Sidebar tag menu", () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
     fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
     fireEvent.contextMenu(await screen.findByText("v1.0"));
-    fireEvent.click(screen.getByRole("menuitem", { name: "Push Tag to Remote" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Push Tag to 'origin'" }));
     await waitFor(() => expect(useRepoStore.getState().error).toBe(shown));
-    expect(backend.calls.find((c) => c.cmd === "push_tag")!.args).toMatchObject({ path: "/projects/a", tagName: "v1.0" });
+    expect(backend.calls.find((c) => c.cmd === "push_tag")!.args).toMatchObject({ path: "/projects/a", tagName: "v1.0", remote: "origin" });
+  });
+});
+
+describe("the sidebar's remote items", () => {
+  // Two remotes, neither called origin: main tracks "up", topic tracks "fork/mirror" (a name with a slash).
+  const twoRemotes = () => {
+    backend.on("list_remotes", () => ({ remotes: ["up", "fork", "fork/mirror"], tracked: "up" }));
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "topic", is_remote: false, is_current: false },
+      { name: "fresh", is_remote: false, is_current: false },
+      { name: "fork/side", is_remote: true, is_current: false },
+    ]);
+    backend.on("get_branch_tracking", () => [
+      { name: "main", upstream: "up/main", ahead: 0, behind: 0, gone: false },
+      { name: "topic", upstream: "fork/mirror/topic-x", ahead: 0, behind: 0, gone: false },
+    ]);
+    backend.on("get_remote_url", () => "https://github.com/team/game.git");
+    backend.on("get_default_branch", () => "main");
+  };
+  const openMenuOn = async (row: string) => {
+    render(<Sidebar width={240} />);
+    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+    if (row === "v1.0") fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
+    if (row === "side") fireEvent.click(screen.getByRole("button", { name: /Remotes/i }));
+    fireEvent.contextMenu(await screen.findByText(row));
+  };
+  const argsOf = (cmd: string) => backend.calls.filter((c) => c.cmd === cmd).map((c) => c.args);
+
+  it.each([
+    ["a branch's pull request goes to its upstream's remote, as the remote names the branch", "topic", "fork/mirror", "topic-x"],
+    ["a remote branch's pull request goes to the remote its name begins with", "side", "fork", "side"],
+  ])("%s", async (_, row, remote, branchOnRemote) => {
+    twoRemotes();
+    await openMenuOn(row);
+    fireEvent.click(screen.getByRole("menuitem", { name: `Create Pull Request on '${remote}'...` }));
+    await waitFor(() => expect(argsOf("get_default_branch")).toEqual([expect.objectContaining({ remote })]));
+    expect(argsOf("get_remote_url")).toEqual([expect.objectContaining({ remote })]);
+    await waitFor(() => expect(JSON.stringify(backend.calls.at(-1))).toContain(`game/compare/${branchOnRemote}?expand=1`));
+  });
+
+  it("publishes a branch without upstream to the remote the checked-out branch tracks, naming it", async () => {
+    twoRemotes();
+    await openMenuOn("fresh");
+    fireEvent.click(screen.getByRole("menuitem", { name: "Create Pull Request on 'up'..." }));
+    const dialog = await screen.findByRole("dialog");
+    expect(dialog.textContent).toContain("'fresh' hasn't been pushed to 'up' yet.");
+    fireEvent.click(screen.getByRole("button", { name: "Push & Open" }));
+    await waitFor(() => expect(argsOf("git_push")).toEqual([expect.objectContaining({ remote: "up", branch: "fresh" })]));
+  });
+
+  it("pushes a tag where Push goes", async () => {
+    twoRemotes();
+    await openMenuOn("v1.0");
+    fireEvent.click(screen.getByRole("menuitem", { name: "Push Tag to 'up'" }));
+    await waitFor(() => expect(argsOf("push_tag")).toEqual([expect.objectContaining({ tagName: "v1.0", remote: "up" })]));
+  });
+
+  it.each([
+    ["no remote", { remotes: [], tracked: null }, "This repository has no remote"],
+    ["two remotes, none tracked nor called origin", { remotes: ["up", "fork"], tracked: null }, "nothing says which"],
+  ])("with %s, the pull request and the tag push are disabled and say why", async (_, remotes, reason) => {
+    backend.on("list_remotes", () => remotes);
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "topic", is_remote: false, is_current: false },
+    ]);
+    for (const [row, label] of [["topic", "Create Pull Request..."], ["v1.0", "Push Tag to Remote"]]) {
+      await openMenuOn(row);
+      const item = screen.getByRole("menuitem", { name: new RegExp(`^${label.replace(/\./g, "\\.")}`) });
+      expect((item as HTMLButtonElement).disabled).toBe(true);
+      expect(item.textContent).toContain(reason);
+      cleanup();
+    }
+    expect(backend.commandsCalled().filter((c) => /remote_url|push|default_branch/.test(c))).toEqual([]);
   });
 });
 

@@ -10,11 +10,9 @@ describe("the branch menus", () => {
   it.each([
     [{ type: "branch" as const, name: "topic", isCurrent: false }],
     [{ type: "remote-branch" as const, name: "upstream/topic" }],
-  ])("offer a pull request on origin only when the repository has it (%o)", (target) => {
-    const pr = "Create Pull Request on 'origin'...";
-    expect(labels(sidebarMenuItems(target, actions, i18n.t, { hasOrigin: true }))).toContain(pr);
-    const without = labels(sidebarMenuItems(target, actions, i18n.t, { hasOrigin: false }));
-    expect(without).not.toContain(pr);
-    expect(without.join("|")).not.toMatch(/—\|—/); // no two separators in a row
+  ])("name the remote a pull request goes to, and keep the item, disabled, without one (%o)", (target) => {
+    expect(labels(sidebarMenuItems(target, actions, i18n.t, { remote: { kind: "remote", name: "up" } }))).toContain("Create Pull Request on 'up'...");
+    const without = sidebarMenuItems(target, actions, i18n.t, { remote: { kind: "none" } });
+    expect(without.find((item) => item.label === "Create Pull Request...")).toMatchObject({ disabled: true, hint: "This repository has no remote" });
   });
 });

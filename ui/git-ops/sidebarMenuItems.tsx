@@ -6,6 +6,9 @@ import {
 } from "lucide-react";
 import type { ContextMenuItem } from "../controls/ContextMenu";
 import { escapeBidiControls } from "../lib/bidiControls";
+import { branchRemote, networkRemote, noRemoteReasonKey, type NetworkRemote } from "../git/networkRemote";
+import type { BranchTracking, Remotes } from "../git/types";
+import { resolveRemoteBranch } from "./remoteBranch";
 
 export type SidebarMenuTarget =
   | { type: "branch"; name: string; isCurrent: boolean }
@@ -20,7 +23,8 @@ export interface SidebarMenuActions {
   push(): void;
   merge(ref: string): void;
   rebase(ref: string): void;
-  pullRequest(ref: string, isRemote: boolean): void;
+  /** Opens the pull request of `ref` on `remote` (for a remote branch, the remote its name begins with). */
+  pullRequest(ref: string, isRemote: boolean, remote: string): void;
   newBranchFrom(ref: string): void;
   newTagAt(ref: string): void;
   rename(branch: string): void;
@@ -44,13 +48,37 @@ export interface SidebarMenuActions {
 const sep: ContextMenuItem = { type: "separator" };
 const I = 14;
 
-/** `hasOrigin`: the repository has the remote "origin" that a pull request is opened on. */
-export function sidebarMenuItems(
-  target: SidebarMenuTarget,
-  a: SidebarMenuActions,
-  t: TFunction,
-  { hasOrigin }: { hasOrigin: boolean } = { hasOrigin: true },
-): ContextMenuItem[] {
+/** The remote a target's remote item goes to: a branch's upstream remote, a remote branch's own, else Push's. */
+export function menuTargetRemote(target: SidebarMenuTarget, remotes: Remotes | null, tracking: Record<string, BranchTracking>): NetworkRemote {
+  if (target.type === "branch") return branchRemote(remotes, tracking[target.name]?.upstream);
+  if (target.type === "remote-branch") return { kind: "remote", name: resolveRemoteBranch(target.name, remotes?.remotes ?? []).remote };
+  return networkRemote(remotes);
+}
+
+/**
+ * `remote`: where the target's remote item goes: a branch's pull request, a tag's push. With no
+ * remote to go to the item stays, disabled, saying why.
+ */
+export function sidebarMenuItems(target: SidebarMenuTarget, a: SidebarMenuActions, t: TFunction, { remote }: { remote: NetworkRemote }): ContextMenuItem[] {
+  const unavailable = () => {
+    const reason = noRemoteReasonKey(remote);
+    return { disabled: true, hint: reason === null ? undefined : t(reason) };
+  };
+  const pullRequestItem = (ref: string, isRemote: boolean): ContextMenuItem =>
+    remote.kind === "remote"
+      ? {
+          label: t("contextMenu.createPullRequest", { remote: escapeBidiControls(remote.name) }),
+          icon: <GitPullRequest size={I} />,
+          onClick: () => a.pullRequest(ref, isRemote, remote.name),
+        }
+      : { label: t("contextMenu.createPullRequestNoRemote"), icon: <GitPullRequest size={I} />, ...unavailable() };
+  // The store pushes a tag where Push goes; "unknown" remotes leave git to choose, as Push does.
+  const pushTagItem = (name: string): ContextMenuItem => {
+    const onClick = () => a.pushTag(name);
+    if (remote.kind === "remote") return { label: t("contextMenu.pushTagTo", { remote: escapeBidiControls(remote.name) }), icon: <Upload size={I} />, onClick };
+    if (remote.kind === "unknown") return { label: t("contextMenu.pushTag"), icon: <Upload size={I} />, onClick };
+    return { label: t("contextMenu.pushTag"), icon: <Upload size={I} />, ...unavailable() };
+  };
   switch (target.type) {
     case "branch": {
       const { name, isCurrent } = target;
@@ -65,12 +93,8 @@ export function sidebarMenuItems(
         { label: t("contextMenu.mergeIntoCurrent", { branch: escapeBidiControls(name) }), icon: <GitMerge size={I} />, disabled: isCurrent, onClick: () => a.merge(name) },
         { label: t("contextMenu.rebaseOnto", { branch: escapeBidiControls(name) }), icon: <GitPullRequestArrow size={I} />, disabled: isCurrent, onClick: () => a.rebase(name) },
         sep,
-        ...(hasOrigin
-          ? [
-              { label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, false) },
-              sep,
-            ]
-          : []),
+        pullRequestItem(name, false),
+        sep,
         { label: t("contextMenu.newBranchFromHere"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
         { label: t("contextMenu.newTagAtBranch"), icon: <Tag size={I} />, onClick: () => a.newTagAt(name) },
         sep,
@@ -84,9 +108,7 @@ export function sidebarMenuItems(
       const { name } = target;
       return [
         { label: t("contextMenu.checkoutCreateLocal"), icon: <GitBranch size={I} />, onClick: () => a.checkout(name) },
-        ...(hasOrigin
-          ? [{ label: t("contextMenu.createPullRequest", { remote: "origin" }), icon: <GitPullRequest size={I} />, onClick: () => a.pullRequest(name, true) }]
-          : []),
+        pullRequestItem(name, true),
         sep,
         { label: t("contextMenu.mergeIntoCurrentBranch"), icon: <GitMerge size={I} />, onClick: () => a.merge(name) },
         { label: t("contextMenu.rebaseCurrentOntoThis"), icon: <GitPullRequestArrow size={I} />, onClick: () => a.rebase(name) },
@@ -131,7 +153,7 @@ export function sidebarMenuItems(
         { label: t("contextMenu.checkoutTag"), icon: <Tag size={I} />, onClick: () => a.checkoutTag(name) },
         { label: t("contextMenu.newBranchFromTag"), icon: <GitBranch size={I} />, onClick: () => a.newBranchFrom(name) },
         sep,
-        { label: t("contextMenu.pushTag"), icon: <Upload size={I} />, onClick: () => a.pushTag(name) },
+        pushTagItem(name),
         sep,
         { label: t("contextMenu.deleteTag"), danger: true, icon: <Trash2 size={I} />, onClick: () => a.deleteTag(name) },
         sep,

@@ -3,10 +3,12 @@
 // back-end's reason (what the program wrote, when it ended at once).
 import { errorText } from "../controls/errorText";
 import { useRepoStore } from "./repoStore";
+import type { FailurePlace } from "./failurePlace";
 
-export function showDesktopOpenFailure(fallback: string): (failure: unknown) => void {
+/** `place`: the view whose action asked for the program. */
+export function showDesktopOpenFailure(fallback: string, place: FailurePlace = "header"): (failure: unknown) => void {
   return (failure) => {
     console.error(fallback, failure);
-    useRepoStore.getState().setError(errorText(failure, fallback));
+    useRepoStore.getState().setError(errorText(failure, fallback), place);
   };
 }

@@ -13,6 +13,7 @@ import type { StoreGet, StoreSet } from "./repoRuntime";
 import { OPERATION_CHANGES, type RepoChange } from "./repoChanges";
 import { networkKey, type NetworkActions } from "./repoTypes";
 import { networkRemote, noRemoteReasonKey, remoteArgument } from "./networkRemote";
+import { OPERATION_PLACE } from "./failurePlace";
 
 /** The key of the fixed text for each kind's failure that carries no message. */
 const FAILURE_KEY: Record<NetworkKind, string> = {
@@ -71,7 +72,7 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
       if (rethrow) throw new Error(networkFailureText(kind, text));
       if (!live()) return false;
       if (kind === "pull" && text.startsWith(DIVERGED_PREFIX)) set({ divergedPull: text.slice(DIVERGED_PREFIX.length) });
-      else set({ error: networkFailureText(kind, text) });
+      else set({ error: networkFailureText(kind, text), errorPlace: operation ? OPERATION_PLACE[operation] : "header" });
       return false;
     }
   };
@@ -139,7 +140,12 @@ export function createNetworkActions(set: StoreSet, get: StoreGet): NetworkActio
       const remote = remoteArgument(target) ?? get().remotes?.tracked;
       if (pushed && remote && get().currentRepo?.path === repo.path) set({ pushNotice: { branch: repo.currentBranch, remote } });
     },
-    pushTag: (name) => act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, undefined, network), { operation: "pushTag" })),
+    // A tag goes where Push goes.
+    pushTag: (name) => {
+      const target = chosenRemote();
+      if (!target) return Promise.resolve();
+      return act(runNetwork("pushTag", (p, network) => git.apiPushTag(p, name, remoteArgument(target), network), { operation: "pushTag" }));
+    },
     deleteRemoteBranch: (remote, branch) =>
       act(
         runNetwork(

@@ -20,6 +20,19 @@ export function networkRemote(remotes: Remotes | null): NetworkRemote {
   return names.includes("origin") ? { kind: "remote", name: "origin" } : { kind: "unchosen" };
 }
 
+/**
+ * The remote a branch's pull request and first push go to: the remote of its
+ * upstream when that is one of the repository's remotes (the longest that
+ * prefixes it, as remote names may hold "/"), else the one Fetch and Push go to.
+ */
+export function branchRemote(remotes: Remotes | null, upstream: string | null | undefined): NetworkRemote {
+  if (remotes !== null && upstream) {
+    const owner = remotes.remotes.filter((name) => upstream.startsWith(`${name}/`)).sort((a, b) => b.length - a.length)[0];
+    if (owner !== undefined) return { kind: "remote", name: owner };
+  }
+  return networkRemote(remotes);
+}
+
 /** The key of the text saying why nothing can be fetched or pushed, or null when something can. */
 export function noRemoteReasonKey(target: NetworkRemote): string | null {
   if (target.kind === "none") return "toolbar.noRemote";

@@ -1,6 +1,7 @@
 // The repository store's actions that change the repository: each runs one
 // command and then reads again what the command may have changed, as the table
 // of changes (repoChanges.ts) says for it.
+import { OPERATION_PLACE, type FailurePlace } from "./failurePlace";
 import i18n from "../i18n";
 import { errorText } from "../controls/errorText";
 import { stashFailureText } from "./operationFailure";
@@ -27,6 +28,8 @@ interface OperationRules {
   afterFailure?: () => Promise<void>;
   /** Words a failure the back-end marks (a stash applied in part) for the user. */
   describe?: (text: string) => string;
+  /** Where the failure shows. */
+  place: FailurePlace;
 }
 
 function listHolds(status: WorkingDirStatus | null, list: LocalFileList, path: string): boolean {
@@ -74,7 +77,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const given = errorText(failure, i18n.t(rules.failure));
       const text = rules.describe ? rules.describe(given) : given;
       if (rules.afterFailure) await rules.afterFailure();
-      report(live, text);
+      report(live, text, rules.place);
       if (rules.rethrow) throw new Error(text);
       return false;
     } finally {
@@ -121,13 +124,13 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   /** Runs operation `name`'s command, then reads again what the table says it changes (and what it changed on failing), then `then`. */
   const change = (
     name: ChangingOperation,
-    rules: Omit<OperationRules, "afterFailure">,
+    rules: Omit<OperationRules, "afterFailure" | "place">,
     command: (path: string) => Promise<unknown>,
     then: (path: string) => Promise<void> | void = () => {},
   ): Promise<boolean> => {
     const changes: { done: readonly RepoChange[]; failed?: readonly RepoChange[] } = OPERATION_CHANGES[name];
     const failed = changes.failed;
-    return attempt({ ...rules, afterFailure: failed ? () => readAgain(failed) : undefined }, command, async (path) => {
+    return attempt({ ...rules, place: OPERATION_PLACE[name], afterFailure: failed ? () => readAgain(failed) : undefined }, command, async (path) => {
       await readAgain(changes.done);
       await then(path);
     });
@@ -224,7 +227,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const lines = hunk && formatHunkHeader(hunk) === header ? shownHunkLines(hunk) : undefined;
       let outcome: HunkOutcome | undefined;
       return operate(
-        { failure, afterFailure: reload },
+        { failure, place: "localChanges", afterFailure: reload },
         async (path) => {
           outcome = await command(path, argument(filePath), hunkIndex, header, lines);
         },

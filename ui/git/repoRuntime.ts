@@ -4,6 +4,7 @@
 import type { apiGetBranchHeads, apiGetCommitsForGraph } from "./gitApi";
 import type { RepoStoreState } from "./repoTypes";
 import { repositoryKey } from "./repositoryKey";
+import type { FailurePlace } from "./failurePlace";
 
 export type StoreSet = (
   partial: Partial<RepoStoreState> | ((s: RepoStoreState) => Partial<RepoStoreState>),
@@ -106,9 +107,9 @@ export function helpers(set: StoreSet, get: StoreGet) {
     };
   };
 
-  /** Stores a failure's text unless the repository changed since the request began. */
-  const report = (live: () => boolean, text: string) => {
-    if (live()) set({ error: text });
+  /** Stores a failure's text, shown at `place`, unless the repository changed since the request began. */
+  const report = (live: () => boolean, text: string, place: FailurePlace = "header") => {
+    if (live()) set({ error: text, errorPlace: place });
   };
 
   /** The current repository's path, or null when none is open. */

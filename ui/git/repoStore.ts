@@ -11,7 +11,8 @@ import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
 import { appendCommits, loadedHashes } from "./loadedHashes";
 import { rowsAfterPage, rowsStillInPlace } from "./keptHistoryRows";
-import { type FirstHistoryPage, type PageAhead, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
+import { type FirstHistoryPage, type PageAhead, type StoreSet, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
+import { withFailurePlace } from "./failurePlace";
 import {
   perRepositoryStart,
   repoStartState,
@@ -108,7 +109,9 @@ function takePageAhead(path: string, skip: number): PageAhead | null {
 
 export const useRepoStore = create<RepoStoreState>()(
   persist(
-    (set, get, api) => {
+    (rawSet, get, api) => {
+      // Every write of a failure says where it shows; one that does not puts it on the header's line.
+      const set: StoreSet = (partial) => rawSet((state) => withFailurePlace(typeof partial === "function" ? partial(state) : partial));
       const { beginOpening, report, currentPath } = helpers(set, get);
       /** Counts the working-tree secret scans begun, so only the latest one stores its findings. */
       let latestSecretScan = 0;
@@ -375,7 +378,7 @@ export const useRepoStore = create<RepoStoreState>()(
               hasMoreCommits: kept.length > 0 ? s.hasMoreCommits : records.length >= FIRST_PAGE_SIZE,
             });
           } catch (failure) {
-            if (ticket === runtime.firstPageCounter) report(live, errorText(failure, i18next.t("commits.failedToFetchCommits")));
+            if (ticket === runtime.firstPageCounter) report(live, errorText(failure, i18next.t("commits.failedToFetchCommits")), "history");
           } finally {
             end();
           }
@@ -446,7 +449,7 @@ export const useRepoStore = create<RepoStoreState>()(
         fetchWorkingDirStatus: refresher<Awaited<ReturnType<typeof git.apiGetWorkingDirStatus>>, { scanSecrets?: boolean }>(
           git.apiGetWorkingDirStatus,
           (status) => ({ workingDirStatus: statusFromReply(status) }),
-          "localChanges.failedToFetchStatus",
+          (failure) => ({ error: errorText(failure, i18next.t("localChanges.failedToFetchStatus")), errorPlace: "localChanges" }),
           async (_, options) => {
             if (options?.scanSecrets !== false) void get().runSecretDetection();
             await get().followLocalSelection();
@@ -671,7 +674,7 @@ export const useRepoStore = create<RepoStoreState>()(
         toggleDiffFolder: (path) => set((s) => ({ collapsedDiffFolders: toggled(s.collapsedDiffFolders, path) })),
         toggleBranchFolder: (path) => set((s) => ({ collapsedBranchFolders: toggled(s.collapsedBranchFolders, path) })),
         setMainPanelTab: (tab) => set({ mainPanelTab: tab }),
-        setError: (error) => set({ error }),
+        setError: (error, place = "header") => set({ error, errorPlace: place }),
 
         ...createRepoOperations(set, get),
         ...createNetworkActions(set, get),

@@ -1,4 +1,5 @@
 // The repository store's own records and state.
+import type { FailurePlace } from "./failurePlace";
 import type { ChangingOperation, RepoChange } from "./repoChanges";
 import type { SecretFinding } from "../secrets/secretScan";
 import type { NetworkOptions } from "./gitApi";
@@ -190,6 +191,8 @@ export interface RepoFields {
   isLoadingFileDiff: boolean;
   isSubmodulesLoading: boolean;
   error: string | null;
+  /** Where `error` shows (ui/git/failurePlace.ts). */
+  errorPlace: FailurePlace;
   /** Counts the operations that succeeded: a failure shown where its action was is cleared by the next success. */
   succeededOperations: number;
 }
@@ -231,7 +234,8 @@ export interface RepoActions {
   toggleDiffFolder(path: string): void;
   toggleBranchFolder(path: string): void;
   setMainPanelTab(tab: MainPanelTab): void;
-  setError(error: string | null): void;
+  /** Shows `error` at `place` (the header's line when left out), or clears it. */
+  setError(error: string | null, place?: FailurePlace): void;
 }
 
 export interface RepoOperations {
@@ -402,6 +406,7 @@ export function repoStartState(): RepoFields {
     isLoadingMore: false,
     isSubmodulesLoading: false,
     error: null,
+    errorPlace: "header",
     succeededOperations: 0,
   };
 }

@@ -1,6 +1,7 @@
 // The main panel's stash dialog: a message, the include-untracked check box
 // and the failure of the last try. Its state lives in `useStashDialog`, so
 // closing the dialog keeps the typed message for the next opening.
+import { failureShownHere } from "../git/failureShownHere";
 import { Archive, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -37,7 +38,7 @@ export function useStashDialog(stash: StashAction): StashDialogState {
     setError(null);
     try {
       const trimmed = message.trim();
-      await stash(trimmed === "" ? undefined : trimmed, includeUntracked);
+      await failureShownHere(() => stash(trimmed === "" ? undefined : trimmed, includeUntracked));
       setOpen(false);
       setMessage("");
     } catch (failure) {

@@ -140,7 +140,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
           if (!full) return;
           const { externalEditor, customEditorCommand } = useSettingsStore.getState();
           openInEditor(externalEditor === "custom" ? customEditorCommand : externalEditor, full).catch(
-            showDesktopOpenFailure(t("sidebar.failedToOpenEditor")),
+            showDesktopOpenFailure(t("sidebar.failedToOpenEditor"), "history"),
           );
         },
       },
@@ -148,7 +148,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
         label: t("contextMenu.showInExplorer"),
         icon: <FolderOpen size={14} />,
         onClick: () => {
-          if (full) showInFileExplorer(full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder")));
+          if (full) showInFileExplorer(full).catch(showDesktopOpenFailure(t("sidebar.failedToOpenFolder"), "history"));
         },
       },
       { type: "separator" },

@@ -1,5 +1,6 @@
 // The dialogs of the history's context menu: cherry-pick, revert, reset,
 // checkout, new branch and new tag at a commit.
+import { failureShownHere } from "../failureShownHere";
 import { AlertTriangle, Loader2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
@@ -92,7 +93,7 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
     setBusy(true);
     setError(null);
     try {
-      await operation();
+      await failureShownHere(operation);
       setTyped("");
       onClose();
     } catch (failure) {

@@ -18,6 +18,7 @@ import { historyPageSize } from "./historyPageSize";
 import { noteHistoryJump, noteHistoryWaitingAtEnd } from "./historyJumps";
 import { clickSelection } from "./commitSelection";
 import { useCommitSearch } from "./useCommitSearch";
+import { failureAt } from "../failurePlace";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { escapeBidiControls } from "../../lib/bidiControls";
 import { useFixedRowWindow } from "../../lib/useFixedRowWindow";
@@ -65,7 +66,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   const isLoading = useRepoStore((s) => s.isLoadingCommits);
   const isLoadingMore = useRepoStore((s) => s.isLoadingMore);
   const hasMoreCommits = useRepoStore((s) => s.hasMoreCommits);
-  const error = useRepoStore((s) => s.error);
+  const error = useRepoStore((s) => failureAt("history", s));
   const focusCommitHash = useRepoStore((s) => s.focusCommitHash);
   const pagingToRef = useRepoStore((s) => s.pagingToRef);
   const detailPanelCollapsed = useSettingsStore((s) => s.detailPanelCollapsed);
@@ -271,7 +272,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   return (
     <div className="flex h-full min-h-0 flex-col bg-background" data-commits-panel>
       {error && (
-        <div className="flex shrink-0 items-start gap-2 border-b border-error/40 bg-error/10 px-3 py-2 text-xs text-error" role="alert">
+        <div className="flex shrink-0 items-start gap-2 border-b border-error/40 bg-error/10 px-3 py-2 text-xs text-error" role="alert" data-testid="history-error">
           <AlertCircle size={14} className="mt-px shrink-0" />
           <span className="min-w-0 flex-1 whitespace-pre-wrap break-words">{error}</span>
           <button type="button" title={t("localChanges.dismissError")} className="shrink-0 rounded p-0.5 hover:bg-error/20" onClick={() => useRepoStore.getState().setError(null)}>
