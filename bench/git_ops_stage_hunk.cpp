@@ -1,5 +1,6 @@
-// stage_hunk of one hunk in a file whose unstaged diff has 5,000 hunks, against
-// git apply --cached of the same one-hunk patch, timed alternately in the same run.
+// stage_hunk of one hunk in a file whose unstaged diff has 5,000 hunks, with the
+// file's new diff and status it replies, against git apply --cached of the same
+// one-hunk patch, timed alternately in the same run.
 // Both sides start from the same saved index, restored before each run.
 #include <cstdio>
 
@@ -79,21 +80,26 @@ int main() {
         });
     bench::report("stage_hunk (1 of 5,000 hunks) / git apply --cached", timing, 1.5);
 
-    // Where the time goes: the engine has to read the file's diff first, and git's
-    // own diff of 5,000 hunks costs more than the apply. This second line shows
-    // the engine's overhead over the two git runs it cannot avoid.
+    // Where the time goes: the engine reads the file's diff first, and git's own diff
+    // of 5,000 hunks costs more than the apply; once applied, it reads the file's new
+    // diff and its status for its reply. This second line sets the engine against the
+    // git runs it cannot avoid, as a shell would run them one after the other.
     std::vector<std::string> read_diff = configured();
     read_diff.push_back("diff");
     git::add_display_diff_options(read_diff);
     read_diff.insert(read_diff.end(), {"--", "big.txt"});
+    std::vector<std::string> read_status = configured();
+    read_status.insert(read_status.end(), {"status", "--porcelain", "-z", "-uall", "--", "big.txt"});
     auto both = bench::compare(
         15, stage,
         [&] {
             restore();
             bench::git(repo, read_diff);
             bench::git(repo, apply, patch);
+            bench::git(repo, read_diff);
+            bench::git(repo, read_status);
         });
-    bench::report("stage_hunk / (git diff + git apply --cached)", both, 1.1);
+    bench::report("stage_hunk with its reply / (git diff + git apply --cached + git diff + git status)", both, 1.1);
     restore();
     return 0;
 }

@@ -1,8 +1,9 @@
 // Staging one hunk from the window, in a file whose unstaged diff has 5,000
 // hunks: from the click on "Stage hunk" until the panel shows the refreshed
 // diff (4,999 hunks) and the file in the staged list, timed in the page. The
-// baseline, in the same run: git diff of the file plus git apply --cached of
-// that one hunk from the shell. Rounds alternate; the index is reset between them.
+// baseline, in the same run: git diff of the file, git apply --cached of that
+// one hunk, then git diff and git status of the file from the shell. Rounds
+// alternate; the index is reset between them.
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -35,11 +36,16 @@ git(repo, ["add", "."]);
 git(repo, ["commit", "-qm", "base"]);
 writeFileSync(join(repo, "big.txt"), text(true));
 
-/** The shell's way: read the file's diff, cut the first hunk out, apply it to the index. */
+/**
+ * The shell's way: read the file's diff, cut the first hunk out, apply it to the
+ * index, then read what the panel shows of it: the file's new diff and its status.
+ */
 function shellStage() {
   const diff = git(repo, ["diff", "--no-color", "--", "big.txt"]);
   const second = diff.indexOf("\n@@", diff.indexOf("\n@@") + 1) + 1;
   git(repo, ["apply", "--cached", "--whitespace=nowarn", "-"], diff.slice(0, second));
+  git(repo, ["diff", "--no-color", "--", "big.txt"]);
+  git(repo, ["status", "--porcelain", "-z", "-uall", "--", "big.txt"]);
 }
 
 const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
@@ -111,7 +117,7 @@ try {
   const ratio = median(ui) / median(shell);
   console.log(
     `stage hunk from the window (1 of ${HUNKS} hunks, click to refreshed panel): ${median(ui).toFixed(0)} ms (${spread(ui)}) ` +
-      `over git diff + git apply --cached ${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} ` +
+      `over git diff + git apply --cached + git diff + git status ${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} ` +
       `(goal at most ${GOAL}) over ${ROUNDS} rounds ${ratio <= GOAL ? "OK" : "MISSED"}`,
   );
 } finally {

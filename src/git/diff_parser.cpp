@@ -31,11 +31,10 @@ void apply_range(std::string_view word, std::uint32_t& start, std::uint32_t& cou
 // and the closing "@@" count; the function context after it is the user's text.
 DiffHunk parse_hunk_header(std::string_view line) {
     DiffHunk hunk;
-    auto words = split_words(line);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::string_view word = words[i];
-        if (i > 0 && word == "@@") break;
-        if (word.empty()) continue;
+    // Read word by word up to the closing "@@": the context after it may be long.
+    std::size_t at = 0;
+    for (auto word = next_word(line, at), first = word; !word.empty(); word = next_word(line, at)) {
+        if (word == "@@" && word.data() != first.data()) break;
         if (word[0] == '-') apply_range(word, hunk.old_start, hunk.old_lines);
         else if (word[0] == '+') apply_range(word, hunk.new_start, hunk.new_lines);
     }
@@ -303,6 +302,29 @@ std::vector<FileDiff> parse_unified_diff(std::string&& text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     if (auto files = parse_owned(owner, false)) return std::move(*files);
     return *parse_owned(std::make_shared<const std::string>(decode_utf8_lossy(*owner)), true);
+}
+
+std::string without_hunk_lines(std::string_view text) {
+    std::string kept;
+    bool in_hunk = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t newline = text.find('\n', at);
+        const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
+        std::string_view line = text.substr(at, (newline == std::string_view::npos ? text.size() : newline) - at);
+        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        // The parser's own rule (Parser::next_line): once a hunk began, these are its lines.
+        const char c = line.empty() ? ' ' : line[0];
+        if (!(in_hunk && (c == '+' || c == '-' || c == ' ' || c == '\\'))) {
+            if (line.starts_with("diff --git") || line.starts_with("diff --cc ") || line.starts_with("diff --combined "))
+                in_hunk = false;
+            else if (line.starts_with("@@"))
+                in_hunk = true;
+            kept.append(text.substr(at, next - at));
+        }
+        at = next;
+    }
+    return kept;
 }
 
 std::vector<FileDiff> parse_unified_diff(std::string_view text) { return parse_unified_diff(std::string(text)); }

@@ -20,6 +20,11 @@ std::vector<FileDiff> parse_unified_diff(std::string_view text);
 std::vector<FileDiff> parse_unified_diff(std::string&& text);
 std::vector<FileDiff> parse_unified_diff(const char* text);
 
+// The text without the lines inside its hunks (the lines the parser reads as a
+// hunk's lines): the parser reads the same files, paths and kinds from it, without
+// the cost of every line.
+std::string without_hunk_lines(std::string_view text);
+
 // Undoes git's C-style quoting ("a\tb", octal escapes) of a path in double quotes;
 // any other text comes back unchanged. The result is UTF-8 (bad bytes -> U+FFFD).
 std::string unquote_git_path(std::string_view text);

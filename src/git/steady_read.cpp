@@ -36,7 +36,7 @@ Result<void> read_steadily(const std::string& repo, const std::vector<std::strin
 
 std::vector<std::string> paths_in_diff(std::string_view diff_text) {
     std::vector<std::string> paths;
-    for (auto& file : parse_unified_diff(diff_text)) {
+    for (auto& file : parse_unified_diff(without_hunk_lines(diff_text))) {
         if (file.old_path) paths.push_back(std::move(*file.old_path));
         paths.push_back(std::move(file.path));
     }

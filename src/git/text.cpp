@@ -208,20 +208,42 @@ std::size_t first_char_length(std::string_view s) {
     return n > s.size() ? s.size() : n;
 }
 
+namespace {
+
+// The length of the white space character at `i`, or 0 when none stands there.
+std::size_t white_space_at(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // ASCII needs no decoding: tab to carriage return, and the space.
+    if (byte < 0x80) return (byte >= 0x09 && byte <= 0x0D) || byte == 0x20 ? 1 : 0;
+    std::size_t length = 0;
+    return starts_with_white_space(text.substr(i), length) ? length : 0;
+}
+
+}  // namespace
+
+std::string_view next_word(std::string_view text, std::size_t& at) {
+    while (at < text.size()) {
+        const std::size_t blank = white_space_at(text, at);
+        if (blank == 0) break;
+        at += blank;
+    }
+    const std::size_t start = at;
+    while (at < text.size() && white_space_at(text, at) == 0) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        code_point_at(text, at, length);
+        at += length ? length : 1;
+    }
+    return text.substr(start, at - start);
+}
+
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 0;
-        if (starts_with_white_space(text.substr(i), length)) { i += length; continue; }
-        std::size_t start = i;
-        while (i < text.size() && !starts_with_white_space(text.substr(i), length)) {
-            std::size_t len = 0;
-            code_point_at(text, i, len);
-            i += len ? len : 1;
-        }
-        words.push_back(text.substr(start, i - start));
-    }
+    std::size_t at = 0;
+    for (auto word = next_word(text, at); !word.empty(); word = next_word(text, at)) words.push_back(word);
     return words;
 }
 

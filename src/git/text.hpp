@@ -54,6 +54,9 @@ std::optional<std::uint32_t> parse_u32(std::string_view text);
 std::size_t first_char_length(std::string_view text);
 
 // Splits at runs of white space, dropping empty parts.
+// The next word of `text` from `at` on (empty once none is left), `at` moved past it:
+// words as split_words splits them, for a reader that stops early.
+std::string_view next_word(std::string_view text, std::size_t& at);
 std::vector<std::string_view> split_words(std::string_view text);
 
 }  // namespace quorvane::git

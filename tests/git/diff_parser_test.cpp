@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "git/text.hpp"
+
 namespace quorvane::git {
 namespace {
 
@@ -243,6 +247,69 @@ TEST(CleanDiffPath, TrimsUnquotesAndDropsThePrefix) {
     EXPECT_EQ(clean_diff_path("b", "b/"), "b");
     EXPECT_EQ(clean_diff_path("a/x", "b/"), "a/x");
     EXPECT_EQ(clean_diff_path("\"b/q\\\"x\"\t", "b/"), "q\"x");
+}
+
+}  // namespace
+}  // namespace quorvane::git
+
+namespace quorvane::git {
+namespace {
+
+// Generated: texts of random lines of every kind the parser tells apart (file
+// headers, extended headers, hunk headers, hunk lines that look like headers,
+// CRLF endings, a last line without its newline). The files read from the text
+// without its hunk lines are the files of the whole text, hunks and counts aside.
+TEST(WithoutHunkLines, TheParserReadsTheSameFilesFromIt) {
+    const char* pool[] = {
+        "diff --git a/f.txt b/f.txt", "diff --git \"a/q\\tx\" \"b/q\\tx\"", "diff --cc m.txt", "diff --combined m.txt",
+        "new file mode 100644", "deleted file mode 100755", "old mode 100644", "new mode 100755",
+        "rename from old name.txt", "rename to new name.txt", "copy from c1", "copy to c2",
+        "index 1234567..89abcde 100644", "Binary files a/b.bin and b/b.bin differ", "--- a/f.txt", "+++ b/f.txt",
+        "--- /dev/null", "+++ /dev/null", "@@ -1,2 +1,3 @@ ctx", "@@@ -1 -1 +1 @@@", "@@ -5 +5 @@",
+        "+added", "-removed", " context", "\\ No newline at end of file", "", "+++ b/evil", "--- a/evil",
+        "+diff --git a/x b/x", " rename to y", "-new file mode 100644", "\xff\xfe bad bytes", "GIT binary patch",
+    };
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(random() % 24);
+        for (int i = 0; i < lines; ++i) {
+            text += pool[random() % std::size(pool)];
+            if (i + 1 < lines || random() % 2) text += random() % 4 == 0 ? "\r\n" : "\n";
+        }
+        SCOPED_TRACE(text);
+        auto whole = parse_unified_diff(text);
+        auto headers = parse_unified_diff(without_hunk_lines(text));
+        ASSERT_EQ(headers.size(), whole.size());
+        for (std::size_t f = 0; f < whole.size(); ++f) {
+            EXPECT_EQ(headers[f].path, whole[f].path);
+            EXPECT_EQ(headers[f].old_path, whole[f].old_path);
+            EXPECT_EQ(headers[f].status, whole[f].status);
+            EXPECT_EQ(headers[f].is_binary, whole[f].is_binary);
+            EXPECT_EQ(headers[f].old_mode, whole[f].old_mode);
+            EXPECT_EQ(headers[f].new_mode, whole[f].new_mode);
+            EXPECT_EQ(headers[f].hunks.size(), whole[f].hunks.size());
+        }
+    }
+}
+
+TEST(SplitWords, SplitsAtEveryKindOfWhiteSpace) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {" \t\r\n ", {}},
+        {"@@ -1,2 +3,4 @@ f(x)", {"@@", "-1,2", "+3,4", "@@", "f(x)"}},
+        {"a\xc2\xa0" "b\xe3\x80\x80" "c\xe2\x80\xa8" "d", {"a", "b", "c", "d"}},
+        {"caf\xc3\xa9 \xff\xfe x\xe2\x82\xac", {"caf\xc3\xa9", "\xff\xfe", "x\xe2\x82\xac"}},
+        {"\x0b" "v\x0c" "f\x85" "g", {"v", "f\x85" "g"}},
+    };
+    for (const auto& c : cases) {
+        auto words = split_words(c.text);
+        EXPECT_EQ(std::vector<std::string>(words.begin(), words.end()), c.words) << c.text;
+    }
 }
 
 }  // namespace
