@@ -14,17 +14,21 @@
 // those as a clone of a hosted repository keeps them (refs/pull/<n>/head,
 // packed, outside the branches the history shows); and with 7,000 pull-request
 // branches fetched as remote branches (loose references, as a fetch leaves
-// them), which the history shows and labels.
+// them), which the history shows and labels. And on a history where git's own
+// walk is fast: 20,000 commits with a three-commit feature branch merged every
+// 50 and every branch kept, its commit-graph file written; there the program's
+// cost per page, not git's walk, is what the ratio shows.
 // The baseline, in the same run: one `git log` of the whole history in graph
 // order with the command's format, from the shell. Each round starts a fresh
 // walk of the history (a branch is moved, so the program's kept walk no longer
 // matches the repository); rounds alternate the sides. Both with and without a
 // commit-graph file.
 import { rmSync } from "node:fs";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
-import { addReferences, gitIn, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
+import { scrollListToRoot } from "./history_scroll.mjs";
+import { addReferences, gitIn, makeFeatureBranchHistory, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 20000);
 const ROUNDS = Number(process.env.ROUNDS || 5);
@@ -38,12 +42,12 @@ const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
 const git = gitIn(env);
 
-const repo = join(home, "repos", "history-20k");
+let repo = join(home, "repos", "history-20k");
 makeHistoryRepository(git, repo, COMMITS);
 const small = join(home, "repos", "small");
 makeSmallRepository(git, small);
 let total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
-const root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
+let root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
 const logArgs = ["log", "HEAD", "--branches", "--remotes", "--tags", "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s", "--topo-order", "--"];
 
 function shellWholeLog() {
@@ -90,35 +94,9 @@ async function scrollToRoot(everyMs) {
   await statusNames("small");
   freshWalk();
   await drop(repo);
-  await statusNames("history-20k");
+  await statusNames(basename(repo));
   await waitFor(session, "return document.querySelectorAll('[data-commit-list] [data-commit-hash]').length > 10", { timeout: 120000 });
-  return session.executeAsync(
-    `const [root, everyMs, done] = arguments;
-     const start = performance.now();
-     let last = start, longest = 0, finished = false, timer = 0;
-     const toEnd = () => {
-       const list = document.querySelector('[data-commit-list]');
-       if (list) list.scrollTop = list.scrollHeight;
-     };
-     const frame = () => {
-       const now = performance.now();
-       longest = Math.max(longest, now - last);
-       last = now;
-       const list = document.querySelector('[data-commit-list]');
-       if (list && list.querySelector('[data-commit-hash="' + root + '"]')) {
-         finished = true;
-         clearInterval(timer);
-         done({ ms: now - start, longest });
-         return;
-       }
-       if (!everyMs) toEnd();
-       requestAnimationFrame(frame);
-     };
-     if (everyMs) timer = setInterval(toEnd, everyMs);
-     toEnd();
-     requestAnimationFrame(frame);`,
-    [root, everyMs],
-  );
+  return scrollListToRoot(session, root, everyMs);
 }
 
 async function series(label) {
@@ -170,9 +148,26 @@ async function bothSeries(label) {
   await series(`${label}, no commit-graph file`);
 }
 
-const only = process.env.HISTORIES ? process.env.HISTORIES.split(",") : ["plain", "branches", "pulls", "refs"];
+const only = process.env.HISTORIES ? process.env.HISTORIES.split(",") : ["features", "plain", "branches", "pulls", "refs"];
 try {
   await openRepositoryInWindow(session, repo, { tab: "commits", timeout: 120000 });
+  if (only.includes("features")) {
+    const kept = repo;
+    repo = join(home, "repos", "features-20k");
+    makeFeatureBranchHistory(git, repo, COMMITS, { every: 50, length: 3 });
+    git(repo, ["commit-graph", "write", "--reachable"]);
+    total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
+    root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
+    const branches = git(repo, ["for-each-ref", "refs/heads"]).trim().split("\n").length;
+    await drop(repo);
+    await statusNames(basename(repo));
+    await series(`a three-commit feature branch merged every 50, ${branches} branches kept, with its commit-graph file`);
+    repo = kept;
+    total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
+    root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
+    await drop(repo);
+    await statusNames(basename(repo));
+  }
   if (only.includes("plain")) await bothSeries("two branches");
   addReferences(git, repo, 1200, "refs/heads/feature/merged-");
   total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());

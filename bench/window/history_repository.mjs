@@ -16,27 +16,44 @@ export const median = (v) => {
 
 export const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
 
+/** The stream git fast-import reads, written a commit at a time, each commit touching one file. */
+function importStream() {
+  const out = [];
+  let mark = 0;
+  let time = 1_600_000_000;
+  return {
+    out,
+    commit(branch, message, parents, path) {
+      mark += 1;
+      time += 30;
+      const body = `${message}\n`;
+      out.push(`commit refs/heads/${branch}`, `mark :${mark}`, `author Bench <bench@example.com> ${time} +0000`,
+        `committer Bench <bench@example.com> ${time} +0000`, `data ${Buffer.byteLength(message)}`, message);
+      if (parents[0]) out.push(`from :${parents[0]}`);
+      for (const p of parents.slice(1)) out.push(`merge :${p}`);
+      out.push(`M 100644 inline ${path}`, `data ${Buffer.byteLength(body)}`, body, "");
+      return mark;
+    },
+    tag(name, at) {
+      out.push(`reset refs/tags/${name}`, `from :${at}`, "");
+    },
+  };
+}
+
+function importInto(git, repo, stream) {
+  mkdirSync(repo, { recursive: true });
+  git(repo, ["init", "-q", "-b", "main"]);
+  git(repo, ["fast-import", "--quiet"], stream.out.join("\n") + "\n");
+  git(repo, ["reset", "-q", "--hard", "main"]);
+}
+
 /**
  * A main line of `commits` commits with a topic branch forked and merged back
  * every 50 commits, a tag every 1,000, each commit touching one file.
  */
 export function makeHistoryRepository(git, repo, commits) {
-  mkdirSync(repo, { recursive: true });
-  git(repo, ["init", "-q", "-b", "main"]);
-  const out = [];
-  let mark = 0;
-  let time = 1_600_000_000;
-  const commit = (branch, message, parents, path) => {
-    mark += 1;
-    time += 30;
-    const body = `${message}\n`;
-    out.push(`commit refs/heads/${branch}`, `mark :${mark}`, `author Bench <bench@example.com> ${time} +0000`,
-      `committer Bench <bench@example.com> ${time} +0000`, `data ${Buffer.byteLength(message)}`, message);
-    if (parents[0]) out.push(`from :${parents[0]}`);
-    for (const p of parents.slice(1)) out.push(`merge :${p}`);
-    out.push(`M 100644 inline ${path}`, `data ${Buffer.byteLength(body)}`, body, "");
-    return mark;
-  };
+  const stream = importStream();
+  const { commit } = stream;
   let main = 0;
   let topic = 0;
   for (let made = 0; made < commits; ) {
@@ -51,10 +68,35 @@ export function makeHistoryRepository(git, repo, commits) {
       main = commit("main", `Change ${made} on main`, main ? [main] : [], `src/main/${made % 101}.txt`);
     }
     made += 1;
-    if (made % 1000 === 0) out.push(`reset refs/tags/v${made / 1000}`, `from :${main}`, "");
+    if (made % 1000 === 0) stream.tag(`v${made / 1000}`, main);
   }
-  git(repo, ["fast-import", "--quiet"], out.join("\n") + "\n");
-  git(repo, ["reset", "-q", "--hard", "main"]);
+  importInto(git, repo, stream);
+}
+
+/**
+ * `commits` commits where every `every` a feature branch of `length` commits
+ * forks from main and is merged back, each branch kept (feature/<n>), as a team
+ * that merges short branches and never deletes them leaves its history; git's
+ * walk of it is fast, so what it costs the program shows.
+ */
+export function makeFeatureBranchHistory(git, repo, commits, { every = 50, length = 3 } = {}) {
+  const stream = importStream();
+  const { commit } = stream;
+  let main = 0;
+  let features = 0;
+  for (let made = 0; made < commits; ) {
+    if (main && made % every === 0 && made + length + 1 <= commits) {
+      const name = `feature/${++features}`;
+      let tip = main;
+      for (let i = 0; i < length; i++) tip = commit(name, `Feature ${features} part ${i + 1}`, [tip], `src/feature/${features % 53}/${i}.txt`);
+      main = commit("main", `Merge branch '${name}'`, [main, tip], `src/merge/${made % 89}.txt`);
+      made += length + 1;
+    } else {
+      main = commit("main", `Change ${made} on main`, main ? [main] : [], `src/main/${made % 101}.txt`);
+      made += 1;
+    }
+  }
+  importInto(git, repo, stream);
 }
 
 /**

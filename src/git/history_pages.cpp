@@ -99,10 +99,12 @@ Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint
         walk = walks().walk_for(repo, std::move(*state));
     }
     // A page far beyond what the walk has read (a jump, not the next page) is
-    // quicker from git's own skip; the walk reads on towards it meanwhile.
+    // quicker from git's own skip; the walk reads on towards it afterwards, so
+    // the two gits do not walk the same commits at once while the user waits.
     if (skip > walk->records_read() + HistoryWalk::read_ahead) {
+        auto page = graph_log(repo, limit, skip);
         walk->read_towards(std::uint64_t{skip} + limit);
-        return graph_log(repo, limit, skip);
+        return page;
     }
     auto lines = walk->page_lines(skip, limit);
     if (!lines) return graph_log(repo, limit, skip);
