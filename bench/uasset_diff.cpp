@@ -6,7 +6,8 @@
 // Prints the throughput, the peak memory over the two files' size (goal: at most 3),
 // and the time against a baseline in the same run: one FNV-1a pass over both files,
 // the least work the export walk does on every payload byte. Nine rounds; the median
-// and the range of each side and of the round-by-round ratio are printed.
+// and the range of each side and of the round-by-round ratio are printed. The export walk
+// reads large packages on several threads; the property-dense pair is also read on one.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -87,9 +88,10 @@ std::vector<std::uint8_t> property_dense_package(int variant) {
     return w.bytes();
 }
 
-// One pair read and diffed `rounds` times beside the baseline, with its figures printed.
+// One pair read and diffed `rounds` times beside the baseline, with its figures printed. The
+// export walk runs on `workers` threads, or as the command runs it (0).
 void measure(const char* shape, const std::vector<std::uint8_t>& old_bytes, const std::vector<std::uint8_t>& new_bytes,
-             int rounds) {
+             int rounds, std::size_t workers = 0) {
     const double total_mb = static_cast<double>(old_bytes.size() + new_bytes.size()) / 1e6;
     // Both sides run in every round, one after the other, so that a slow stretch of a
     // shared machine weighs on both; the ratio is taken round by round.
@@ -107,8 +109,12 @@ void measure(const char* shape, const std::vector<std::uint8_t>& old_bytes, cons
         auto start = std::chrono::steady_clock::now();
         {
             // As the command does: both sides parsed, then handed to the differ.
-            std::optional<ParsedPackage> a = parse_package(old_bytes, RowKeeping::CompactForCompare);
-            std::optional<ParsedPackage> b = parse_package_beside(new_bytes, *a, old_bytes);
+            std::optional<ParsedPackage> a =
+                workers == 0 ? parse_package(old_bytes, RowKeeping::CompactForCompare)
+                             : parse_package_with_workers(old_bytes, RowKeeping::CompactForCompare, nullptr, {}, workers);
+            std::optional<ParsedPackage> b =
+                workers == 0 ? parse_package_beside(new_bytes, *a, old_bytes)
+                             : parse_package_with_workers(new_bytes, RowKeeping::CompactForCompare, &*a, old_bytes, workers);
             AssetDiff diff = diff_packages(std::move(a), std::move(b), std::string("Component0"), false);
             rows = diff.changes.size();
             reply_bytes = Json(diff).dump().size();
@@ -144,5 +150,7 @@ int main() {
     const auto old_bytes = property_dense_package(1);
     const auto new_bytes = property_dense_package(2);
     measure("property-dense", old_bytes, new_bytes, rounds);
+    // What the walk's threads add: the same pair read on one.
+    measure("property-dense, one thread", old_bytes, new_bytes, rounds, 1);
     return 0;
 }

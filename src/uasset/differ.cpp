@@ -112,40 +112,62 @@ void property_rows(const ComparedRows& old_rows, const ComparedRows& new_rows, b
     }
 }
 
-std::map<std::string, const ExportRecord*> keyed_records(const ParsedPackage* side) {
-    std::map<std::string, const ExportRecord*> keyed;
-    if (side)
-        for (const auto& record : side->exportRecords)
-            keyed[record.label.empty() ? export_label(record.name, record.className) : record.label] = &record;
+// The side's records by label, in label order; of two with one label, the later one.
+std::vector<std::pair<std::string_view, const ExportRecord*>> keyed_records(const ParsedPackage* side,
+                                                                           std::vector<std::string>& madeLabels) {
+    std::vector<std::pair<std::string_view, const ExportRecord*>> keyed;
+    if (!side) return keyed;
+    keyed.reserve(side->exportRecords.size());
+    for (const auto& record : side->exportRecords)
+        if (record.label.empty()) madeLabels.push_back(export_label(record.name, record.className));
+    std::size_t made = 0;
+    for (const auto& record : side->exportRecords)
+        keyed.emplace_back(record.label.empty() ? std::string_view(madeLabels[made++]) : std::string_view(record.label),
+                           &record);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Of a run of one label, the last stands.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        if (i + 1 == keyed.size() || keyed[i + 1].first != keyed[i].first) keyed[kept++] = keyed[i];
+    keyed.resize(kept);
     return keyed;
 }
 
 bool property_compared(const ExportRecord& r) { return r.parsed && !r.payloadOnly; }
 
-void export_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, const Uncompared& skip, RowMaker& out) {
-    auto a = keyed_records(oldSide), b = keyed_records(newSide);
-    std::map<std::string, std::pair<const ExportRecord*, const ExportRecord*>> keys;
-    for (auto& [k, r] : a) keys[k].first = r;
-    for (auto& [k, r] : b) keys[k].second = r;
-    for (auto& [key, pair] : keys) {
-        if (skip.exports.count(key) || skip.pinObjects.count(key)) continue;
-        auto [o, n] = pair;
-        if (o && n) {
-            if (!property_compared(*o) && !property_compared(*n) && o->payloadHash != n->payloadHash &&
-                (o->payloadSize != 0 || n->payloadSize != 0)) {
-                auto [a, b] = changed_payload_texts(o->payloadSize, o->payloadHash, n->payloadSize, n->payloadHash);
-                out.add(key, ChangeKind::PayloadChanged, std::move(a), std::move(b));
-            } else if (o->nativeTailSize != 0 && n->nativeTailSize != 0 &&
-                       (o->nativeTailSize != n->nativeTailSize || o->nativeTailHash != n->nativeTailHash)) {
-                auto [a, b] = changed_payload_texts(o->nativeTailSize, o->nativeTailHash, n->nativeTailSize, n->nativeTailHash);
-                out.add(key + "/<native data>", ChangeKind::PayloadChanged, std::move(a), std::move(b));
-            }
-        } else if (o) {
-            if (o->payloadOnly && o->payloadSize != 0)
-                out.add(key, ChangeKind::Removed, payload_text(o->payloadSize), std::nullopt);
-        } else if (n->payloadOnly && n->payloadSize != 0) {
-            out.add(key, ChangeKind::Added, std::nullopt, payload_text(n->payloadSize));
+void export_pair_rows(std::string_view key, const ExportRecord* o, const ExportRecord* n, RowMaker& out) {
+    if (o && n) {
+        if (!property_compared(*o) && !property_compared(*n) && o->payloadHash != n->payloadHash &&
+            (o->payloadSize != 0 || n->payloadSize != 0)) {
+            auto [a, b] = changed_payload_texts(o->payloadSize, o->payloadHash, n->payloadSize, n->payloadHash);
+            out.add(std::string(key), ChangeKind::PayloadChanged, std::move(a), std::move(b));
+        } else if (o->nativeTailSize != 0 && n->nativeTailSize != 0 &&
+                   (o->nativeTailSize != n->nativeTailSize || o->nativeTailHash != n->nativeTailHash)) {
+            auto [a, b] = changed_payload_texts(o->nativeTailSize, o->nativeTailHash, n->nativeTailSize, n->nativeTailHash);
+            out.add(std::string(key) + "/<native data>", ChangeKind::PayloadChanged, std::move(a), std::move(b));
         }
+    } else if (o) {
+        if (o->payloadOnly && o->payloadSize != 0)
+            out.add(std::string(key), ChangeKind::Removed, payload_text(o->payloadSize), std::nullopt);
+    } else if (n->payloadOnly && n->payloadSize != 0) {
+        out.add(std::string(key), ChangeKind::Added, std::nullopt, payload_text(n->payloadSize));
+    }
+}
+
+// The two sides' records walked side by side in label order.
+void export_rows(const ParsedPackage* oldSide, const ParsedPackage* newSide, const Uncompared& skip, RowMaker& out) {
+    std::vector<std::string> made_a, made_b;
+    const auto a = keyed_records(oldSide, made_a), b = keyed_records(newSide, made_b);
+    std::size_t ia = 0, ib = 0;
+    while (ia < a.size() || ib < b.size()) {
+        const int order = ia == a.size() ? 1 : ib == b.size() ? -1 : a[ia].first.compare(b[ib].first);
+        const std::string_view key = order <= 0 ? a[ia].first : b[ib].first;
+        const ExportRecord* o = order <= 0 ? a[ia].second : nullptr;
+        const ExportRecord* n = order >= 0 ? b[ib].second : nullptr;
+        if (order <= 0) ++ia;
+        if (order >= 0) ++ib;
+        if (skip.exports.count(key) || skip.pinObjects.count(key)) continue;
+        export_pair_rows(key, o, n, out);
     }
 }
 
@@ -399,13 +421,7 @@ void add_compact_rows(const std::string& label, const CompactRows& rows, Propert
 
 // How many rows the compare finds in an export's rows: relabelling may make two paths one.
 std::uint64_t compared_row_count(const std::string& label, const CompactRows& rows) {
-    bool arrays = label.find('[') != std::string::npos;
-    std::uint32_t at = 0;
-    for (std::size_t i = 0; i < rows.size() && !arrays; ++i) {
-        arrays = std::string_view(rows.text).substr(at, rows.ends[2 * i] - at).find('[') != std::string_view::npos;
-        at = rows.ends[2 * i + 1];
-    }
-    if (!arrays) return rows.size();
+    if (!rows.indexedPaths && label.find('[') == std::string::npos) return rows.size();
     PropertyMap map;
     add_compact_rows(label, rows, map);
     const auto relabelled = relabelled_rows(std::move(map));

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "uasset/model.hpp"
@@ -22,7 +23,8 @@ struct Chain {
 Chain outer_chain(const std::vector<ExportEntry>& exports, const std::vector<ImportRecord>& imports, std::size_t index,
                   std::vector<std::string>& foreign) {
     Chain chain;
-    std::vector<std::size_t> seen{index};
+    std::array<std::size_t, max_outer_depth> seen{index};
+    std::size_t seen_count = 1;
     chain.names.push_back(exports[index].objectName);
     std::int64_t outer = exports[index].outerIndex;
     while (outer != 0 && chain.names.size() < max_outer_depth) {
@@ -32,8 +34,8 @@ Chain outer_chain(const std::vector<ExportEntry>& exports, const std::vector<Imp
             break;
         }
         const auto at = static_cast<std::size_t>(outer - 1);
-        if (std::find(seen.begin(), seen.end(), at) != seen.end()) break;
-        seen.push_back(at);
+        if (std::find(seen.begin(), seen.begin() + seen_count, at) != seen.begin() + seen_count) break;
+        seen[seen_count++] = at;
         chain.names.push_back(exports[at].objectName);
         outer = exports[at].outerIndex;
     }
@@ -54,28 +56,43 @@ std::string joined(const Chain& chain, std::size_t from) {
 }  // namespace
 
 void label_exports(std::vector<ExportEntry>& exports, const std::vector<ImportRecord>& imports) {
+    const std::size_t n = exports.size();
     std::vector<std::string> foreign;
-    foreign.reserve(exports.size());  // the chains point into it: at most one import per chain
+    foreign.reserve(n);  // the chains point into it: at most one import per chain
     std::vector<Chain> chains;
-    chains.reserve(exports.size());
-    for (std::size_t i = 0; i < exports.size(); ++i) chains.push_back(outer_chain(exports, imports, i, foreign));
+    chains.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) chains.push_back(outer_chain(exports, imports, i, foreign));
 
-    std::vector<std::string> bases;
-    bases.reserve(exports.size());
-    std::unordered_map<std::string, std::size_t> uses;
-    for (std::size_t i = 0; i < exports.size(); ++i) {
-        bases.push_back(joined(chains[i], chains[i].rooted && chains[i].names.size() > 1 ? 1 : 0));
-        ++uses[export_label(bases[i], exports[i].className)];
+    std::vector<std::string> bases, labels;
+    bases.reserve(n);
+    labels.reserve(n);
+    std::vector<std::size_t> shared;
+    {
+        // The views point into `labels`, which neither grows nor changes while they live.
+        std::unordered_map<std::string_view, std::size_t> uses;
+        uses.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            bases.push_back(joined(chains[i], chains[i].rooted && chains[i].names.size() > 1 ? 1 : 0));
+            labels.push_back(export_label(bases[i], exports[i].className));
+            ++uses[labels[i]];
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (uses[labels[i]] > 1) shared.push_back(i);
     }
-    for (std::size_t i = 0; i < exports.size(); ++i)
-        if (uses[export_label(bases[i], exports[i].className)] > 1) bases[i] = joined(chains[i], 0);
+    for (std::size_t i : shared) {
+        bases[i] = joined(chains[i], 0);
+        labels[i] = export_label(bases[i], exports[i].className);
+    }
 
-    std::unordered_map<std::string, std::size_t> taken;
-    for (std::size_t i = 0; i < exports.size(); ++i) {
-        std::string label = export_label(bases[i], exports[i].className);
-        const std::size_t k = ++taken[label];
-        exports[i].label = k == 1 ? std::move(label) : export_label(fmt::format("{}#{}", bases[i], k), exports[i].className);
+    std::vector<std::size_t> rank(n);
+    {
+        std::unordered_map<std::string_view, std::size_t> taken;
+        taken.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) rank[i] = ++taken[labels[i]];
     }
+    for (std::size_t i = 0; i < n; ++i)
+        exports[i].label = rank[i] == 1 ? std::move(labels[i])
+                                        : export_label(fmt::format("{}#{}", bases[i], rank[i]), exports[i].className);
 }
 
 }  // namespace quorvane::uasset

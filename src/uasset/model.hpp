@@ -39,7 +39,7 @@ struct ExportRecord {
     std::string note;
     std::uint64_t propCount = 0;
     std::uint64_t payloadSize = 0;
-    std::uint64_t payloadHash = 0;
+    std::uint64_t payloadHash = 0;  // the payload's digest, for an export not read by its properties
     std::uint64_t nativeTailSize = 0;
     std::uint64_t nativeTailHash = 0;
     bool parsed = false;
@@ -128,6 +128,7 @@ struct CompactRows {
     bool sameAsTwin = false;
     std::size_t twinRows = 0;
     std::uint64_t textCharged = 0;  // what making the rows took of the package's text budget
+    bool indexedPaths = false;      // a path tail names an element ("[")
     std::size_t size() const { return ends.size() / 2; }
     std::size_t row_count() const { return sameAsTwin ? twinRows : size(); }
     bool operator==(const CompactRows& other) const { return text == other.text && ends == other.ends; }

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <optional>
-#include <tuple>
+#include <thread>
 
 #include "uasset/graph_nodes.hpp"
 #include "uasset/properties.hpp"
@@ -266,6 +267,7 @@ std::optional<CompactRows> compact_rows(const RowList& rows, std::string_view la
     for (std::size_t i = 0; i < order.size(); ++i) {
         const PropertyRow& row = rows[order[i]];
         if (i + 1 < order.size() && rows[order[i + 1]].path == row.path) continue;  // the later row stands
+        compact.indexedPaths = compact.indexedPaths || row.path.find('[', label.size()) != std::string::npos;
         compact.text.append(row.path, label.size());
         compact.ends.push_back(static_cast<std::uint32_t>(compact.text.size()));
         compact.text.append(row.value);
@@ -286,7 +288,12 @@ void keep_pin_object_links(const RowList& rows, std::string_view label, std::siz
     if (!targets.empty()) package.pinObjectLinks[index] = std::move(targets);
 }
 
-// Reads one export into its record and rows; never fails.
+// The export's serial data lies inside the package's bytes.
+bool has_payload_inside(const ExportEntry& e, std::uint64_t length) {
+    return e.serialSize >= 1 && e.serialOffset >= 0 && static_cast<std::uint64_t>(e.serialOffset) <= length &&
+           static_cast<std::uint64_t>(e.serialSize) <= length - static_cast<std::uint64_t>(e.serialOffset);
+}
+
 // The package a package is read beside, when it reads its export data alike.
 struct Twin {
     const ParsedPackage& package;
@@ -309,28 +316,23 @@ const CompactRows* twin_rows(const Twin* twin, std::size_t index, std::span<cons
     return std::equal(data.begin(), data.end(), twin_data.begin()) ? twin->rowsByExport[index] : nullptr;
 }
 
+// Reads one export into its record and rows; fails only when the package's text budget runs out.
+// `withinBudget` says whether the export's serial bytes fit in what the walk may still read
+// (see serial_reads); `package` takes what the export gives, in the order of the walk.
 void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& context, std::size_t index,
-                 std::uint64_t& serialBudget, ParsedPackage& package, bool& madeGraphNodes, RowKeeping keeping,
-                 const Twin* twin) {
-    const ExportEntry& e = package.exports[index];
+                 bool withinBudget, ParsedPackage& package, bool& madeGraphNodes, RowKeeping keeping, const Twin* twin) {
+    const ExportEntry& e = (*context.exports)[index];
     ExportRecord record;
     record.name = e.objectName;
     record.className = e.className;
     record.label = e.label;
     const std::string& label = e.label;
 
-    const bool has_payload = e.serialSize >= 1 && e.serialOffset >= 0 &&
-                             static_cast<std::uint64_t>(e.serialOffset) <= bytes.size() &&
-                             static_cast<std::uint64_t>(e.serialSize) <= bytes.size() - static_cast<std::uint64_t>(e.serialOffset);
-    // Export ranges may overlap in a crafted file; the walk reads at most a few times
-    // the file's size in total so that it stays linear in the input.
-    const bool within_budget = !has_payload || static_cast<std::uint64_t>(e.serialSize) <= serialBudget;
+    const bool has_payload = has_payload_inside(e, bytes.size());
+    const bool within_budget = !has_payload || withinBudget;
     const std::uint64_t begin = static_cast<std::uint64_t>(e.serialOffset);
     const std::uint64_t end = has_payload ? begin + static_cast<std::uint64_t>(e.serialSize) : 0;
-    if (has_payload && within_budget) {
-        serialBudget -= static_cast<std::uint64_t>(e.serialSize);
-        record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
-    }
+    if (has_payload && within_budget) record.payloadSize = static_cast<std::uint64_t>(e.serialSize);
     record.dataMissing = e.serialSize >= 1 && !has_payload;
     record.notRead = record.dataMissing || e.serialSize < 0;
     if (record.notRead && is_graph_node_class(e.className)) {
@@ -395,14 +397,14 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         madeGraphNodes = true;
         package.nodes.push_back(read_graph_node(reader, context, e, index, rows, record.parsed, record));
     }
-    // The payload and a reported native tail are hashed in one pass over the tail.
+    // An export read by its properties is compared by them and by its native tail; the payload's
+    // digest is only for one that is not.
     const std::uint64_t tail = reader.position();
-    if (record.parsed && record.nodeTail != NodeTail::Clean && tail < end) {
-        record.nativeTailSize = end - tail;
-        const std::uint64_t head = fnv1a64(bytes.subspan(begin, tail - begin));
-        std::tie(record.payloadHash, record.nativeTailHash) = fnv1a64_pair(bytes.subspan(tail, end - tail), head, fnv1a64_basis);
-    } else {
+    if (!record.parsed) {
         record.payloadHash = fnv1a64(bytes.subspan(begin, end - begin));
+    } else if (record.nodeTail != NodeTail::Clean && tail < end) {
+        record.nativeTailSize = end - tail;
+        record.nativeTailHash = fnv1a64(bytes.subspan(tail, end - tail));
     }
     if (e.className == legacy_pin_class) keep_pin_object_links(rows, label, index, package);
     std::optional<CompactRows> compact;
@@ -414,6 +416,136 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
     }
     else insert_rows(package.properties, rows, label);
     package.exportRecords.push_back(std::move(record));
+}
+
+// Export ranges may overlap in a crafted file; the walk reads at most a few times the file's
+// size in total so that it stays linear in the input. Which exports fit is settled in export
+// order before any is read, so that the walk may read them in any order.
+std::vector<char> serial_reads(const std::vector<ExportEntry>& exports, std::uint64_t length) {
+    std::uint64_t budget = serial_budget_for(length);
+    std::vector<char> within(exports.size(), 0);
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        if (!has_payload_inside(exports[i], length)) continue;
+        const auto size = static_cast<std::uint64_t>(exports[i].serialSize);
+        within[i] = size <= budget;
+        if (within[i]) budget -= size;
+    }
+    return within;
+}
+
+// A run of exports read into a package of its own, with a text budget of its own that starts
+// as large as the package's.
+struct WalkPart {
+    std::size_t from = 0, to = 0;
+    ParsedPackage package;
+    bool madeGraphNodes = false;
+    std::uint64_t charged = 0;
+    bool finished = false;  // the run was read to its end without a failure leaving the walk
+};
+
+void walk_run(std::span<const std::uint8_t> bytes, const PackageContext& context, const std::vector<char>& within,
+              std::size_t from, std::size_t to, ParsedPackage& package, bool& madeGraphNodes, RowKeeping keeping,
+              const Twin* twin) {
+    for (std::size_t i = from; i < to; ++i)
+        walk_export(bytes, context, i, within[i] != 0, package, madeGraphNodes, keeping, twin);
+}
+
+// Appends what a run gave to the package, as if its exports had been read into it directly:
+// of two rows with one path, the later export's stands.
+void take_part(ParsedPackage& part, ParsedPackage& package) {
+    std::move(part.exportRecords.begin(), part.exportRecords.end(), std::back_inserter(package.exportRecords));
+    std::move(part.nodes.begin(), part.nodes.end(), std::back_inserter(package.nodes));
+    std::move(part.compactRows.begin(), part.compactRows.end(), std::back_inserter(package.compactRows));
+    package.pinObjectLinks.merge(part.pinObjectLinks);
+    if (package.properties.empty()) {
+        package.properties.swap(part.properties);
+        return;
+    }
+    while (!part.properties.empty()) {
+        auto result = package.properties.insert(part.properties.extract(part.properties.begin()));
+        if (!result.inserted) result.position->second = std::move(result.node.mapped());
+    }
+}
+
+// Exports in runs of about equal serial bytes, one run for each worker.
+std::vector<WalkPart> split_walk(const std::vector<ExportEntry>& exports, const std::vector<char>& within,
+                                 std::size_t workers) {
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < exports.size(); ++i)
+        if (within[i]) total += static_cast<std::uint64_t>(exports[i].serialSize);
+    std::vector<WalkPart> parts(1);
+    std::uint64_t walked = 0;
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        if (within[i]) walked += static_cast<std::uint64_t>(exports[i].serialSize);
+        parts.back().to = i + 1;
+        if (parts.size() < workers && i + 1 < exports.size() && walked * workers >= total * parts.size()) {
+            parts.emplace_back();
+            parts.back().from = parts.back().to = i + 1;
+        }
+    }
+    return parts;
+}
+
+// Reading in parallel pays only for large packages, and the program has other work for the cores.
+std::size_t automatic_workers(const std::vector<ExportEntry>& exports, const std::vector<char>& within) {
+    constexpr std::uint64_t bytes_per_worker = 4u << 20;
+    constexpr std::size_t max_workers = 4;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < exports.size(); ++i)
+        if (within[i]) total += static_cast<std::uint64_t>(exports[i].serialSize);
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>({cores, max_workers, std::max<std::uint64_t>(1, total / bytes_per_worker)}));
+}
+
+// Walks every export into `package`, in runs read side by side by `workers` threads (0: as
+// many as pay). The package comes out as a walk in export order leaves it: the runs are taken
+// in order, each only while what it charged fits in what the package's budget still holds;
+// from the first that does not, or that failed, the exports are read again in order. Returns
+// whether graph nodes were made.
+bool walk_exports(std::span<const std::uint8_t> bytes, const PackageContext& context, ParsedPackage& package,
+                  RowKeeping keeping, const Twin* twin, std::size_t workers) {
+    const std::vector<char> within = serial_reads(package.exports, bytes.size());
+    if (workers == 0) workers = automatic_workers(package.exports, within);
+    package.exportRecords.reserve(package.exports.size());
+    bool made_graph_nodes = false;
+    std::size_t walked = 0;
+    if (workers > 1 && package.exports.size() > 1) {
+        std::vector<WalkPart> parts = split_walk(package.exports, within, workers);
+        const std::uint64_t budget_at_start = context.budget ? context.budget->remaining() : 0;
+        auto walk_part = [&](WalkPart& part) {
+            TextBudget budget(budget_at_start);
+            PackageContext own = context;
+            own.budget = context.budget ? &budget : nullptr;
+            try {
+                walk_run(bytes, own, within, part.from, part.to, part.package, part.madeGraphNodes, keeping, twin);
+                part.finished = true;
+            } catch (...) {
+                // Read again in order, where the failure comes out as it would have.
+            }
+            part.charged = budget_at_start - budget.remaining();
+        };
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                try {
+                    threads.emplace_back(walk_part, std::ref(parts[i]));
+                } catch (const std::system_error&) {
+                    break;  // an unstarted run stays unfinished and is read in order
+                }
+            }
+            walk_part(parts[0]);
+        }
+        for (auto& part : parts) {
+            if (!part.finished || (context.budget && part.charged > context.budget->remaining())) break;
+            if (context.budget) context.budget->charge(part.charged);
+            take_part(part.package, package);
+            made_graph_nodes = made_graph_nodes || part.madeGraphNodes;
+            walked = part.to;
+        }
+    }
+    walk_run(bytes, context, within, walked, package.exports.size(), package, made_graph_nodes, keeping, twin);
+    return made_graph_nodes;
 }
 
 }  // namespace
@@ -500,7 +632,7 @@ std::optional<Twin> twin_reading_alike(const ParsedPackage* other, std::span<con
 }
 
 ParsedPackage read_package(std::span<const std::uint8_t> bytes, RowKeeping keeping, const ParsedPackage* other,
-                           std::span<const std::uint8_t> otherBytes) {
+                           std::span<const std::uint8_t> otherBytes, std::size_t workers) {
     PackageReader summary_reader(bytes);
     Summary summary = read_summary(summary_reader);
     ParsedPackage package;
@@ -523,12 +655,8 @@ ParsedPackage read_package(std::span<const std::uint8_t> bytes, RowKeeping keepi
     context.budget = &budget;
     context.softObjectPaths = read_soft_object_paths(bytes, summary, context.names, budget);
 
-    package.exportRecords.reserve(package.exports.size());
-    std::uint64_t serial_budget = serial_budget_for(bytes.size());
-    bool made_graph_nodes = false;
     const std::optional<Twin> twin = twin_reading_alike(other, otherBytes, package, context);
-    for (std::size_t i = 0; i < package.exports.size(); ++i)
-        walk_export(bytes, context, i, serial_budget, package, made_graph_nodes, keeping, twin ? &*twin : nullptr);
+    const bool made_graph_nodes = walk_exports(bytes, context, package, keeping, twin ? &*twin : nullptr, workers);
     finish_graph_nodes(package, made_graph_nodes);
     if (keeping == RowKeeping::CompactForCompare) {
         package.names = std::move(context.names);
@@ -541,12 +669,18 @@ ParsedPackage read_package(std::span<const std::uint8_t> bytes, RowKeeping keepi
 }  // namespace
 
 ParsedPackage parse_package(std::span<const std::uint8_t> bytes, RowKeeping keeping) {
-    return read_package(bytes, keeping, nullptr, {});
+    return read_package(bytes, keeping, nullptr, {}, 0);
 }
 
 ParsedPackage parse_package_beside(std::span<const std::uint8_t> bytes, const ParsedPackage& twin,
                                    std::span<const std::uint8_t> twinBytes) {
-    return read_package(bytes, RowKeeping::CompactForCompare, &twin, twinBytes);
+    return read_package(bytes, RowKeeping::CompactForCompare, &twin, twinBytes, 0);
+}
+
+ParsedPackage parse_package_with_workers(std::span<const std::uint8_t> bytes, RowKeeping keeping,
+                                         const ParsedPackage* twin, std::span<const std::uint8_t> twinBytes,
+                                         std::size_t workers) {
+    return read_package(bytes, keeping, twin, twinBytes, std::max<std::size_t>(workers, 1));
 }
 
 ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<std::uint8_t>* uexp, RowKeeping keeping) {

@@ -43,6 +43,12 @@ ParsedPackage parse_package(std::vector<std::uint8_t> main, const std::vector<st
 ParsedPackage parse_package_beside(std::span<const std::uint8_t> bytes, const ParsedPackage& twin,
                                    std::span<const std::uint8_t> twinBytes);
 
+// parse_package (twin null) or parse_package_beside with the export walk split among `workers`
+// threads (at least one). The package is the same for any number: the others choose by size.
+ParsedPackage parse_package_with_workers(std::span<const std::uint8_t> bytes, RowKeeping keeping,
+                                         const ParsedPackage* twin, std::span<const std::uint8_t> twinBytes,
+                                         std::size_t workers);
+
 std::string pick_asset_class(const std::vector<ExportEntry>& exports, const std::optional<std::string>& stem);
 
 std::optional<std::string> find_node_property(std::string_view label, const RowList& rows, std::string_view name);

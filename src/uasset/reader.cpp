@@ -146,15 +146,6 @@ std::uint64_t fnv1a64(std::span<const std::uint8_t> bytes, std::uint64_t hash) {
     return hash;
 }
 
-std::pair<std::uint64_t, std::uint64_t> fnv1a64_pair(std::span<const std::uint8_t> bytes, std::uint64_t first,
-                                                     std::uint64_t second) {
-    for (std::uint8_t b : bytes) {
-        first = (first ^ b) * 0x100000001b3ull;
-        second = (second ^ b) * 0x100000001b3ull;
-    }
-    return {first, second};
-}
-
 namespace {
 
 void append_utf8(std::string& out, std::uint32_t cp) {

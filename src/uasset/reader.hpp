@@ -74,9 +74,6 @@ std::string format_float_trimmed(double value);
 // 64-bit FNV-1a; the hash of no bytes is the offset basis.
 inline constexpr std::uint64_t fnv1a64_basis = 0xcbf29ce484222325ull;
 std::uint64_t fnv1a64(std::span<const std::uint8_t> bytes, std::uint64_t hash = fnv1a64_basis);
-// Two hashes continued over the same bytes in one pass.
-std::pair<std::uint64_t, std::uint64_t> fnv1a64_pair(std::span<const std::uint8_t> bytes, std::uint64_t first,
-                                                     std::uint64_t second);
 
 // Text helpers shared by the readers and the differ.
 std::string utf8_from_bytes_lossy(std::string_view bytes);

@@ -1,7 +1,7 @@
 // The diff of packages read with most exports' rows held compactly, and with the new side read
 // beside the old, must be the diff of the same packages read into one map, on every shape:
 // exports alike or edited, on one side only, not read on one side, arrays whose elements
-// relabel onto one path, graph and material exports.
+// relabel onto one path, graph and material exports; and read by one thread or several.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -91,6 +91,13 @@ TEST(CompactRows, RandomPairsDiffAsFromOneMap) {
             EXPECT_EQ(from_map, reply(old_side, parse_package(b, RowKeeping::CompactForCompare), editor)) << "seed " << seed;
             ParsedPackage beside = parse_package_beside(b, old_side, a);
             for (const auto& rows : beside.compactRows) taken_over += rows.sameAsTwin ? 1 : 0;
+            // The export walk split among threads reads the same packages, whatever the split.
+            for (std::size_t workers : {2u, 3u, 7u}) {
+                ParsedPackage old_split = parse_package_with_workers(a, RowKeeping::CompactForCompare, nullptr, {}, workers);
+                ParsedPackage new_split = parse_package_with_workers(b, RowKeeping::CompactForCompare, &old_split, a, workers);
+                EXPECT_EQ(from_map, reply(std::move(old_split), std::move(new_split), editor))
+                    << "seed " << seed << ", " << workers << " workers";
+            }
             EXPECT_EQ(from_map, reply(std::move(old_side), std::move(beside), editor)) << "seed " << seed << ", read beside";
             ++compared;
         }
