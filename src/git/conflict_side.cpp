@@ -47,4 +47,13 @@ Status take_conflict_side(const std::string& repo, const std::string& file_path,
     });
 }
 
+std::optional<std::string> conflict_side_commit(const std::string& repo, ConflictSide side) {
+    if (side == ConflictSide::ours) return "HEAD";
+    for (const char* head : {"MERGE_HEAD", "CHERRY_PICK_HEAD", "REBASE_HEAD", "REVERT_HEAD^"}) {
+        GitChild found = run_checked(repo, {"rev-parse", "--verify", "-q", std::string(head) + "^{commit}"});
+        if (found.accepted) return std::string(trim(found.out));
+    }
+    return std::nullopt;
+}
+
 }  // namespace quorvane::git

@@ -61,7 +61,11 @@ FailureKind classify_read_failure(std::string_view text) {
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     auto holds = [&](std::string_view phrase) { return lower.find(phrase) != std::string::npos; };
-    if (holds("does not exist in") || holds("exists on disk, but not in")) return FailureKind::path_not_in_revision;
+    // The last two: an index stage without the file (a side of a conflict that deleted it), and a
+    // path the index does not hold at all.
+    if (holds("does not exist in") || holds("exists on disk, but not in") || holds("but not at stage") ||
+        holds("neither on disk nor in the index"))
+        return FailureKind::path_not_in_revision;
     if (holds("invalid object name") || holds("not a valid object name") || holds("unknown revision") ||
         holds("bad revision"))
         return FailureKind::unknown_revision;

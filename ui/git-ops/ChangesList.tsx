@@ -7,7 +7,8 @@ import { useTranslation } from "react-i18next";
 import type { ConflictSide, LocalFileList } from "../git/repoTypes";
 import type { LfsLock, WorkingDirStatus } from "../git/types";
 import { ChangesGroup } from "./ChangesGroup";
-import { conflictKindKey, settledWhole } from "./conflictKind";
+import { conflictKindKey } from "./conflictKind";
+import { settledWhole } from "../git/conflictContent";
 import { FileTreeList } from "./FileTreeList";
 import { ScrollParentContext } from "./scrollParent";
 

@@ -196,6 +196,7 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
   const selected = props.selectedFile === node.path;
   const nested = isNestedRepositoryPath(node.path);
   const submodule = props.submodules?.get(node.path);
+  const sides = node.wholeSides === true && props.onTakeSide !== undefined;
   return (
     <div
       title={escapeBidiControls(node.path)}
@@ -228,24 +229,27 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
           <Lock size={12} />
         </span>
       )}
-      {node.wholeSides && props.onTakeSide && (
+      {sides && (
         <span className="ms-auto flex shrink-0 items-center gap-0.5">
           <SideButton label={t("localChanges.keepMine")} testId="keep-mine" onClick={() => props.onTakeSide!(node.path, "ours")} />
           <SideButton label={t("localChanges.takeTheirs")} testId="take-theirs" onClick={() => props.onTakeSide!(node.path, "theirs")} />
         </span>
       )}
       {props.onResolve && (
+        // Beside the two sides it keeps to its mark alone, so the name keeps its room.
         <button
           type="button"
           data-testid="mark-resolved"
-          className={`${node.wholeSides && props.onTakeSide ? "" : "ms-auto "}flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text`}
+          title={t("localChanges.markResolved")}
+          aria-label={t("localChanges.markResolved")}
+          className={`${sides ? "" : "ms-auto "}flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text`}
           onClick={(e) => {
             e.stopPropagation();
             props.onResolve!(node.path);
           }}
         >
           <Check size={12} />
-          {t("localChanges.markResolved")}
+          {!sides && t("localChanges.markResolved")}
         </button>
       )}
       <span className="ms-auto hidden items-center gap-0.5 group-hover:flex">

@@ -292,6 +292,8 @@ export function LocalChangesPanel() {
             fullFileContent={s.fullFileContent}
             stagingActions={stagingActions}
             repoPath={repoPath}
+            conflict={s.selectedLocalList === "conflicted" ? status.conflicted?.find((f) => f.path === file) : undefined}
+            onTakeSide={file ? (side) => void s.takeConflictSide(file, side) : undefined}
           />
         </div>
       </div>

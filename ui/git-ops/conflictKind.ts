@@ -1,8 +1,5 @@
 // What a conflicted row says about its conflict, from git's pair of unmerged
-// status codes (the first for our side, the second for theirs), and whether it
-// is settled by keeping one side whole.
-import type { ConflictContent } from "../git/types";
-
+// status codes (the first for our side, the second for theirs).
 const KIND_KEYS: Record<string, string> = {
   UU: "localChanges.conflictBothModified",
   AA: "localChanges.conflictBothAdded",
@@ -17,9 +14,4 @@ const KIND_KEYS: Record<string, string> = {
 export function conflictKindKey(pair: string | undefined, submodule: boolean): string {
   if (submodule) return "localChanges.conflictSubmodule";
   return KIND_KEYS[pair ?? ""] ?? KIND_KEYS.UU;
-}
-
-/** Content git could not merge by lines (binary, a Git LFS file, a submodule's commits): one side is kept whole. */
-export function settledWhole(content: ConflictContent | undefined): boolean {
-  return content === "binary" || content === "lfs" || content === "submodule";
 }

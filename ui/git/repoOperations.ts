@@ -14,6 +14,7 @@ import { formatHunkHeader, shownHunkLines } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
 import { isNestedRepositoryPath } from "./nestedRepository";
 import { isUassetPath } from "./packagePaths";
+import { settledWhole } from "./conflictContent";
 import { statusFromReply, withFileEntries } from "./fileStatusEntries";
 import type { DiffResult, HunkOutcome, RepoInfo, WorkingDirStatus } from "./types";
 
@@ -253,6 +254,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   };
 
 
+  // The failure the current selection's read put on the error strip, if it is still there.
+  let selectionFailure: string | null = null;
+
   return {
     async selectLocalFile(filePath, requested) {
       const { currentRepo, workingDirStatus, selectedLocalFile, selectedLocalList } = get();
@@ -265,14 +269,21 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       const untracked = list === "untracked";
       const live = stillCurrent();
       const stillSelected = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
-      // Neither a nested repository nor a package has a text to read here: the pane says what the
-      // first is and shows the second by its asset comparison, which reads its own sides (a package
-      // whose companion alone changed has no diff of its own, and its bytes are refused as binary).
-      if ((untracked && isNestedRepositoryPath(filePath)) || isUassetPath(filePath)) {
+      // A failure the last selection's read left on the strip goes with that selection.
+      if (selectionFailure !== null && get().error === selectionFailure) set({ error: null });
+      selectionFailure = null;
+      const conflict = list === "conflicted" ? workingDirStatus?.conflicted?.find((f) => f.path === filePath) : undefined;
+      // Neither a nested repository, a package nor a conflict git could not merge by lines has a
+      // text to read here: the pane says what the first is, shows the second by its asset
+      // comparison, which reads its own sides (a package whose companion alone changed has no diff
+      // of its own, and its bytes are refused as binary), and offers the third's two sides.
+      if ((untracked && isNestedRepositoryPath(filePath)) || isUassetPath(filePath) || settledWhole(conflict?.conflict_content)) {
         set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: false, localFileDiff: null, fullFileContent: null });
         return;
       }
-      set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: true });
+      // Another file's diff never stands in the pane while this one's is read, nor after its read failed.
+      const other = selectedLocalFile !== filePath || selectedLocalList !== list;
+      set({ selectedLocalFile: filePath, selectedLocalList: list, isLoadingLocalDiff: true, ...(other ? { localFileDiff: null, fullFileContent: null } : {}) });
       const end = () => {
         if (stillSelected()) set({ isLoadingLocalDiff: false });
       };
@@ -306,7 +317,10 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         });
         if (content && stillSelected()) set({ fullFileContent: content, localFileDiff: diff });
       } catch (failure) {
-        if (stillSelected()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")) });
+        if (stillSelected()) {
+          selectionFailure = errorText(failure, i18n.t("diff.failedToGetFileDiff"));
+          set({ error: selectionFailure });
+        }
       } finally {
         end();
       }

@@ -21,6 +21,8 @@ export interface UassetDiffViewProps {
   fileArgument?: string;
   oldRev?: string;
   newRev?: string;
+  /** What the two sides are, when they are not two revisions (mine and theirs of a conflict). */
+  sidesLabel?: string;
 }
 
 type Tab = "graph" | "changes";
@@ -59,7 +61,7 @@ export function GraphLegend() {
   );
 }
 
-export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRev }: UassetDiffViewProps) {
+export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRev, sidesLabel }: UassetDiffViewProps) {
   const { t } = useTranslation();
   const [includeEditorInternal, setIncludeEditorInternal] = useState(false);
   const readPath = fileArgument ?? filePath;
@@ -172,6 +174,7 @@ export function UassetDiffView({ repoPath, filePath, fileArgument, oldRev, newRe
     <div className="flex h-full min-h-0 flex-col overflow-y-auto text-text" data-slot="uasset-diff">
       {/* A narrow view wraps the header onto a second line rather than cut its words. */}
       <div className="flex min-h-8 shrink-0 flex-wrap items-center gap-x-3 gap-y-0.5 border-b border-border px-3 py-1 text-xs whitespace-nowrap" data-testid="uasset-header">
+        {sidesLabel && <span className="rounded bg-warning/15 px-1.5 text-warning" data-testid="uasset-sides">{sidesLabel}</span>}
         <span className="font-medium" title={reply.assetClass}>{reply.assetClass}</span>
         {!exportsSummary.oldPresent && <span className="rounded bg-diff-added/20 px-1.5 text-diff-added">{t("uassetDiff.newAsset")}</span>}
         {!exportsSummary.newPresent && <span className="rounded bg-diff-removed/20 px-1.5 text-diff-removed">{t("uassetDiff.deletedAsset")}</span>}

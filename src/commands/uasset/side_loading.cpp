@@ -13,6 +13,8 @@
 #include "git/checks.hpp"
 #include "git/repo_file.hpp"
 #include "git/file_at_revision.hpp"
+#include "git/conflict_side.hpp"
+#include "git/unmerged_entries.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 #include "uasset/package.hpp"
@@ -125,11 +127,20 @@ std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& r
     return to_bytes(std::move(read.bytes));
 }
 
+std::string side_revision(const std::string& root, const std::string& revision, const std::string& path) {
+    if (revision != ":2" && revision != ":3") return revision;
+    auto entries = git::unmerged_entries(root, path);
+    if (!entries || entries.value().find(path) != entries.value().end()) return revision;
+    auto commit = git::conflict_side_commit(root, revision == ":2" ? git::ConflictSide::ours : git::ConflictSide::theirs);
+    return commit ? *commit : ":0";
+}
+
 std::optional<AssetSide> load_asset_side(const std::string& root, const std::string& path,
                                          const std::optional<std::string>& revision) {
     if (revision) git::validate_revision(*revision).value();
     auto read = [&](const std::string& file) {
-        return revision ? read_capped_at_revision(root, *revision, file) : read_worktree_file(root, file);
+        return revision ? read_capped_at_revision(root, side_revision(root, *revision, file), file)
+                        : read_worktree_file(root, file);
     };
     auto main = read(path);
     if (!main) return std::nullopt;
@@ -145,7 +156,7 @@ std::optional<AssetSide> load_asset_side(const std::string& root, const std::str
     for (const char* extension : {"ubulk", "uptnl"}) {
         auto companion = companion_path(path, extension);
         if (!companion) continue;
-        auto fingerprint = revision ? companion_at_revision(root, *revision, *companion, extension)
+        auto fingerprint = revision ? companion_at_revision(root, side_revision(root, *revision, *companion), *companion, extension)
                                     : companion_in_worktree(root, *companion, extension);
         if (fingerprint) side.companions.push_back(std::move(*fingerprint));
     }

@@ -29,6 +29,12 @@ std::optional<std::string> file_stem_text(const std::string& path);
 // does not exist.
 std::optional<std::vector<std::uint8_t>> read_worktree_file(const std::string& root, const std::string& path);
 
+// The revision a file of the package is read at. A side of a conflict (":2" mine, ":3"
+// theirs) names that index stage of a file in conflict, and for a companion git merged
+// without a conflict the commit that side comes from (the merged entry when git
+// records none).
+std::string side_revision(const std::string& root, const std::string& revision, const std::string& path);
+
 // revision none: the working tree.
 std::optional<AssetSide> load_asset_side(const std::string& root, const std::string& path,
                                          const std::optional<std::string>& revision);
