@@ -5,7 +5,8 @@ import { useTranslation } from "react-i18next";
 import type { AssetChange, ChangeKind } from "./assetApi";
 import { type ChangeGroup, NOT_READ_TEXT, nodeChanges, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
 import { asWritten, sharedLead, valueDifference } from "./valueDifference";
-import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
+import { escapeBidiControls } from "../lib/bidiControls";
+import { MiddleEllipsis } from "../git/diff/MiddleEllipsis";
 
 export const KIND_GLYPHS: Record<ChangeKind, { glyph: string; className: string }> = {
   added: { glyph: "+", className: "text-diff-added" },
@@ -115,14 +116,14 @@ export const GroupHeader = memo(function GroupHeader({ group }: { group: ChangeG
   const { base, cls } = splitExportKey(group.name);
   return (
     <div className="flex h-[22px] items-center gap-1 bg-panel/60 px-2 text-xs" data-change-group={group.name}>
-      <span className="truncate font-bold" title={escapeBidiControls(group.name)}>{showBidiControls(base)}</span>
-      {cls !== undefined && <span className="truncate text-text-muted">({showBidiControls(cls)})</span>}
+      <MiddleEllipsis hug text={escapeBidiControls(base)} title={escapeBidiControls(group.name)} className="font-bold" />
+      {cls !== undefined && <MiddleEllipsis hug text={`(${escapeBidiControls(cls)})`} title={escapeBidiControls(group.name)} className="text-text-muted" />}
       {group.notRead && (
         <span className="shrink-0 rounded border border-dashed border-warning/60 px-1 text-[10px] text-warning" data-not-read={group.notRead}>
           {t(NOT_READ_TEXT[group.notRead])}
         </span>
       )}
-      <span className="ml-auto text-text-muted">{group.rows.length}</span>
+      <span className="ml-auto shrink-0 pl-1 text-text-muted">{group.rows.length}</span>
     </div>
   );
 });

@@ -10,13 +10,23 @@ import { textMeasure } from "../../lib/textWidth";
 /** Pixels kept free at the end, so a cut that rounding makes a hair wider still fits. */
 const SLACK = 1;
 
-export function MiddleEllipsis({ text, title, className = "" }: { text: string; title?: string; className?: string }) {
+/**
+ * `hug`: the name takes the width of its whole text and gives up room only when its line is
+ * too narrow, so that what follows it on the line stands right after it; otherwise it fills
+ * the room left on the line.
+ */
+export function MiddleEllipsis({ text, title, className = "", hug = false }: { text: string; title?: string; className?: string; hug?: boolean }) {
   const box = useRef<HTMLElement>(null);
   const [shown, setShown] = useState(text);
+  const [whole, setWhole] = useState<number>();
   useLayoutEffect(() => {
     const element = box.current;
     if (!element) return;
     const fit = () => {
+      if (hug) {
+        const measureWhole = textMeasure(element);
+        setWhole(measureWhole ? Math.ceil(measureWhole(text)) + SLACK : undefined);
+      }
       const room = element.getBoundingClientRect().width - SLACK;
       const measure = room > 0 ? textMeasure(element) : null;
       setShown(measure ? middleCut(text, (candidate) => measure(candidate) <= room) : text);
@@ -29,9 +39,12 @@ export function MiddleEllipsis({ text, title, className = "" }: { text: string; 
       observer?.disconnect();
       document.fonts?.removeEventListener?.("loadingdone", fit);
     };
-  }, [text]);
+  }, [text, hug]);
+  // Hugging, the box's basis is the whole text's width, never the cut one's: a basis that
+  // followed the cut text would shrink the box at every fit and never let it grow back.
+  const flex = hug ? { flex: whole === undefined ? "0 1 auto" : `0 1 ${whole}px` } : undefined;
   return (
-    <bdi ref={box} className={`flex min-w-0 flex-1 overflow-hidden ${className}`} dir="auto" title={title ?? text}>
+    <bdi ref={box} className={`flex min-w-0 overflow-hidden ${hug ? "" : "flex-1"} ${className}`} style={flex} dir="auto" title={title ?? text}>
       <span className="min-w-0 truncate whitespace-pre">{shown}</span>
     </bdi>
   );
