@@ -24,11 +24,12 @@
 // matches the repository); rounds alternate the sides. Both with and without a
 // commit-graph file.
 import { rmSync } from "node:fs";
-import { basename, join } from "node:path";
+import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
 import { scrollListToRoot } from "./history_scroll.mjs";
-import { addReferences, gitIn, makeFeatureBranchHistory, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
+import { dropRepository } from "./drop_repository.mjs";
+import { WHOLE_LOG_ARGS, addReferences, gitIn, historyShape, makeFeatureBranchHistory, makeHistoryRepository, makeSmallRepository, median, spread } from "./history_repository.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 20000);
 const ROUNDS = Number(process.env.ROUNDS || 5);
@@ -46,13 +47,11 @@ let repo = join(home, "repos", "history-20k");
 makeHistoryRepository(git, repo, COMMITS);
 const small = join(home, "repos", "small");
 makeSmallRepository(git, small);
-let total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
-let root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
-const logArgs = ["log", "HEAD", "--branches", "--remotes", "--tags", "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s", "--topo-order", "--"];
+let { total, root } = historyShape(git, repo);
 
 function shellWholeLog() {
   const t0 = performance.now();
-  const text = git(repo, logArgs);
+  const text = git(repo, WHOLE_LOG_ARGS);
   const ms = performance.now() - t0;
   if (text.split("\n").length < total) throw new Error("git log printed fewer commits than the history holds");
   return ms;
@@ -80,9 +79,6 @@ const everyPage = () =>
     [repo, PAGE],
   );
 
-const drop = (path) =>
-  session.execute(`window.dispatchEvent(new CustomEvent("quorvane:folder-drop", { detail: { path: arguments[0] } })); return true`, [path]);
-const statusNames = (name) => waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(name)}`, { timeout: 120000 });
 
 /**
  * The repository opened afresh (the small one shown between), then its list
@@ -90,11 +86,9 @@ const statusNames = (name) => waitFor(session, `return document.querySelector('[
  * root row shows; resolves with that time and the longest frame meanwhile.
  */
 async function scrollToRoot(everyMs) {
-  await drop(small);
-  await statusNames("small");
+  await dropRepository(session, small);
   freshWalk();
-  await drop(repo);
-  await statusNames(basename(repo));
+  await dropRepository(session, repo);
   await waitFor(session, "return document.querySelectorAll('[data-commit-list] [data-commit-hash]').length > 10", { timeout: 120000 });
   return scrollListToRoot(session, root, everyMs);
 }
@@ -156,17 +150,13 @@ try {
     repo = join(home, "repos", "features-20k");
     makeFeatureBranchHistory(git, repo, COMMITS, { every: 50, length: 3 });
     git(repo, ["commit-graph", "write", "--reachable"]);
-    total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
-    root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
+    ({ total, root } = historyShape(git, repo));
     const branches = git(repo, ["for-each-ref", "refs/heads"]).trim().split("\n").length;
-    await drop(repo);
-    await statusNames(basename(repo));
+    await dropRepository(session, repo);
     await series(`a three-commit feature branch merged every 50, ${branches} branches kept, with its commit-graph file`);
     repo = kept;
-    total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
-    root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
-    await drop(repo);
-    await statusNames(basename(repo));
+    ({ total, root } = historyShape(git, repo));
+    await dropRepository(session, repo);
   }
   if (only.includes("plain")) await bothSeries("two branches");
   addReferences(git, repo, 1200, "refs/heads/feature/merged-");

@@ -16,6 +16,15 @@ export const median = (v) => {
 
 export const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
 
+/** One git log of the whole history in graph order with the history command's format: the benchmarks' baseline. */
+export const WHOLE_LOG_ARGS = ["log", "HEAD", "--branches", "--remotes", "--tags", "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s", "--topo-order", "--"];
+
+/** How many commits a history holds, and the root commit of its main branch. */
+export const historyShape = (git, repo) => ({
+  total: Number(git(repo, ["rev-list", "--count", "--all"]).trim()),
+  root: git(repo, ["rev-list", "--max-parents=0", "main"]).trim(),
+});
+
 /** The stream git fast-import reads, written a commit at a time, each commit touching one file. */
 function importStream() {
   const out = [];

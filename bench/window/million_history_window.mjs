@@ -13,7 +13,8 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
-import { gitIn, makeHistoryRepository, makeSmallRepository } from "./history_repository.mjs";
+import { dropRepository } from "./drop_repository.mjs";
+import { WHOLE_LOG_ARGS, gitIn, historyShape, makeHistoryRepository, makeSmallRepository } from "./history_repository.mjs";
 import { scrollListToRoot } from "./history_scroll.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 1_000_000);
@@ -34,15 +35,13 @@ makeHistoryRepository(git, repo, COMMITS);
 git(repo, ["commit-graph", "write", "--reachable"]);
 const small = join(home, "repos", "small");
 makeSmallRepository(git, small);
-const total = Number(git(repo, ["rev-list", "--count", "--all"]).trim());
-const root = git(repo, ["rev-list", "--max-parents=0", "main"]).trim();
-const logArgs = ["log", "HEAD", "--branches", "--remotes", "--tags", "--format=%H%x00%P%x00%an%x00%ae%x00%aI%x00%s", "--topo-order", "--"];
+const { total, root } = historyShape(git, repo);
 
 /** One git log of the whole history, its output read through a pipe as it comes. */
 function pipedWholeLog() {
   return new Promise((resolve, reject) => {
     const t0 = performance.now();
-    const child = spawn("git", logArgs, { cwd: repo, env, stdio: ["ignore", "pipe", "inherit"] });
+    const child = spawn("git", WHOLE_LOG_ARGS, { cwd: repo, env, stdio: ["ignore", "pipe", "inherit"] });
     let lines = 0;
     child.stdout.on("data", (chunk) => {
       for (let i = chunk.indexOf(10); i !== -1; i = chunk.indexOf(10, i + 1)) lines += 1;
@@ -82,18 +81,13 @@ const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } }
 const { session } = program;
 await session.command("POST", "/timeouts", { script: SCRIPT_LIMIT_MS });
 
-const drop = (path) =>
-  session.execute(`window.dispatchEvent(new CustomEvent("quorvane:folder-drop", { detail: { path: arguments[0] } })); return true`, [path]);
-const statusNames = (name) => waitFor(session, `return document.querySelector('[data-testid=status-repo]')?.textContent === ${JSON.stringify(name)}`, { timeout: 300000 });
 const rowsShown = () => waitFor(session, "return document.querySelectorAll('[data-commit-list] [data-commit-hash]').length > 10", { timeout: 300000 });
 
 /** The history opened afresh (the small repository shown between), then scrolled to its root. */
 async function scrollToRoot(everyMs) {
-  await drop(small);
-  await statusNames("small");
+  await dropRepository(session, small, { timeout: 300000 });
   git(repo, ["branch", "-f", `bench-${everyMs}`, "HEAD~1"]); // a fresh walk of the history
-  await drop(repo);
-  await statusNames("history-1m");
+  await dropRepository(session, repo, { timeout: 300000 });
   await rowsShown();
   return scrollListToRoot(session, root, everyMs);
 }

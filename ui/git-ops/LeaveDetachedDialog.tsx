@@ -1,6 +1,6 @@
 // A checkout held back because it would leave commits of the detached HEAD on
 // no branch: names them, offers a branch for them here, or leaving them.
-import { failureShownHere } from "../git/failureShownHere";
+import { takeShownFailure } from "../git/failureShownHere";
 import { GitBranchPlus, TriangleAlert } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -28,11 +28,12 @@ export function LeaveDetachedDialog() {
     setBusy(true);
     setError(null);
     try {
-      if (keep) await failureShownHere(() => store().createBranch(name.trim()));
+      if (keep) await store().createBranch(name.trim());
       await store().continueLeavingDetached();
       setName("");
     } catch (failure) {
       setError(errorText(failure, t("dialogs.failedToCreateBranch")));
+      takeShownFailure(errorText(failure, ""));
     } finally {
       setBusy(false);
     }

@@ -1,6 +1,6 @@
 // The inline form at the top of the Branches section that creates a branch
 // (optionally from a start point) and checks it out.
-import { failureShownHere } from "../git/failureShownHere";
+import { takeShownFailure } from "../git/failureShownHere";
 import { GitBranch, Loader2, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -27,10 +27,11 @@ export function NewBranchForm({ startPoint, onClose }: NewBranchFormProps) {
     setBusy(true);
     setError(null);
     try {
-      await failureShownHere(() => useRepoStore.getState().createBranch(trimmed, startPoint ?? undefined));
+      await useRepoStore.getState().createBranch(trimmed, startPoint ?? undefined);
       onClose();
     } catch (failure) {
       setError(errorText(failure, t("dialogs.failedToCreateBranch")));
+      takeShownFailure(errorText(failure, ""));
     } finally {
       setBusy(false);
     }

@@ -9,7 +9,7 @@ import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
 import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
-import { failureShownHere } from "../git/failureShownHere";
+import { takeShownFailure } from "../git/failureShownHere";
 import { openPullRequestPage, type PullRequestContext } from "./pullRequestOpener";
 import { sanitizeRefName, validateRefName } from "../git/refNames";
 import { resolveRemoteOf } from "./remoteResolver";
@@ -42,7 +42,7 @@ function useAction(onClose: () => void, initialError: string | null = null) {
     setBusy(true);
     setError(null);
     try {
-      await failureShownHere(action);
+      await action();
       setBusy(false);
       onClose();
     } catch (failure) {
@@ -50,6 +50,7 @@ function useAction(onClose: () => void, initialError: string | null = null) {
       const text = errorText(failure, fallback);
       if (onFailure?.(text) === true) return;
       setError(text);
+      takeShownFailure(text);
     }
   };
   return { busy, error, setError, run };

@@ -29,6 +29,15 @@ beforeEach(async () => {
 });
 afterEach(cleanup);
 
+/** The sidebar shown with the repository open and the menu of `row` (a branch, a remote branch "side", the tag "v1.0") open. */
+const openMenuOn = async (row: string) => {
+  render(<Sidebar width={240} />);
+  await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
+  if (row === "v1.0") fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
+  if (row === "side") fireEvent.click(screen.getByRole("button", { name: /Remotes/i }));
+  fireEvent.contextMenu(await screen.findByText(row));
+};
+
 describe("Sidebar tag menu", () => {
   it.each([
     ["the back-end's message", "error: failed to push some refs to 'origin'", "error: failed to push some refs to 'origin'"],
@@ -63,13 +72,6 @@ describe("the sidebar's remote items", () => {
     ]);
     backend.on("get_remote_url", () => "https://github.com/team/game.git");
     backend.on("get_default_branch", () => "main");
-  };
-  const openMenuOn = async (row: string) => {
-    render(<Sidebar width={240} />);
-    await act(() => useRepoStore.getState().openRepoByPath("/projects/a"));
-    if (row === "v1.0") fireEvent.click(screen.getByRole("button", { name: /Tags/i }));
-    if (row === "side") fireEvent.click(screen.getByRole("button", { name: /Remotes/i }));
-    fireEvent.contextMenu(await screen.findByText(row));
   };
   const argsOf = (cmd: string) => backend.calls.filter((c) => c.cmd === cmd).map((c) => c.args);
 
@@ -146,6 +148,39 @@ describe("a failure a sidebar dialog shows", () => {
     await waitFor(() => expect(screen.getByRole("dialog").textContent).toContain("would be overwritten"));
     expect(useRepoStore.getState().error).toBeNull();
     expect(screen.queryByTestId("sidebar-error")).toBeNull();
+  });
+});
+
+describe("a failure the new-branch form or a conflict hands on", () => {
+  beforeEach(() =>
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "topic", is_remote: false, is_current: false },
+    ]),
+  );
+
+  it("a refused new branch is shown in the form only", async () => {
+    backend.on("create_branch", () => {
+      throw "fatal: a branch named 'x' already exists";
+    });
+    await openMenuOn("topic");
+    fireEvent.click(screen.getByRole("menuitem", { name: "New Branch from Here..." }));
+    fireEvent.change(screen.getByTestId("new-branch-name"), { target: { value: "x" } });
+    fireEvent.click(screen.getByRole("button", { name: "Create" }));
+    await waitFor(() => expect(screen.getByText("fatal: a branch named 'x' already exists")).toBeTruthy());
+    expect(useRepoStore.getState().error).toBeNull();
+    expect(screen.queryByTestId("sidebar-error")).toBeNull();
+  });
+
+  it("a merge that stops on conflicts closes its dialog and leaves the failure where the store shows it", async () => {
+    backend.on("merge_branch", () => {
+      throw "CONFLICT: Automatic merge failed; fix conflicts and then commit the result.";
+    });
+    await openMenuOn("topic");
+    fireEvent.click(screen.getByRole("menuitem", { name: "Merge 'topic' into current" }));
+    fireEvent.click(screen.getByRole("button", { name: "Merge" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(useRepoStore.getState().error).toMatch(/^CONFLICT: /);
   });
 });
 

@@ -1,7 +1,7 @@
 // The main panel's stash dialog: a message, the include-untracked check box
 // and the failure of the last try. Its state lives in `useStashDialog`, so
 // closing the dialog keeps the typed message for the next opening.
-import { failureShownHere } from "../git/failureShownHere";
+import { takeShownFailure } from "../git/failureShownHere";
 import { Archive, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -38,11 +38,12 @@ export function useStashDialog(stash: StashAction): StashDialogState {
     setError(null);
     try {
       const trimmed = message.trim();
-      await failureShownHere(() => stash(trimmed === "" ? undefined : trimmed, includeUntracked));
+      await stash(trimmed === "" ? undefined : trimmed, includeUntracked);
       setOpen(false);
       setMessage("");
     } catch (failure) {
       setError(errorText(failure, t("localChanges.failedToStash")));
+      takeShownFailure(errorText(failure, ""));
     } finally {
       setStashing(false);
     }

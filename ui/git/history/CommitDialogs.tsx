@@ -1,6 +1,6 @@
 // The dialogs of the history's context menu: cherry-pick, revert, reset,
 // checkout, new branch and new tag at a commit.
-import { failureShownHere } from "../failureShownHere";
+import { takeShownFailure } from "../failureShownHere";
 import { AlertTriangle, Loader2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
@@ -93,13 +93,16 @@ export function CommitDialogs({ dialog, onClose }: { dialog: CommitDialog; onClo
     setBusy(true);
     setError(null);
     try {
-      await failureShownHere(operation);
+      await operation();
       setTyped("");
       onClose();
     } catch (failure) {
       const text = fallback ? errorText(failure, fallback) : failureText(failure);
       if (closeOnConflict && text.includes("CONFLICT")) onClose();
-      else setError(text);
+      else {
+        setError(text);
+        takeShownFailure(errorText(failure, ""));
+      }
     } finally {
       setBusy(false);
     }
