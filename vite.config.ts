@@ -2,10 +2,15 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { fileURLToPath } from "node:url";
+import { generate as generateCommandModule } from "./tools/command_module.mjs";
 import { openSourceNoticesPlugin } from "./tools/open_source_notices.mjs";
 import { testLimit } from "./tools/test_slowness.mjs";
 
 const projectRoot = fileURLToPath(new URL(".", import.meta.url));
+
+// The page's typed command module comes from the back-end's command tables; every build,
+// dev server and test run writes it first.
+generateCommandModule();
 
 export default defineConfig({
   root: "ui",

@@ -3,7 +3,40 @@
 file(GLOB_RECURSE QUORVANE_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/ui/*.ts ${CMAKE_SOURCE_DIR}/ui/*.tsx ${CMAKE_SOURCE_DIR}/ui/*.css
   ${CMAKE_SOURCE_DIR}/ui/*.json ${CMAKE_SOURCE_DIR}/ui/*.html)
+set(QUORVANE_UI_TEST_SOURCES ${QUORVANE_UI_SOURCES})
+list(FILTER QUORVANE_UI_TEST_SOURCES INCLUDE REGEX "\\.test\\.tsx?$")
 list(FILTER QUORVANE_UI_SOURCES EXCLUDE REGEX "/ui/dist/|\\.test\\.tsx?$")
+
+# Both sides of every command, from the back-end's command tables (tools/command_module.mjs).
+find_program(QUORVANE_NODE node REQUIRED)
+file(GLOB QUORVANE_COMMAND_TABLE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/lib/command_table/*.json)
+set(QUORVANE_COMMAND_TABLES "")
+foreach(table ${QUORVANE_COMMAND_TABLE_FILES})
+  get_filename_component(family ${table} NAME_WE)
+  list(APPEND QUORVANE_COMMAND_TABLES ${QUORVANE_GENERATED}/command_table/${family}.cpp)
+endforeach()
+set(QUORVANE_COMMAND_MODULE ${CMAKE_SOURCE_DIR}/ui/commandTable.generated.ts)
+list(FILTER QUORVANE_UI_SOURCES EXCLUDE REGEX "\\.generated\\.ts$")
+add_custom_command(
+  OUTPUT ${QUORVANE_COMMAND_TABLES} ${QUORVANE_COMMAND_MODULE}
+  COMMAND ${QUORVANE_NODE} ${CMAKE_SOURCE_DIR}/tools/command_module.mjs --cpp ${QUORVANE_GENERATED}/command_table
+  DEPENDS ${QUORVANE_COMMAND_TABLE_FILES} ${CMAKE_SOURCE_DIR}/tools/command_module.mjs ${QUORVANE_UI_SOURCES}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  COMMENT "Writing both sides of every command from the command tables"
+  VERBATIM)
+
+# tsc over the whole page: a call whose command, argument keys or types the tables do not
+# have fails the build here.
+set(QUORVANE_TYPECHECK_STAMP ${CMAKE_CURRENT_BINARY_DIR}/page_typecheck.stamp)
+add_custom_command(
+  OUTPUT ${QUORVANE_TYPECHECK_STAMP}
+  COMMAND npx --no-install tsc --noEmit -p . --incremental --tsBuildInfoFile ${CMAKE_CURRENT_BINARY_DIR}/page.tsbuildinfo
+  COMMAND ${CMAKE_COMMAND} -E touch ${QUORVANE_TYPECHECK_STAMP}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  DEPENDS ${QUORVANE_UI_SOURCES} ${QUORVANE_UI_TEST_SOURCES} ${QUORVANE_COMMAND_MODULE} ${CMAKE_SOURCE_DIR}/tsconfig.json
+  COMMENT "Checking the page's types"
+  VERBATIM)
+add_custom_target(quorvane_page_typecheck ALL DEPENDS ${QUORVANE_TYPECHECK_STAMP})
 
 set(QUORVANE_UI_STAMP ${CMAKE_CURRENT_BINARY_DIR}/ui_bundle.stamp)
 add_custom_command(
@@ -11,7 +44,7 @@ add_custom_command(
   COMMAND npx --no-install vite build --logLevel warn
   COMMAND ${CMAKE_COMMAND} -E touch ${QUORVANE_UI_STAMP}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${QUORVANE_UI_SOURCES} ${CMAKE_SOURCE_DIR}/vite.config.ts ${CMAKE_SOURCE_DIR}/package.json
+  DEPENDS ${QUORVANE_UI_SOURCES} ${QUORVANE_COMMAND_MODULE} ${CMAKE_SOURCE_DIR}/vite.config.ts ${CMAKE_SOURCE_DIR}/package.json
   COMMENT "Building the page with Vite"
   VERBATIM)
 

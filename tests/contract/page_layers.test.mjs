@@ -25,6 +25,7 @@ export const compositions = [
   ["ui/settings/dialog/SettingsModal.tsx", "ui/review/RulesSettingsPage", "the review rules page"],
   ["ui/settings/dialog/SettingsModal.tsx", "ui/shell/about/AboutPage", "and the about page"],
   ["ui/ai/AiSettingsPage.tsx", "ui/review/reviewService", "the AI page tests a key and lists models through the review service"],
+  ["ui/lib/commands.ts", "ui/commandTable.generated", "the command module's types come from the back-end's tables, which name each feature's reply types"],
 ];
 
 const specifierPatterns = [

@@ -5,12 +5,12 @@ import { AlertTriangle, Check, ChevronRight, Eye, EyeOff, KeyRound, Loader2, Ref
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
-import { invoke } from "../lib/invoke";
 import { openUrl } from "../lib/plugins";
 import { reviewService } from "../review/reviewService";
 import { keychainHolds, useKeychainCopies } from "../settings/keychainCopies";
 import { useSettingsStore } from "../settings/settingsStore";
 import { deleteApiKey, resolveApiKey, setApiKey } from "./apiKeys";
+import { claudeCliService } from "./claudeCliService";
 import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, type ModelInfo } from "./modelCatalogue";
 import { CustomProvidersSection } from "./CustomProvidersSection";
 import { ProviderIcon } from "./ProviderIcon";
@@ -321,7 +321,7 @@ export function ModelSelector({ activeId }: { activeId: string }) {
     setFetching(true);
     setFailure(null);
     try {
-      const list = activeId === "claude-cli" ? await invoke<ModelInfo[]>("list_claude_models") : await reviewService.fetchModels(key);
+      const list = activeId === "claude-cli" ? ((await claudeCliService.listModels()) as ModelInfo[]) : await reviewService.fetchModels(key);
       useSettingsStore.getState().setFetchedModels(key, list as never);
       const visible = visibleModels(key, list) ?? [];
       if (selected !== CUSTOM_MODEL_MARKER && visible.length > 0 && !visible.some((m) => m.id === selected)) {

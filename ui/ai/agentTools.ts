@@ -1,6 +1,6 @@
 // The three read-only repository tools the review agent may call, and how a
 // call reaches the back-end.
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 import { redactFoundSecrets } from "../secrets/secretScanner";
 import { secretsOfWholeFiles, type FileReader } from "./toolResultSecrets";
 import { workingTreeSecretValues } from "./workingTreeSecrets";
@@ -74,7 +74,7 @@ function failureText(failure: unknown): string {
 }
 
 const readPage: (repoPath: string) => FileReader = (repoPath) => (filePath, offset) =>
-  invoke<string>("repo_read_file", { repoPath, filePath, offset, limit: null });
+  command("repo_read_file", { repoPath, filePath, offset, limit: null });
 
 /**
  * Runs one tool call and returns the text for the model; never fails. The
@@ -92,16 +92,16 @@ export async function executeAgentTool(
   let result: string;
   try {
     if (name === "read_file") {
-      result = await invoke<string>("repo_read_file", {
+      result = await command("repo_read_file", {
         repoPath,
         filePath: text(args.path),
         offset: lineArgument(args.offset),
         limit: lineArgument(args.limit),
       });
     } else if (name === "grep_repo") {
-      result = await invoke<string>("repo_grep", { repoPath, pattern: text(args.pattern), fileGlob: nonBlank(args.file_glob) });
+      result = await command("repo_grep", { repoPath, pattern: text(args.pattern), fileGlob: nonBlank(args.file_glob) });
     } else if (name === "list_files") {
-      result = await invoke<string>("repo_list_files", { repoPath, filter: nonBlank(args.filter) });
+      result = await command("repo_list_files", { repoPath, filter: nonBlank(args.filter) });
     } else {
       return `Error: unknown tool "${name}"`;
     }

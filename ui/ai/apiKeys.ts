@@ -1,6 +1,6 @@
 // The page's side of the credential store: wrappers of the key commands and
 // the lookup of a provider's key when a request needs it.
-import { invoke } from "../lib/invoke";
+import { command, type CommandArgs } from "../lib/commands";
 import { forgetKeyInKeychain, noteKeyInKeychain } from "../settings/keychainCopies";
 import { useSettingsStore } from "../settings/settingsStore";
 import { DEFAULT_PROVIDER_HOSTS, providerHost, type BuiltInProviderKey } from "./providerHosts";
@@ -33,20 +33,20 @@ export function keyHost(provider: string): string | undefined {
 
 /** Stores a key for `host`; once the store has it (read back equal), the settings file no longer keeps it. */
 export async function setApiKey(provider: string, key: string, host: string | undefined = keyHost(provider)): Promise<null> {
-  const args: Record<string, unknown> = { provider, key };
+  const args: CommandArgs<"set_api_key"> = { provider, key };
   const origin = originOf(host);
   if (origin) args.host = origin;
-  await invoke<null>("set_api_key", args);
+  await command("set_api_key", args);
   noteKeyInKeychain(provider, key);
   return null;
 }
 export async function getApiKey(provider: string): Promise<string | null> {
-  const key = (await invoke<string | null>("get_api_key", { provider })) ?? null;
+  const key = (await command("get_api_key", { provider })) ?? null;
   if (key) noteKeyInKeychain(provider, key);
   return key;
 }
 export async function deleteApiKey(provider: string): Promise<null> {
-  await invoke<null>("delete_api_key", { provider });
+  await command("delete_api_key", { provider });
   forgetKeyInKeychain(provider);
   return null;
 }

@@ -1,15 +1,12 @@
 // The page's road to the Claude Code commands, and the sorting of their
 // failures into a code with a short message and a hint.
 import { Channel } from "../lib/channel";
-import { invoke } from "../lib/invoke";
+import { command, type CommandArgs } from "../lib/commands";
 import type {
   AgenticReviewOptions,
   AgenticReviewResult,
   ClaudeAuthStatus,
-  ClaudeCliStatus,
-  ClaudeModelInfo,
   ClaudeSendOptions,
-  ClaudeSendResult,
 } from "./claudeCliTypes";
 
 export type ClaudeCliErrorCode = "NOT_INSTALLED" | "NOT_AUTHENTICATED" | "RATE_LIMITED" | "TIMEOUT" | "NETWORK" | "UNKNOWN";
@@ -63,13 +60,13 @@ export function mapClaudeCliError(error: unknown): ClaudeCliError {
 type StreamMessage = { event?: string; data?: Record<string, unknown> };
 
 export const claudeCliService = {
-  checkCli: () => invoke<ClaudeCliStatus>("check_claude_cli"),
-  checkAuthStatus: () => invoke<ClaudeAuthStatus>("check_claude_auth_status"),
-  listModels: () => invoke<ClaudeModelInfo[]>("list_claude_models"),
+  checkCli: () => command("check_claude_cli"),
+  checkAuthStatus: () => command("check_claude_auth_status"),
+  listModels: () => command("list_claude_models"),
 
   async verifyAuth(): Promise<ClaudeAuthStatus> {
     try {
-      await invoke<ClaudeSendResult>("send_to_claude", {
+      await command("send_to_claude", {
         options: { prompt: "Reply with exactly: OK", timeoutMs: 30000, outputFormat: "text" },
       });
       return { authenticated: true, verified: true, error: null };
@@ -85,7 +82,7 @@ export const claudeCliService = {
 
   /** With a `requestId`, `cancelRequest` of that id ends the program. */
   send: (options: ClaudeSendOptions, requestId?: string) =>
-    invoke<ClaudeSendResult>("send_to_claude", requestId === undefined ? { options } : { options, requestId }),
+    command("send_to_claude", requestId === undefined ? { options } : { options, requestId }),
 
   runAgenticReview(
     options: AgenticReviewOptions,
@@ -97,13 +94,13 @@ export const claudeCliService = {
         onActivity(String(message.data?.tool ?? ""), String(message.data?.detail ?? ""));
       }
     });
-    const args: Record<string, unknown> = { options, onEvent };
+    const args: CommandArgs<"run_agentic_review"> = { options, onEvent };
     if (requestId !== undefined) args.requestId = requestId;
-    return invoke<AgenticReviewResult>("run_agentic_review", args);
+    return command("run_agentic_review", args);
   },
 
   /** Ends the program of a running agentic review or one-shot request (with everything it started). */
-  cancelRequest: (requestId: string) => invoke<null>("cancel_claude_request", { requestId }),
+  cancelRequest: (requestId: string) => command("cancel_claude_request", { requestId }),
 
   sendStreaming(
     options: ClaudeSendOptions,
@@ -117,14 +114,14 @@ export const claudeCliService = {
       else if (message?.event === "done") onDone?.();
       else if (message?.event === "error") onError?.(String(message.data?.message ?? ""));
     });
-    const args: Record<string, unknown> = { options, onEvent };
+    const args: CommandArgs<"send_to_claude_streaming"> = { options, onEvent };
     if (requestId !== undefined) args.requestId = requestId;
-    return invoke<null>("send_to_claude_streaming", args);
+    return command("send_to_claude_streaming", args);
   },
 
   /** Ends a running stream's program; the stream's call then settles with null. */
-  cancelStreaming: (requestId: string) => invoke<null>("cancel_claude_stream", { requestId }),
+  cancelStreaming: (requestId: string) => command("cancel_claude_stream", { requestId }),
 
-  openAuth: () => invoke<null>("open_claude_auth"),
+  openAuth: () => command("open_claude_auth"),
   mapError: mapClaudeCliError,
 };

@@ -3,7 +3,7 @@
 // key to base address (a gateway, a proxy, or a local fake in tests). An
 // address that is not https, or plain http beyond this machine and the
 // private networks, is ignored, so a key never crosses the internet in the clear.
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 import { noteUnreadableFile } from "../settings/loadNotices";
 import { isPlainHttpAllowed } from "./addressPolicy";
 import { DEFAULT_PROVIDER_HOSTS, setProviderHost, type BuiltInProviderKey } from "./providerHosts";
@@ -42,7 +42,7 @@ function usableBase(value: unknown): string | null {
 export async function loadProviderHosts(): Promise<BuiltInProviderKey[]> {
   let parsed: unknown;
   try {
-    const text = await invoke<string | null>("read_settings_file", { storeName: PROVIDER_HOSTS_FILE });
+    const text = await command("read_settings_file", { storeName: PROVIDER_HOSTS_FILE });
     if (!text) return [];
     parsed = JSON.parse(text);
   } catch (failure) {

@@ -1,7 +1,7 @@
 // Every provider request goes through the back-end's HTTP transport instead of
 // the web view's fetch, so no cross-origin policy can refuse it. Each request
 // has an id, so a time-out or the user's cancel can stop it on the back-end.
-import { invoke } from "../lib/invoke";
+import { command, type CommandArgs } from "../lib/commands";
 
 export type HttpMethod = "GET" | "POST" | "PUT";
 
@@ -57,7 +57,7 @@ export function isNetworkFailure(failure: unknown): boolean {
 export async function providerRequest(request: ProviderHttpRequest): Promise<ProviderHttpReply> {
   if (request.signal?.aborted) throw new Error(TRANSPORT_CANCELLED);
   const requestId = newRequestId();
-  const args: Record<string, unknown> = {
+  const args: CommandArgs<"provider_http_request"> = {
     url: request.url,
     method: request.method,
     headers: request.headers ?? {},
@@ -69,7 +69,7 @@ export async function providerRequest(request: ProviderHttpRequest): Promise<Pro
   request.signal?.addEventListener("abort", onAbort, { once: true });
   active.add(requestId);
   try {
-    return await invoke<ProviderHttpReply>("provider_http_request", args);
+    return await command("provider_http_request", args);
   } catch (failure) {
     throw new Error(transportFailureText(failure));
   } finally {
@@ -80,7 +80,7 @@ export async function providerRequest(request: ProviderHttpRequest): Promise<Pro
 
 export async function cancelProviderRequest(requestId: string): Promise<void> {
   try {
-    await invoke("cancel_provider_http_request", { requestId });
+    await command("cancel_provider_http_request", { requestId });
   } catch {
     // The request has already ended.
   }

@@ -1,43 +1,13 @@
 // The page's only road to the back-end's git commands: a folder picker and one
-// wrapper per command. Each fixes the command name and its argument keys,
-// leaves out arguments given as undefined (so the command's default applies)
-// and returns the reply unchanged; a failure rejects with the command's message.
+// wrapper per command, typed by the command module (../lib/commands). Each fixes
+// the command name and its argument keys, leaves out arguments given as undefined
+// (so the command's default applies) and returns the reply unchanged; a failure
+// rejects with the command's message.
 import type { Channel } from "../lib/channel";
-import { invoke } from "../lib/invoke";
-import { invokeInParts, invokeJsonText } from "../lib/invokeInParts";
+import { command, commandInParts, commandJsonText, type CommandArgs, type CommandArguments, type CommandName, type CommandReply } from "../lib/commands";
 import { openDialog } from "../lib/plugins";
 import type { ConflictSide } from "./repoTypes";
-import type {
-  AheadBehind,
-  Branch,
-  BranchHeads,
-  BranchTracking,
-  Commit,
-  CommitFile,
-  CommitsOnlyOnHead,
-  DiffLinesPart,
-  DiffResult,
-  FileDiff,
-  FileDiffHead,
-  LocalFileDiffHead,
-  FileWithChanges,
-  FileWithChangesHead,
-  HeadMessage,
-  ChangedLine,
-  HunkOutcome,
-  InTheWay,
-  GraphCommit,
-  LfsLock,
-  Remotes,
-  LfsStatus,
-  QuorvaneConfig,
-  RepoInfo,
-  RepoState,
-  StashEntry,
-  Submodule,
-  Tag,
-  WorkingDirStatus,
-} from "./types";
+import type { QuorvaneConfig } from "./types";
 
 /**
  * How a reply travels: whole; in parts, for the diffs of whole changes, which
@@ -46,14 +16,22 @@ import type {
  */
 type Delivery = "whole" | "parts" | "text";
 
-function call<T>(command: string, args: Record<string, unknown>, delivery: Delivery = "whole"): Promise<T> {
+function withoutUndefined<N extends CommandName>(args: CommandArgs<N>): CommandArgs<N> {
   const sent: Record<string, unknown> = {};
   for (const [key, value] of Object.entries(args)) {
     if (value !== undefined) sent[key] = value;
   }
-  if (delivery === "parts") return invokeInParts<T>(command, sent);
-  if (delivery === "text") return invokeJsonText(command, sent) as Promise<T>;
-  return invoke<T>(command, sent);
+  return sent as CommandArgs<N>;
+}
+
+function call<N extends CommandName>(name: N, args: CommandArgs<N>): Promise<CommandReply<N>>;
+function call<N extends CommandName>(name: N, args: CommandArgs<N>, delivery: "parts"): Promise<CommandReply<N>>;
+function call<N extends CommandName>(name: N, args: CommandArgs<N>, delivery: "text"): Promise<string>;
+function call<N extends CommandName>(name: N, args: CommandArgs<N>, delivery: Delivery = "whole"): Promise<unknown> {
+  const sent = withoutUndefined(args);
+  if (delivery === "parts") return commandInParts(name, sent);
+  if (delivery === "text") return commandJsonText(name, sent);
+  return command(name, ...([sent] as CommandArguments<N>));
 }
 
 /** The native folder dialog; the chosen folder, or undefined when the user cancels. */
@@ -64,91 +42,91 @@ export async function pickRepositoryFolder(): Promise<string | undefined> {
 }
 
 // Repository, history and diffs.
-export const apiOpenRepository = (path: string) => call<RepoInfo>("open_repository", { path });
+export const apiOpenRepository = (path: string) => call("open_repository", { path });
 /** What stands at a folder that could not be opened as a repository. */
 export type RepositoryFolderState = "missing" | "notFolder" | "notRepository" | "repository";
-export const apiRepositoryFolderState = (path: string) => call<RepositoryFolderState>("repository_folder_state", { path });
-export const apiGetRepoInfo = (path: string) => call<RepoInfo>("get_repo_info", { path });
-export const apiGetRepoState = (path: string) => call<RepoState>("get_repo_state", { path });
+export const apiRepositoryFolderState = (path: string) => call("repository_folder_state", { path });
+export const apiGetRepoInfo = (path: string) => call("get_repo_info", { path });
+export const apiGetRepoState = (path: string) => call("get_repo_state", { path });
 /** A page of commits of every reference, newest first; `branch` does not narrow it. */
 export const apiGetCommits = (path: string, branch?: string, limit?: number, skip?: number) =>
-  call<Commit[]>("get_commits", { path, branch, limit, skip });
+  call("get_commits", { path, branch, limit, skip });
 /** The first element of the reply is the page of commits; the second is always empty. */
 export const apiGetCommitsForGraph = (path: string, limit?: number, skip?: number) =>
-  call<[GraphCommit[], unknown[]]>("get_commits_for_graph", { path, limit, skip });
+  call("get_commits_for_graph", { path, limit, skip });
 /** The commit ids of the page `apiGetCommitsForGraph` gives for the same limit and skip. */
 export const apiGetHistoryIds = (path: string, limit: number, skip: number) =>
-  call<string[]>("get_history_ids", { path, limit, skip });
-export const apiGetBranchHeads = (path: string) => call<BranchHeads>("get_branch_heads", { path });
-export const apiGetWorkingDirStatus = (path: string) => call<WorkingDirStatus>("get_working_dir_status", { path });
+  call("get_history_ids", { path, limit, skip });
+export const apiGetBranchHeads = (path: string) => call("get_branch_heads", { path });
+export const apiGetWorkingDirStatus = (path: string) => call("get_working_dir_status", { path });
 export const apiGetCommitFiles = (path: string, commit: string) =>
-  call<CommitFile[]>("get_commit_files", { path, commit });
+  call("get_commit_files", { path, commit });
 export const apiGetFileDiff = (path: string, commit: string, filePath: string, isMerge?: boolean) =>
-  call<FileDiff>("get_file_diff", { path, commit, filePath, isMerge });
+  call("get_file_diff", { path, commit, filePath, isMerge });
 /** A file's diff with its first `lineLimit` lines and where the rest is kept, for diffs too long for one reply. */
 export const apiGetFileDiffHead = (path: string, commit: string, filePath: string, isMerge?: boolean, lineLimit?: number) =>
-  call<FileDiffHead>("get_file_diff_head", { path, commit, filePath, isMerge, lineLimit });
+  call("get_file_diff_head", { path, commit, filePath, isMerge, lineLimit });
 /** The `limit` lines after the first `skip` of a diff kept under `token`. */
 export const apiGetFileDiffLines = (token: string, skip: number, limit: number) =>
-  call<DiffLinesPart>("get_file_diff_lines", { token, skip, limit });
+  call("get_file_diff_lines", { token, skip, limit });
 export const apiGetDiff = (path: string, commit?: string, isMerge?: boolean) =>
-  call<DiffResult>("get_diff", { path, commit, isMerge });
+  call("get_diff", { path, commit, isMerge });
 /** A commit's diff as the reply's JSON text (a `DiffResult`), for a whole commit read off the main thread. */
 export const apiGetDiffJsonText = (path: string, commit?: string, isMerge?: boolean) =>
-  call<string>("get_diff", { path, commit, isMerge }, "text");
+  call("get_diff", { path, commit, isMerge }, "text");
 export const apiGetLocalFileDiff = (path: string, filePath: string, staged: boolean) =>
-  call<DiffResult>("get_local_file_diff", { path, filePath, staged });
+  call("get_local_file_diff", { path, filePath, staged });
 
 export const apiGetLocalFileDiffHead = (path: string, filePath: string, staged: boolean, lineLimit?: number) =>
-  call<LocalFileDiffHead>("get_local_file_diff_head", { path, filePath, staged, lineLimit });
+  call("get_local_file_diff_head", { path, filePath, staged, lineLimit });
 /** The file's staged or unstaged diff as git prints it. */
 export const apiGetFilePatch = (path: string, filePath: string, staged: boolean) =>
-  call<string>("get_file_patch", { path, filePath, staged });
+  call("get_file_patch", { path, filePath, staged });
 export const apiGetFileWithChanges = (path: string, filePath: string, staged: boolean) =>
-  call<FileWithChanges>("get_file_with_changes", { path, filePath, staged });
+  call("get_file_with_changes", { path, filePath, staged });
 
 export const apiGetFileWithChangesHead = (path: string, filePath: string, staged: boolean, lineLimit?: number) =>
-  call<FileWithChangesHead>("get_file_with_changes_head", { path, filePath, staged, lineLimit });
+  call("get_file_with_changes_head", { path, filePath, staged, lineLimit });
 
 export const apiGetFileWithChangesLines = (token: string, skip: number, limit: number) =>
-  call<ChangedLine[]>("get_file_with_changes_lines", { token, skip, limit });
-export const apiGetStagedDiffRaw = (path: string) => call<string>("get_staged_diff_raw", { path }, "parts");
+  call("get_file_with_changes_lines", { token, skip, limit });
+export const apiGetStagedDiffRaw = (path: string) => call("get_staged_diff_raw", { path }, "parts");
 /** `scope`: "unstaged", "staged", or anything else for all local changes. */
 export const apiGetLocalChangesDiff = (path: string, scope: string) =>
-  call<string>("get_local_changes_diff", { path, scope }, "parts");
+  call("get_local_changes_diff", { path, scope }, "parts");
 export const apiGetDiffRange = (path: string, fromRef: string, toRef: string) =>
-  call<string>("get_diff_range", { path, fromRef, toRef }, "parts");
+  call("get_diff_range", { path, fromRef, toRef }, "parts");
 export const apiGetBranchDiff = (path: string, branch: string, base: string) =>
-  call<string>("get_branch_diff", { path, branch, base }, "parts");
+  call("get_branch_diff", { path, branch, base }, "parts");
 /** A file's bytes as base64, from the working tree when `rev` is absent. */
 export const apiReadFileBase64 = (repoPath: string, filePath: string, rev?: string) =>
-  call<string>("read_file_base64", { repoPath, filePath, rev });
+  call("read_file_base64", { repoPath, filePath, rev });
 
 // Branches.
-export const apiGetBranches = (path: string) => call<Branch[]>("get_branches", { path });
+export const apiGetBranches = (path: string) => call("get_branches", { path });
 export const apiCheckoutBranch = (path: string, branchName: string) =>
-  call<null>("checkout_branch", { path, branchName });
-export const apiCreateBranch = (path: string, branchName: string, fromBranch?: string, checkout?: boolean) =>
-  call<Branch>("create_branch", { path, branchName, fromBranch, checkout });
+  call("checkout_branch", { path, branchName });
+export const apiCreateBranch = (path: string, branchName: string, fromBranch: string | undefined, checkout: boolean) =>
+  call("create_branch", { path, branchName, fromBranch, checkout });
 /** Resolves to the commit the branch pointed at. */
-export const apiDeleteBranch = (path: string, branchName: string, force?: boolean) =>
-  call<string>("delete_branch", { path, branchName, force });
+export const apiDeleteBranch = (path: string, branchName: string, force: boolean) =>
+  call("delete_branch", { path, branchName, force });
 /** What leaving the detached HEAD would leave on no branch (nothing when HEAD is on a branch). */
 /** `target`: the commit HEAD moves to, whose own history is not lost. */
 export const apiListCommitsOnlyOnHead = (path: string, target?: string) =>
-  call<CommitsOnlyOnHead>("list_commits_only_on_head", { path, target });
+  call("list_commits_only_on_head", { path, target });
 export const apiDeleteRemoteBranch = (path: string, remote: string, branch: string, network: NetworkOptions = {}) =>
-  call<string>("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call("delete_remote_branch", { path, remote, branch, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 /** Pushes `commit` back to the branch name on the remote; refused when that name exists there again. */
 export const apiRestoreRemoteBranch = (path: string, remote: string, branch: string, commit: string, network: NetworkOptions = {}) =>
-  call<null>("restore_remote_branch", { path, remote, branch, commit, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
-export const apiGetSubmodules = (path: string) => call<Submodule[]>("get_submodules", { path });
+  call("restore_remote_branch", { path, remote, branch, commit, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+export const apiGetSubmodules = (path: string) => call("get_submodules", { path });
 
 // Working tree.
-export const apiStageFile = (path: string, filePath: string) => call<null>("stage_file", { path, filePath });
+export const apiStageFile = (path: string, filePath: string) => call("stage_file", { path, filePath });
 /** Settles a conflicted file with one side's version whole (a side that deleted it deletes it) and stages it. */
 export const apiTakeConflictSide = (path: string, filePath: string, side: ConflictSide) =>
-  call<null>("take_conflict_side", { path, filePath, side });
+  call("take_conflict_side", { path, filePath, side });
 /**
  * What staging a conflicted file as it stands would put into the merge unasked: git's conflict
  * markers, mine alone (git left mine whole and theirs would be dropped), git's text merge of two
@@ -156,30 +134,30 @@ export const apiTakeConflictSide = (path: string, filePath: string, side: Confli
  */
 export type MarkResolvedQuestion = "none" | "markers" | "mine_only" | "lfs_pointers";
 export const apiMarkResolvedQuestion = (path: string, filePath: string) =>
-  call<MarkResolvedQuestion>("mark_resolved_question", { path, filePath });
-export const apiUnstageFile = (path: string, filePath: string) => call<null>("unstage_file", { path, filePath });
-export const apiStageAll = (path: string) => call<null>("stage_all", { path });
-export const apiUnstageAll = (path: string) => call<null>("unstage_all", { path });
+  call("mark_resolved_question", { path, filePath });
+export const apiUnstageFile = (path: string, filePath: string) => call("unstage_file", { path, filePath });
+export const apiStageAll = (path: string) => call("stage_all", { path });
+export const apiUnstageAll = (path: string) => call("unstage_all", { path });
 export const apiDiscardFileChanges = (path: string, filePath: string) =>
-  call<null>("discard_file_changes", { path, filePath });
-export const apiDiscardAllChanges = (path: string) => call<null>("discard_all_changes", { path });
+  call("discard_file_changes", { path, filePath });
+export const apiDiscardAllChanges = (path: string) => call("discard_all_changes", { path });
 /** The untracked files a discard of the file (everything when left out) keeps, because restoring would delete them. */
 export const apiListUntrackedInTheWay = (path: string, filePath?: string) =>
-  call<InTheWay[]>("list_untracked_in_the_way", { path, filePath });
+  call("list_untracked_in_the_way", { path, filePath });
 export const apiListHardResetWouldDelete = (path: string, commitHash: string) =>
-  call<InTheWay[]>("list_hard_reset_would_delete", { path, commitHash });
+  call("list_hard_reset_would_delete", { path, commitHash });
 /** A hunk action runs only while the file's hunk holds the header and lines (see shownHunkLines) the user saw. */
 export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call<HunkOutcome>("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+  call("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call<HunkOutcome>("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+  call("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call<HunkOutcome>("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
-export const apiCreateCommit = (path: string, message: string) => call<Commit>("create_commit", { path, message });
+  call("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+export const apiCreateCommit = (path: string, message: string) => call("create_commit", { path, message });
 /** Refused while HEAD is not `expectedHead`, the commit whose message was loaded. */
 export const apiAmendCommit = (path: string, message: string, expectedHead?: string) =>
-  call<Commit>("amend_commit", { path, message, expectedHead });
-export const apiGetHeadCommitMessage = (path: string) => call<HeadMessage>("get_head_commit_message", { path });
+  call("amend_commit", { path, message, expectedHead });
+export const apiGetHeadCommitMessage = (path: string) => call("get_head_commit_message", { path });
 
 // Remotes.
 /**
@@ -195,7 +173,7 @@ export interface NetworkOptions {
 /** "merge" or "rebase" decides how this pull joins diverged branches. */
 export type PullMode = "merge" | "rebase";
 export const apiGitFetch = (path: string, remote?: string, network: NetworkOptions = {}) =>
-  call<null>("git_fetch", {
+  call("git_fetch", {
     path,
     remote,
     onProgress: network.onProgress,
@@ -203,7 +181,7 @@ export const apiGitFetch = (path: string, remote?: string, network: NetworkOptio
     silenceSeconds: network.silenceSeconds,
   });
 export const apiGitPull = (path: string, remote?: string, branch?: string, network: NetworkOptions = {}, mode?: PullMode) =>
-  call<null>("git_pull", {
+  call("git_pull", {
     path,
     remote,
     branch,
@@ -213,7 +191,7 @@ export const apiGitPull = (path: string, remote?: string, branch?: string, netwo
     mode,
   });
 export const apiGitPush = (path: string, remote?: string, branch?: string, network: NetworkOptions = {}) =>
-  call<null>("git_push", {
+  call("git_push", {
     path,
     remote,
     branch,
@@ -222,84 +200,84 @@ export const apiGitPush = (path: string, remote?: string, branch?: string, netwo
     silenceSeconds: network.silenceSeconds,
   });
 /** Ends the network command started with that id, git and everything it started. */
-export const apiCancelGitOperation = (operationId: string) => call<null>("cancel_git_operation", { operationId });
-export const apiGetRemoteUrl = (path: string, remote?: string) => call<string>("get_remote_url", { path, remote });
+export const apiCancelGitOperation = (operationId: string) => call("cancel_git_operation", { operationId });
+export const apiGetRemoteUrl = (path: string, remote?: string) => call("get_remote_url", { path, remote });
 export const apiGetDefaultBranch = (path: string, remote?: string) =>
-  call<string | null>("get_default_branch", { path, remote });
+  call("get_default_branch", { path, remote });
 
 // Stashes.
-export const apiStashChanges = (path: string, message?: string, includeUntracked?: boolean) =>
-  call<null>("stash_changes", { path, message, includeUntracked });
-export const apiListStashes = (path: string) => call<StashEntry[]>("list_stashes", { path });
+export const apiStashChanges = (path: string, message: string | undefined, includeUntracked: boolean) =>
+  call("stash_changes", { path, message, includeUntracked });
+export const apiListStashes = (path: string) => call("list_stashes", { path });
 /** With `expectedHash` the command refuses an entry that is no longer the one listed. */
 export const apiPopStash = (path: string, index: number, expectedHash?: string) =>
-  call<null>("pop_stash", { path, index, expectedHash });
+  call("pop_stash", { path, index, expectedHash });
 export const apiApplyStash = (path: string, index: number, expectedHash?: string) =>
-  call<null>("apply_stash", { path, index, expectedHash });
+  call("apply_stash", { path, index, expectedHash });
 /** Resolves to the dropped entry's commit, which apiStoreStash puts back. */
 export const apiDropStash = (path: string, index: number, expectedHash?: string) =>
-  call<string>("drop_stash", { path, index, expectedHash });
-export const apiStoreStash = (path: string, commit: string) => call<null>("store_stash", { path, commit });
-export const apiGetStashDiff = (path: string, index: number) => call<DiffResult>("get_stash_diff", { path, index });
+  call("drop_stash", { path, index, expectedHash });
+export const apiStoreStash = (path: string, commit: string) => call("store_stash", { path, commit });
+export const apiGetStashDiff = (path: string, index: number) => call("get_stash_diff", { path, index });
 
 // Branch tracking, merge, rebase, cherry-pick, revert, reset.
-export const apiGetBranchTracking = (path: string) => call<BranchTracking[]>("get_branch_tracking", { path });
-export const apiGetAheadBehind = (path: string) => call<AheadBehind>("get_ahead_behind", { path });
-export const apiListRemotes = (path: string) => call<Remotes>("list_remotes", { path });
-export const apiMergeBranch = (path: string, branchName: string) => call<null>("merge_branch", { path, branchName });
+export const apiGetBranchTracking = (path: string) => call("get_branch_tracking", { path });
+export const apiGetAheadBehind = (path: string) => call("get_ahead_behind", { path });
+export const apiListRemotes = (path: string) => call("list_remotes", { path });
+export const apiMergeBranch = (path: string, branchName: string) => call("merge_branch", { path, branchName });
 /** The resolutions made and staged by hand that aborting the merge would throw away. */
-export const apiListMergeAbortWouldDrop = (path: string) => call<string[]>("list_merge_abort_would_drop", { path });
+export const apiListMergeAbortWouldDrop = (path: string) => call("list_merge_abort_would_drop", { path });
 /** `dropping`: the resolutions the user was told of; the abort is refused when it would throw away another. */
-export const apiAbortMerge = (path: string, dropping?: string[]) => call<null>("abort_merge", { path, dropping });
+export const apiAbortMerge = (path: string, dropping?: string[]) => call("abort_merge", { path, dropping });
 export const apiRenameBranch = (path: string, oldName: string, newName: string) =>
-  call<null>("rename_branch", { path, oldName, newName });
+  call("rename_branch", { path, oldName, newName });
 export const apiRebaseBranch = (path: string, ontoBranch: string) =>
-  call<null>("rebase_branch", { path, ontoBranch });
-export const apiAbortRebase = (path: string) => call<null>("abort_rebase", { path });
-export const apiContinueRebase = (path: string) => call<null>("continue_rebase", { path });
-export const apiAbortAm = (path: string) => call<null>("abort_am", { path });
-export const apiContinueAm = (path: string) => call<null>("continue_am", { path });
+  call("rebase_branch", { path, ontoBranch });
+export const apiAbortRebase = (path: string) => call("abort_rebase", { path });
+export const apiContinueRebase = (path: string) => call("continue_rebase", { path });
+export const apiAbortAm = (path: string) => call("abort_am", { path });
+export const apiContinueAm = (path: string) => call("continue_am", { path });
 /** `mainline`: 1 for a merge commit, left out otherwise. */
 export const apiCherryPick = (path: string, commitHash: string, mainline?: number) =>
-  call<null>("cherry_pick", { path, commitHash, mainline });
-export const apiAbortCherryPick = (path: string) => call<null>("abort_cherry_pick", { path });
-export const apiContinueCherryPick = (path: string) => call<null>("continue_cherry_pick", { path });
+  call("cherry_pick", { path, commitHash, mainline });
+export const apiAbortCherryPick = (path: string) => call("abort_cherry_pick", { path });
+export const apiContinueCherryPick = (path: string) => call("continue_cherry_pick", { path });
 export const apiRevertCommit = (path: string, commitHash: string, mainline?: number) =>
-  call<null>("revert_commit", { path, commitHash, mainline });
-export const apiAbortRevert = (path: string) => call<null>("abort_revert", { path });
+  call("revert_commit", { path, commitHash, mainline });
+export const apiAbortRevert = (path: string) => call("abort_revert", { path });
 /** `mode`: "soft", "mixed" or "hard". */
 /** Resolves to the commit HEAD was on before; "keep" undoes a hard reset without writing over local changes. */
 export const apiResetToCommit = (path: string, commitHash: string, mode: string) =>
-  call<string>("reset_to_commit", { path, commitHash, mode });
+  call("reset_to_commit", { path, commitHash, mode });
 export const apiCheckoutCommit = (path: string, commitHash: string) =>
-  call<null>("checkout_commit", { path, commitHash });
+  call("checkout_commit", { path, commitHash });
 
 // Tags.
-export const apiListTags = (path: string) => call<Tag[]>("list_tags", { path });
+export const apiListTags = (path: string) => call("list_tags", { path });
 /** Without `message` the tag is lightweight; without `commitHash` it points at HEAD. */
 export const apiCreateTag = (path: string, tagName: string, commitHash?: string, message?: string) =>
-  call<null>("create_tag", { path, tagName, commitHash, message });
+  call("create_tag", { path, tagName, commitHash, message });
 /** Resolves to the object the tag named, which apiRestoreTag puts back. */
 export const apiDeleteTag = (path: string, tagName: string, deleteRemote = false, network: NetworkOptions = {}) =>
-  call<string>("delete_tag", { path, tagName, deleteRemote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call("delete_tag", { path, tagName, deleteRemote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 /** The tag again at `object`; refused when a tag of that name exists by now. */
-export const apiRestoreTag = (path: string, tagName: string, object: string) => call<null>("restore_tag", { path, tagName, object });
+export const apiRestoreTag = (path: string, tagName: string, object: string) => call("restore_tag", { path, tagName, object });
 export const apiPushTag = (path: string, tagName: string, remote?: string, network: NetworkOptions = {}) =>
-  call<null>("push_tag", { path, tagName, remote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call("push_tag", { path, tagName, remote, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 
 // Git LFS.
-export const apiLfsStatus = (path: string) => call<LfsStatus>("lfs_status", { path });
+export const apiLfsStatus = (path: string) => call("lfs_status", { path });
 export const apiLfsLocks = (path: string, network: NetworkOptions = {}) =>
-  call<LfsLock[]>("lfs_locks", { path, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call("lfs_locks", { path, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiLfsLock = (path: string, filePath: string, network: NetworkOptions = {}) =>
-  call<null>("lfs_lock", { path, filePath, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call("lfs_lock", { path, filePath, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 export const apiLfsUnlock = (path: string, filePath: string, force = false, network: NetworkOptions = {}) =>
-  call<null>("lfs_unlock", { path, filePath, force, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
-export const apiLfsTrackPatterns = (path: string) => call<string[]>("lfs_track_patterns", { path });
-export const apiLfsTrack = (path: string, pattern: string) => call<null>("lfs_track", { path, pattern });
-export const apiLfsUntrack = (path: string, pattern: string) => call<null>("lfs_untrack", { path, pattern });
+  call("lfs_unlock", { path, filePath, force, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+export const apiLfsTrackPatterns = (path: string) => call("lfs_track_patterns", { path });
+export const apiLfsTrack = (path: string, pattern: string) => call("lfs_track", { path, pattern });
+export const apiLfsUntrack = (path: string, pattern: string) => call("lfs_untrack", { path, pattern });
 export const apiLfsPull = (path: string, network: NetworkOptions = {}) =>
-  call<null>("lfs_pull", {
+  call("lfs_pull", {
     path,
     onProgress: network.onProgress,
     operationId: network.operationId,
@@ -308,18 +286,18 @@ export const apiLfsPull = (path: string, network: NetworkOptions = {}) =>
 
 // Ignore rules, single-file stash, untracked files.
 export const apiAddToGitignore = (path: string, pattern: string) =>
-  call<null>("add_to_gitignore", { path, pattern });
-export const apiStashFile = (path: string, filePath: string) => call<null>("stash_file", { path, filePath });
+  call("add_to_gitignore", { path, pattern });
+export const apiStashFile = (path: string, filePath: string) => call("stash_file", { path, filePath });
 export const apiDeleteUntrackedFiles = (path: string, filePaths: string[]) =>
-  call<null>("delete_untracked_files", { path, filePaths });
+  call("delete_untracked_files", { path, filePaths });
 
 // Submodules (the repository key of these two commands is `repoPath`).
 export const apiInitSubmodule = (repoPath: string, submodulePath?: string) =>
-  call<null>("init_submodule", { repoPath, submodulePath });
+  call("init_submodule", { repoPath, submodulePath });
 export const apiUpdateSubmodule = (repoPath: string, submodulePath: string, init: boolean, network: NetworkOptions = {}) =>
-  call<null>("update_submodule", { repoPath, submodulePath, init, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
+  call("update_submodule", { repoPath, submodulePath, init, onProgress: network.onProgress, operationId: network.operationId, silenceSeconds: network.silenceSeconds });
 
 // The per-repository review configuration.
-export const readRepoConfig = (repoPath: string) => call<QuorvaneConfig | null>("read_quorvane_config", { repoPath });
+export const readRepoConfig = (repoPath: string) => call("read_quorvane_config", { repoPath });
 export const writeRepoConfig = (repoPath: string, config: QuorvaneConfig) =>
-  call<null>("write_quorvane_config", { repoPath, config });
+  call("write_quorvane_config", { repoPath, config });

@@ -517,7 +517,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       changeQuietly(
         "stash",
         { failure: "localChanges.failedToStash", busy: true, rethrow: true },
-        (p) => git.apiStashChanges(p, message, includeUntracked),
+        (p) => git.apiStashChanges(p, message, includeUntracked ?? false),
       ),
     popStash: (index) =>
       changeQuietly(

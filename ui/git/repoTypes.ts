@@ -270,7 +270,7 @@ export interface RepoOperations {
   checkoutBranch(name: string, leaveCommits?: boolean): Promise<void>;
   /** `leaveCommits`: go on although commits of a detached HEAD are left on no branch. */
   createBranch(name: string, from?: string, leaveCommits?: boolean): Promise<void>;
-  deleteBranch(name: string, force?: boolean): Promise<void>;
+  deleteBranch(name: string, force: boolean): Promise<void>;
   renameBranch(oldName: string, newName: string): Promise<void>;
   mergeBranch(name: string): Promise<void>;
   /** `dropping`: the staged resolutions the user was told the abort throws away (see apiListMergeAbortWouldDrop). */
@@ -294,6 +294,7 @@ export interface RepoOperations {
   /** Recreates the deleted branch at its commit, or stores the dropped stash entry again. */
   undoRemovedRef(): Promise<void>;
   dismissRemovedRef(): void;
+  /** Stashes the changes; untracked files too only when `includeUntracked` is true. */
   stash(message?: string, includeUntracked?: boolean): Promise<void>;
   popStash(index: number): Promise<void>;
   applyStash(index: number): Promise<void>;

@@ -6,28 +6,12 @@ import { Wrench, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
-import { invoke } from "../lib/invoke";
 import { useRepoStore } from "../git/repoStore";
 import { diffNewSideLines } from "./diffText";
 import { countLines, extractSuggestionCode, getLineContext, holdsLinesAt, isLineInFile, replaceLineRange, textDigest } from "./fixText";
 import { useReviewStore } from "./reviewStore";
 import type { ReviewRecord, StoredReviewComment } from "./reviewTypes";
-
-/** The code a review saw where the edit lands: its lines, and the line of the file they must still stand at. */
-export interface ReviewedLines {
-  line: number;
-  text: string;
-}
-
-export const readRepoFileText = (repoPath: string, filePath: string) => invoke<string>("read_repo_file_text", { repoPath, filePath });
-export const writeRepoFileText = (repoPath: string, filePath: string, content: string, expectedSha256?: string, reviewed?: ReviewedLines) =>
-  invoke<null>("write_repo_file_text", {
-    repoPath,
-    filePath,
-    content,
-    ...(expectedSha256 ? { expectedSha256 } : {}),
-    ...(reviewed ? { reviewedLine: reviewed.line, reviewedText: reviewed.text } : {}),
-  });
+import { readRepoFileText, writeRepoFileText } from "./workingFileText";
 
 /** The replacement box's height in rows: one more than the code's lines, kept within 4..14. */
 export const replacementRows = (code: string) => Math.min(14, Math.max(4, countLines(code) + 1));

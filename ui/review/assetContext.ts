@@ -1,5 +1,5 @@
 // The changed Unreal assets of a review as text sections for the prompt.
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 
 export const MAX_AI_ASSETS = 8;
 export const MAX_ASSET_CHANGE_LINES = 40;
@@ -169,7 +169,7 @@ export function formatAssetSection(path: string, record: AssetDiffRecord): strin
 }
 
 export function fetchAssetDiff(repoPath: string, filePath: string, oldRev: string | null, newRev: string | null) {
-  return invoke<AssetDiffRecord>("uasset_diff", { repoPath, filePath, oldRev, newRev, includeEditorInternal: null });
+  return command("uasset_diff", { repoPath, filePath, oldRev, newRev, includeEditorInternal: null });
 }
 
 /** One section per changed asset (at most eight, one after the other) and a closing line for the rest. */

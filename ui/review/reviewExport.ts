@@ -1,6 +1,7 @@
 // The review written out: a Markdown or HTML report file where the save dialog
 // pointed, and a pull-request summary for the clipboard. Model text is never
 // markup in a report: the HTML report escapes every inserted text.
+import { command } from "../lib/commands";
 import { invoke } from "../lib/invoke";
 import { useRepoStore } from "../git/repoStore";
 import { useSettingsStore } from "../settings/settingsStore";
@@ -163,6 +164,6 @@ export async function exportReview(review: ReviewRecord): Promise<string | null>
   if (!path) return null;
   const profileName = useSettingsStore.getState().customReviewProfiles.find((p) => p.id === review.profile)?.name ?? review.profile;
   const content = /\.html?$/i.test(path) ? buildHtmlReport(review) : buildMarkdownReport(review, { date, repository, branch, profileName });
-  await invoke<null>("write_text_file", { path, content });
+  await command("write_text_file", { path, content });
   return path;
 }

@@ -1,7 +1,7 @@
 // The page's wrappers of the commands that hand a path to an outside program:
 // a terminal, a code editor or the file manager. Each returns the command's
 // reply and passes its failure on; callers only log a failure.
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 
 /** One row of `detect_editors`, in the back-end's key order. */
 export interface Editor {
@@ -11,12 +11,12 @@ export interface Editor {
   installed: boolean;
 }
 
-export const openTerminal = (path: string) => invoke<null>("open_terminal", { path });
+export const openTerminal = (path: string) => command("open_terminal", { path });
 
-export const detectEditors = () => invoke<Editor[]>("detect_editors", {});
+export const detectEditors = () => command("detect_editors", {});
 
 /** `line` is left out of the call when not given: callers never pass one. */
 export const openInEditor = (editor: string, path: string, line?: number) =>
-  invoke<null>("open_in_editor", line === undefined ? { editor, path } : { editor, path, line });
+  command("open_in_editor", line === undefined ? { editor, path } : { editor, path, line });
 
-export const showInFileExplorer = (path: string) => invoke<null>("show_in_file_explorer", { path });
+export const showInFileExplorer = (path: string) => command("show_in_file_explorer", { path });

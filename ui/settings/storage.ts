@@ -13,7 +13,7 @@
 // since this one last saw the file, and the back-end refuses a write over a
 // file that changed meanwhile, so no window's additions are lost.
 import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 import { resetCloseWarningForTests, warnBeforeClose } from "./closeWarning";
 import { noteLostText, noteUnreadableFile, noteUnsavedStore, noteStoreSaved, type WrongShape } from "./loadNotices";
 import { mergeStoreTexts, type KeyedLists } from "./storeMerge";
@@ -130,7 +130,7 @@ function unsavedMarkTime(name: string): number | null {
 /** When the back-end last failed to write the store with no write after it that succeeded; once. */
 async function takeUnsavedWrite(name: string): Promise<number | null> {
   try {
-    const at = await invoke<number | null>("take_unsaved_settings_write", { storeName: name });
+    const at = await command("take_unsaved_settings_write", { storeName: name });
     return typeof at === "number" ? at : null;
   } catch {
     return null;
@@ -149,7 +149,7 @@ async function noteTextLostAtLastRun(name: string): Promise<void> {
 }
 
 function writeSettingsFile(storeName: string, content: string): Promise<unknown> {
-  return invoke("write_settings_file", { storeName, content });
+  return command("write_settings_file", { storeName, content });
 }
 
 /** Notes what the file holds now, as loaded or as written by this window. */
@@ -178,7 +178,7 @@ async function writeStore(name: string, text: string): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     const replaces = file.fileText ?? "";
     try {
-      await invoke("write_settings_file", attempt > MERGE_ATTEMPTS ? { storeName: name, content } : { storeName: name, content, replaces });
+      await command("write_settings_file", attempt > MERGE_ATTEMPTS ? { storeName: name, content } : { storeName: name, content, replaces });
       // This window's own changes are measured from its own text, not the merged one.
       file.ownText = text;
       file.fileText = content;
@@ -213,7 +213,7 @@ async function readChangedFile(name: string): Promise<string | null> {
   let theirs: string | null;
   let reason: string | null;
   try {
-    theirs = await invoke<string | null>("read_settings_file", { storeName: name });
+    theirs = await command("read_settings_file", { storeName: name });
     reason = theirs === null ? null : unloadableReason(theirs);
   } catch (failure) {
     reason = failureText(failure);
@@ -223,7 +223,7 @@ async function readChangedFile(name: string): Promise<string | null> {
   if (reason === null) return theirs;
   let keptAs: string | null = null;
   try {
-    keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
+    keptAs = await command("set_aside_settings_file", { storeName: name });
   } catch {
     storeFile(name).untouchable = true;
   }
@@ -288,7 +288,7 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
 } = {
   async getItem(name) {
     try {
-      const text = await invoke<string | null>("read_settings_file", { storeName: name });
+      const text = await command("read_settings_file", { storeName: name });
       if (typeof text === "string") {
         noteFileText(name, text);
         return text;
@@ -397,7 +397,7 @@ function mirrorDocument<S>(name: string): { text: string; document: StorageValue
 async function loadInsteadOfUnreadable<S>(name: string, reason: string): Promise<StorageValue<S> | null> {
   let keptAs: string | null = null;
   try {
-    keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
+    keptAs = await command("set_aside_settings_file", { storeName: name });
   } catch {
     storeFile(name).untouchable = true;
   }
@@ -420,7 +420,7 @@ async function loadInsteadOfWrongShape<S>(
 ): Promise<StorageValue<S> | null> {
   let keptAs: string | null = null;
   try {
-    keptAs = await invoke<string>("set_aside_settings_file", { storeName: name });
+    keptAs = await command("set_aside_settings_file", { storeName: name });
     noteFileText(name, null);
   } catch {
     storeFile(name).untouchable = true;
@@ -461,7 +461,7 @@ async function loadDocument<S>(name: string): Promise<StorageValue<S> | null> {
   cleanMirror(name);
   let text: string | null;
   try {
-    text = await invoke<string | null>("read_settings_file", { storeName: name });
+    text = await command("read_settings_file", { storeName: name });
   } catch (failure) {
     const reason = failureText(failure);
     if (reason.startsWith(UNREADABLE_FILE)) return loadInsteadOfUnreadable<S>(name, reason);

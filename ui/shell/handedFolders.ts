@@ -2,7 +2,7 @@
 // starts hand over while it runs. The back-end keeps them until the page takes
 // them, so a folder that arrives while the page is still starting is opened
 // once the repository list has loaded, in place of the last repository.
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 import { useRepoStore } from "../git/repoStore";
 
 /** The event the back-end dispatches on `window` when handed folders wait. */
@@ -10,7 +10,7 @@ export const FOLDERS_HANDED_EVENT = "quorvane:folders-handed";
 
 async function takeHandedFolders(): Promise<string[]> {
   try {
-    const folders = await invoke<unknown>("take_handed_folders");
+    const folders = await command("take_handed_folders");
     return Array.isArray(folders) ? folders.filter((f): f is string => typeof f === "string" && f !== "") : [];
   } catch {
     return [];

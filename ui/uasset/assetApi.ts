@@ -1,5 +1,5 @@
 // The asset diff commands of the back-end, as the views call them.
-import { invoke } from "../lib/invoke";
+import { command } from "../lib/commands";
 
 export type GraphStatus = "added" | "removed" | "unchanged" | "modified";
 export type ChangeKind = "added" | "removed" | "changed" | "payloadChanged";
@@ -123,7 +123,7 @@ export function fetchUassetDiff(
   newRev?: string,
   includeEditorInternal?: boolean,
 ): Promise<AssetDiff> {
-  return invoke<AssetDiff>("uasset_diff", {
+  return command("uasset_diff", {
     repoPath,
     filePath,
     oldRev: oldRev ?? null,
@@ -133,7 +133,7 @@ export function fetchUassetDiff(
 }
 
 export function getUassetFileHistory(repoPath: string, filePath: string): Promise<UassetCommit[]> {
-  return invoke<UassetCommit[]>("get_uasset_file_history", { repoPath, filePath, limit: null });
+  return command("get_uasset_file_history", { repoPath, filePath, limit: null });
 }
 
 /** A rejection as the text the user reads. */
