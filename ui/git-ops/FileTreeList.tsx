@@ -8,7 +8,8 @@ import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
 import type { ConflictSide } from "../git/repoTypes";
 import type { LfsLock } from "../git/types";
-import { buildFileTree, type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
+import { type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
+import { useFileTree } from "./useFileTree";
 import { statusColorClass, statusLetter } from "./fileStatus";
 import { isNestedRepositoryPath } from "../git/nestedRepository";
 import { ScrollParentContext } from "./scrollParent";
@@ -95,7 +96,7 @@ function SideButton({ label, testId, onClick }: { label: string; testId: string;
 export function FileTreeList(props: FileTreeListProps) {
   // One translation hook for the list: its rows take `t` from here, so each row costs no hook of its own.
   const { t } = useTranslation();
-  const tree = useMemo(() => buildFileTree(props.entries), [props.entries]);
+  const tree = useFileTree(props.entries);
   const [collapsed, setCollapsed] = useState<Set<string>>(new Set());
   const rows = useMemo(() => visibleRows(tree, collapsed), [tree, collapsed]);
   const locks = useMemo(() => (props.locks ? new Map(props.locks.map((l) => [l.path, l])) : null), [props.locks]);

@@ -1,5 +1,6 @@
 // The working-tree panel's folder trees: paths split at "/", folders first,
 // a chain of single-child folders merged into one row ("a/b/c").
+import { runAtOnce, type Steps } from "../lib/stepsInSlices";
 
 export interface FileTreeFolder {
   type: "folder";
@@ -27,13 +28,29 @@ interface Draft {
   files: FileTreeFile[];
 }
 
+type TreeEntry = { path: string; status: string; note?: string; wholeSides?: boolean };
+
 // One collator for every comparison: the same order as localeCompare, without its per-call set-up.
 const collator = new Intl.Collator();
 const compare = (a: { name: string }, b: { name: string }) => collator.compare(a.name, b.name);
 
-export function buildFileTree(entries: { path: string; status: string; note?: string; wholeSides?: boolean }[]): FileTreeNode[] {
+/** Entries placed into the tree between two points where its building may pause. */
+export const ENTRIES_PER_STEP = 1000;
+
+export function buildFileTree(entries: TreeEntry[]): FileTreeNode[] {
+  return runAtOnce(fileTreeSteps(entries));
+}
+
+/**
+ * The tree built in steps: it may pause after every ENTRIES_PER_STEP entries
+ * placed and every ENTRIES_PER_STEP files of folders laid out, so a list of any
+ * size is built in slices (see stepsInSlices).
+ */
+export function* fileTreeSteps(entries: TreeEntry[]): Steps<FileTreeNode[]> {
   const root: Draft = { folders: new Map(), files: [] };
-  for (const entry of entries) {
+  for (let i = 0; i < entries.length; i++) {
+    if (i > 0 && i % ENTRIES_PER_STEP === 0) yield;
+    const entry = entries[i];
     const segments = entry.path.split("/").filter((s) => s !== "");
     const name = segments.pop() ?? entry.path;
     let folder = root;
@@ -45,19 +62,16 @@ export function buildFileTree(entries: { path: string; status: string; note?: st
       }
       folder = next;
     }
-    folder.files.push({
-      type: "file",
-      name,
-      path: entry.path,
-      status: entry.status,
-      ...(entry.note ? { note: entry.note } : {}),
-      ...(entry.wholeSides ? { wholeSides: true } : {}),
-    });
+    const file: FileTreeFile = { type: "file", name, path: entry.path, status: entry.status };
+    if (entry.note) file.note = entry.note;
+    if (entry.wholeSides) file.wholeSides = true;
+    folder.files.push(file);
   }
-  return emit(root, "");
+  const laidOut = { files: 0 };
+  return yield* emit(root, "", laidOut);
 }
 
-function emit(draft: Draft, prefix: string): FileTreeNode[] {
+function* emit(draft: Draft, prefix: string, laidOut: { files: number }): Steps<FileTreeNode[]> {
   const folders: FileTreeFolder[] = [];
   for (const [segment, sub] of draft.folders) {
     let name = segment;
@@ -69,10 +83,16 @@ function emit(draft: Draft, prefix: string): FileTreeNode[] {
       path = `${path}/${childName}`;
       node = child;
     }
-    const children = emit(node, `${path}/`);
+    const children = yield* emit(node, `${path}/`, laidOut);
     folders.push({ type: "folder", name, path, children, fileCount: countFiles(children) });
   }
-  return [...folders.sort(compare), ...[...draft.files].sort(compare)];
+  const files = draft.files.sort(compare);
+  laidOut.files += files.length;
+  if (laidOut.files >= ENTRIES_PER_STEP) {
+    laidOut.files = 0;
+    yield;
+  }
+  return [...folders.sort(compare), ...files];
 }
 
 function countFiles(nodes: FileTreeNode[]): number {
