@@ -1,8 +1,7 @@
 #include "git/submodule_changes.hpp"
 
-#include <fmt/format.h>
-
 #include "git/checked_run.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -44,20 +43,22 @@ Result<SubmoduleChange> submodule_change(const std::string& repo, const std::str
     });
 }
 
-Result<std::string> submodules_left_changed(const std::string& repo, bool commit_counts, std::string_view rest_done) {
+Result<std::string> submodules_left_changed(const std::string& repo, SubmodulesLeftBy action) {
     return checked([&] {
-        std::string report;
+        const bool commit_counts = action == SubmodulesLeftBy::discard_all;
+        std::string names;
         for (const auto& [path, change] : listed_submodules(repo, {}))
             if (change.inside_changed || (commit_counts && change.commit_changed))
-                report += "\n" + changes_inside_submodule_message(path);
-        return report.empty() ? report : std::string(rest_done) + report;
+                names += (names.empty() ? "" : ", ") + decode_utf8_lossy(path);
+        if (names.empty()) return names;
+        return repository_refusal(commit_counts ? RepositoryRefusal::discarded_all_but_submodules
+                                                : RepositoryRefusal::staged_all_but_submodules,
+                                  names);
     });
 }
 
 std::string changes_inside_submodule_message(const std::string& path) {
-    return fmt::format("{} is a submodule, and its changes are inside it, where staging or discarding here does not "
-                       "reach. Open the submodule to stage or discard them there.",
-                       decode_utf8_lossy(path));
+    return repository_refusal(RepositoryRefusal::submodule_changes_inside, decode_utf8_lossy(path));
 }
 
 }  // namespace quorvane::git

@@ -17,12 +17,14 @@ struct SubmoduleChange {
 
 Result<SubmoduleChange> submodule_change(const std::string& repo, const std::string& path);
 
-// After a stage or discard of everything: the submodules it could not reach (their own
-// changes, and for a discard their checked-out commit too), as the message naming them
-// and what was done with the rest; empty when there are none.
-Result<std::string> submodules_left_changed(const std::string& repo, bool commit_counts, std::string_view rest_done);
+enum class SubmodulesLeftBy { stage_all, discard_all };
 
-// The refusal for a stage or discard that cannot reach a submodule's own changes.
+// After a stage or discard of everything: the submodules it could not reach (their own
+// changes, and for a discard their checked-out commit too), as the failure table's
+// refusal saying the rest was done and naming them; empty when there are none.
+Result<std::string> submodules_left_changed(const std::string& repo, SubmodulesLeftBy action);
+
+// The refusal (failure table) for a stage or discard that cannot reach a submodule's own changes.
 std::string changes_inside_submodule_message(const std::string& path);
 
 }  // namespace quorvane::git

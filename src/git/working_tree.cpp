@@ -164,7 +164,7 @@ Status discard_path(const std::string& repo, const std::string& file_path) {
 Status stage_everything(const std::string& repo) {
     return checked([&] {
         check(run_whole(repo, {"add", "-A"}));
-        std::string left = submodules_left_changed(repo, false, "Everything else was staged.").value();
+        std::string left = submodules_left_changed(repo, SubmodulesLeftBy::stage_all).value();
         if (!left.empty()) throw GitError(left);
     });
 }
@@ -174,7 +174,7 @@ Status discard_everything(const std::string& repo) {
         refuse_lfs_not_downloaded(repo, unstaged_changed_paths(repo));
         discard_all_but_submodules(repo);
         // git restore leaves a submodule's own working tree and checked-out commit alone.
-        std::string left = submodules_left_changed(repo, true, "Everything else was discarded.").value();
+        std::string left = submodules_left_changed(repo, SubmodulesLeftBy::discard_all).value();
         if (!left.empty()) throw GitError(left);
     });
 }

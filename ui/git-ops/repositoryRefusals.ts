@@ -20,6 +20,9 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   mergeAbortNewResolution: "errors.repositoryRefusal.mergeAbortNewResolution",
   lfsContentNotDownloaded: "errors.repositoryRefusal.lfsContentNotDownloaded",
   lfsSideNotDownloaded: "errors.repositoryRefusal.lfsSideNotDownloaded",
+  submoduleChangesInside: "errors.repositoryRefusal.submoduleChangesInside",
+  stagedAllButSubmodules: "errors.repositoryRefusal.stagedAllButSubmodules",
+  discardedAllButSubmodules: "errors.repositoryRefusal.discardedAllButSubmodules",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */

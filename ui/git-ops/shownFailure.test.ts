@@ -71,4 +71,27 @@ describe("a failure shown to the user", () => {
     const wrapped = "Cannot open: This folder's .git file does not name a git folder";
     expect(shownFailure(wrapped, t).summary).toBe(wrapped);
   });
+
+  it("says what Stage All and Discard All left in submodules in the interface language, naming them", async () => {
+    // As the back-end writes them (the window tests read them from real submodules).
+    const cases = [
+      ["Everything else was staged. These submodules hold changes inside them, where staging here does not reach: libs/clean, libs/core. Open each submodule to stage them there.",
+        "Alles andere wurde gestagt."],
+      ["Everything else was discarded. These submodules hold changes inside them or another commit checked out, where discarding here does not reach: libs/core. Open each submodule to discard them there.",
+        "Alles andere wurde verworfen."],
+      ["The submodule libs/core holds its changes inside it, where staging or discarding here does not reach. Open the submodule to stage or discard them there.",
+        "libs/core ist ein Submodul"],
+    ] as const;
+    try {
+      await i18n.changeLanguage("de");
+      for (const [text, german] of cases) {
+        const shown = shownFailure(text, t).summary;
+        expect(shown).toContain(german);
+        expect(shown).toContain("libs/core");
+        expect(shown).not.toContain("Everything else");
+      }
+    } finally {
+      await i18n.changeLanguage("en");
+    }
+  });
 });

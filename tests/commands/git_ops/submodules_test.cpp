@@ -85,7 +85,7 @@ TEST(GitOpsSubmodules, StagingOrDiscardingADirtySubmoduleSaysTheChangesAreInside
         return args;
     };
     for (const char* command : {"stage_file", "discard_file_changes"})
-        EXPECT_TRUE(call_error(command, with("libs/core")).starts_with("libs/core is a submodule, and its changes are inside it"))
+        EXPECT_TRUE(call_error(command, with("libs/core")).starts_with("The submodule libs/core holds its changes inside it"))
             << command;
     EXPECT_EQ(top.read("libs/core/lib.txt"), "edited\n");
     // A folder holding the submodule stages what git can stage there.
@@ -110,9 +110,11 @@ TEST(GitOpsSubmodules, StageAllAndDiscardAllNameTheSubmodulesTheyLeave) {
     EXPECT_EQ(call_ok("stage_all", at), nullptr);
 
     top.write("libs/core/lib.txt", "edited\n");
+    top.write("libs/clean/lib.txt", "edited\n");
     top.write("top.txt", "changed\n");
     EXPECT_EQ(call_error("stage_all", at),
-              "Everything else was staged.\n" + git::changes_inside_submodule_message("libs/core"));
+              "Everything else was staged. These submodules hold changes inside them, where staging here does not "
+              "reach: libs/clean, libs/core. Open each submodule to stage them there.");
     EXPECT_EQ(top.git({"diff", "--cached", "--name-only"}), "top.txt\n");
 
     call_ok("unstage_all", at);
@@ -120,7 +122,8 @@ TEST(GitOpsSubmodules, StageAllAndDiscardAllNameTheSubmodulesTheyLeave) {
     run_program({"git", "commit", "-q", "-am", "inside"}, top.file("libs/core"));
     top.write("libs/core/lib.txt", "edited again\n");
     EXPECT_EQ(call_error("discard_all_changes", at),
-              "Everything else was discarded.\n" + git::changes_inside_submodule_message("libs/core"));
+              "Everything else was discarded. These submodules hold changes inside them or another commit checked out, "
+              "where discarding here does not reach: libs/clean, libs/core. Open each submodule to discard them there.");
     EXPECT_EQ(top.read("top.txt"), "top\n");
     EXPECT_EQ(top.read("libs/core/lib.txt"), "edited again\n");
 }
