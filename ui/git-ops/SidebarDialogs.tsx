@@ -8,7 +8,7 @@ import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
 import * as git from "../git/gitApi";
 import { useRepoStore } from "../git/repoStore";
 import type { LfsLock } from "../git/types";
-import { DetailBox, ModalButton, ModalFrame } from "./ModalFrame";
+import { DetailBox, ModalButton, ModalFrame, type ModalButtonProps } from "./ModalFrame";
 import { takeShownFailure } from "../git/failureShownHere";
 import { openPullRequestPage, type PullRequestContext } from "./pullRequestOpener";
 import { sanitizeRefName, validateRefName } from "../git/refNames";
@@ -61,6 +61,42 @@ function Cancel({ onClose, busy }: { onClose: () => void; busy: boolean }) {
   return <ModalButton label={t("dialogs.cancel")} onClick={onClose} disabled={busy} />;
 }
 
+/** A dialog whose footer is Cancel, any further buttons, then the one button that does its action. */
+function ConfirmDialog(props: {
+  onClose: () => void;
+  busy: boolean;
+  error: string | null;
+  title: string;
+  subtitle?: ReactNode;
+  icon: ReactNode;
+  iconTint?: string;
+  confirm: Pick<ModalButtonProps, "label" | "tone" | "disabled" | "onClick">;
+  extraButtons?: ReactNode;
+  children: ReactNode;
+}) {
+  const { onClose, busy, confirm } = props;
+  return (
+    <ModalFrame
+      onCancel={onClose}
+      cancelDisabled={busy}
+      title={props.title}
+      subtitle={props.subtitle}
+      icon={props.icon}
+      iconTint={props.iconTint}
+      error={props.error}
+      footer={
+        <>
+          <Cancel onClose={onClose} busy={busy} />
+          {props.extraButtons}
+          <ModalButton label={confirm.label} tone={confirm.tone} busy={busy} disabled={confirm.disabled} onClick={confirm.onClick} />
+        </>
+      }
+    >
+      {props.children}
+    </ModalFrame>
+  );
+}
+
 function NameInput(props: { value: string; onChange: (v: string) => void; placeholder: string; disabled: boolean; onEnter: () => void }) {
   return (
     <input
@@ -95,23 +131,18 @@ export function DeleteBranchDialog({ dialog, onClose }: DialogProps<"deleteBranc
       },
     );
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.deleteBranchTitle")}
       icon={<Trash2 size={20} className="text-error" />}
       iconTint="bg-error/15"
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          {error?.includes("unmerged") && <ModalButton label={t("dialogs.forceDelete")} tone="warning" busy={busy} onClick={() => void remove(true)} />}
-          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void remove(false)} />
-        </>
-      }
+      extraButtons={error?.includes("unmerged") && <ModalButton label={t("dialogs.forceDelete")} tone="warning" busy={busy} onClick={() => void remove(true)} />}
+      confirm={{ label: t("dialogs.delete"), tone: "danger", onClick: () => void remove(false) }}
     >
       <p>{t("dialogs.deleteBranchMessage", { branch: escapeBidiControls(dialog.branch) })}</p>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -124,18 +155,13 @@ export function RenameBranchDialog({ dialog, onClose }: DialogProps<"renameBranc
   const submit = () => run(() => store().renameBranch(dialog.branch, trimmed));
   const changed = trimmed !== "" && trimmed !== dialog.branch;
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.renameBranchTitle")}
       icon={<GitBranch size={20} className="text-accent" />}
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.rename")} tone="primary" busy={busy} disabled={!changed || !!problem} onClick={() => void submit()} />
-        </>
-      }
+      confirm={{ label: t("dialogs.rename"), tone: "primary", disabled: !changed || !!problem, onClick: () => void submit() }}
     >
       <p>{t("dialogs.renameBranchMessage", { branch: escapeBidiControls(dialog.branch) })}</p>
       <NameInput
@@ -146,7 +172,7 @@ export function RenameBranchDialog({ dialog, onClose }: DialogProps<"renameBranc
         onEnter={() => changed && !busy && void submit()}
       />
       <Problem text={problem} />
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -162,21 +188,16 @@ export function MergeDialog({ dialog, onClose }: DialogProps<"merge">) {
   const { busy, error, run } = useAction(onClose);
   const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.mergeBranchTitle")}
       icon={<GitMerge size={20} className="text-accent" />}
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.merge")} tone="primary" busy={busy} onClick={() => void run(() => store().mergeBranch(dialog.branch), closesOnConflict(onClose))} />
-        </>
-      }
+      confirm={{ label: t("dialogs.merge"), tone: "primary", onClick: () => void run(() => store().mergeBranch(dialog.branch), closesOnConflict(onClose)) }}
     >
       <p>{t("dialogs.mergeBranchMessage", { source: dialog.branch, target: current })}</p>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -185,23 +206,18 @@ export function RebaseDialog({ dialog, onClose }: DialogProps<"rebase">) {
   const { busy, error, run } = useAction(onClose);
   const current = useRepoStore((s) => s.currentRepo?.currentBranch ?? "");
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.rebaseBranchTitle")}
       icon={<GitPullRequestArrow size={20} className="text-orange-400" />}
       iconTint="bg-orange-500/15"
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.rebase")} tone="orange" busy={busy} onClick={() => void run(() => store().rebaseBranch(dialog.branch), closesOnConflict(onClose))} />
-        </>
-      }
+      confirm={{ label: t("dialogs.rebase"), tone: "orange", onClick: () => void run(() => store().rebaseBranch(dialog.branch), closesOnConflict(onClose)) }}
     >
       <p>{t("dialogs.rebaseBranchMessage", { source: current, target: dialog.branch })}</p>
       <p className="text-xs text-warning">{t("dialogs.rebaseWarning")}</p>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -220,24 +236,19 @@ export function DeleteRemoteBranchDialog({ dialog, onClose }: DialogProps<"delet
       t("dialogs.failedToDeleteRemoteBranch"),
     );
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("contextMenu.deleteRemoteBranch")}
       icon={<Trash2 size={20} className="text-error" />}
       iconTint="bg-error/15"
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void remove()} />
-        </>
-      }
+      confirm={{ label: t("dialogs.delete"), tone: "danger", onClick: () => void remove() }}
     >
       <p>
         Delete remote branch <Bold>{dialog.fullName}</Bold>? This will remove the branch from the remote repository. This cannot be undone.
       </p>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -251,19 +262,14 @@ export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
   const canCreate = trimmed !== "" && !problem && !busy;
   const create = () => canCreate && void run(() => store().createTag(trimmed, dialog.target, message.trim() || undefined));
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.createTagTitle")}
       subtitle={dialog.target}
       icon={<Tag size={20} className="text-accent" />}
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.create")} tone="primary" busy={busy} disabled={!canCreate} onClick={create} />
-        </>
-      }
+      confirm={{ label: t("dialogs.create"), tone: "primary", disabled: !canCreate, onClick: create }}
     >
       <NameInput value={name} onChange={setName} placeholder={t("dialogs.createTagPlaceholder")} disabled={busy} onEnter={create} />
       <Problem text={problem} />
@@ -275,7 +281,7 @@ export function CreateTagDialog({ dialog, onClose }: DialogProps<"createTag">) {
         disabled={busy}
         onChange={(e) => setMessage(e.target.value)}
       />
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -284,26 +290,21 @@ export function DeleteTagDialog({ dialog, onClose }: DialogProps<"deleteTag">) {
   const { busy, error, run } = useAction(onClose);
   const [alsoRemote, setAlsoRemote] = useState(false);
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.deleteTagTitle")}
       icon={<Tag size={20} className="text-error" />}
       iconTint="bg-error/15"
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.delete")} tone="danger" busy={busy} onClick={() => void run(() => store().deleteTag(dialog.name, alsoRemote))} />
-        </>
-      }
+      confirm={{ label: t("dialogs.delete"), tone: "danger", onClick: () => void run(() => store().deleteTag(dialog.name, alsoRemote)) }}
     >
       <p>{t("dialogs.deleteTagMessage", { name: escapeBidiControls(dialog.name) })}</p>
       <label className="flex items-center gap-2 text-xs">
         <input type="checkbox" checked={alsoRemote} disabled={busy} onChange={(e) => setAlsoRemote(e.target.checked)} />
         {t("dialogs.deleteTagRemoteCheck")}
       </label>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -311,25 +312,20 @@ export function CheckoutTagDialog({ dialog, onClose }: DialogProps<"checkoutTag"
   const { t } = useTranslation();
   const { busy, error, run } = useAction(onClose, dialog.error ?? null);
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("contextMenu.checkoutTag")}
       icon={<Tag size={20} className="text-amber-400" />}
       iconTint="bg-amber-500/15"
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.checkout")} tone="amber" busy={busy} onClick={() => void run(() => store().checkoutCommit(dialog.name))} />
-        </>
-      }
+      confirm={{ label: t("dialogs.checkout"), tone: "amber", onClick: () => void run(() => store().checkoutCommit(dialog.name)) }}
     >
       <p>
         <Bold>{dialog.name}</Bold>
       </p>
       <DetailBox tone="amber">{t("dialogs.detachedHeadWarning")}</DetailBox>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -337,19 +333,14 @@ export function DropStashDialog({ dialog, onClose }: DialogProps<"dropStash">) {
   const { t } = useTranslation();
   const { busy, error, run } = useAction(onClose);
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.dropStashTitle")}
       icon={<Archive size={20} className="text-error" />}
       iconTint="bg-error/15"
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.drop")} tone="danger" busy={busy} onClick={() => void run(() => store().dropStash(dialog.index))} />
-        </>
-      }
+      confirm={{ label: t("dialogs.drop"), tone: "danger", onClick: () => void run(() => store().dropStash(dialog.index)) }}
     >
       <p>{t("dialogs.dropStashMessage")}</p>
       <DetailBox>
@@ -357,7 +348,7 @@ export function DropStashDialog({ dialog, onClose }: DialogProps<"dropStash">) {
         {dialog.index}
         {"}"}: {showBidiControls(dialog.message)}
       </DetailBox>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -366,28 +357,18 @@ export function UnlockDialog({ dialog, onClose }: DialogProps<"unlock">) {
   const { busy, error, run } = useAction(onClose);
   const mine = dialog.lock.is_mine;
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={mine ? t("dialogs.unlockTitle") : t("dialogs.forceUnlockTitle")}
       icon={mine ? <Unlock size={20} className="text-accent" /> : <Lock size={20} className="text-error" />}
       iconTint={mine ? "bg-accent/15" : "bg-error/15"}
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton
-            label={mine ? t("dialogs.unlock") : t("dialogs.forceUnlock")}
-            tone={mine ? "primary" : "danger"}
-            busy={busy}
-            onClick={() => void run(() => store().unlockLfsFile(dialog.lock.path, !mine))}
-          />
-        </>
-      }
+      confirm={{ label: mine ? t("dialogs.unlock") : t("dialogs.forceUnlock"), tone: mine ? "primary" : "danger", onClick: () => void run(() => store().unlockLfsFile(dialog.lock.path, !mine)) }}
     >
       <p>{mine ? t("dialogs.unlockMessage") : t("dialogs.forceUnlockMessage", { owner: escapeBidiControls(dialog.lock.owner ?? "?") })}</p>
       <DetailBox>{dialog.lock.path}</DetailBox>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
 
@@ -408,20 +389,15 @@ export function PublishBranchDialog({ dialog, onClose, prContext }: DialogProps<
       t("dialogs.failedToPushBranch"),
     );
   return (
-    <ModalFrame
-      onCancel={onClose}
-      cancelDisabled={busy}
+    <ConfirmDialog
+      onClose={onClose}
+      busy={busy}
       title={t("dialogs.publishBranchTitle")}
       icon={<Upload size={20} className="text-accent" />}
       error={error}
-      footer={
-        <>
-          <Cancel onClose={onClose} busy={busy} />
-          <ModalButton label={t("dialogs.pushAndOpen")} tone="primary" busy={busy} onClick={() => void publish()} />
-        </>
-      }
+      confirm={{ label: t("dialogs.pushAndOpen"), tone: "primary", onClick: () => void publish() }}
     >
       <p>{t("dialogs.publishBranchMessage", { branch: escapeBidiControls(dialog.branch), remote: escapeBidiControls(dialog.remote) })}</p>
-    </ModalFrame>
+    </ConfirmDialog>
   );
 }
