@@ -57,37 +57,6 @@ Spread spread_of(std::vector<double> seconds) {
     return {median, seconds.front(), seconds.back()};
 }
 
-// One tagged property as editors save most of them: no property GUID after the tag.
-void small_property(Payload& p, const std::string& name, const char* type, const Bytes& value, bool flag = false) {
-    p.name(name).name(type).i32(static_cast<std::int32_t>(value.size())).i32(0);
-    if (std::string_view(type) == "BoolProperty") p.u8(flag ? 1 : 0);
-    p.u8(0).raw(value);
-}
-
-// 16,600 exports of 100 small tagged properties (numbers, flags, names), about 50 MB.
-std::vector<std::uint8_t> property_dense_package(int variant) {
-    auto w = make_writer({-8, 522, 1010});
-    for (int e = 0; e < 16'600; ++e) {
-        auto p = w.payload();
-        const int edit = e % 97 == 0 ? variant : 1;
-        for (int i = 0; i < 100; ++i) {
-            const std::string name = "Field" + std::to_string(i);
-            switch (i % 4) {
-                case 0: small_property(p, name, "IntProperty", Bytes().i32(e * 100 + i + (i == 0 ? edit : 0))); break;
-                case 1: small_property(p, name, "FloatProperty", Bytes().f32(static_cast<float>(i) * 0.5f)); break;
-                case 2: small_property(p, name, "BoolProperty", Bytes(), (e + i) % 3 == 0); break;
-                default: {
-                    Payload value = w.payload();
-                    value.name("Value" + std::to_string(i % 16));
-                    small_property(p, name, "NameProperty", value);
-                }
-            }
-        }
-        w.add_export(e % 3 ? "SceneComponent" : "StaticMeshComponent", "Component" + std::to_string(e), p.none());
-    }
-    return w.bytes();
-}
-
 // One pair read and diffed `rounds` times beside the baseline, with its figures printed. The
 // export walk runs on `workers` threads, or as the command runs it (0).
 void measure(const char* shape, const std::vector<std::uint8_t>& old_bytes, const std::vector<std::uint8_t>& new_bytes,

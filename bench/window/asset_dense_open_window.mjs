@@ -1,0 +1,105 @@
+// The first open of a large asset's diff in the window: two property-dense 50 MB packages
+// (16,600 exports of 100 small properties, one export in 97 edited). A commit is clicked in
+// the history, then its asset among its files, as a user does; timed from the asset's click
+// until its change rows are painted, and every frame from the commit's click until then is
+// timed in the page: the longest is set against the goal of 100 ms. Each round opens a commit
+// of its own, so no reply comes from the view's cache.
+import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
+import { openRepositoryInWindow, showCommitRow } from "../../e2e/support/mainWindow.mjs";
+
+const ROUNDS = Number(process.env.ROUNDS || 5);
+const FRAME_GOAL = 100;
+const writer = resolve("build/bench/support/property_dense_pair_writer");
+
+const { home, cleanup } = temporaryHome();
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
+const git = (cwd, args) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8" }).trim();
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
+
+const packages = join(home, "packages");
+execFileSync(writer, [packages]);
+const repo = join(home, "repos", "assets");
+mkdirSync(join(repo, "Content"), { recursive: true });
+git(repo, ["init", "-q", "-b", "main"]);
+git(repo, ["config", "user.name", "Bench"]);
+git(repo, ["config", "user.email", "bench@example.com"]);
+const file = "Content/DA_Dense.uasset";
+const put = (version, message) => {
+  copyFileSync(join(packages, `${version}.uasset`), join(repo, file));
+  git(repo, ["add", "-A"]);
+  git(repo, ["commit", "-qm", message]);
+  return git(repo, ["rev-parse", "HEAD"]);
+};
+put("old", "Add the dense asset");
+const commits = [];
+for (let i = 0; i < ROUNDS; i++) commits.push(put(i % 2 ? "old" : "new", `Change the dense asset ${i}`));
+
+const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+const { session } = program;
+const page = (script, ...args) => session.execute(script, args);
+
+await openRepositoryInWindow(session, repo, { tab: "commits" });
+
+/**
+ * Clicks the commit, then its asset once its file list shows; resolves with the milliseconds
+ * from the asset's click to its change rows painted and the longest frame since the commit's click.
+ */
+async function open(hash) {
+  await showCommitRow(session, hash);
+  await page(
+    `window.__frames = []; let last = performance.now();
+     const step = () => { const now = performance.now(); window.__frames.push(now - last); last = now;
+                          if (!window.__framesDone) requestAnimationFrame(step); };
+     window.__framesDone = false; requestAnimationFrame(step);
+     document.querySelector('[data-commit-list] [data-commit-hash="${hash}"]').click(); return true`,
+  );
+  await waitFor(session, `return !!document.querySelector('[data-commit-file-tree] [data-file-path="${file}"]')`);
+  return session.executeAsync(
+    `const [file, done] = arguments;
+     const clicked = performance.now();
+     let finished = false;
+     const finish = (ms) => { if (finished) return; finished = true; observer.disconnect(); window.__framesDone = true;
+                              done({ ms, longest: Math.max(...window.__frames), frames: window.__frames.length }); };
+     const check = () => {
+       if (!document.querySelector('[data-testid=uasset-changes] [data-change-row]')) return;
+       observer.disconnect();
+       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - clicked)));
+     };
+     const observer = new MutationObserver(check);
+     observer.observe(document.body, { childList: true, subtree: true });
+     setTimeout(() => finish(-1), 600000);
+     document.querySelector('[data-commit-file-tree] [data-file-path="' + file + '"]').click();`,
+    [file],
+  );
+}
+
+try {
+  const times = [];
+  const longest = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    const { ms, longest: frame } = await open(commits[i]);
+    if (ms < 0) throw new Error("the change list was not painted");
+    times.push(ms);
+    longest.push(frame);
+    if (i === 0) await program.screenshot("asset-dense-open");
+  }
+  console.log(
+    `opening two property-dense 50 MB packages in the window, from the asset's click to its rows painted: ` +
+      `median ${median(times).toFixed(0)} ms (${spread(times)}), first ${times[0].toFixed(0)} ms, over ${ROUNDS} rounds`,
+  );
+  console.log(
+    `longest frame from the commit's click to the rows painted: median ${median(longest).toFixed(0)} ms (${spread(longest)}), ` +
+      `first open ${longest[0].toFixed(0)} ms (goal at most ${FRAME_GOAL}) ${Math.max(...longest) <= FRAME_GOAL ? "OK" : "MISSED"}`,
+  );
+} finally {
+  await program.stop();
+  cleanup();
+}
