@@ -6,16 +6,17 @@ import { type AssetDiff, type AssetGraph, failureText, fetchUassetDiff, fileName
 import type { BlueprintWindowParams } from "./blueprintWindow";
 import { GroupHeader, KindGlyph, NodeChangePanel } from "./ChangeList";
 import { changeCountsByNode, groupChangesByExport, groupMatchesNode, pathAfterGroup, splitExportKey, valueTooltip } from "./changeGroups";
-import { GraphCanvas, type GraphCanvasHandle } from "./GraphCanvas";
+import type { GraphCanvasHandle } from "./GraphCanvas";
 import { GroupedChangeRows } from "./GroupedChangeRows";
 import { MiddleEllipsis } from "../git/diff/MiddleEllipsis";
 import { noChangesText, ParserNotes, ReadingBanners } from "./ReadingNotices";
 import { findParentCommit, parentOf, shortRevision } from "./parentCommit";
-import type { Camera } from "./graphCamera";
+import { SlotCameraCanvas } from "./SlotCameraCanvas";
 import { sharedChangedLayouts, sharedGraphBounds } from "./graphLayout";
 import { changedItemCount, pairGraphs } from "./graphMerge";
 import { addRevision, columnLabel, findHistoryEntry, historyEntryLabel, MAX_REVISIONS, removeRevision, type Revision, revisionPairs } from "./revisionColumns";
 import { escapeBidiControls, showBidiControls } from "../lib/bidiControls";
+import { useShownCamera, WindowCameras } from "./windowCameras";
 import { useWindowCloseKeys } from "./windowCloseKeys";
 
 const FLASH_MS = 1600;
@@ -30,6 +31,16 @@ function PairView(reply: AssetDiff) {
 type Pair = ReturnType<typeof PairView>;
 
 const byName = (graphs: readonly AssetGraph[], name: string | undefined) => graphs.find((g) => g.name === name);
+
+/** The zoom of the shown camera: drawn again on a zoom without the window. */
+function ZoomReadout({ cameras, unified }: { cameras: WindowCameras; unified: boolean }) {
+  const camera = useShownCamera(cameras, unified);
+  return (
+    <span className="w-10 text-center tabular-nums" data-testid="zoom-readout">
+      {camera ? `${Math.round(camera.zoom * 100)}%` : "—"}
+    </span>
+  );
+}
 
 export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: BlueprintWindowParams) {
   const { t, i18n } = useTranslation();
@@ -46,8 +57,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const [sync, setSync] = useState(true);
   const [selectedNode, setSelectedNode] = useState<string>();
   const [flash, setFlash] = useState<{ node: string; counter: number }>();
-  const [cameras, setCameras] = useState<Array<Camera | undefined>>([undefined, undefined]);
-  const [unifiedCamera, setUnifiedCamera] = useState<Camera>();
+  const [cameras] = useState(() => new WindowCameras());
   const flashTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const canvasRefs = useRef<Array<React.RefObject<GraphCanvasHandle | null>>>([]);
   const unifiedRef = useRef<GraphCanvasHandle>(null);
@@ -93,8 +103,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
         for (const g of first) if (changedItemCount(g) > changedItemCount(best!)) best = g;
         setSelectedGraph(best?.name ?? views.flatMap((p) => p.merged)[0]?.name);
         setSelectedNode(undefined);
-        setCameras(revisions.map(() => undefined));
-        setUnifiedCamera(undefined);
+        cameras.reset(revisions.length);
         setLoading(false);
       },
       (failure) => {
@@ -107,7 +116,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
     return () => {
       current = false;
     };
-  }, [repoPath, filePath, revisions]);
+  }, [repoPath, filePath, revisions, cameras]);
 
   useEffect(() => () => clearTimeout(flashTimer.current), []);
 
@@ -133,21 +142,8 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
     // columnGraph reads only the pairs and the selected graph.
   }, [sync, effectiveMode, columns, pairs, selectedGraph]);
 
-  const setColumnCamera = useCallback(
-    (index: number, camera: Camera) =>
-      setCameras((all) => (sync ? all.map(() => camera) : all.map((c, i) => (i === index ? camera : c)))),
-    [sync],
-  );
-  const cameraSetters = useMemo(
-    () => Array.from({ length: columns }, (_, i) => (camera: Camera) => setColumnCamera(i, camera)),
-    [columns, setColumnCamera],
-  );
-
   const toggleSync = () => {
-    if (!sync) {
-      const first = cameras.find((c) => c !== undefined);
-      if (first) setCameras((all) => all.map(() => first));
-    }
+    cameras.setSync(!sync);
     setSync(!sync);
   };
 
@@ -162,7 +158,6 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   };
   const zoomBy = (factor: number) => cameraTargets().forEach((c) => c?.zoomBy(factor));
   const fitAll = () => cameraTargets().forEach((c) => c?.fit());
-  const shownCamera = effectiveMode === "unified" ? unifiedCamera : cameras.find((c) => c !== undefined);
 
   const jumpTo = (node: string) => {
     let found = false;
@@ -185,8 +180,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
   const chooseGraph = (name: string) => {
     setSelectedGraph(name);
     setSelectedNode(undefined);
-    setCameras((all) => all.map(() => undefined));
-    setUnifiedCamera(undefined);
+    cameras.reset(columns);
   };
 
   const revisionBar = (
@@ -303,9 +297,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
         <button type="button" aria-label={t("blueprintDiff.zoomOut")} title={t("blueprintDiff.zoomOut")} className={iconButton} onClick={() => zoomBy(1 / ZOOM_STEP)}>
           <ZoomOut size={14} />
         </button>
-        <span className="w-10 text-center tabular-nums" data-testid="zoom-readout">
-          {shownCamera ? `${Math.round(shownCamera.zoom * 100)}%` : "—"}
-        </span>
+        <ZoomReadout cameras={cameras} unified={effectiveMode === "unified"} />
         <button type="button" aria-label={t("blueprintDiff.zoomIn")} title={t("blueprintDiff.zoomIn")} className={iconButton} onClick={() => zoomBy(ZOOM_STEP)}>
           <ZoomIn size={14} />
         </button>
@@ -323,7 +315,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
           {graphNames.length === 0 ? (
             <div className="flex flex-1 items-center justify-center text-xs text-text-muted">{t("blueprintDiff.noGraphs")}</div>
           ) : effectiveMode === "unified" ? (
-            <GraphCanvas ref={unifiedRef} graph={byName(active.merged, selectedGraph)} camera={unifiedCamera} onCameraChange={setUnifiedCamera}
+            <SlotCameraCanvas ref={unifiedRef} graph={byName(active.merged, selectedGraph)} cameras={cameras} slot="unified"
               selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
               badges={active.badges} testId="bp-unified" />
           ) : (
@@ -338,7 +330,7 @@ export function BlueprintDiffWindow({ repoPath, filePath, oldRev, newRev }: Blue
                     <div className="pointer-events-none absolute inset-x-0 top-0 z-10 h-[3px]" style={{ background: "var(--color-accent)" }}
                       data-active-pair="" />
                   )}
-                  <GraphCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} camera={cameras[i]} onCameraChange={cameraSetters[i]!}
+                  <SlotCameraCanvas ref={canvasRefs.current[i]} graph={columnGraph(i)} cameras={cameras} slot={i}
                     selectedNode={selectedNode} onSelectNode={selectNode} flashNode={flash?.node} flashCounter={flash?.counter}
                     badges={pairs?.[pairIndex]?.badges} sideLabel={columnLabel(history, revision, t("blueprintDiff.workingTree"), revision === undefined ? undefined : parents[revision])}
                     testId={`bp-column-${i}`} fitBounds={shared?.fit} sharedChanges={shared?.changes} />
