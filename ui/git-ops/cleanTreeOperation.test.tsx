@@ -10,7 +10,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, repoInfo, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, repoInfo, type GitBackend } from "../git/testing/gitBackend";
 import type { RepoState } from "../git/types";
 import { useCommitDrafts } from "./commitDrafts";
 import { LocalChangesPanel } from "./LocalChangesPanel";

@@ -9,7 +9,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, repoInfo, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, repoInfo, type GitBackend } from "../git/testing/gitBackend";
 import { LocalChangesPanel } from "./LocalChangesPanel";
 
 const conflicted = (path: string, content: string) => ({ path, status: "modified", staged: false, conflicted: true, conflict: "UU", conflict_content: content });

@@ -10,7 +10,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, repoInfo, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, repoInfo, type GitBackend } from "../git/testing/gitBackend";
 import { LocalChangesPanel } from "./LocalChangesPanel";
 
 const FILE = "src/Hero Blueprint.cpp";

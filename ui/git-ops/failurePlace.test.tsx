@@ -14,7 +14,7 @@ import { OPERATION_PLACE, type FailurePlace } from "../git/failurePlace";
 import { OPERATION_CHANGES, type ChangingOperation } from "../git/repoChanges";
 import { RUN } from "../git/operationRuns";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 /** The views that show the store's failure; a "caller" failure is handed to the dialog that ran the action. */

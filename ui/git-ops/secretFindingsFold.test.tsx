@@ -9,7 +9,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 import "../i18n";
 import "../secrets/registerScanner";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { LocalChangesPanel } from "./LocalChangesPanel";
 

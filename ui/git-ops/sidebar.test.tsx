@@ -6,7 +6,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import i18n from "../i18n";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
 import * as sidebarLists from "./sidebarLists";
 import { Sidebar } from "./Sidebar";
 

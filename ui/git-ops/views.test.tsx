@@ -6,7 +6,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
 import { useRepoStore } from "../git/repoStore";
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
 import { CommitBox } from "./CommitBox";
 import { useCommitDrafts } from "./commitDrafts";
 import { DiffFileHeader } from "../git/diff/DiffFileHeader";

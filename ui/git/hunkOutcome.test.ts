@@ -5,7 +5,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { gitPathOrder, withFileEntries } from "./fileStatusEntries";
 import { useRepoStore } from "./repoStore";
-import { freshRepoStore, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, type GitBackend } from "./testing/gitBackend";
 import type { DiffResult, FileStatus, HunkOutcome, WorkingDirStatus } from "./types";
 
 const utf8Order = (a: string, b: string) => Buffer.compare(Buffer.from(a, "utf8"), Buffer.from(b, "utf8"));

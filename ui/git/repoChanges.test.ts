@@ -8,7 +8,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 import "../i18n";
 import { useRepoStore } from "./repoStore";
 import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange, type Refresher } from "./repoChanges";
-import { freshRepoStore, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, type GitBackend } from "./testing/gitBackend";
 import { RUN } from "./operationRuns";
 
 const store = () => useRepoStore.getState();

@@ -6,7 +6,7 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 import i18n from "../i18n";
 import de from "../i18n/locales/de.json";
 import { useRepoStore } from "./repoStore";
-import { freshRepoStore, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, type GitBackend } from "./testing/gitBackend";
 
 const store = () => useRepoStore.getState();
 let backend: GitBackend;

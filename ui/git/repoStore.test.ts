@@ -8,7 +8,7 @@ import { resetSettingsStorageForTests } from "../settings/storage";
 import { afterNextPaint } from "../lib/afterPaint";
 import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
 import { repoStartState } from "./repoTypes";
-import { freshRepoStore, graphCommits, repoInfo, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, graphCommits, repoInfo, type GitBackend } from "./testing/gitBackend";
 import type { FileDiff, GraphCommit } from "./types";
 
 const store = () => useRepoStore.getState();

@@ -4,7 +4,7 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import { useRepoStore } from "./repoStore";
-import { freshRepoStore, type GitBackend } from "./testGitBackend";
+import { freshRepoStore, type GitBackend } from "./testing/gitBackend";
 
 const store = () => useRepoStore.getState();
 let backend: GitBackend;

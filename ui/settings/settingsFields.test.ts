@@ -10,7 +10,7 @@ import "../i18n";
 import { resetLoadNoticesForTests, useLoadNotices } from "./loadNotices";
 import { defaultSettings, SETTINGS_STORE_NAME, useSettingsStore, type SettingsFields } from "./settingsStore";
 import { resetSettingsStorageForTests } from "./storage";
-import { settingsBackend } from "./testBackend";
+import { settingsBackend } from "./testing/settingsBackend";
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 

@@ -7,7 +7,7 @@ import i18n from "../i18n";
 import { defaultSettings, SETTINGS_STORE_NAME, useSettingsStore } from "./settingsStore";
 import { noteKeyInKeychain, resetKeychainCopiesForTests } from "./keychainCopies";
 import { resetSettingsStorageForTests } from "./storage";
-import { setSystemDark, settingsBackend } from "./testBackend";
+import { setSystemDark, settingsBackend } from "./testing/settingsBackend";
 
 const store = () => useSettingsStore.getState();
 const flush = () => new Promise((r) => setTimeout(r, 0));

@@ -9,7 +9,7 @@ import { isValidHexColor, shiftColor } from "./colors";
 import { applyCurrentTheme, applyEarlyTheme, useThemeApplier } from "./themeApplier";
 import { applyTheme, deriveThemeVariables, generateRandomTheme, getThemeById } from "./themes";
 import { defaultSettings, useSettingsStore } from "./settingsStore";
-import { setSystemDark, switchSystemScheme } from "./testBackend";
+import { setSystemDark, switchSystemScheme } from "./testing/settingsBackend";
 
 const root = document.documentElement;
 const variable = (name: string) => root.style.getPropertyValue(name);

@@ -5,7 +5,7 @@ import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
 import { useRepoStore } from "../git/repoStore";
 import i18n from "../i18n";
 import { useSettingsStore } from "../settings/settingsStore";

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import { freshRepoStore, type GitBackend } from "../git/testGitBackend";
+import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
 import { useRepoStore } from "../git/repoStore";
 import { networkRemote } from "../git/networkRemote";
 import type { Remotes } from "../git/types";

@@ -6,7 +6,7 @@ vi.mock("../../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../../i18n";
 import { useRepoStore } from "../repoStore";
-import { freshRepoStore, graphCommits, type GitBackend } from "../testGitBackend";
+import { freshRepoStore, graphCommits, type GitBackend } from "../testing/gitBackend";
 import { CommitsPanel } from "./CommitsPanel";
 import { LARGEST_WAITING_PAGE } from "./historyPageSize";
 

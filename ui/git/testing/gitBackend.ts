@@ -1,11 +1,11 @@
 // Test helper: a repository back-end reached only through the mocked
 // `invoke`, answering every command the repository store sends.
 import type { Mock } from "vitest";
-import { resetSettingsStorageForTests } from "../settings/storage";
-import { useRepoStore } from "./repoStore";
-import { resetRuntime } from "./repoRuntime";
-import { repoStartState } from "./repoTypes";
-import type { GraphCommit } from "./types";
+import { resetSettingsStorageForTests } from "../../settings/storage";
+import { useRepoStore } from "../repoStore";
+import { resetRuntime } from "../repoRuntime";
+import { repoStartState } from "../repoTypes";
+import type { GraphCommit } from "../types";
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
