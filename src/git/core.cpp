@@ -5,11 +5,14 @@
 #include <mutex>
 
 #include "git/failure.hpp"
+#include "git/inherited_environment.hpp"
 #include "git/read_time_limit.hpp"
 #include "git/repository_pin.hpp"
 #include "git/repository_programs.hpp"
 #include "git/text.hpp"
 #include "platform/shared_wait.hpp"
+
+extern char** environ;
 
 namespace quorvane::git {
 namespace {
@@ -127,7 +130,9 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
             for (auto arg : GIT_CONFIG_ARGS) process.args.emplace_back(arg);
         process.args.insert(process.args.end(), args.begin(), args.end());
     }
-    process.env = pinned_environment(*pinned.pin);
+    process.env = inherited_environment_removals(environ, !in_writing_command());
+    auto pinned_to = pinned_environment(*pinned.pin);
+    process.env.insert(process.env.end(), pinned_to.begin(), pinned_to.end());
     if (options.untranslated) {
         auto base = git_base_environment();
         process.env.insert(process.env.end(), base.begin(), base.end());
@@ -135,7 +140,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
         process.env.emplace_back("GIT_TERMINAL_PROMPT", "0");
     }
     if (options.guard_repository_programs) {
-        auto reading = repository_program_environment(repo, *pinned.pin);
+        auto reading = repository_program_environment(*pinned.pin);
         process.env.insert(process.env.end(), reading.begin(), reading.end());
     }
     if (options.pathspecs == Pathspecs::literal) process.env.emplace_back("GIT_LITERAL_PATHSPECS", "1");

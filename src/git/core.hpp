@@ -13,7 +13,8 @@
 // The command line is `git -C repo -c submodule.recurse=false [GIT_CONFIG_ARGS] args...`
 // (a submodule is entered only when asked for), or for Git LFS's commands
 // ({"lfs", ...}) git-lfs itself, found on PATH, in the folder; standard input is
-// empty unless given; the environment is the inherited one plus, in order:
+// empty unless given; the environment is the inherited one without what a git
+// child must not inherit (git/inherited_environment.hpp), plus, in order:
 // GIT_DIR and GIT_WORK_TREE pinned to the opened folder's repository, which
 // must not lead elsewhere (git/repository_pin.hpp; else git is not started and
 // the child fails with the reason), LC_ALL=C and LANG=C (untranslated messages, unless asked otherwise),

@@ -10,12 +10,15 @@
 
 #include "git/checks.hpp"
 #include "git/core.hpp"
+#include "git/inherited_environment.hpp"
 #include "git/read_time_limit.hpp"
 #include "git/repository_refusal.hpp"
 #include "git/repository_read_files.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 #include "platform/file_status.hpp"
+
+extern char** environ;
 
 namespace quorvane::git {
 namespace {
@@ -62,7 +65,9 @@ Look look(const std::string& repo, const GitArgs& args, std::vector<platform::En
     process.program = "git";
     process.args = {"-C", repo};
     process.args.insert(process.args.end(), args.begin(), args.end());
-    process.env = git_base_environment();
+    process.env = inherited_environment_removals(environ, true);
+    auto base = git_base_environment();
+    process.env.insert(process.env.end(), base.begin(), base.end());
     process.env.emplace_back("GIT_OPTIONAL_LOCKS", "0");
     process.env.insert(process.env.end(), env.begin(), env.end());
     process.timeout = read_time_limit();
@@ -333,12 +338,7 @@ PinnedRepository pin_repository(const std::string& repo) {
 }
 
 std::vector<platform::EnvOverride> pinned_environment(const RepositoryPin& pin) {
-    return {{"GIT_DIR", pin.git_dir},
-            {"GIT_WORK_TREE", pin.work_tree},
-            {"GIT_COMMON_DIR", std::nullopt},
-            {"GIT_INDEX_FILE", std::nullopt},
-            {"GIT_OBJECT_DIRECTORY", std::nullopt},
-            {"GIT_ALTERNATE_OBJECT_DIRECTORIES", std::nullopt}};
+    return {{"GIT_DIR", pin.git_dir}, {"GIT_WORK_TREE", pin.work_tree}};
 }
 
 }  // namespace quorvane::git

@@ -53,8 +53,8 @@ struct PinnedRepository {
 // are looked at on every call.
 PinnedRepository pin_repository(const std::string& repo);
 
-// GIT_DIR and GIT_WORK_TREE of the pin, and no inherited setting that would
-// move git's common folder, index or object store elsewhere.
+// GIT_DIR and GIT_WORK_TREE of the pin. What else would move git's common
+// folder, index, object store or refs is never inherited (git/inherited_environment.hpp).
 std::vector<platform::EnvOverride> pinned_environment(const RepositoryPin& pin);
 
 }  // namespace quorvane::git

@@ -1,5 +1,6 @@
 #include "git/repository_programs.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -7,7 +8,7 @@
 #include <set>
 
 #include "git/program_settings.hpp"
-#include "git/runner.hpp"
+#include "git/submodule_git_folders.hpp"
 #include "git/text.hpp"
 #include "platform/file_status.hpp"
 
@@ -55,64 +56,50 @@ private:
     std::vector<std::pair<std::string, std::string>> list_;
 };
 
-// The configuration files a reading git of this repository reads besides the
-// user's: its own, its worktree's, and every submodule's git folder's
-// (modules/<name>/config, nested for submodules of submodules).
-std::vector<std::string> submodule_configs(const RepositoryPin& pin) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> configs;
-    std::error_code error;
-    fs::recursive_directory_iterator walk(fs::path(pin.common_dir) / "modules", fs::directory_options::none, error);
-    constexpr std::size_t most_files = 20000;
-    for (std::size_t seen = 0; !error && walk != fs::recursive_directory_iterator() && seen < most_files; ++seen) {
-        const auto& entry = *walk;
-        std::string name = entry.path().filename().string();
-        // A submodule's git folder holds objects and refs that are no configuration.
-        if (entry.is_directory(error) && (name == "objects" || name == "refs" || name == "logs" || name == "hooks"))
-            walk.disable_recursion_pending();
-        else if (name == "config" && entry.is_regular_file(error))
-            configs.push_back(entry.path().string());
-        walk.increment(error);
-    }
-    return configs;
-}
-
 struct RepositoryConfiguration {
     std::vector<ConfigEntry> entries;
-    std::vector<std::string> files;  // every file the entries came from, for the stamp
+    // Every file the entries came from and every file an include names, there or
+    // not yet: a change to any of them can change what git reads.
+    std::vector<std::string> files;
 };
 
-RepositoryConfiguration read_configuration(const std::string& repo, const RepositoryPin& pin) {
-    GitRunOptions options;
-    options.config_args = false;
-    options.guard_repository_programs = false;  // this read decides that environment
-    RepositoryConfiguration read;
-    auto collect = [&](const GitArgs& args, bool scoped) {
-        auto result = run_git_child(repo, args, options);
-        if (!result || !result->accepted) return;
-        for (auto& entry : parse_config_listing(result->out, scoped)) {
-            if (entry.scope != "local" && entry.scope != "worktree") continue;
-            if (entry.origin.starts_with("file:")) {
-                std::filesystem::path file(entry.origin.substr(5));
-                if (file.is_relative()) file = std::filesystem::path(repo) / file;
-                read.files.push_back(file.lexically_normal().string());
-            }
-            read.entries.push_back(std::move(entry));
-        }
-    };
-    collect({"config", "--show-scope", "--show-origin", "--includes", "-z", "--list"}, true);
-    for (const auto& file : submodule_configs(pin))
-        collect({"config", "--file", file, "--includes", "--show-origin", "-z", "--list"}, false);
-    return read;
+bool is_include(const std::string& key) {
+    return key == "include.path" || (key.starts_with("includeif.") && key.ends_with(".path"));
 }
 
-// What identifies one version of the files that configure the repository: its
-// own, the submodules' and every file they included when last read.
-std::string config_stamp(const RepositoryPin& pin, const std::vector<std::string>& included) {
-    std::set<std::string> files(included.begin(), included.end());
-    files.insert(pin.common_dir + "/config");
-    files.insert(pin.git_dir + "/config.worktree");
-    for (auto& file : submodule_configs(pin)) files.insert(std::move(file));
+// Where an include leads, as git resolves it: "~/" from HOME, a relative path
+// from the folder of the file that names it.
+std::string include_target(const std::string& value, const std::filesystem::path& folder) {
+    if (value.starts_with("~/"))
+        if (const char* home = std::getenv("HOME")) return (std::filesystem::path(home) / value.substr(2)).string();
+    std::filesystem::path path(value);
+    if (path.is_relative()) path = folder / path;
+    return path.lexically_normal().string();
+}
+
+// The configuration of one git folder as a git of that folder reads it: its
+// own file, its worktree's, and every file included under the conditions
+// (gitdir:, onbranch:, hasconfig:) as that git evaluates them. A submodule's
+// file read from the superproject would evaluate them for the wrong folder.
+void read_configuration_of(const std::string& git_dir, const std::string& work_tree, RepositoryConfiguration& read) {
+    auto listing = run_in_git_folder(git_dir, work_tree, {"config", "--show-scope", "--show-origin", "--includes", "-z", "--list"});
+    if (!listing) return;
+    const std::filesystem::path ran_in = work_tree.empty() ? git_dir : work_tree;
+    for (auto& entry : parse_config_listing(*listing, true)) {
+        if (entry.scope != "local" && entry.scope != "worktree") continue;
+        std::filesystem::path folder = git_dir;
+        if (entry.origin.starts_with("file:")) {
+            std::filesystem::path file(entry.origin.substr(5));
+            if (file.is_relative()) file = ran_in / file;
+            read.files.push_back(file.lexically_normal().string());
+            folder = file.parent_path();
+        }
+        if (entry.value && is_include(entry.key)) read.files.push_back(include_target(*entry.value, folder));
+        read.entries.push_back(std::move(entry));
+    }
+}
+
+std::string config_stamp(const std::vector<std::string>& files) {
     std::string stamp;
     for (const auto& name : files) {
         stamp += name + '=';
@@ -126,31 +113,44 @@ std::string config_stamp(const RepositoryPin& pin, const std::vector<std::string
 }
 
 struct CachedOverrides {
-    std::string stamp;
     std::vector<std::string> files;
+    std::string stamp;
     std::vector<std::pair<std::string, std::string>> overrides;
 };
 
-std::vector<std::pair<std::string, std::string>> overrides_for(const std::string& repo, const RepositoryPin& pin) {
+std::vector<std::pair<std::string, std::string>> overrides_for(const RepositoryPin& pin) {
     static std::mutex mutex;
     static std::map<std::string, CachedOverrides> cache;
     std::vector<std::string> known_files;
+    std::string known_stamp;
     {
         std::lock_guard lock(mutex);
-        if (auto found = cache.find(pin.git_dir); found != cache.end()) known_files = found->second.files;
+        if (auto found = cache.find(pin.git_dir); found != cache.end()) {
+            known_files = found->second.files;
+            known_stamp = found->second.stamp;
+        }
     }
-    std::string stamp = config_stamp(pin, known_files);
-    {
+    if (!known_files.empty() && config_stamp(known_files) == known_stamp) {
         std::lock_guard lock(mutex);
-        if (auto found = cache.find(pin.git_dir); found != cache.end() && found->second.stamp == stamp)
+        if (auto found = cache.find(pin.git_dir); found != cache.end() && found->second.stamp == known_stamp)
             return found->second.overrides;
     }
-    auto configuration = read_configuration(repo, pin);
-    auto overrides = reading_overrides(configuration.entries);
-    std::string read_stamp = config_stamp(pin, configuration.files);
+    // The repository's own configuration and that of every git folder a reading
+    // git may enter from it.
+    const auto folders = submodule_git_folders(pin);
+    RepositoryConfiguration read;
+    read_configuration_of(pin.git_dir, pin.work_tree, read);
+    for (const auto& folder : folders) read_configuration_of(folder.git_dir, folder.work_tree, read);
+    std::vector<std::string> files = {pin.common_dir + "/config", pin.git_dir + "/config.worktree", pin.git_dir + "/HEAD"};
+    for (auto& file : submodule_folder_files(pin, folders)) files.push_back(std::move(file));
+    files.insert(files.end(), read.files.begin(), read.files.end());
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    auto overrides = reading_overrides(read.entries);
+    std::string stamp = config_stamp(files);
     std::lock_guard lock(mutex);
     if (cache.size() >= 256) cache.clear();
-    cache[pin.git_dir] = {read_stamp, std::move(configuration.files), overrides};
+    cache[pin.git_dir] = {std::move(files), std::move(stamp), overrides};
     return overrides;
 }
 
@@ -235,7 +235,21 @@ std::vector<std::pair<std::string, std::string>> reading_overrides(const std::ve
     return overrides.take();
 }
 
-std::vector<platform::EnvOverride> repository_program_environment(const std::string& repo, const RepositoryPin& pin) {
+std::string config_parameter(std::string_view key, std::string_view value) {
+    // git's own quoting of GIT_CONFIG_PARAMETERS: 'key'='value', a quote as '\'' and
+    // an exclamation mark as '\!'.
+    auto quoted = [](std::string_view text) {
+        std::string out = "'";
+        for (char c : text) {
+            if (c == '\'' || c == '!') out += std::string("'\\") + c + "'";
+            else out += c;
+        }
+        return out + "'";
+    };
+    return quoted(key) + "=" + quoted(value);
+}
+
+std::vector<platform::EnvOverride> repository_program_environment(const RepositoryPin& pin) {
     if (writing_thread) return {};
     std::vector<platform::EnvOverride> env = {
         {"GIT_OPTIONAL_LOCKS", "0"},
@@ -243,22 +257,19 @@ std::vector<platform::EnvOverride> repository_program_environment(const std::str
         {"GIT_ALLOW_PROTOCOL", ""},
         // Set but empty: git asks neither core.askPass nor SSH_ASKPASS.
         {"GIT_ASKPASS", ""},
-        {"SSH_ASKPASS", std::nullopt},
-        {"GIT_SSH", std::nullopt},
-        {"GIT_SSH_COMMAND", std::nullopt},
-        {"GIT_EXTERNAL_DIFF", std::nullopt},
         // Git LFS shows what it has locally and fetches nothing.
         {"GIT_LFS_SKIP_SMUDGE", "1"},
     };
-    // Appended after any settings the program's own environment passes to git.
-    std::size_t first = 0;
-    if (const char* count = std::getenv("GIT_CONFIG_COUNT")) first = std::strtoul(count, nullptr, 10);
-    auto overrides = overrides_for(repo, pin);
-    for (std::size_t i = 0; i < overrides.size(); ++i) {
-        env.emplace_back("GIT_CONFIG_KEY_" + std::to_string(first + i), overrides[i].first);
-        env.emplace_back("GIT_CONFIG_VALUE_" + std::to_string(first + i), overrides[i].second);
+    // The neutral values go last in GIT_CONFIG_PARAMETERS, which git reads after
+    // every configuration file and after GIT_CONFIG_COUNT's entries, so that
+    // nothing the program inherited comes after them.
+    std::string parameters;
+    if (const char* inherited = std::getenv("GIT_CONFIG_PARAMETERS")) parameters = inherited;
+    for (const auto& [key, value] : overrides_for(pin)) {
+        if (!parameters.empty()) parameters += ' ';
+        parameters += config_parameter(key, value);
     }
-    env.emplace_back("GIT_CONFIG_COUNT", std::to_string(first + overrides.size()));
+    env.emplace_back("GIT_CONFIG_PARAMETERS", std::move(parameters));
     return env;
 }
 

@@ -13,7 +13,8 @@
 //   run_git(repo, {"status"});            // reading: none of them run
 //
 // What a reading git child gets, through git's environment configuration
-// (GIT_CONFIG_COUNT/KEY/VALUE), which every git it starts inherits (a submodule's
+// (GIT_CONFIG_PARAMETERS, after whatever the program inherited there, so that
+// nothing comes after them), which every git it starts inherits (a submodule's
 // git, `git credential` under Git LFS, a lazy fetch): each setting of
 // git/program_settings.hpp that names a program or a transport neutralised, for
 // every driver the repository's configuration, any file it includes and every
@@ -64,7 +65,7 @@ bool in_writing_command();
 
 // The environment overrides of a git child in `repo`: nothing for a writing
 // command, else what keeps the repository's own programs from running.
-std::vector<platform::EnvOverride> repository_program_environment(const std::string& repo, const RepositoryPin& pin);
+std::vector<platform::EnvOverride> repository_program_environment(const RepositoryPin& pin);
 
 // One configuration entry as `git config --show-origin -z --list` prints it
 // (with --show-scope: the scope first; a submodule's file counts as "local").
@@ -75,6 +76,9 @@ struct ConfigEntry {
     std::string origin = {};           // "file:<path>", "command line:", ...
 };
 std::vector<ConfigEntry> parse_config_listing(std::string_view output, bool scoped, std::string_view file_scope = "local");
+
+// One entry of GIT_CONFIG_PARAMETERS, quoted as git quotes it.
+std::string config_parameter(std::string_view key, std::string_view value);
 
 // The settings a reading git gets, given every configuration entry it would read.
 std::vector<std::pair<std::string, std::string>> reading_overrides(const std::vector<ConfigEntry>& entries);

@@ -40,7 +40,21 @@ std::string commit_object(const std::string& tree, const std::string& parent, co
     return object + "\n" + message + "\n";
 }
 
-enum class Place { repository, submodule, included };
+enum class Place {
+    repository,
+    submodule,
+    included,
+    // A submodule whose git folder is its own .git inside its folder.
+    submodule_own_folder,
+    // A submodule's worktree configuration (extensions.worktreeConfig).
+    submodule_worktree_config,
+    // A file a submodule's configuration includes under a condition that holds
+    // only for the submodule's own git.
+    submodule_included_conditionally,
+    // A file the repository's configuration includes that appears only after
+    // the repository was first read.
+    included_later,
+};
 
 class PlantedProgram : public ::testing::TestWithParam<std::tuple<std::string_view, Place>> {
 protected:
@@ -89,7 +103,8 @@ protected:
             repo.git({"config", key, value});
         repo.git({"submodule", "add", "-q", "--name", "sub", lib.path(), "sub"});
         repo.git({"commit", "-q", "--no-verify", "-m", "submodule"});
-        repo.write("sub/lib.txt", "dirty\n");
+        // Of the same size, so that git compares the content through the filters.
+        repo.write("sub/lib.txt", "LIB\n");
         repo.write("a.txt", "stashed\n");
         repo.git({"stash"});
         repo.write("a.txt", "one\nthree\n");
@@ -179,11 +194,47 @@ protected:
     }
 
     void plant(const Plant& settings, Place place) {
-        std::string file = place == Place::submodule ? (fs::path(repo.path()) / ".git/modules/sub/config").string()
-                         : place == Place::included  ? (bin / "planted.cfg").string()
-                                                     : (fs::path(repo.path()) / ".git/config").string();
-        for (const auto& [key, value] : settings) repo.git({"config", "--file", file, "--add", key, value});
-        if (place == Place::included) repo.git({"config", "--add", "include.path", file});
+        const fs::path git_dir = fs::path(repo.path()) / ".git";
+        const fs::path module = git_dir / "modules/sub";
+        auto set = [&](const fs::path& file, const std::string& key, const std::string& value) {
+            repo.git({"config", "--file", file.string(), "--add", key, value});
+        };
+        fs::path file = git_dir / "config";
+        switch (place) {
+        case Place::repository: break;
+        case Place::submodule: file = module / "config"; break;
+        case Place::included:
+            file = bin / "planted.cfg";
+            repo.git({"config", "--add", "include.path", file.string()});
+            break;
+        case Place::submodule_own_folder:
+            fs::remove(fs::path(repo.path()) / "sub/.git");
+            fs::rename(module, fs::path(repo.path()) / "sub/.git");
+            file = fs::path(repo.path()) / "sub/.git/config";
+            repo.git({"config", "--file", file.string(), "--unset", "core.worktree"});
+            break;
+        case Place::submodule_worktree_config:
+            set(module / "config", "core.repositoryformatversion", "1");
+            set(module / "config", "extensions.worktreeConfig", "true");
+            file = module / "config.worktree";
+            break;
+        case Place::submodule_included_conditionally:
+            file = module / "planted.cfg";
+            set(module / "config", "includeIf.gitdir:**/modules/sub.path", "planted.cfg");
+            break;
+        case Place::included_later:
+            file = bin / "later.cfg";
+            repo.git({"config", "--add", "include.path", file.string()});
+            later = settings;
+            return;
+        }
+        for (const auto& [key, value] : settings) set(file, key, value);
+    }
+
+    // Plants what waited for the repository to be read first.
+    void plant_later() {
+        for (const auto& [key, value] : later) repo.git({"config", "--file", (bin / "later.cfg").string(), "--add", key, value});
+        later.clear();
     }
 
     std::string ran() const {
@@ -195,6 +246,7 @@ protected:
 
     TempRepo repo = TempRepo::at(make_temp_dir("unset"));
     std::string origin_url;
+    Plant later;
     fs::path bin;
     fs::path log;
 };
@@ -208,6 +260,10 @@ TEST_P(PlantedProgram, NoReadingCommandRunsIt) {
     reads.push_back({"read_file_base64", {{"repoPath", p}, {"filePath", "old.txt"}, {"rev", "HEAD~5"}}});
     reads.push_back({"get_file_diff", {{"path", p}, {"commit", "HEAD~4"}, {"filePath", "old.txt"}}});
     reads.push_back({"repo_read_file", {{"repoPath", p}, {"filePath", "sub/lib.txt"}}});
+    if (place == Place::included_later) {
+        for (const auto& [command, args] : reads) call(command, args);
+        plant_later();
+    }
     for (const auto& [command, args] : reads) {
         call(command, args);
         EXPECT_EQ(ran(), "") << pattern << " ran for " << command << " " << args.dump();
@@ -261,7 +317,9 @@ TEST_F(NotDownloaded, AnAliasNamedAfterGitLfsIsNotRunWhereGitLfsIsMissing) {
 std::string case_name(const ::testing::TestParamInfo<PlantedProgram::ParamType>& info) {
     std::string name;
     for (char c : std::get<0>(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    const char* places[] = {"_in_repository", "_in_submodule", "_included"};
+    const char* places[] = {"_in_repository",       "_in_submodule",         "_included",
+                            "_in_submodule_own_folder", "_in_submodule_worktree", "_included_in_submodule_conditionally",
+                            "_included_later"};
     return name + places[static_cast<int>(std::get<1>(info.param))] + "_" + std::to_string(info.index);
 }
 
@@ -274,6 +332,21 @@ std::vector<std::string_view> every_program_setting() {
 INSTANTIATE_TEST_SUITE_P(EveryProgramSetting, PlantedProgram,
                          ::testing::Combine(::testing::ValuesIn(every_program_setting()),
                                             ::testing::Values(Place::repository, Place::submodule, Place::included)),
+                         case_name);
+
+// The settings a reading git neutralises by the names a configuration gives
+// its drivers, where which files are read, and how, decides what is found.
+std::vector<std::string_view> every_driver_setting() {
+    std::vector<std::string_view> patterns;
+    for (auto pattern : every_program_setting())
+        if (pattern.starts_with("filter.") || pattern.starts_with("diff.") || pattern.starts_with("merge.")) patterns.push_back(pattern);
+    return patterns;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDriverSetting, PlantedProgram,
+                         ::testing::Combine(::testing::ValuesIn(every_driver_setting()),
+                                            ::testing::Values(Place::submodule_own_folder, Place::submodule_worktree_config,
+                                                              Place::submodule_included_conditionally, Place::included_later)),
                          case_name);
 
 }  // namespace

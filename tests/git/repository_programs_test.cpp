@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "git/runner.hpp"
+#include "support/git_fixture.hpp"
+
 namespace quorvane::git {
 namespace {
 
@@ -97,11 +100,41 @@ TEST(RepositoryPrograms, AWritingCommandGetsNoOverrides) {
             WritingCommand nested;
         }
         EXPECT_TRUE(in_writing_command());
-        EXPECT_TRUE(repository_program_environment(pin.work_tree, pin).empty());
+        EXPECT_TRUE(repository_program_environment(pin).empty());
     }
     EXPECT_FALSE(in_writing_command());
-    auto env = repository_program_environment(pin.work_tree, pin);
+    auto env = repository_program_environment(pin);
     EXPECT_EQ(env.front(), (platform::EnvOverride{"GIT_OPTIONAL_LOCKS", "0"}));
+}
+
+}  // namespace
+}  // namespace quorvane::git
+
+namespace quorvane::git {
+namespace {
+
+// Settings the program inherited (git's own -c list, given to the program by
+// whatever started it, or GIT_CONFIG_COUNT's) come before a reading git's
+// neutral values, whichever way they were given.
+TEST(RepositoryPrograms, InheritedSettingsComeBeforeTheNeutralValues) {
+    testing::TempRepo repo("inherited");
+    repo.commit_file("a.txt", "a\n", "a");
+    const Overrides always = reading_overrides({});
+    std::string parameters;
+    for (const auto& [key, value] : always) parameters += (parameters.empty() ? "" : " ") + config_parameter(key, "/x/it's!");
+    testing::ScopedEnv inherited{"GIT_CONFIG_PARAMETERS", parameters};
+    testing::ScopedEnv count{"GIT_CONFIG_COUNT", "1"};
+    testing::ScopedEnv key{"GIT_CONFIG_KEY_0", "core.fsmonitor"};
+    testing::ScopedEnv value{"GIT_CONFIG_VALUE_0", "/x/monitor"};
+    for (const auto& [name, neutral] : always) {
+        auto got = run_git(repo.path(), {"config", "--get-all", name});
+        ASSERT_TRUE(got) << name << ": " << got.error();
+        std::string last = got.value();
+        last.pop_back();
+        last = last.substr(last.rfind('\n') + 1);
+        EXPECT_EQ(last, neutral) << name << " read as " << got.value();
+        EXPECT_NE(got.value().find("/x/it's!"), std::string::npos) << name << ": the inherited value is read first";
+    }
 }
 
 }  // namespace
