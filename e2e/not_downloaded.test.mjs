@@ -76,9 +76,9 @@ describe("content that is not here", () => {
     assert.equal(existsSync(ranLog), false);
   });
 
-  it("says an asset whose Git LFS object is not here has not been pulled", async () => {
+  it("says an asset whose Git LFS object is not here is not downloaded", async () => {
     await openCommitFile(revs.asset, "Content/Hero.uasset");
-    await until("document.body.innerText.includes('has not been pulled')");
+    await until("document.body.innerText.includes('of this asset is not downloaded here')");
     await program.screenshot("not-downloaded-lfs-asset");
     assert.equal(existsSync(ranLog), false);
   });

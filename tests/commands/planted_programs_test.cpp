@@ -295,7 +295,7 @@ TEST_F(NotDownloaded, ABlobThePartialCloneLacksAndAGitLfsObject) {
              {"uasset_summary", {{"repoPath", p}, {"filePath", "a.uasset"}, {"rev", "HEAD"}}},
              {"uasset_diff", {{"repoPath", p}, {"filePath", "a.uasset"}, {"oldRev", "HEAD~4"}, {"newRev", "HEAD"}}}}) {
         auto reply = call(command, args);
-        EXPECT_NE(reply.error().find("Git LFS pointer: its object has not been pulled"), std::string::npos) << reply;
+        EXPECT_NE(reply.error().find("The Git LFS object aaaaaaaaaaaa of this asset is not downloaded here"), std::string::npos) << reply;
         EXPECT_NE(reply.error().find("git lfs pull"), std::string::npos) << reply;
     }
     EXPECT_EQ(ran(), "");

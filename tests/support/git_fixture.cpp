@@ -211,6 +211,10 @@ RecordingGit::RecordingGit() {
 
 namespace {
 
+// What the guard of reading commands reads (git/repository_programs.hpp and
+// git/submodule_git_folders.hpp): each repository's configuration and its submodule entries.
+constexpr std::string_view guard_read = "-c core.fsmonitor=false ";
+
 // The two looks of the check that keeps git on the opened folder (git/repository_pin.hpp).
 bool is_repository_check(const std::string& line) {
     return line.find("--get-regexp ^(core\\.worktree|") != std::string::npos ||
@@ -223,7 +227,7 @@ std::vector<std::string> RecordingGit::calls() const {
     std::ifstream in(log_);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-        if (line.find("config --show-scope") == std::string::npos && !is_repository_check(line)) lines.push_back(line);
+        if (!line.starts_with(guard_read) && !is_repository_check(line)) lines.push_back(line);
     return lines;
 }
 

@@ -23,6 +23,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   submoduleChangesInside: "errors.repositoryRefusal.submoduleChangesInside",
   stagedAllButSubmodules: "errors.repositoryRefusal.stagedAllButSubmodules",
   discardedAllButSubmodules: "errors.repositoryRefusal.discardedAllButSubmodules",
+  lfsAssetNotDownloaded: "errors.repositoryRefusal.lfsAssetNotDownloaded",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */

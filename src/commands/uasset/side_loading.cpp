@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "commands/command_failure.hpp"
 #include "commands/command_checks.hpp"
 #include "commands/repo_file_open.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/checks.hpp"
 #include "git/repo_file.hpp"
 #include "git/file_at_revision.hpp"
@@ -170,6 +172,18 @@ bool is_lfs_pointer(const std::vector<std::uint8_t>& bytes) {
 
 namespace {
 
+// The first digits of the object a Git LFS pointer names ("oid sha256:<hex>").
+std::string pointer_object(const std::vector<std::uint8_t>& bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    constexpr std::string_view key = "\noid sha256:";
+    std::size_t at = text.find(key);
+    std::string object;
+    for (at = at == std::string::npos ? text.size() : at + key.size(); at < text.size() && object.size() < 12; ++at)
+        if (std::isxdigit(static_cast<unsigned char>(text[at]))) object += text[at];
+        else break;
+    return object.empty() ? "?" : object;
+}
+
 // The package buffer of a side: its main file's bytes followed by its .uexp.
 void join_uexp(AssetSide& side) {
     if (!side.uexpBytes) return;
@@ -181,10 +195,7 @@ void join_uexp(AssetSide& side) {
 template <typename Read>
 uasset::ParsedPackage read_side(const char* sideName, AssetSide& side, Read read) {
     if (is_lfs_pointer(side.mainBytes))
-        throw CommandFailure(fmt::format(
-            "The {} version of this asset is a Git LFS pointer: its object has not been pulled, so there is no "
-            "package to read. Pull the LFS objects (git lfs pull) and open it again.",
-            sideName));
+        throw CommandFailure(git::repository_refusal(git::RepositoryRefusal::lfs_asset_not_downloaded, pointer_object(side.mainBytes)));
     join_uexp(side);
     try {
         uasset::ParsedPackage package = read(std::span<const std::uint8_t>(side.mainBytes));

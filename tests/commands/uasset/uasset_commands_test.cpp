@@ -256,8 +256,8 @@ TEST_F(UassetCommands, LfsPointerIsNamed) {
                "4d7a214614ab2935c943f9e0ff69d22eadbb8f32b1258daaa5e2ca24d17e2393\nsize 12345\n");
     auto diff = call("uasset_diff", args());
     ASSERT_FALSE(diff.ok);
-    EXPECT_NE(diff.value.get<std::string>().find("Git LFS pointer: its object has not been pulled"), std::string::npos)
-        << diff.value;
+    EXPECT_EQ(diff.value, "The Git LFS object 4d7a214614ab of this asset is not downloaded here, so there is no package "
+                          "to read. Run 'git lfs pull', then open it again.");
 }
 
 TEST_F(UassetCommands, Refusals) {
