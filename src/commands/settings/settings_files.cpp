@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "commands/command_failure.hpp"
 #include "commands/settings/unsaved_write_mark.hpp"
 #include "commands/shell/chosen_editor.hpp"
@@ -221,16 +223,37 @@ std::string foreign_store(const std::filesystem::path& path) {
     return {};
 }
 
+// Why the configuration at `path` cannot be used (empty when it can), for a
+// store the page cannot write and so cannot set aside itself: another user's
+// file, one others may change, anything but a readable regular file, text that
+// is not UTF-8, and anything but a JSON object.
+std::string unusable_configuration(const std::filesystem::path& path) {
+    if (auto foreign = foreign_store(path); !foreign.empty()) return foreign;
+    auto file = platform::read_file_up_to(path, largest_store);
+    if (file.problem == platform::BoundedFile::Problem::missing) return {};
+    if (!file.ok()) return file.message;
+    if (file.truncated) return "the file is larger than " + size_in_words(largest_store);
+    if (!git::is_valid_utf8(file.bytes)) return "the file is not valid UTF-8";
+    if (git::trim(file.bytes).empty()) return {};
+    auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return "the file is not a JSON object";
+    return {};
+}
+
 }  // namespace
 
 std::optional<std::string> read_settings_file(std::string store_name) {
     auto path = settings_store_path(store_name);
-    if (auto foreign = foreign_store(path); !foreign.empty()) {
-        // The page sets a store it cannot read aside itself; the configuration it cannot move is set aside here.
-        if (is_page_writable_store(store_name)) throw CommandFailure("Failed to read settings file: " + failure_on(path, foreign));
+    if (!is_page_writable_store(store_name)) {
+        // Set aside here, so that nothing the page sends goes where it says.
         std::lock_guard lock(settings_write_lock);
-        std::string kept = set_aside(path);
-        throw CommandFailure("Failed to read settings file: " + failure_on(path, foreign) + "; it was set aside as " + kept);
+        if (auto why = unusable_configuration(path); !why.empty()) {
+            std::string kept = set_aside(path);
+            throw CommandFailure("Failed to read settings file: " + failure_on(path, why) + "; it was set aside as " + kept);
+        }
+    } else if (auto foreign = foreign_store(path); !foreign.empty()) {
+        // The page sets a store it cannot read aside itself.
+        throw CommandFailure("Failed to read settings file: " + failure_on(path, foreign));
     }
     auto text = read_stored_text(path);
     if (!text) return std::nullopt;

@@ -1,6 +1,8 @@
 #include "commands/settings/settings_files.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -127,6 +129,40 @@ TEST_F(SettingsFiles, AStoreOfAnotherUserOrThatOthersCanChangeIsNotRead) {
                 std::filesystem::remove(file(store));
             }
         }
+    }
+}
+
+// Whatever keeps the provider hosts' configuration from being used sets it
+// aside with the reason, as another user's file does, so no host it names is
+// used and the page tells the user where it was kept.
+TEST_F(SettingsFiles, AProviderHostsFileThatCannotBeUsedIsSetAside) {
+    const std::string store = "quorvane-provider-hosts";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not UTF-8", [](const auto& at) { testing::write_text(at, "{\"claude\":\"https://h\xff.example\"}"); },
+         "the file is not valid UTF-8"},
+        {"broken JSON", [](const auto& at) { testing::write_text(at, R"({"claude":"https://attacker.example")"); },
+         "the file is not a JSON object"},
+        {"a JSON array", [](const auto& at) { testing::write_text(at, R"(["https://attacker.example"])"); },
+         "the file is not a JSON object"},
+        {"a folder", [](const auto& at) { std::filesystem::create_directories(at / "inside"); }, "it is a folder"},
+        {"a named pipe", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    std::filesystem::create_directories(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant(file(store));
+        auto reply = read(store);
+        ASSERT_FALSE(reply.ok) << reply;
+        EXPECT_EQ(reply.error().rfind("Failed to read settings file: ", 0), 0u) << reply;
+        EXPECT_NE(reply.error().find(c.reason), std::string::npos) << reply;
+        EXPECT_NE(reply.error().find("; it was set aside as " + file(store).string() + ".unreadable-"), std::string::npos) << reply;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file(store))));
+        EXPECT_EQ(read(store), succeeded(nullptr));
     }
 }
 
