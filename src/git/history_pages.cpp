@@ -1,5 +1,7 @@
 #include "git/history_pages.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -91,13 +93,19 @@ HistoryWalks& walks() {
 
 }  // namespace
 
-Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
-    auto walk = walks().unchanged_walk(repo);
-    if (!walk) {
-        auto state = read_history_state(repo);
-        if (!state) return graph_log(repo, limit, skip);
-        walk = walks().walk_for(repo, std::move(*state));
-    }
+namespace {
+
+// The walk of the repository's current state, or null when its state cannot be read.
+std::shared_ptr<HistoryWalk> current_walk(const std::string& repo) {
+    if (auto walk = walks().unchanged_walk(repo)) return walk;
+    auto state = read_history_state(repo);
+    if (!state) return nullptr;
+    return walks().walk_for(repo, std::move(*state));
+}
+
+Result<std::vector<GraphCommit>> page_of(const std::shared_ptr<HistoryWalk>& walk, const std::string& repo,
+                                         std::uint32_t limit, std::uint32_t skip) {
+    if (!walk) return graph_log(repo, limit, skip);
     // A page far beyond what the walk has read (a jump, not the next page) is
     // quicker from git's own skip; the walk reads on towards it afterwards, so
     // the two gits do not walk the same commits at once while the user waits.
@@ -111,12 +119,30 @@ Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint
     return parse_graph_log(decode_utf8_lossy(*lines));
 }
 
-Result<std::vector<std::string>> history_page_ids(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
-    auto page = history_page(repo, limit, skip);
-    if (!page) return fail(page.error());
+}  // namespace
+
+Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint32_t limit, std::uint32_t skip) {
+    return page_of(current_walk(repo), repo, limit, skip);
+}
+
+Result<std::vector<std::string>> history_page_ids(const std::string& repo, std::uint32_t limit, std::uint32_t skip,
+                                                  std::uint32_t block) {
+    // A block of commits at a time from one walk: checking every loaded row of a
+    // long history holds one block's commits, never the whole range's at once.
+    auto walk = current_walk(repo);
+    if (!walk) block = limit;  // git's own run gives the range in one
+    block = std::max<std::uint32_t>(block, 1);
     std::vector<std::string> ids;
-    ids.reserve(page.value().size());
-    for (auto& commit : page.value()) ids.push_back(std::move(commit.sha));
+    for (std::uint64_t done = 0; done < limit;) {
+        const auto from = std::uint64_t{skip} + done;
+        if (from > UINT32_MAX) break;
+        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(block, limit - done));
+        auto page = page_of(walk, repo, count, static_cast<std::uint32_t>(from));
+        if (!page) return fail(page.error());
+        for (auto& commit : page.value()) ids.push_back(std::move(commit.sha));
+        if (page.value().size() < count) break;
+        done += count;
+    }
     return ids;
 }
 

@@ -20,7 +20,10 @@ Result<std::vector<GraphCommit>> history_page(const std::string& repo, std::uint
 
 // The commit ids of the same page, in order: what a list already loaded is checked
 // against to learn which of its rows are still the commits the history holds there.
-Result<std::vector<std::string>> history_page_ids(const std::string& repo, std::uint32_t limit, std::uint32_t skip);
+// Read `block` commits at a time, so the memory it takes does not grow with `limit`.
+inline constexpr std::uint32_t history_ids_block = 10000;
+Result<std::vector<std::string>> history_page_ids(const std::string& repo, std::uint32_t limit, std::uint32_t skip,
+                                                  std::uint32_t block = history_ids_block);
 
 // Ends every walk and forgets it.
 void stop_history_walks();

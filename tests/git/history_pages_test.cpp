@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "git/history_pages.hpp"
@@ -188,6 +191,30 @@ TEST(HistoryPages, EveryPageIsGitsOwnPageForThatSkipWhateverTheTags) {
             }
             EXPECT_EQ(history_page(repo.path(), 0, 2).value().size(), 0u);
         }
+    }
+}
+
+// The ids of any range, read a block at a time, are the ids of git's own page for
+// that range, whatever the block, the range's start and its length (past the end too).
+TEST(HistoryPages, IdsReadInBlocksAreTheIdsOfGitsOwnPage) {
+    TempRepo repo;
+    const Committer commit{repo, false};
+    base(repo, commit);
+    for (int i = 0; i < 12; ++i) commit("more " + std::to_string(i));
+    stop_history_walks();
+    const auto whole = graph_log(repo.path(), 500, 0).value();
+    std::mt19937 random(62);
+    for (int round = 0; round < 60; ++round) {
+        const std::uint32_t skip = random() % (whole.size() + 3);
+        const std::uint32_t limit = random() % (whole.size() + 5);
+        const std::uint32_t block = 1 + random() % 6;
+        const auto page = graph_log(repo.path(), limit, skip);
+        ASSERT_TRUE(page) << page.error();
+        std::vector<std::string> expected;
+        for (const auto& c : page.value()) expected.push_back(c.sha);
+        auto ids = history_page_ids(repo.path(), limit, skip, block);
+        ASSERT_TRUE(ids) << ids.error();
+        EXPECT_EQ(ids.value(), expected) << "skip " << skip << ", limit " << limit << ", block " << block;
     }
 }
 

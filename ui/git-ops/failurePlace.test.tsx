@@ -72,6 +72,8 @@ describe("where a failure shows", () => {
     ["a history that cannot be read", "get_commits_for_graph", () => useRepoStore.getState().fetchCommits(), "history"],
     ["a status that cannot be read", "get_working_dir_status", () => useRepoStore.getState().fetchWorkingDirStatus(), "localChanges"],
     ["tags that cannot be read", "list_tags", () => useRepoStore.getState().fetchTags(), "header"],
+    ["a commit's files that cannot be read", "get_commit_files", () => useRepoStore.getState().selectCommit(useRepoStore.getState().commits[0]), "history"],
+    ["a changed file that cannot be read", "get_file_with_changes_head", () => useRepoStore.getState().selectLocalFile("a.txt", "unstaged"), "localChanges"],
   ] as const)("%s says so once, where that list is shown", async (_, command, read, place) => {
     backend.on(command, () => {
       throw "unreadable";

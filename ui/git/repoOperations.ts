@@ -208,7 +208,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       });
       if (whole && stillShown()) set({ localFileDiff: whole });
     } catch (failure) {
-      if (stillShown()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")) });
+      if (stillShown()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")), errorPlace: "localChanges" });
     }
   };
 
@@ -319,7 +319,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       } catch (failure) {
         if (stillSelected()) {
           selectionFailure = errorText(failure, i18n.t("diff.failedToGetFileDiff"));
-          set({ error: selectionFailure });
+          set({ error: selectionFailure, errorPlace: "localChanges" });
         }
       } finally {
         end();

@@ -569,7 +569,7 @@ export const useRepoStore = create<RepoStoreState>()(
             files = await git.apiGetCommitFiles(path, commit.hash);
           } catch (failure) {
             if (stillSelected()) {
-              set({ error: errorText(failure, i18next.t("commits.failedToFetchCommitFiles")), isLoadingFiles: false });
+              set({ error: errorText(failure, i18next.t("commits.failedToFetchCommitFiles")), errorPlace: "history", isLoadingFiles: false });
             }
             return;
           }
@@ -633,7 +633,7 @@ export const useRepoStore = create<RepoStoreState>()(
             set({ fileDiffCache: cache, currentDiff: singleFileDiff(diff), isLoadingFileDiff: false });
           } catch (failure) {
             if (ticket !== runtime.fileDiffCounter || !live()) return;
-            set({ error: errorText(failure, i18next.t("diff.failedToFetchFileDiff")), isLoadingFileDiff: false });
+            set({ error: errorText(failure, i18next.t("diff.failedToFetchFileDiff")), errorPlace: "history", isLoadingFileDiff: false });
           }
         },
 
