@@ -6,6 +6,7 @@
 #include "git/checks.hpp"
 #include "git/conflict_content.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/submodule_changes.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -18,6 +19,16 @@ bool side_can_be_written(const std::string& repo, std::string_view stage, const 
     options.on_stdout = [](std::string_view) {};
     options.on_stderr = [](std::string_view) {};
     return run_checked(repo, {"cat-file", "--filters", fmt::format(":{}:{}", stage, file_path)}, options).accepted;
+}
+
+// The lines of `git update-index --index-info` that put the path's unmerged entries back:
+// its resolved entry removed (mode 0), then each stage it had.
+std::string unmerged_index_info(const std::string& file_path, const UnmergedEntry& entry) {
+    std::string lines = fmt::format("0 {}\t{}\n", std::string(40, '0'), file_path);
+    const std::pair<const std::optional<StageEntry>*, char> stages[] = {{&entry.base, '1'}, {&entry.ours, '2'}, {&entry.theirs, '3'}};
+    for (const auto& [stage, number] : stages)
+        if (*stage) lines += fmt::format("{} {} {}\t{}\n", (*stage)->mode, (*stage)->object, number, file_path);
+    return lines;
 }
 
 }  // namespace
@@ -42,8 +53,18 @@ Status take_conflict_side(const std::string& repo, const std::string& file_path,
         // The index takes that side's entry as it stands, so what is committed is that
         // side's blob (for an LFS file its own pointer), never one cleaned again from the
         // file; the working file is then written from it.
+        if (gitlink && submodule_change(repo, file_path).value().inside_changed)
+            throw GitError(repository_refusal(RepositoryRefusal::submodule_side_held_by_changes, decode_utf8_lossy(file_path)));
         run_ok(repo, {"update-index", "--cacheinfo", fmt::format("{},{},{}", taken->mode, taken->object, file_path)});
-        if (!gitlink) run_ok(repo, {"checkout", "--", file_path});
+        if (!gitlink) return void(run_ok(repo, {"checkout", "--", file_path}));
+        // The submodule checks out the commit taken, so the parent's working tree agrees with it;
+        // when it cannot (the commit is not in the submodule), the conflict is put back as it was.
+        GitChild checkout = run_checked(repo, {"submodule", "update", "--no-fetch", "--checkout", "--", file_path});
+        if (checkout.accepted) return;
+        GitRunOptions stages;
+        stages.stdin_data = unmerged_index_info(file_path, found->second);
+        run_ok(repo, {"update-index", "--index-info"}, stages);
+        throw GitError(failure_message(checkout, {"submodule", "update", "--no-fetch", "--checkout", "--", file_path}));
     });
 }
 

@@ -12,17 +12,19 @@ namespace {
 std::vector<std::pair<std::string, SubmoduleChange>> listed_submodules(const std::string& repo, const GitArgs& pathspec) {
     std::vector<std::pair<std::string, SubmoduleChange>> found;
     // "1 XY S<c><m><u> mH mI mW hH hI path" is a submodule: c its commit, m its tracked
-    // and u its untracked changes.
+    // and u its untracked changes; "u XY S<c><m><u> m1 m2 m3 mW h1 h2 h3 path" one in conflict.
     GitArgs args{"status", "--porcelain=v2", "-z"};
     args.insert(args.end(), pathspec.begin(), pathspec.end());
     const std::string listed = run_ok(repo, args);
     for (auto record : split_nul_fields(listed)) {
-        auto fields = split_at_most(record, ' ', 9);
-        if (fields.size() < 9 || fields[0] != "1") continue;
+        const bool unmerged = record.starts_with("u ");
+        const std::size_t count = unmerged ? 11 : 9;
+        auto fields = split_at_most(record, ' ', count);
+        if (fields.size() < count || (fields[0] != "1" && !unmerged)) continue;
         std::string_view sub = fields[2];
         if (sub.size() != 4 || sub[0] != 'S') continue;
         SubmoduleChange change{true, sub[1] == 'C', sub[2] == 'M' || sub[3] == 'U'};
-        found.emplace_back(std::string(fields[8]), change);
+        found.emplace_back(std::string(fields[count - 1]), change);
     }
     return found;
 }

@@ -24,6 +24,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   stagedAllButSubmodules: "errors.repositoryRefusal.stagedAllButSubmodules",
   discardedAllButSubmodules: "errors.repositoryRefusal.discardedAllButSubmodules",
   lfsAssetNotDownloaded: "errors.repositoryRefusal.lfsAssetNotDownloaded",
+  submoduleSideHeldByChanges: "errors.repositoryRefusal.submoduleSideHeldByChanges",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */

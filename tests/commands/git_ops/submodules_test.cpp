@@ -163,5 +163,66 @@ TEST(GitOpsSubmodules, ASubmoduleLeadingElsewhereIsNeitherEnteredNorUpdated) {
     EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
 }
 
+// Two branches that moved a submodule to different commits: the row says it is a
+// submodule's conflict, and taking a side records that commit and checks it out in
+// the submodule; changes inside it, or a commit it does not have, leave the conflict as it was.
+TEST(GitOpsSubmodules, AConflictOfTwoCommitsIsSettledWithOneSidesCommit) {
+    FileProtocolAllowed allowed;
+    TempRepo lib("lib");
+    const std::string base = lib.commit_file("lib.txt", "base\n", "base");
+    const std::string mine = lib.commit_file("lib.txt", "mine\n", "mine");
+    lib.git({"checkout", "-q", "-b", "other", base});
+    const std::string theirs = lib.commit_file("lib.txt", "theirs\n", "theirs");
+    TempRepo top("top");
+    top.git({"submodule", "add", "-q", lib.path(), "libs/core"});
+    auto move_to = [&](const std::string& commit, const std::string& message) {
+        run_program({"git", "checkout", "-q", commit}, top.file("libs/core"));
+        top.git({"add", "libs/core"});
+        top.git({"commit", "-qm", message});
+    };
+    move_to(base, "base");
+    top.branch("topic");
+    top.checkout("topic");
+    move_to(theirs, "theirs");
+    top.checkout("main");
+    move_to(mine, "mine");
+    ASSERT_NE(top.try_git({"merge", "topic"}).exit_code, 0);
+    const Json at{{"path", top.path()}};
+    const Json conflicted = call_ok("get_working_dir_status", at)["conflicted"];
+    ASSERT_EQ(conflicted.size(), 1u);
+    EXPECT_EQ(conflicted[0]["conflict_content"], "submodule");
+    const std::string stages = top.git({"ls-files", "-u"});
+    auto take = [&](const char* side) {
+        return call_command("take_conflict_side", Json{{"path", top.path()}, {"filePath", "libs/core"}, {"side", side}});
+    };
+
+    top.write("libs/core/lib.txt", "edited inside\n");
+    EXPECT_EQ(take("theirs").error(),
+              "Nothing was changed: the submodule libs/core holds changes of its own, which checking out another commit "
+              "in it could overwrite. Commit or stash them in the submodule, then take a side.");
+    EXPECT_EQ(top.git({"ls-files", "-u"}), stages);
+    run_program({"git", "checkout", "-q", "--", "lib.txt"}, top.file("libs/core"));
+
+    EXPECT_TRUE(take("theirs").ok);
+    EXPECT_EQ(top.git({"ls-files", "-s", "--", "libs/core"}), "160000 " + theirs + " 0\tlibs/core\n");
+    EXPECT_EQ(run_program({"git", "rev-parse", "HEAD"}, top.file("libs/core")).out, theirs + "\n");
+    EXPECT_EQ(top.git({"status", "--porcelain", "--", "libs/core"}), "M  libs/core\n");
+
+    // A commit the submodule does not have: the conflict stays as git left it.
+    top.git({"merge", "--abort"});
+    const std::string unknown = lib.commit_file("lib.txt", "made after the clone\n", "later");
+    top.checkout("topic");
+    top.git({"update-index", "--cacheinfo", "160000," + unknown + ",libs/core"});
+    top.git({"commit", "-qm", "a commit the clone lacks"});
+    top.checkout("main");
+    run_program({"git", "checkout", "-q", mine}, top.file("libs/core"));
+    ASSERT_NE(top.try_git({"merge", "topic"}).exit_code, 0);
+    const std::string before = top.git({"ls-files", "-u"});
+    EXPECT_NE(take("theirs").error(), "");
+    EXPECT_EQ(top.git({"ls-files", "-u"}), before);
+    EXPECT_TRUE(take("ours").ok);
+    EXPECT_EQ(top.git({"ls-files", "-s", "--", "libs/core"}), "160000 " + mine + " 0\tlibs/core\n");
+}
+
 }  // namespace
 }  // namespace quorvane::testing
