@@ -6,6 +6,7 @@
 // elsewhere are left alone.
 import type { SecretRule } from "./secretRule";
 import { CODE_AFTER, dataLineValue, isListPair, judgeValue, stringValue } from "./namedValue";
+import { looksRandom } from "./valueShape";
 
 /** How much a name says about its value. */
 type NameStrength = "strong" | "weak";
@@ -58,7 +59,7 @@ const NOT_SECRET_FIRST = new Set([
   "public", "pub", "is", "has", "show", "enable", "disable", "should", "can", "use", "toggle", "on", "no",
   "sort", "primary", "foreign", "cache", "partition", "hash", "range", "i18n", "translation", "object", "s3",
   "idempotency", "dedup", "group", "query", "lookup", "unique", "composite", "natural", "bucket", "sequence",
-  "schema", "row", "csrf", "xsrf", "react", "max", "min", "num", "recv",
+  "schema", "row", "csrf", "xsrf", "authenticity", "antiforgery", "react", "max", "min", "num", "recv",
 ]);
 
 /** The words of a name, split at separators and at changes of letter case. */
@@ -164,7 +165,7 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   const line = parts.input;
   const start = parts.index;
   const end = start + parts[0].length;
-  const quoted = groups.quoted ?? groups.quoted2 ?? groups.escaped;
+  const quoted = groups.quoted ?? groups.quoted2 ?? groups.escaped ?? groups.keyuser;
   const bare = groups.bare;
   const value = quoted ?? bare;
   if (value === undefined) return null;
@@ -187,6 +188,9 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   if (CODE_AFTER.test(line.slice(end))) return null;
   return { value: bare, quoted: false, literal: false };
 }
+
+/** Lower-case words joined by "-", "_", "/" or ".". */
+const LOWER_CASE_WORDS = /^[a-z]{2,}(?:[-_/.][a-z]{2,})+$/;
 
 const UUID_VALUE = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
 
@@ -217,14 +221,18 @@ function acceptBinding(bareIsData: boolean) {
     // "#define A_AUTH other_name" makes one name stand for another.
     if (!bound.quoted && /^\s*#\s*define\b/.test(parts.input) && /^[A-Za-z_]\w*$/.test(bound.value)) return false;
     if (lookup && UUID_VALUE.test(bound.value)) return false;
-    // A lookup's key is judged strictly only where its value is a data line's.
-    return judgeValue(bound.value, bound.quoted, bound.literal, strength === "weak" || (lookup && (bound.quoted || !bound.literal)));
+    // A lookup's key names a thing by words ("key: my-secrets-manager-secret", "key: secret/db").
+    if (lookup && LOWER_CASE_WORDS.test(bound.value)) return false;
+    // A lookup's key is judged strictly only where its value is a data line's; a weak name's value always.
+    return judgeValue(bound.value, bound.quoted, bound.literal, strength === "weak" || (lookup && (bound.quoted || !bound.literal)), strength === "weak");
   };
 }
 
 /** A binding whose form says it holds a password, whatever words its name is made of: the value is no code. */
 export function acceptPassword(_match: string, parts: RegExpExecArray): boolean {
   const bound = boundOf(parts, true);
+  // A user with an empty password is a key only where it reads as one: "deploy:" is a name.
+  if (bound !== null && parts.groups?.keyuser !== undefined) return looksRandom(bound.value, 12);
   return bound !== null && judgeValue(bound.value, bound.quoted, true);
 }
 
@@ -254,8 +262,11 @@ export function decodesToUserPassword(value: string): boolean {
   }
 }
 
-/** "user:password", quoted whole or not; a placeholder ("<user:password>") is no credential. */
-export const USER_PASSWORD_VALUE = `(?:"[^\\s:"'<]*:(?<quoted>[^"\\n]+)"|'[^\\s:"'<]*:(?<quoted2>[^'\\n]+)'|[^\\s:"'<][^\\s:"']*:(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+)))`;
+/** "user:password", quoted whole, in parts or not at all; a placeholder ("<user:password>") is no credential. */
+export const USER_PASSWORD_VALUE =
+  `(?:"[^\\s:"'<]*:(?<quoted>[^"\\n]+)"|'[^\\s:"'<]*:(?<quoted2>[^'\\n]+)'|(?:(?<uq>["'])[^\\s:"'<]*\\k<uq>|[^\\s:"'<][^\\s:"']*):(?:(?<vq>["'])(?<escaped>[^"'\\n]+)\\k<vq>|(?<bare>[^\\s"']+))` +
+  // An API key given as the user, with an empty password: curl -u "KEY:".
+  `|(?<kq>["']?)(?<keyuser>[^\\s:"'<]{8,}):\\k<kq>(?=\\s|$))`;
 
 /** A password a command takes on its command line. */
 export function commandPassword(id: string, source: string, hints: readonly string[], caseSensitive = false): SecretRule {

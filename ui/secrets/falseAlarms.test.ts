@@ -33,3 +33,38 @@ describe("formats that hold no secret in the clear", () => {
     expect(scanLines(textLines(text)).map((p) => `${p.finding.patternId}: ${p.finding.matchedText}`)).toEqual([]);
   });
 });
+
+describe("samples and look-alikes, whatever rule would find them", () => {
+  const run = (alphabet: string, n: number, seed: number) => Array.from({ length: n }, (_, i) => alphabet[(i * 31 + seed * 17 + ((i * i * 7) % 13)) % alphabet.length]).join("");
+  const AN = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  it.each([
+    ["AWS's documented key id", "aws_access_key: AK" + "IAIOSFODNN7EXAMPLE"],
+    ["a key the Firebase SDK publishes", "apiKey: AI" + "zaSyAnLA7NfeLquW1tJFpx_eQCxoX-oo6YyIs"],
+    ["a token shown cut short", "export OP_SERVICE_ACCOUNT_TOKEN=ops" + "_eyJzaWduSW5BZGRyZXNzIjoiaHR0cHM6..."],
+    ["an excerpt of a blob", "...6wqX6fNUXA/rYqRvfQ+EZAKGqQRiRyqAFRQshGPWOIAwNWGORfKHSBnVNFtVmWYoW6PH23lkqbbDWep95C/3VmWq/edti6..."],
+    ["a token whose rest is masked", '"token4": "xo' + 'xp-572370529330-573807301142-572331691188-####################"'],
+    ["a token typed by holding keys", "sg" + "p_5555555dAAAAA7777777CcccCFaaaaaaaaaaaaaa"],
+    ["a made-up token in words", "xo" + "xe.xoxp-1-SlackAppConfigurationAccessTokenHere"],
+    ["a redacted value", "fn::secret: ops" + "_eyJzaWduSW5B..[Redacted]"],
+    ["a Terraform reference", "administrator_login_password = var.db_password"],
+    ["a template's expression in braces", 'curl -H "Authorization: basic {base64(email:password)}" http://localhost:8080/api/token'],
+    ["a vendor's name across two words", "ReactNativeCameraKit: f15a5a04b0f6dc6073e6db0296e6ef2d8b8d2522"],
+    ["a page's id in a URL's path", "https://acme.notion.site/Release-Notes-1bc826ecc0994dd8915be97fc3489cde?pvs=74"],
+    ["a form's anti-forgery token", `<input type="hidden" name="authenticity_token" value="${run(AN, 4, 3)}-${run(AN, 3, 4)}_${run(AN, 80, 5)}" />`],
+    ["SOPS ciphertext's nonce and tag", "  - name: ENC[AES256_GCM,data:W3PiZ6lD6bpfAdI=,iv:2qF98ZkchgfWF4tZo8fok6zY0ZLNRV3wFpl8n2iyC7I=,tag:FzoL+CZHkLEqfWKniRApBA==,type:str]"],
+    ["a password in prose", "Each user picks a password combination."],
+    ["a lookup's key naming a stored secret", "        key: my-secrets-manager-secret"],
+    ["a version under a name that only may name a credential", "event-bus-message-api:rc0.15.0_20231217_1420-SNAPSHOT'"],
+  ])("%s", (_form, text) => {
+    expect(scanLines(textLines(text)).map((p) => `${p.finding.patternId}: ${p.finding.matchedText}`)).toEqual([]);
+  });
+
+  it.each([
+    ["a real-shaped key of the same vendor", "apiKey: AI" + "za" + run(AN.slice(0, 62), 35, 9)],
+    ["a password of symbols ending in dots", "DB_PASSWORD=x7!k%qZ2..."],
+    ["a password that ends in a mask-like run", "password = 'Tr0ub4dor&3####'"],
+    ["a random value under a name that only may name a credential", `session_signature: ${run(AN, 32, 5)}`],
+  ])("%s is still found", (_form, text) => {
+    expect(scanLines(textLines(text)).length, text).toBeGreaterThan(0);
+  });
+});

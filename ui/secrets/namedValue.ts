@@ -92,8 +92,14 @@ const REGEX_LITERAL = /^\/.+\/[dgimsuy]*$/;
 /** A place, not a credential: a URL (one with a password has a rule of its own), a file path, a file name. */
 const ADDRESS =
   /^(?:[\w.-]+:(?=\/)|\$\{?[A-Za-z_]\w*\}?(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/[^\s/]*|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
-/** A URL as services write one: a scheme of two letters or more, a host with letters, then a port, a path or a query. */
-const URL = /^[a-z][a-z0-9+.-]+:\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)*|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
+/**
+ * A URL as services write one: a scheme of two letters or more, a host named
+ * as hosts are (a dotted name, a service's name in lower case, an address),
+ * then a port, a path or a query. A host of random characters ("nm://6mOR")
+ * makes the value a password that holds "://".
+ */
+const URL =
+  /^[a-z][a-z0-9+.-]+:\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)+|[a-z][a-z0-9-]*|\d{1,3}(?:\.\d{1,3}){3}|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
 const FILE_NAME = /^[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini)$/;
 /** A path's folders: "run/secrets/db_password", "/etc/ssl/private". */
 const isPathSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment);
@@ -143,9 +149,11 @@ const PASSWORD_IN_LANGUAGES = new Set([
  * when the binding is a data line (`.env`, ini, properties, YAML, a
  * connection string's pair), where an unquoted word is the value itself.
  * `lookup` for a name that is as often a lookup's key as a secret (`key`
- * alone): its value must read as generated.
+ * alone): its value must read as generated. `strict` for a name that only
+ * may hold a credential ("api", "session"): its value must read as
+ * generated in every syntax.
  */
-export function judgeValue(raw: string, quoted: boolean, literal = false, lookup = false): boolean {
+export function judgeValue(raw: string, quoted: boolean, literal = false, lookup = false, strict = false): boolean {
   let value = raw.trim();
   const scheme = AUTH_SCHEME.exec(value);
   if (scheme) value = scheme[1];
@@ -153,7 +161,7 @@ export function judgeValue(raw: string, quoted: boolean, literal = false, lookup
   if (PASSWORD_IN_LANGUAGES.has(value.toLowerCase()) || readsAsHashedName(value)) return false;
   if (!quoted && readsAsCode(value, literal)) return false;
   // A version ("rc0.15.0_2023…") or a dotted name ("jetbrains.mps.v8_elimination") is no generated value.
-  if (lookup && !literal) return !/\s/.test(value) && !readsAsHashedName(value) && !VERSION_OR_DOTTED.test(value) && looksRandom(value, 12);
+  if ((lookup && !literal) || strict) return !/\s/.test(value) && !readsAsHashedName(value) && !VERSION_OR_DOTTED.test(value) && looksRandom(value, 12);
   return true;
 }
 

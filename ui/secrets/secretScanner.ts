@@ -7,7 +7,7 @@ import { blockLineText, blockMaterialOf, isBlankKeyLine, isBlockBodyLine, isKeyB
 import { literalSet } from "./literalSet";
 import { SECRET_RULES } from "./secretRules";
 import { scanDecodedTextWith } from "./secretShapes";
-import { isPlaceholder } from "./valueShape";
+import { isSampleValue } from "./sampleValue";
 
 export type { SecretFinding, SecretScanResult };
 
@@ -273,10 +273,11 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
       }
       if (rule.accept && !rule.accept(match[0], match)) continue;
       let matchedText = rule.secretOf ? rule.secretOf(match) : (firstCapture(match) ?? match[0]);
-      // A vendor's shape filled with a placeholder ("ghp_xxxx…", "AKIAXXXX…") stands for a token.
-      if (matchedText === undefined || matchedText === "" || isPlaceholder(matchedText)) continue;
+      if (matchedText === undefined || matchedText === "") continue;
       let start = match.index + Math.max(0, match[0].indexOf(matchedText));
       let end = start + matchedText.length;
+      // A vendor's shape filled with a placeholder ("ghp_xxxx…"), its published sample, a value shown cut short stand for a token.
+      if (isSampleValue(matchedText, line.slice(Math.max(0, start - 8), start), line.slice(end, end + 12))) continue;
       let endIndex = index;
       // A key is the whole block, not its BEGIN line.
       if (rule.multiLine) {

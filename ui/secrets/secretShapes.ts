@@ -11,7 +11,7 @@ const DIGEST_PREFIXES = new Set([
   "etag", "git", "integrity", "checksum", "uuid", "guid", "build", "chunk", "cache", "id", "node", "module",
 ]);
 /** What stands before an encoded digest or file: "sha512-", "sha256:", go.sum's "h1:", a data URI's "base64,". */
-export const DIGEST_CONTEXT = /(?:sha(?:1|224|256|384|512)|md5|h1)[-:=~]$|base64,$|integrity[\s"':=]*$/i;
+export const DIGEST_CONTEXT = /(?:sha(?:1|224|256|384|512)|md5|h1)[-:=~]$|base64,$|integrity[\s"':=]*$|ENC\[AES256_GCM,[^\]]*:$/i;
 const UUID = /[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/i;
 const HEX = /^[0-9a-fA-F]+$/;
 const BASE32 = /^[A-Z2-7]+$/;
@@ -122,6 +122,8 @@ export function scanDecodedTextWith(scan: (text: string) => boolean): void {
 
 /** A name that says its value identifies something: "node_id", "commitSha", "etag". */
 const IDENTIFIER_CONTEXT = /(?:^|[^\w])[\w-]*(?:_id|Id|ID|_ids|^id|\bid|guid|uuid|sha|hash|etag|digest|checksum|revision|commit)["']?\s*[:=]\s*["']?$|(?:^|[^\w])(?:public|pub)[\w-]*["']?\s*[:=]\s*["']?$/i;
+/** An anti-forgery token's name: a form's token against cross-site requests, which guards no account. */
+const ANTI_FORGERY_CONTEXT = /(?:csrf|xsrf|authenticity|antiforgery|requestverification)[\w-]*["']?(?:\s+value)?\s*[:=]\s*["']?$/i;
 /** Inside a URL, before its query: a path, not a value. */
 const IN_URL_PATH = /[a-z][a-z0-9+.-]*:\/\/[^\s"'<>?#]*$/i;
 
@@ -132,6 +134,13 @@ const isWrittenPiece = (piece: string) =>
 /** A piece of twenty characters or more that mixes digits and both cases at random: a key in a URL's path. */
 const randomPiece = (piece: string) => piece.length >= 20 && hasMixedClasses(piece) && readsAsGenerated(piece) && shannonEntropy(piece) >= 3.8;
 
+/** Words and a hex id joined by "-" or "_" ("Release-Notes-1bc826ecc0994dd8915be97fc3489cde"), or the id alone. */
+function readsAsIdPiece(piece: string): boolean {
+  const parts = piece.split(/[_-]+/);
+  const isId = (part: string) => part.length >= 16 && HEX.test(part);
+  return parts.some(isId) && parts.every((part) => isId(part) || /^(?:[A-Z]?[a-z]+|[A-Z]{1,5})$/.test(part));
+}
+
 /**
  * A path in a URL, or names joined by "/" or "+" ("download/solaris11-64/jq",
  * "exponent+DECIMAL128_Bias"): a token only where one of its pieces is random on its own.
@@ -139,9 +148,10 @@ const randomPiece = (piece: string) => piece.length >= 20 && hasMixedClasses(pie
 function readsAsJoinedPieces(token: string, before: string): boolean {
   const pieces = token.split(/[/+]/);
   if (pieces.length < 2 && !IN_URL_PATH.test(before)) return false;
-  // Each piece is judged alone, as a token standing by itself would be.
-  if (pieces.some((piece) => piece.length >= 16 && (isRandomToken(piece, "", "") || randomPiece(piece)))) return false;
-  return IN_URL_PATH.test(before) || pieces.every(isWrittenPiece);
+  const inUrl = IN_URL_PATH.test(before);
+  // Each piece is judged alone, as a token standing by itself would be; in a URL's path a hex run is a page's or an object's id.
+  if (pieces.some((piece) => piece.length >= 16 && !(inUrl && readsAsIdPiece(piece)) && (isRandomToken(piece, "", "") || randomPiece(piece)))) return false;
+  return inUrl || pieces.every(isWrittenPiece);
 }
 
 /** A hunk header's copy of a line, which git cuts short: its last run may be a digest's first characters. */
@@ -150,7 +160,7 @@ const HUNK_CONTEXT = /^@@ -\d+(?:,\d+)? \+\d+(?:,\d+)? @@ /;
 /** Whether a run of token characters, standing alone, is a generated credential. */
 export function isRandomToken(token: string, before: string, after: string): boolean {
   if (after === "" && HEX.test(token) && HUNK_CONTEXT.test(before)) return false;
-  if (DIGEST_CONTEXT.test(before) || IDENTIFIER_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
+  if (DIGEST_CONTEXT.test(before) || IDENTIFIER_CONTEXT.test(before) || ANTI_FORGERY_CONTEXT.test(before) || FILE_EXTENSION_AFTER.test(after) || UUID.test(token)) return false;
   if (readsAsJoinedPieces(token, before)) return false;
   const bare = token.replace(/=+$/, "");
   const prefixed = /^([A-Za-z][A-Za-z0-9]{0,11})[_-]/.exec(bare);
@@ -159,9 +169,15 @@ export function isRandomToken(token: string, before: string, after: string): boo
   if (/[_-]/.test(bare)) {
     // A vendor prefix, or words joined by "_" or "-": a generated part makes it a token.
     if (readsAsHashedName(bare)) return false;
-    // A run of lower-case letters with a digit at most is words run together ("defaultignorablecodepoint0").
-    if (bare.split(/[_-]+/).some((part) => looksRandom(part, 16) && (/\d.*\d/.test(part) || (/[A-Z]/.test(part) && /[a-z]/.test(part))))) return true;
-    return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.6 && readsAsGenerated(bare);
+    // A run of lower-case letters with a digit at most is words run together ("defaultignorablecodepoint0");
+    // base64 of plain text ("…-YmVkcm9jay5hbWF6b25hd3M") is a name written in base64.
+    const generatedPart = (part: string) => looksRandom(part, 16) && (/\d.*\d/.test(part) || (/[A-Z]/.test(part) && /[a-z]/.test(part))) && decodedText(part) === null;
+    if (bare.split(/[_-]+/).some(generatedPart)) return true;
+    const plain = bare
+      .split(/[_-]+/)
+      .filter((part) => part.length < 16 || decodedText(part) === null)
+      .join("-");
+    return plain.length >= 32 && hasMixedClasses(plain) && shannonEntropy(plain) >= 4.6 && readsAsGenerated(plain);
   }
   if (readsAsPath(bare) || opensCertificate(bare) || opensPublicKey(bare) || !readsAsGenerated(bare)) return false;
   // Base64 of a text (a config file in a Kubernetes secret, a JSON key file) holds a secret when the text does.

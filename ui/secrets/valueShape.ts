@@ -114,7 +114,8 @@ const PLACEHOLDER_SHAPES = [
   /^\$\([^)]*\)$/, // $(VAR)
   /^\$[A-Za-z_][A-Za-z0-9_]*$/, // $VAR
   /^\{\{.*\}\}$/, // {{ template }}
-  /^\{[A-Za-z_][\w.]*\}$/, // {name}
+  /^\{[A-Za-z_][\w.]*\}$/, // {name}; a random value in braces is a value, as docs write one
+  /^\{[^{}]*\([^{}]*\)[^{}]*\}$/, // {base64(user:password)}: an expression a template fills in
   /^<[^<>]*>$/, // <your-key>, <user:password>
   /^%\(?[A-Za-z_]\w*\)?s?%?$/, // %(name)s, %NAME%
   /^#\{[^}]*\}$/, // #{ruby}
@@ -124,6 +125,7 @@ const PLACEHOLDER_SHAPES = [
   /^ENC\[[A-Za-z0-9_]+,data:.*\]$/, // a value SOPS encrypted
   /^@Microsoft\.KeyVault\(.*\)$/, // an Azure Key Vault reference
   /^!vault\b/, // an Ansible Vault value's tag
+  /^(?:var|local|module|data)\.[A-Za-z_][\w-]*(?:\.[A-Za-z_][\w-]*|\[\d+\])*$/, // a Terraform reference
 ];
 /** Words a placeholder is written in: "your_api_key_here", "example-password", "<db password>". */
 const PLACEHOLDER_VOCABULARY = new Set([
@@ -161,7 +163,10 @@ function filledIn(value: string): boolean {
   return filler > 0 && filler * 2 >= value.length - Math.min(8, /^[A-Za-z0-9]*[_-]/.exec(value)?.[0].length ?? 0);
 }
 
+/** A value in braces that reads as generated: documentation writes a real value so ("{ZqL5kVrX1n8tA2}"). */
+const inBracesRandom = (value: string) => /^\{[A-Za-z0-9_.-]+\}$/.test(value) && looksRandom(value.slice(1, -1), 12);
+
 export function isPlaceholder(value: string): boolean {
   const v = value.trim();
-  return PLACEHOLDER_WORDS.test(v) || PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v) || SAMPLE_MARK.test(v);
+  return PLACEHOLDER_WORDS.test(v) || (PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) && !inBracesRandom(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v) || SAMPLE_MARK.test(v);
 }

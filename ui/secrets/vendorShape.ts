@@ -30,6 +30,18 @@ export type KeyedVendor = readonly [id: string, name: string, keywords: readonly
 /** The arguments before the credential in a call named for its vendor: Twilio.init("AC…", "…"). */
 const EARLIER_ARGUMENT = `(?:["'\`][^"'\`\\n]{1,80}["'\`]\\s*,\\s*){0,2}`;
 
+/**
+ * Whether the vendor's name a match opens with is a word of the name it
+ * stands in, not letters across two words ("CameraKit" holds no "meraki",
+ * "sumOfExposures" no "sumo") or inside one ("bookTable").
+ */
+function standsAsWord(match: string, parts: RegExpExecArray, keywords: readonly string[]): boolean {
+  const keyword = keywords.find((k) => match.toLowerCase().startsWith(k.toLowerCase())) ?? "";
+  const written = match.slice(0, keyword.length);
+  const before = parts.input[parts.index - 1] ?? "";
+  return !/[a-z][A-Z]/.test(written) && !(/[a-z]/.test(before) && /^[a-z]/.test(written));
+}
+
 /** A value of the vendor's shape bound to a name holding the vendor's name: "SENDBIRD_TOKEN=…", "sentry: …", Twilio.init(sid, "…"). */
 export function keyedVendor([id, name, keywords, value]: KeyedVendor): SecretRule {
   const keyword = keywords.map((k) => k.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("|");
@@ -43,6 +55,7 @@ export function keyedVendor([id, name, keywords, value]: KeyedVendor): SecretRul
     description: `${name} credential`,
     hints: keywords,
     caseInsensitive: true,
-    accept: (_match, parts) => looksRandom(parts[1], Math.min(14, parts[1].length)) || /^[0-9]{16,}$/.test(parts[1]),
+    accept: (match, parts) =>
+      standsAsWord(match, parts, keywords) && (looksRandom(parts[1], Math.min(14, parts[1].length)) || /^[0-9]{16,}$/.test(parts[1])),
   };
 }
