@@ -216,6 +216,22 @@ describe("review curtain", () => {
     expect(screen.queryByTestId("review-unredacted")).toBeNull();
   });
 
+  it("a secret in a file's name: the gate says Redact & Review keeps the name, and the review says it kept it", async () => {
+    const path = `backup/${SECRET}.txt`;
+    handlers.get_local_changes_diff = () => `${DIFF}diff --git a/${path} b/${path}\nnew file mode 100644\n--- /dev/null\n+++ b/${path}\n@@ -0,0 +1 @@\n+notes\n`;
+    providerReplies = [REVIEW];
+    curtain();
+    const start = await screen.findByTestId("start-review");
+    await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(start);
+    const kept = await screen.findByTestId("gate-name-kept");
+    expect(kept.textContent).toBe("Redact & Review sends this file name as it is: redacting file names is off in Review Rules.");
+    fireEvent.click(screen.getByTestId("redact-and-review"));
+    await screen.findByTestId("review-results");
+    expect(providerBodies[0]).toContain(path);
+    expect(screen.getByTestId("review-names-kept").textContent).toContain(`redacting file names is off in Review Rules: ${path}.`);
+  });
+
   it("empty scopes cannot start: only untracked files, or a range from a commit to itself", async () => {
     useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: [{ path: "n.txt" }] } as never, commits: [{ hash: "a".repeat(40), shortHash: "aaaaaaa", message: "one" }] as never });
     curtain();

@@ -246,6 +246,14 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
             <span className="min-w-0 break-words">{t("review.unredactedNotice", { findings: unredactedList(review.sentUnredacted) })}</span>
           </div>
         )}
+        {review.keptFileNames !== undefined && review.keptFileNames.length > 0 && (
+          <div className="flex items-start gap-1.5 rounded border border-warning/50 bg-warning/10 px-2 py-1 text-xs" data-testid="review-names-kept">
+            <ShieldAlert size={12} className="mt-0.5 shrink-0 text-warning" />
+            <span className="min-w-0 break-words">
+              {t("review.fileNamesKeptNotice", { files: [...new Set(review.keptFileNames.map((f) => f.filePath))].join("; ") })}
+            </span>
+          </div>
+        )}
         <ReviewSummaryCard totalComments={open.length} critical={review.summary.critical} warnings={review.summary.warnings} info={review.summary.info} suggestions={review.summary.suggestions} />
         {review.summary.text && <MarkdownView content={review.summary.text} compact className="text-text" />}
         {review.assets && <ReviewedAssets assets={review.assets} />}

@@ -123,6 +123,15 @@ export function RulesSettingsPage() {
           <input type="checkbox" checked={s.enableSecretDetection} onChange={(e) => s.setEnableSecretDetection(e.target.checked)} />
           {t("settingsRules.enableSecretDetection")}
         </label>
+        <label className="flex items-center gap-2 text-xs">
+          <input
+            type="checkbox"
+            checked={s.redactSecretFileNames}
+            onChange={(e) => s.setRedactSecretFileNames(e.target.checked)}
+            data-testid="redact-secret-file-names"
+          />
+          {t("settingsRules.redactSecretFileNames")}
+        </label>
         <button type="button" className="btn btn-xs btn-secondary" disabled={s.dismissedSecretFindings.length === 0} onClick={() => s.clearDismissedSecretFindings()}>
           {t("settingsRules.clearDismissed", { total: s.dismissedSecretFindings.length })}
         </button>

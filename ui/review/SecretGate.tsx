@@ -55,6 +55,11 @@ function GateFindingRow({ gateFinding }: { gateFinding: GateFinding }) {
         <summary className="cursor-pointer font-mono">
           <FindingSummary finding={gateFinding.finding} />
         </summary>
+        {gateFinding.nameKept && (
+          <div className="mt-0.5 text-text-muted" data-testid="gate-name-kept">
+            {t("review.secretsFileNameKept")}
+          </div>
+        )}
         {open && (
           <>
             <div className="mt-1 text-text-muted">{t("review.secretsPreviewLabel")}</div>

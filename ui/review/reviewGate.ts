@@ -45,7 +45,19 @@ export interface GateFinding {
   finding: SecretFinding;
   /** The lines around the finding as they will be sent, redacted. */
   preview: string[];
+  /** The finding is in a file's name, which "Redact & Review" sends as it is: the user did not choose to redact names. */
+  nameKept?: boolean;
 }
+
+/** A diff's header lines are line 0 of their file: a finding there is in the file's name. */
+export const inFileName = (finding: SecretFinding) => finding.lineNumber === 0;
+
+/**
+ * The findings whose values "Redact & Review" replaces: all of them, or,
+ * unless the user chose to redact file names, all but those in a file's name.
+ */
+const findingsToRedact = (findings: readonly SecretFinding[], redactFileNames: boolean) =>
+  redactFileNames ? findings : findings.filter((finding) => !inFileName(finding));
 
 interface ScannedPart {
   lines: ScanLine[];
@@ -84,28 +96,40 @@ export interface GateScan {
  * headers), and so do notes, rules and assets. Findings whose fingerprint the
  * user dismissed are kept apart.
  */
-export function scanReviewInput(input: ReviewInput, dismissedFingerprints: readonly string[]): GateScan {
+export function scanReviewInput(input: ReviewInput, dismissedFingerprints: readonly string[], redactFileNames = true): GateScan {
   const all = partsOf(input).flatMap((part) => scanLines(part.lines).map((p) => ({ ...p, part })));
   const isDismissed = (finding: SecretFinding) => dismissedFingerprints.includes(secretFingerprint(finding));
   const placed = all.filter((p) => !isDismissed(p.finding));
-  const redact = valueRedactor(redactionValues(placed.map((p) => p.finding)));
+  const values = redactionValues(findingsToRedact(placed.map((p) => p.finding), redactFileNames));
+  const redact = valueRedactor(values);
   return {
-    findings: placed.map(({ finding, index, endIndex, part }) => ({
-      finding,
-      preview: part.sent
-        .slice(Math.max(0, index - PREVIEW_CONTEXT_LINES), endIndex + PREVIEW_CONTEXT_LINES + 1)
-        .map(redact),
-    })),
+    findings: placed.map(({ finding, index, endIndex, part }) => {
+      const preview = part.sent.slice(Math.max(0, index - PREVIEW_CONTEXT_LINES), endIndex + PREVIEW_CONTEXT_LINES + 1).map(redact);
+      return nameKeptOf(finding, values) ? { finding, preview, nameKept: true } : { finding, preview };
+    }),
     dismissed: all.map((p) => p.finding).filter(isDismissed),
   };
 }
 
-/** The same input with every finding's value replaced wherever it occurs, file names included. */
-export function redactReviewInput(input: ReviewInput, findings: readonly SecretFinding[]): { input: ReviewInput; values: string[] } {
-  const values = redactionValues(findings);
+/** A finding in a file's name whose value no other finding has redacted: the name goes out as it is. */
+const nameKeptOf = (finding: SecretFinding, values: readonly string[]) =>
+  inFileName(finding) && redactionValues([finding]).every((value) => !values.includes(value));
+
+/**
+ * The same input with every finding's value replaced wherever it occurs, file
+ * names included where the user chose to redact them; `keptNames` are the
+ * findings in file names sent as they are.
+ */
+export function redactReviewInput(
+  input: ReviewInput,
+  findings: readonly SecretFinding[],
+  redactFileNames = true,
+): { input: ReviewInput; values: string[]; keptNames: SecretFinding[] } {
+  const values = redactionValues(findingsToRedact(findings, redactFileNames));
   const redact = valueRedactor(values);
   return {
     values,
+    keptNames: findings.filter((finding) => nameKeptOf(finding, values)),
     input: {
       ...input,
       diff: redact(input.diff),

@@ -142,6 +142,7 @@ function recordOf(
   reviewedDiff: string,
   redactedCount: number,
   dismissed: readonly SecretFinding[],
+  keptNames: readonly SecretFinding[],
 ): ReviewRecord {
   const active = useSettingsStore.getState().activeProvider;
   const record: ReviewRecord = {
@@ -169,6 +170,7 @@ function recordOf(
   if (result.qaReport !== undefined) record.qaReport = result.qaReport;
   if (redactedCount > 0) record.redactedSecrets = redactedCount;
   if (dismissed.length > 0) record.sentUnredacted = unredacted(dismissed);
+  if (keptNames.length > 0) record.keptFileNames = unredacted(keptNames);
   if (input.assets !== undefined && input.assets.length > 0) record.assets = input.assets;
   return record;
 }
@@ -181,6 +183,7 @@ export async function runReview(
   redactedCount = 0,
   dismissed: readonly SecretFinding[] = [],
   reviewedDiff: string = input.diff,
+  keptNames: readonly SecretFinding[] = [],
 ): Promise<ReviewRecord> {
   const settings = useSettingsStore.getState();
   const reviewStore = useReviewStore.getState();
@@ -203,7 +206,7 @@ export async function runReview(
   const result = await reviewService.reviewCode(request);
   // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
   stopIfCancelled(generation);
-  const record = recordOf(result, options, input, reviewedDiff, redactedCount, dismissed);
+  const record = recordOf(result, options, input, reviewedDiff, redactedCount, dismissed, keptNames);
   useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0, lastRedactedValues: redactedValues });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
   reviewStore.setCurrentReview(record);
@@ -248,7 +251,8 @@ export async function startReview(options: StartReviewOptions): Promise<void> {
     if (!scoped.diff || !scoped.diff.trim()) throw new Error(NO_DIFF_CONTENT);
     const input = await gatherReviewInput(options.repoPath, scoped.diff, scoped.oldRev, scoped.newRev);
     stopIfCancelled(generation);
-    const { findings, dismissed } = await offMainThread("scanReviewInput", input, useSettingsStore.getState().dismissedSecretFindings);
+    const settings = useSettingsStore.getState();
+    const { findings, dismissed } = await offMainThread("scanReviewInput", input, settings.dismissedSecretFindings, settings.redactSecretFileNames);
     stopIfCancelled(generation);
     // A dismissed finding would go out as it is: the gate says so before anything is sent.
     if (findings.length > 0 || dismissed.length > 0) {
@@ -270,10 +274,12 @@ export async function redactAndReview(): Promise<void> {
   const generation = cancelGeneration;
   await guarded(async () => {
     const redacted = [...findings.map((f) => f.finding), ...redactedAnyway];
-    const { input, values } =
-      redacted.length > 0 ? await offMainThread("redactReviewInput", pending.input, redacted) : { input: pending.input, values: [] };
+    const { input, values, keptNames } =
+      redacted.length > 0
+        ? await offMainThread("redactReviewInput", pending.input, redacted, useSettingsStore.getState().redactSecretFileNames)
+        : { input: pending.input, values: [], keptNames: [] };
     stopIfCancelled(generation);
-    await runReview(pending.options, input, values, redacted.length, sentAsIs, pending.input.diff);
+    await runReview(pending.options, input, values, redacted.length - keptNames.length, sentAsIs, pending.input.diff, keptNames);
   });
 }
 

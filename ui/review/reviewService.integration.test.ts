@@ -405,4 +405,38 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
       repo.git("rm", "-q", "--cached", "src/config.ts", "Content/Hero.uasset");
     }
   });
+
+  it.each([
+    ["off: the gate asks, and Redact & Review sends the name as it is and says so", false],
+    ["on: the name's token is redacted", true],
+  ])("a secret in a file's name with redacting file names %s", async (_case, redactNames) => {
+    const token = ["gh", "p_", "Z9y8X7w6V5u4T3s2R1q0P9o8N7m6L5k4J3i2"].join("");
+    const password = ["correct", "horse", "battery"].join("-");
+    const path = `backup/${token}.txt`;
+    repo.write(path, `db_password = "${password}"\n`);
+    repo.git("add", path);
+    try {
+      configure("claude-api");
+      useSettingsStore.setState({ redactSecretFileNames: redactNames });
+      servers.claude.reply(anthropicText(REVIEW_JSON));
+      await startReview(reviewOf({ type: "staged" }));
+      const gate = useReviewGateStore.getState();
+      const inName = gate.findings.filter(({ finding }) => finding.lineNumber === 0);
+      expect(inName.map(({ finding }) => finding.patternId)).toEqual(["github-pat"]);
+      expect(inName[0].nameKept ?? false).toBe(!redactNames);
+      expect(inName[0].preview.join("\n").includes(token)).toBe(!redactNames);
+      expect(servers.claude.requests).toHaveLength(0);
+
+      await redactAndReview();
+      const sent = servers.claude.requests[0].body;
+      expect(sent).not.toContain(password);
+      expect(sent.includes(token)).toBe(!redactNames);
+      const record = useReviewStore.getState().currentReview!;
+      expect(record.keptFileNames?.map((f) => f.filePath)).toEqual(redactNames ? undefined : [path]);
+      expect(record.redactedSecrets).toBe(redactNames ? 2 : 1);
+    } finally {
+      useSettingsStore.setState({ redactSecretFileNames: false });
+      repo.git("rm", "-q", "--cached", path);
+    }
+  });
 });

@@ -48,6 +48,8 @@ export interface ReviewRecord {
   redactedSecrets?: number;
   /** Findings the user had dismissed as false positives: the gate let their values go out as they are. */
   sentUnredacted?: UnredactedFinding[];
+  /** Findings in file names that went out as they are: the user had not chosen to redact file names. */
+  keptFileNames?: UnredactedFinding[];
   /** The changed Unreal assets the review read, and what could not be read of them. */
   assets?: ReviewedAsset[];
 }

@@ -107,6 +107,8 @@ describe.skipIf(!hasInvokeCommand)("nothing a redacted review or its follow-up s
   it.each(cases)("%s, through %s", async (_name, active, form) => {
     useSettingsStore.setState({
       ...defaultSettings(),
+      // Every form leaves nothing, a file's name included, where the user chose to redact names too.
+      redactSecretFileNames: true,
       activeProvider: active,
       aiProviders: (["claude", "openai"] as const).map((provider) => ({ provider, apiKey: `test-key-${provider}`, isConfigured: true })),
     });

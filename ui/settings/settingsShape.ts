@@ -108,6 +108,7 @@ export const SETTINGS_FIELD_CHECKS: Readonly<Record<string, Check>> = {
   customReviewProfiles: listOf(reviewProfile),
   hasSeenWelcome: flag,
   enableSecretDetection: flag,
+  redactSecretFileNames: flag,
   dismissedSecretFindings: listOf(isString),
   language: oneOf(...languages.map((l) => l.code)),
   detailPanelCollapsed: flag,

@@ -45,7 +45,7 @@ describe("defaults", () => {
       "fetchedModels", "customModelIds", "customProviders", "providerTunables", "secretsMigrated",
       "secretsMigrationFailed", "agenticReviewEnabled", "globalIgnoreRules", "includeQAReport",
       "defaultQATemplate", "customReviewProfiles", "hasSeenWelcome", "enableSecretDetection",
-      "dismissedSecretFindings", "language", "detailPanelCollapsed", "sidebarWidth", "reviewPanelWidth",
+      "redactSecretFileNames", "dismissedSecretFindings", "language", "detailPanelCollapsed", "sidebarWidth", "reviewPanelWidth",
       "fileTreeWidth", "commitListHeight", "externalEditor", "customEditorCommand", "avatarServiceUrl", "networkSilenceSeconds",
     ]);
     expect(doc.state).toMatchObject({

@@ -63,6 +63,8 @@ export interface SettingsFields {
   customReviewProfiles: ReviewProfile[];
   hasSeenWelcome: boolean;
   enableSecretDetection: boolean;
+  /** "Redact & Review" also redacts a secret found in a file's name; off, the name is sent as it is and the gate says so. */
+  redactSecretFileNames: boolean;
   dismissedSecretFindings: string[];
   language: string;
   detailPanelCollapsed: boolean;
@@ -118,6 +120,7 @@ export interface SettingsActions {
   setIncludeQAReport(value: boolean): void;
   setDefaultQATemplate(value: string): void;
   setEnableSecretDetection(value: boolean): void;
+  setRedactSecretFileNames(value: boolean): void;
   setProviderModel(provider: string, model: string): void;
   setFetchedModels(provider: string, models: ModelInfo[]): void;
   setCustomModelId(provider: string, model: string): void;
@@ -178,6 +181,7 @@ export function defaultSettings(): SettingsFields {
     customReviewProfiles: BUILT_IN_PROFILES.map((p) => ({ ...p })),
     hasSeenWelcome: false,
     enableSecretDetection: true,
+    redactSecretFileNames: false,
     dismissedSecretFindings: [],
     language: "en",
     detailPanelCollapsed: false,
@@ -313,6 +317,7 @@ export const useSettingsStore = create<SettingsState>()(
         setIncludeQAReport: setField("includeQAReport"),
         setDefaultQATemplate: setField("defaultQATemplate"),
         setEnableSecretDetection: setField("enableSecretDetection"),
+        setRedactSecretFileNames: setField("redactSecretFileNames"),
         setProviderModel: (provider, model) =>
           set((s) => ({ providerModels: { ...s.providerModels, [provider]: model } })),
         setFetchedModels: (provider, models) =>
