@@ -54,8 +54,12 @@ function readsAsName(value: string): boolean {
   return value.includes("_") || readsAsWords(value);
 }
 
-/** Words that name a credential, as a variable holding one is named ("hashedPassword", "DB_PASS", "access_token"). */
-const CREDENTIAL_PART = /^(?:pass(?:word|wd|phrase)?s?|pwd|pw|secrets?|tokens?|keys?|auth|credentials?|creds?|hash(?:ed)?|api)$/i;
+/**
+ * Words that name a credential, as a variable holding one is named
+ * ("hashedPassword", "DB_PASS", "access_token"); not "pw", which random
+ * letters open too often ("pwAveCyeiGta").
+ */
+const CREDENTIAL_PART = /^(?:pass(?:word|wd|phrase)?s?|pwd|secrets?|tokens?|keys?|auth|credentials?|creds?|hash(?:ed)?|api)$/i;
 
 /** Whether one of a name's words names a credential. */
 const namesCredential = (value: string) =>
