@@ -2,7 +2,7 @@
 // (prose, JSON cut off at the token limit) is a failed review that keeps the
 // raw answer to show and the tokens it cost.
 import type { ParsedReview, ReviewResult } from "./reviewExchange";
-import { extractReviewJson, holdsSeveralAnswers, parseReviewJson, parseReviewText, splitQAReport } from "./reviewParsing";
+import { extractReviewJson, holdsSeveralAnswers, isEmptyReviewJson, parseReviewText, splitQAReport } from "./reviewParsing";
 
 export const UNREADABLE_ANSWER = "The AI's answer could not be read as a review.";
 
@@ -52,7 +52,7 @@ function reviewProse(reply: string, qaRequested: boolean): string {
  */
 function proseBeliesEmptyReview(reviewPart: string): boolean {
   const json = extractReviewJson(reviewPart)?.review;
-  if (json === undefined || parseReviewJson(json)?.comments.length !== 0) return false;
+  if (json === undefined || !isEmptyReviewJson(json)) return false;
   const at = reviewPart.indexOf(json);
   const prose = (reviewPart.slice(0, at) + "\n" + reviewPart.slice(at + json.length)).replace(FENCE, "").trim();
   return prose.length > json.length || claimsFault(prose);

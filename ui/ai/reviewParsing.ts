@@ -55,14 +55,35 @@ export function findMatchingBrace(text: string, start: number): number {
   return -1;
 }
 
-function parseJsonObject(text: string): Record<string, unknown> | undefined {
+/** How many texts a reading remembers: the reply, its object, the parts around them. */
+const REMEMBERED_TEXTS = 4;
+
+/**
+ * The last texts read and what they gave: reading one reply asks for its
+ * object and the object's value several times (is there a second answer, is
+ * the prose around an empty review more than it), and a reply of thousands of
+ * findings is megabytes, so each is worked out once.
+ */
+function lastOf<T>(read: (text: string) => T): (text: string) => T {
+  const remembered = new Map<string, T>();
+  return (text) => {
+    if (remembered.has(text)) return remembered.get(text) as T;
+    const value = read(text);
+    remembered.set(text, value);
+    if (remembered.size > REMEMBERED_TEXTS) remembered.delete(remembered.keys().next().value as string);
+    return value;
+  };
+}
+
+/** The object a text holds as JSON; callers only read it. */
+const parseJsonObject = lastOf((text: string): Record<string, unknown> | undefined => {
   try {
     const value: unknown = JSON.parse(text);
     return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : undefined;
   } catch {
     return undefined;
   }
-}
+});
 
 function cleanRest(rest: string): string {
   let out = rest.trim();
@@ -75,7 +96,9 @@ function cleanRest(rest: string): string {
 }
 
 /** The first brace-matched JSON object with a summary or comments key, and what follows it. */
-export function extractReviewJson(text: string): SplitReply | undefined {
+export const extractReviewJson = lastOf(findReviewJson);
+
+function findReviewJson(text: string): SplitReply | undefined {
   for (let start = text.indexOf("{"); start >= 0; start = text.indexOf("{", start + 1)) {
     const end = findMatchingBrace(text, start);
     if (end < 0) continue;
@@ -141,6 +164,12 @@ export function parseReviewJson(text: string): ParsedReview | undefined {
   const qa = typeof parsed.qaReport === "string" ? parsed.qaReport : typeof parsed.qa_report === "string" ? parsed.qa_report : undefined;
   if (qa !== undefined) review.qaReport = qa;
   return review;
+}
+
+/** Whether a JSON review answer holds a list of findings and the list is empty; its findings are not read. */
+export function isEmptyReviewJson(text: string): boolean {
+  const comments = parseJsonObject(text)?.comments;
+  return Array.isArray(comments) && comments.length === 0;
 }
 
 /** Two answers in one reply: which one holds the findings is anybody's guess. */

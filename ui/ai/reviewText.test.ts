@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { BUILT_IN_PROFILES, QA_CONTEXT_PLACEHOLDER } from "../settings/aiReviewDefaults";
 import {
   buildAgenticReviewPrompt,
@@ -175,5 +175,25 @@ describe("reply parsing", () => {
     const reply = JSON_ANSWER + "\n```\n**QA Report:**\n- step one";
     expect(splitQAReport(reply, true)).toEqual({ review: JSON_ANSWER, qaReport: "- step one" });
     expect(extractReviewJson('{"a":1} {"summary":"s"}')?.review).toBe('{"summary":"s"}');
+  });
+});
+
+describe("a reply of thousands of findings", () => {
+  const comments = Array.from({ length: 5000 }, (_, i) => ({ filePath: `src/f${i % 40}.ts`, lineStart: i + 1, severity: "warning", message: `Finding ${i} { braces } "quoted"` }));
+  it.each([
+    ["the reply is the JSON", (json: string) => json, false],
+    ["prose and a fence around it", (json: string) => `Here is the review.\n\`\`\`json\n${json}\n\`\`\`\n`, false],
+    ["a QA report after it", (json: string) => `${json}\n\n## QA Report\nCheck the login.`, true],
+  ])("is read with its JSON parsed once: %s", (form, write, qa) => {
+    const reply = write(JSON.stringify({ summary: `Many, ${form}.`, comments }));
+    const parse = vi.spyOn(JSON, "parse");
+    try {
+      const result = readReviewAnswer(reply, qa, 1, 0);
+      expect(result.comments).toHaveLength(5000);
+      // An attempt on the whole reply that fails at its first word costs nothing; the object is read once.
+      expect(parse.mock.calls.filter(([text]) => typeof text === "string" && text.length > 100_000 && text.startsWith("{"))).toHaveLength(1);
+    } finally {
+      parse.mockRestore();
+    }
   });
 });

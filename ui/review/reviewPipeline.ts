@@ -3,6 +3,8 @@
 import { create } from "zustand";
 import { errorText } from "../controls/errorText";
 import { readRepoConfig } from "../git/gitApi";
+import { mapInSlices } from "../lib/inSlices";
+import { nextTask } from "../lib/nextTask";
 import { isMeaningfulQaContext } from "../ai/prompts";
 import { ProviderHttpError } from "../ai/providerErrors";
 import { TRANSPORT_CANCELLED } from "../ai/providerTransport";
@@ -135,7 +137,10 @@ function countOf(result: ReviewResult, severity: Severity): number {
   return result.comments.filter((c) => c.severity === severity).length;
 }
 
-function recordOf(
+/** Findings made into cards' records per task: a reply of thousands fills the record in short tasks. */
+export const COMMENTS_PER_SLICE = 500;
+
+async function recordOf(
   result: ReviewResult,
   options: StartReviewOptions,
   input: ReviewInput,
@@ -143,7 +148,7 @@ function recordOf(
   redactedCount: number,
   dismissed: readonly SecretFinding[],
   keptNames: readonly SecretFinding[],
-): ReviewRecord {
+): Promise<ReviewRecord> {
   const active = useSettingsStore.getState().activeProvider;
   const record: ReviewRecord = {
     id: crypto.randomUUID(),
@@ -155,7 +160,7 @@ function recordOf(
     provider: active === "claude-cli" || active === "claude-api" ? "claude" : active,
     profile: options.profile,
     scope: options.scope,
-    comments: result.comments.map((c) => ({ ...c, id: crypto.randomUUID(), dismissed: false })),
+    comments: await mapInSlices(result.comments, COMMENTS_PER_SLICE, (c) => ({ ...c, id: crypto.randomUUID(), dismissed: false })),
     summary: {
       totalComments: result.comments.length,
       critical: countOf(result, "critical"),
@@ -206,7 +211,11 @@ export async function runReview(
   const result = await reviewService.reviewCode(request);
   // A cancel that came as the answer arrived still drops it: nothing of a cancelled review is kept.
   stopIfCancelled(generation);
-  const record = recordOf(result, options, input, reviewedDiff, redactedCount, dismissed, keptNames);
+  // The reply was read in the task that received it; its record is made in tasks of its own.
+  await nextTask();
+  stopIfCancelled(generation);
+  const record = await recordOf(result, options, input, reviewedDiff, redactedCount, dismissed, keptNames);
+  stopIfCancelled(generation);
   useReviewGateStore.setState({ lastReviewRedacted: redactedValues.length > 0, lastRedactedValues: redactedValues });
   useChatStore.getState().initializeForReview(record.id, input.filePaths, input.diff);
   reviewStore.setCurrentReview(record);
