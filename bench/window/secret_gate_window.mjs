@@ -7,8 +7,10 @@
 // planted credentials. The baseline, in the same run: one `grep -E` of the
 // scanner's patterns (every rule, translated as the scanner's own benchmark does) over the same
 // diff, from the shell. Rounds alternate the sides; the gate is cancelled
-// between them, so nothing is ever sent.
-import { execFileSync } from "node:child_process";
+// between them, so nothing is ever sent. BUSY_LOOPS_PER_CORE=2 runs both
+// sides with the machine loaded: that many busy loops per core for the rounds.
+import { execFileSync, spawn } from "node:child_process";
+import { availableParallelism } from "node:os";
 import { statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -19,6 +21,7 @@ import { largeSourceChange } from "../../e2e/support/largeSourceChange.mjs";
 
 const MEGABYTES = Number(process.env.MEGABYTES || 10);
 const ROUNDS = Number(process.env.ROUNDS || 5);
+const BUSY_LOOPS_PER_CORE = Number(process.env.BUSY_LOOPS_PER_CORE || 0);
 const GOAL = 2;
 const TASK_GOAL_MS = 100;
 const WAIT_MS = 300000;
@@ -54,7 +57,9 @@ const diffText = largeSourceChange(repo, env, MEGABYTES);
 const diffFile = join(home, "change.diff");
 writeFileSync(diffFile, diffText);
 const diffBytes = statSync(diffFile).size;
-const grepArgs = ["-E", "-c", ...(await grepPatterns(home)).flatMap((p) => ["-e", p]), diffFile];
+const patterns = await grepPatterns(home);
+const GREP_PATTERN_COUNT = patterns.length;
+const grepArgs = ["-E", "-c", ...patterns.flatMap((p) => ["-e", p]), diffFile];
 
 function shellGrep() {
   const t0 = performance.now();
@@ -156,6 +161,8 @@ const ui = [];
 const shell = [];
 const tasks = [];
 let findings = 0;
+/** The busy loops of a loaded run: started once the program is up, ended with the rounds. */
+const busy = [];
 try {
   await openThroughDialog(session, { timeout: WAIT_MS });
   // The working-tree scan of the new change ends before the user clicks.
@@ -164,6 +171,7 @@ try {
   await waitFor(session, "const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled", { timeout: WAIT_MS });
   const [fetchMs, fetchTask] = (await diffOnly()).map(Number);
   console.log(`of which the diff through the bridge alone: ${fetchMs.toFixed(0)} ms, longest page task meanwhile ${fetchTask.toFixed(0)} ms`);
+  for (let i = 0; i < BUSY_LOOPS_PER_CORE * availableParallelism(); i++) busy.push(spawn(process.execPath, ["-e", "for (;;) {}"], { stdio: "ignore" }));
   for (let i = 0; i <= ROUNDS; i++) {
     const shellMs = shellGrep();
     const [uiMs, longestTask, count, longTasks] = await startToGate();
@@ -186,11 +194,13 @@ try {
   console.log(
     `secret gate of a ${(diffBytes / 1048576).toFixed(1)} MB change from the window (click on Start Review to the gate painted, ` +
       `${findings} findings listed): ${median(ui).toFixed(0)} ms (${spread(ui)}) over grep -E of the same patterns over the same diff ` +
-      `${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} (goal at most ${GOAL}) over ${ROUNDS} rounds ` +
+      `${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} (goal at most ${GOAL}) over ${ROUNDS} rounds, ` +
+      `${busy.length ? `${busy.length} busy loops (${BUSY_LOOPS_PER_CORE} per core)` : "no load added"}, ${GREP_PATTERN_COUNT} patterns ` +
       `${ratio <= GOAL ? "OK" : "MISSED"}; longest page task ${longest.toFixed(0)} ms (median ${median(tasks).toFixed(0)} ms, ` +
       `goal at most ${TASK_GOAL_MS}) ${longest <= TASK_GOAL_MS ? "OK" : "MISSED"}`,
   );
 } finally {
+  for (const loop of busy) loop.kill();
   await program.stop();
   cleanup();
 }
