@@ -11,7 +11,7 @@ export function statusEntry(f: FileStatus): FileStatus {
 }
 
 /** A conflicted entry also keeps git's pair of unmerged codes and what the file holds, which its row says. */
-function conflictEntry(f: FileStatus): FileStatus {
+export function conflictEntry(f: FileStatus): FileStatus {
   return {
     ...statusEntry(f),
     ...(f.conflict ? { conflict: f.conflict } : {}),

@@ -59,6 +59,8 @@ export const apiGetHistoryIds = (path: string, limit: number, skip: number) =>
   call("get_history_ids", { path, limit, skip });
 export const apiGetBranchHeads = (path: string) => call("get_branch_heads", { path });
 export const apiGetWorkingDirStatus = (path: string) => call("get_working_dir_status", { path });
+/** The status as the reply's JSON text, in parts: a status of a hundred thousand files is read in slices (statusInSlices). */
+export const apiGetWorkingDirStatusText = (path: string) => call("get_working_dir_status", { path }, "text");
 export const apiGetCommitFiles = (path: string, commit: string) =>
   call("get_commit_files", { path, commit });
 export const apiGetFileDiff = (path: string, commit: string, filePath: string, isMerge?: boolean) =>

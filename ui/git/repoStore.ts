@@ -27,8 +27,8 @@ import { scanDiffForSecrets } from "../secrets/secretScan";
 import { untrackedFilesDiff } from "../secrets/untrackedFiles";
 import { commitPathArgument, localPathArgument } from "./pathArgument";
 import { readFileDiff } from "./fileDiffParts";
-import { statusFromReply } from "./fileStatusEntries";
-import type { CommitFile, DiffResult, FileDiff, GraphCommit, RepoInfo } from "./types";
+import { readStatusText } from "./statusInSlices";
+import type { CommitFile, DiffResult, FileDiff, GraphCommit, RepoInfo, WorkingDirStatus } from "./types";
 
 export type * from "./repoTypes";
 export { repositoryKey };
@@ -446,9 +446,9 @@ export const useRepoStore = create<RepoStoreState>()(
           }
         },
 
-        fetchWorkingDirStatus: refresher<Awaited<ReturnType<typeof git.apiGetWorkingDirStatus>>, { scanSecrets?: boolean }>(
-          git.apiGetWorkingDirStatus,
-          (status) => ({ workingDirStatus: statusFromReply(status) }),
+        fetchWorkingDirStatus: refresher<WorkingDirStatus, { scanSecrets?: boolean }>(
+          async (path) => readStatusText(await git.apiGetWorkingDirStatusText(path)),
+          (status) => ({ workingDirStatus: status }),
           (failure) => ({ error: errorText(failure, i18next.t("localChanges.failedToFetchStatus")), errorPlace: "localChanges" }),
           async (_, options) => {
             if (options?.scanSecrets !== false) void get().runSecretDetection();
