@@ -1,0 +1,168 @@
+// Local Changes at size, from the window: 100,000 modified files, and 50,000
+// untracked ones. For each shape, timed in the page: the lists painted after the
+// window comes back to the front (from the focus until the group shows every
+// file), and "Stage All" (from the click until the staged group shows every file
+// and the other none), each with the longest gap between two turns of the page's
+// event loop meanwhile (a task that ran that long kept the window from painting).
+// The baselines, in the same run: git status, and git add -A plus git status,
+// from the shell. SHAPES picks the shapes ("modified,untracked" by default).
+import { execFileSync } from "node:child_process";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
+import { openThroughDialog } from "../../e2e/support/mainWindowRepo.mjs";
+
+const MODIFIED = Number(process.env.MODIFIED || 100000);
+const UNTRACKED = Number(process.env.UNTRACKED || 50000);
+const PER_FOLDER = 1000;
+const ROUNDS = Number(process.env.ROUNDS || 3);
+const SHAPES = (process.env.SHAPES || "modified,untracked").split(",");
+const GOAL = 2;
+const FRAME_GOAL_MS = 100;
+
+const { home, cleanup } = temporaryHome();
+const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
+const git = (cwd, args) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8" });
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
+const timed = (run) => {
+  const t0 = performance.now();
+  run();
+  return performance.now() - t0;
+};
+
+writeFileSync(join(home, ".gitconfig"), "[user]\n\tname = Bench\n\temail = bench@example.com\n[init]\n\tdefaultBranch = main\n");
+const repo = join(home, "repos", "large");
+const fileOf = (i, prefix) => join(repo, prefix, `folder${Math.floor(i / PER_FOLDER)}`, `file${i}.txt`);
+/** Writes `count` files under `prefix` with the content `text(i)`. */
+function writeFiles(count, prefix, text) {
+  for (let i = 0; i < count; i += PER_FOLDER) mkdirSync(join(repo, prefix, `folder${i / PER_FOLDER}`), { recursive: true });
+  for (let i = 0; i < count; i++) writeFileSync(fileOf(i, prefix), text(i));
+}
+mkdirSync(repo, { recursive: true });
+git(repo, ["init", "-q"]);
+writeFiles(MODIFIED, "tracked", (i) => `file ${i}\n`);
+git(repo, ["add", "."]);
+git(repo, ["commit", "-qm", "base"]);
+
+/** What each shape changes, and how it is undone. */
+const shapes = {
+  modified: {
+    count: MODIFIED,
+    group: "Unstaged",
+    make: () => writeFiles(MODIFIED, "tracked", (i) => `file ${i}, changed\n`),
+    undo: () => {
+      git(repo, ["reset", "-q"]);
+      git(repo, ["checkout", "--", "."]);
+    },
+  },
+  untracked: {
+    count: UNTRACKED,
+    group: "Untracked",
+    make: () => writeFiles(UNTRACKED, "new", (i) => `new ${i}\n`),
+    undo: () => {
+      git(repo, ["reset", "-q"]);
+      rmSync(join(repo, "new"), { recursive: true, force: true });
+    },
+  },
+};
+
+const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
+await openThroughDialog(program.session, { timeout: 300000 });
+await new Promise((r) => setTimeout(r, 2000));
+
+const COUNT = `const count = (title) => document.querySelector('[data-group="' + title + '"] span.rounded-full')?.textContent ?? '0';`;
+
+/**
+ * Runs `act` in the page and resolves with [milliseconds until `done` holds once painted,
+ * the longest gap between two turns of the event loop from the act until the paint].
+ */
+const watched = (act, done) =>
+  program.session.executeAsync(
+    `const finishWith = arguments[arguments.length - 1];
+     ${COUNT}
+     const refreshed = () => ${done};
+     let longest = 0;
+     let last = performance.now();
+     let ticking = true;
+     const channel = new MessageChannel();
+     channel.port1.onmessage = () => {
+       const now = performance.now();
+       longest = Math.max(longest, now - last);
+       last = now;
+       if (ticking) channel.port2.postMessage(0);
+     };
+     let finished = false;
+     const finish = (ms) => {
+       if (finished) return;
+       finished = true;
+       observer.disconnect();
+       clearTimeout(limit);
+       ticking = false;
+       finishWith([ms, longest]);
+     };
+     const observer = new MutationObserver(() => {
+       if (finished || !refreshed()) return;
+       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));
+     });
+     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+     const limit = setTimeout(() => finish(-1), 600000);
+     channel.port2.postMessage(0);
+     const start = performance.now();
+     ${act}`,
+  );
+
+const focus = "window.dispatchEvent(new Event('focus'));";
+const stageAll = (group) => `
+  const row = document.querySelector('[data-group=${group}] [data-file]');
+  const r = row.getBoundingClientRect();
+  row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 10, clientY: r.top + 5 }));
+  [...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.trim() === 'Stage All').click();`;
+
+try {
+  for (const name of SHAPES) {
+    const shape = shapes[name];
+    const figures = { paint: [], paintFrame: [], status: [], stage: [], stageFrame: [], add: [] };
+    for (let i = 0; i <= ROUNDS; i++) {
+      shape.make();
+      const statusMs = timed(() => git(repo, ["status", "--porcelain", "-z", "-uall"]));
+      const [paintMs, paintFrame] = (await watched(focus, `count('${shape.group}') === '${shape.count}' && !!document.querySelector('[data-group=${shape.group}] [data-file]')`)).map(Number);
+      if (paintMs < 0) throw new Error(`the ${name} files were not listed`);
+      const [stageMs, stageFrame] = (await watched(stageAll(shape.group), `count('Staged') === '${shape.count}' && count('${shape.group}') === '0'`)).map(Number);
+      if (stageMs < 0) throw new Error(`Stage All did not list the ${name} files as staged`);
+      git(repo, ["reset", "-q"]);
+      const addMs = timed(() => {
+        git(repo, ["add", "-A"]);
+        git(repo, ["status", "--porcelain", "-z", "-uall"]);
+      });
+      shape.undo();
+      // The window reads the restored tree, so the next round starts from an empty list.
+      await watched(focus, `count('${shape.group}') === '0' && count('Staged') === '0'`);
+      if (i === 0) continue; // warm-up
+      figures.paint.push(paintMs);
+      figures.paintFrame.push(paintFrame);
+      figures.status.push(statusMs);
+      figures.stage.push(stageMs);
+      figures.stageFrame.push(stageFrame);
+      figures.add.push(addMs);
+    }
+    const line = (what, ms, base, baseName, frames) => {
+      const ratio = median(ms) / median(base);
+      const longest = Math.max(...frames);
+      console.log(
+        `${what} (${shape.count} ${name} files): ${median(ms).toFixed(0)} ms (${spread(ms)}) over ${baseName} ${median(base).toFixed(0)} ms (${spread(base)}), ` +
+          `ratio ${ratio.toFixed(2)} (goal at most ${GOAL}) ${ratio <= GOAL ? "OK" : "MISSED"}; longest frame ${longest.toFixed(0)} ms ` +
+          `(median ${median(frames).toFixed(0)} ms, goal at most ${FRAME_GOAL_MS}) ${longest <= FRAME_GOAL_MS ? "OK" : "MISSED"} over ${ROUNDS} rounds`,
+      );
+    };
+    line("list painted after focus", figures.paint, figures.status, "git status", figures.paintFrame);
+    line("stage all", figures.stage, figures.add, "git add -A + git status", figures.stageFrame);
+  }
+} finally {
+  await program.stop();
+  cleanup();
+}
