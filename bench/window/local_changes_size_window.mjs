@@ -11,6 +11,8 @@ import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openThroughDialog } from "../../e2e/support/mainWindowRepo.mjs";
+import { median, spread } from "./history_repository.mjs";
+import { watchUntilPainted } from "./pageWatch.mjs";
 
 const MODIFIED = Number(process.env.MODIFIED || 100000);
 const UNTRACKED = Number(process.env.UNTRACKED || 50000);
@@ -23,12 +25,6 @@ const FRAME_GOAL_MS = 100;
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
 const git = (cwd, args) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8" });
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
 const timed = (run) => {
   const t0 = performance.now();
   run();
@@ -77,51 +73,15 @@ await new Promise((r) => setTimeout(r, 2000));
 
 const COUNT = `const count = (title) => document.querySelector('[data-group="' + title + '"] span.rounded-full')?.textContent ?? '0';`;
 
-/**
- * Runs `act` in the page and resolves with [milliseconds until `done` holds once painted,
- * the longest gap between two turns of the event loop from the act until the paint].
- */
-const watched = (act, done) =>
-  program.session.executeAsync(
-    `const finishWith = arguments[arguments.length - 1];
-     ${COUNT}
-     const refreshed = () => ${done};
-     let longest = 0;
-     let last = performance.now();
-     let ticking = true;
-     const channel = new MessageChannel();
-     channel.port1.onmessage = () => {
-       const now = performance.now();
-       longest = Math.max(longest, now - last);
-       last = now;
-       if (ticking) channel.port2.postMessage(0);
-     };
-     let finished = false;
-     const finish = (ms) => {
-       if (finished) return;
-       finished = true;
-       observer.disconnect();
-       clearTimeout(limit);
-       ticking = false;
-       finishWith([ms, longest]);
-     };
-     const observer = new MutationObserver(() => {
-       if (finished || !refreshed()) return;
-       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));
-     });
-     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
-     const limit = setTimeout(() => finish(-1), 600000);
-     channel.port2.postMessage(0);
-     const start = performance.now();
-     ${act}`,
-  );
+const watched = (act, done, before = "") => watchUntilPainted(program.session, { act, done, before, prelude: COUNT });
 
 const focus = "window.dispatchEvent(new Event('focus'));";
-const stageAll = (group) => `
+/** Opens the menu of the group's first file, before the clock starts. */
+const openMenu = (group) => `
   const row = document.querySelector('[data-group=${group}] [data-file]');
   const r = row.getBoundingClientRect();
   row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 10, clientY: r.top + 5 }));
-  [...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.trim() === 'Stage All').click();`;
+  const item = [...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.trim() === 'Stage All');`;
 
 try {
   for (const name of SHAPES) {
@@ -132,7 +92,7 @@ try {
       const statusMs = timed(() => git(repo, ["status", "--porcelain", "-z", "-uall"]));
       const [paintMs, paintFrame] = (await watched(focus, `count('${shape.group}') === '${shape.count}' && !!document.querySelector('[data-group=${shape.group}] [data-file]')`)).map(Number);
       if (paintMs < 0) throw new Error(`the ${name} files were not listed`);
-      const [stageMs, stageFrame] = (await watched(stageAll(shape.group), `count('Staged') === '${shape.count}' && count('${shape.group}') === '0'`)).map(Number);
+      const [stageMs, stageFrame] = (await watched("item.click();", `count('Staged') === '${shape.count}' && count('${shape.group}') === '0'`, openMenu(shape.group))).map(Number);
       if (stageMs < 0) throw new Error(`Stage All did not list the ${name} files as staged`);
       git(repo, ["reset", "-q"]);
       const addMs = timed(() => {

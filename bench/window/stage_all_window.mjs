@@ -8,6 +8,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openThroughDialog, reloadWindow } from "../../e2e/support/mainWindowRepo.mjs";
+import { watchUntilPainted } from "./pageWatch.mjs";
 
 const FILES = Number(process.env.FILES || 5000);
 const FOLDERS = 50;
@@ -64,44 +65,19 @@ async function ready() {
  * from answering).
  */
 const windowStageAll = () =>
-  program.session.executeAsync(
-    `const done = arguments[arguments.length - 1];
-     const count = (title) => document.querySelector('[data-group="' + title + '"] span.rounded-full')?.textContent ?? '0';
-     const refreshed = () => count('Staged') === '${FILES}' && count('Untracked') === '0' && !!document.querySelector('[data-group=Staged] [data-file]');
-     let longest = 0;
-     let last = performance.now();
-     let ticking = true;
-     const channel = new MessageChannel();
-     channel.port1.onmessage = () => {
-       const now = performance.now();
-       longest = Math.max(longest, now - last);
-       last = now;
-       if (ticking) channel.port2.postMessage(0);
-     };
-     let finished = false;
-     // The page's work does not end with the paint (the secret scan of the new changes
-     // follows): the longest task is watched for three seconds more.
-     const finish = (ms) => {
-       if (finished) return;
-       finished = true;
-       observer.disconnect();
-       clearTimeout(limit);
-       setTimeout(() => { ticking = false; done([ms, longest]); }, 3000);
-     };
-     const observer = new MutationObserver(() => {
-       if (finished || !refreshed()) return;
-       requestAnimationFrame(() => setTimeout(() => finish(performance.now() - start), 0));
-     });
-     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
-     const limit = setTimeout(() => finish(-1), 120000);
-     const row = document.querySelector('[data-group=Untracked] [data-file]');
-     const r = row.getBoundingClientRect();
-     row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 10, clientY: r.top + 5 }));
-     const item = [...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.trim() === 'Stage All');
-     channel.port2.postMessage(0);
-     const start = performance.now();
-     item.click();`,
-  );
+  watchUntilPainted(program.session, {
+    prelude: `const count = (title) => document.querySelector('[data-group="' + title + '"] span.rounded-full')?.textContent ?? '0';`,
+    done: `count('Staged') === '${FILES}' && count('Untracked') === '0' && !!document.querySelector('[data-group=Staged] [data-file]')`,
+    // The page's work does not end with the paint (the secret scan of the new changes
+    // follows): the longest task is watched for three seconds more.
+    tailMs: 3000,
+    limitMs: 120000,
+    before: `const row = document.querySelector('[data-group=Untracked] [data-file]');
+      const r = row.getBoundingClientRect();
+      row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: r.left + 10, clientY: r.top + 5 }));
+      const item = [...document.querySelectorAll('[role=menuitem]')].find((b) => b.textContent.trim() === 'Stage All');`,
+    act: "item.click();",
+  });
 
 const ui = [];
 const shell = [];
