@@ -60,35 +60,31 @@ export function visibleRows(tree: FileTreeNode[], collapsed: Set<string>): Row[]
   return rows;
 }
 
-function RowButton({ title, onClick, children, danger }: { title: string; onClick: () => void; children: ReactNode; danger?: boolean }) {
+const ICON_BUTTON = "rounded p-0.5 text-text-muted hover:bg-panel-active";
+/** A conflict's side, named in words beside the file's name. */
+const SIDE_BUTTON = "shrink-0 rounded border border-border px-1 text-[11px] leading-4 text-text hover:bg-panel-active";
+
+function RowButton({ title, onClick, children, danger, look = ICON_BUTTON, testId }: {
+  title: string;
+  onClick: () => void;
+  children: ReactNode;
+  danger?: boolean;
+  look?: string;
+  testId?: string;
+}) {
   return (
     <button
       type="button"
       title={title}
       aria-label={title}
-      className={`rounded p-0.5 text-text-muted hover:bg-panel-active ${danger ? "hover:text-error" : "hover:text-text"}`}
+      data-testid={testId}
+      className={`${look} ${danger ? "hover:text-error" : "hover:text-text"}`}
       onClick={(e) => {
         e.stopPropagation();
         onClick();
       }}
     >
       {children}
-    </button>
-  );
-}
-
-function SideButton({ label, testId, onClick }: { label: string; testId: string; onClick: () => void }) {
-  return (
-    <button
-      type="button"
-      data-testid={testId}
-      className="shrink-0 rounded border border-border px-1 text-[11px] leading-4 text-text hover:bg-panel-active"
-      onClick={(e) => {
-        e.stopPropagation();
-        onClick();
-      }}
-    >
-      {label}
     </button>
   );
 }
@@ -232,8 +228,12 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
       )}
       {sides && (
         <span className="ms-auto flex shrink-0 items-center gap-0.5">
-          <SideButton label={t("localChanges.keepMine")} testId="keep-mine" onClick={() => props.onTakeSide!(node.path, "ours")} />
-          <SideButton label={t("localChanges.takeTheirs")} testId="take-theirs" onClick={() => props.onTakeSide!(node.path, "theirs")} />
+          <RowButton title={t("localChanges.keepMine")} look={SIDE_BUTTON} testId="keep-mine" onClick={() => props.onTakeSide!(node.path, "ours")}>
+            {t("localChanges.keepMine")}
+          </RowButton>
+          <RowButton title={t("localChanges.takeTheirs")} look={SIDE_BUTTON} testId="take-theirs" onClick={() => props.onTakeSide!(node.path, "theirs")}>
+            {t("localChanges.takeTheirs")}
+          </RowButton>
         </span>
       )}
       {props.onResolve && (
