@@ -106,7 +106,12 @@ Result<ConflictContent> conflict_content(const std::string& root, const std::str
 }
 
 Result<bool> working_file_is(const std::string& root, const std::string& file_path, const StageEntry& side) {
-    return checked([&] { return trim(run_ok(root, {"hash-object", "--", file_path})) == side.object; });
+    return checked([&] {
+        if (side.mode != "160000") return trim(run_ok(root, {"hash-object", "--", file_path})) == side.object;
+        // A submodule holds the commit it has checked out, what staging it records.
+        GitChild head = run_checked((std::filesystem::path(root) / file_path).string(), {"rev-parse", "--verify", "-q", "HEAD"});
+        return head.accepted && trim(head.out) == side.object;
+    });
 }
 
 }  // namespace quorvane::git

@@ -41,7 +41,7 @@ Result<ConflictContent> conflict_content(const std::string& root, const std::str
 Result<ConflictContent> conflict_content(const std::string& root, const std::string& file_path, const UnmergedEntry& entry);
 
 // Whether the working file is still that side's version as git would stage it
-// (git hash-object with the path's filters).
+// (git hash-object with the path's filters; for a submodule, the commit it has checked out).
 Result<bool> working_file_is(const std::string& root, const std::string& file_path, const StageEntry& side);
 
 }  // namespace quorvane::git

@@ -167,11 +167,19 @@ const MARK_RESOLVED_TEXT: Readonly<Record<Exclude<MarkResolvedQuestion, "none">,
 export function MarkResolvedDialog({
   path,
   question,
+  submodule,
   onTakeSide,
   ...rest
-}: ConfirmProps & { path: string; question: Exclude<MarkResolvedQuestion, "none">; onTakeSide: (side: ConflictSide) => void }) {
+}: ConfirmProps & {
+  path: string;
+  question: Exclude<MarkResolvedQuestion, "none">;
+  /** The conflict is a submodule's: mine is the commit it has checked out. */
+  submodule: boolean;
+  onTakeSide: (side: ConflictSide) => void;
+}) {
   const { t } = useTranslation();
   const wholeSides = question !== "markers";
+  const text = submodule && question === "mine_only" ? "localChanges.markResolvedSubmoduleMine" : MARK_RESOLVED_TEXT[question];
   return (
     <ModalFrame
       onCancel={rest.onCancel}
@@ -192,7 +200,7 @@ export function MarkResolvedDialog({
         </>
       }
     >
-      <p>{t(MARK_RESOLVED_TEXT[question], { file: escapeBidiControls(path) })}</p>
+      <p>{t(text, { file: escapeBidiControls(path) })}</p>
       <DetailBox>{path}</DetailBox>
     </ModalFrame>
   );

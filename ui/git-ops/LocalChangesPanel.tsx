@@ -188,6 +188,7 @@ export function LocalChangesPanel() {
         <MarkResolvedDialog
           path={resolveQuestion.path}
           question={resolveQuestion.question}
+          submodule={status?.conflicted?.find((f) => f.path === resolveQuestion.path)?.conflict_content === "submodule"}
           busy={discardBusy}
           onCancel={() => setResolveQuestion(null)}
           onConfirm={() => void runDiscard(() => s.stageFile(resolveQuestion.path), () => setResolveQuestion(null))}

@@ -137,11 +137,12 @@ describe("a conflict git could not merge by lines", () => {
   it("asks before Mark resolved keeps mine alone or a merge of two pointers, and offers the sides there", async () => {
     backend.on("take_conflict_side", () => null);
     const cases = [
-      ["mine_only", `git could not merge “${FILE}” line by line, so it left mine in the working tree`, "Keep mine", "ours"],
-      ["lfs_pointers", `“${FILE}” is stored in Git LFS, and git merged the text of its two pointers`, "Take theirs", "theirs"],
+      ["binary", "mine_only", `git could not merge “${FILE}” line by line, so it left mine in the working tree`, "Keep mine", "ours"],
+      ["lfs", "lfs_pointers", `“${FILE}” is stored in Git LFS, and git merged the text of its two pointers`, "Take theirs", "theirs"],
+      ["submodule", "mine_only", `moved the submodule “${FILE}” to different commits, and it still has mine checked out`, "Take theirs", "theirs"],
     ] as const;
-    await rows("binary");
-    for (const [question, text, label, side] of cases) {
+    for (const [content, question, text, label, side] of cases) {
+      await rows(content);
       backend.on("mark_resolved_question", () => question);
       const { unmount } = render(<LocalChangesPanel />);
       await act(async () => fireEvent.click(screen.getByTestId("mark-resolved")));

@@ -40,8 +40,8 @@ void unstage_all(std::string path);
 void discard_file_changes(std::string path, std::string file_path);
 void discard_all_changes(std::string path);
 // What staging a conflicted file as it stands would put into the merge unasked:
-// "markers" (git's conflict markers are left), "mine_only" (git left mine whole
-// and theirs would be dropped), "lfs_pointers" (a Git LFS file holding git's text
+// "markers" (git's conflict markers are left), "mine_only" (git left mine whole, or a
+// submodule still has mine checked out, and theirs would be dropped), "lfs_pointers" (a Git LFS file holding git's text
 // merge of the two pointers) or "none".
 std::string mark_resolved_question(std::string path, std::string file_path);
 // `side`: "ours" or "theirs".

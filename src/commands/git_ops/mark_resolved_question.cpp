@@ -51,9 +51,8 @@ std::string mark_resolved_question(std::string path, std::string file_path) {
         case git::ConflictContent::lfs:
             return working_file_holds_markers(root, file_path) ? "lfs_pointers" : "none";
         case git::ConflictContent::binary:
-            return keeps_mine_only(root, file_path, entry->second) ? "mine_only" : "none";
         case git::ConflictContent::submodule:
-            return "none";
+            return keeps_mine_only(root, file_path, entry->second) ? "mine_only" : "none";
     }
     return "none";
 }

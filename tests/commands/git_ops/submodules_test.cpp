@@ -192,6 +192,8 @@ TEST(GitOpsSubmodules, AConflictOfTwoCommitsIsSettledWithOneSidesCommit) {
     ASSERT_EQ(conflicted.size(), 1u);
     EXPECT_EQ(conflicted[0]["conflict_content"], "submodule");
     const std::string stages = top.git({"ls-files", "-u"});
+    // Staged as it stands, the submodule would record mine, which it still has checked out.
+    EXPECT_EQ(call_ok("mark_resolved_question", Json{{"path", top.path()}, {"filePath", "libs/core"}}), "mine_only");
     auto take = [&](const char* side) {
         return call_command("take_conflict_side", Json{{"path", top.path()}, {"filePath", "libs/core"}, {"side", side}});
     };
