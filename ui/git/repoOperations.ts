@@ -7,7 +7,7 @@ import { errorText } from "../controls/errorText";
 import { stashFailureText } from "./operationFailure";
 import * as git from "./gitApi";
 import { localFileDiffWhole, readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
-import { helpers, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
+import { helpers, newestRead, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LeavingTarget, LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
 import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange } from "./repoChanges";
 import { formatHunkHeader, shownHunkLines } from "./diff/hunkHeader";
@@ -190,6 +190,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       if (live() && get().selectedLocalFile === filePath) await get().selectLocalFile(filePath);
       return;
     }
+    // Read after the hunk was applied: newer than any status read still on its way.
+    newestRead("fetchWorkingDirStatus");
     set({ workingDirStatus: status });
     if (scanSecrets) void get().runSecretDetection();
     if (get().selectedLocalFile !== filePath) return;

@@ -17,6 +17,8 @@ export interface RepoRuntime {
   openCounter: number;
   fileDiffCounter: number;
   firstPageCounter: number;
+  /** The last read begun of each slot of the store a reply fills (see `newestRead`). */
+  readTickets: Map<string, number>;
   /** Running busy actions by repository key; `isLoading` tells the current repository's. */
   busyActions: Map<string, number>;
   /** Repositories being opened; `isOpeningRepository` is true while any is. */
@@ -46,6 +48,7 @@ function startRuntime(): RepoRuntime {
     openCounter: 0,
     fileDiffCounter: 0,
     firstPageCounter: 0,
+    readTickets: new Map(),
     busyActions: new Map(),
     openingRepositories: 0,
     openingFirstPage: null,
@@ -63,6 +66,18 @@ export function resetRuntime(): void {
 export function stillCurrent(): () => boolean {
   const generation = runtime.generation;
   return () => runtime.generation === generation;
+}
+
+/**
+ * Begins a read of one slot of the store (the status, the tags, ...). Replies come back in
+ * any order: one begun before the file changed can land after one begun after it. The
+ * returned check is true while no later read of the slot has begun, so only the newest
+ * reply is stored.
+ */
+export function newestRead(slot: string): () => boolean {
+  const ticket = (runtime.readTickets.get(slot) ?? 0) + 1;
+  runtime.readTickets.set(slot, ticket);
+  return () => runtime.readTickets.get(slot) === ticket;
 }
 
 /** Whether the current repository has a busy action running. */

@@ -11,8 +11,9 @@ import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
 import { appendCommits, loadedHashes } from "./loadedHashes";
 import { rowsAfterPage, rowsStillInPlace } from "./keptHistoryRows";
-import { type FirstHistoryPage, type PageAhead, type StoreSet, helpers, isCurrentBusy, runtime, stillCurrent } from "./repoRuntime";
+import { type FirstHistoryPage, type PageAhead, type StoreSet, helpers, isCurrentBusy, newestRead, runtime, stillCurrent } from "./repoRuntime";
 import { withFailurePlace } from "./failurePlace";
+import type { Refresher } from "./repoChanges";
 import {
   perRepositoryStart,
   repoStartState,
@@ -185,13 +186,15 @@ export const useRepoStore = create<RepoStoreState>()(
 
       /**
        * A refresher: asks for one reply about the current repository and stores
-       * it while that repository is still current. A failure is stored as a
+       * it while that repository is still current and no later call of the same
+       * refresher (its `slot`) has begun. A failure is stored as a
        * message (`onFailure` the key of a fixed text) or handled by `onFailure`, whose
        * fields are stored likewise. `then` runs after a stored reply, with the
        * refresher's options.
        */
       const refresher =
         <T, O = void>(
+          slot: Refresher | "fetchLfsStatus",
           request: (path: string) => Promise<T>,
           store: (reply: T) => Partial<RepoFields>,
           onFailure: string | ((failure: unknown) => Partial<RepoFields> | void),
@@ -200,7 +203,9 @@ export const useRepoStore = create<RepoStoreState>()(
         async (options?: O) => {
           const path = currentPath();
           if (path === null) return;
-          const live = stillCurrent();
+          const sameRepository = stillCurrent();
+          const newest = newestRead(slot);
+          const live = () => sameRepository() && newest();
           let reply: T;
           try {
             reply = await request(path);
@@ -339,6 +344,7 @@ export const useRepoStore = create<RepoStoreState>()(
         },
 
         fetchBranches: refresher(
+          "fetchBranches",
           git.apiGetBranches,
           (branches) => ({
             branches: branches.map((b) => ({ name: b.name, isRemote: b.is_remote, isCurrent: b.is_current })),
@@ -423,7 +429,9 @@ export const useRepoStore = create<RepoStoreState>()(
         async fetchSubmodules() {
           const path = currentPath();
           if (path === null) return;
-          const live = stillCurrent();
+          const sameRepository = stillCurrent();
+          const newest = newestRead("fetchSubmodules");
+          const live = () => sameRepository() && newest();
           set({ isSubmodulesLoading: true });
           try {
             const list = await git.apiGetSubmodules(path);
@@ -442,11 +450,12 @@ export const useRepoStore = create<RepoStoreState>()(
           } catch (failure) {
             report(live, errorText(failure, i18next.t("sidebar.failedToFetchSubmodules")));
           } finally {
-            set({ isSubmodulesLoading: false });
+            if (newest()) set({ isSubmodulesLoading: false });
           }
         },
 
         fetchWorkingDirStatus: refresher<WorkingDirStatus, { scanSecrets?: boolean }>(
+          "fetchWorkingDirStatus",
           async (path) => readStatusText(await git.apiGetWorkingDirStatusText(path)),
           (status) => ({ workingDirStatus: status }),
           (failure) => ({ error: errorText(failure, i18next.t("localChanges.failedToFetchStatus")), errorPlace: "localChanges" }),
@@ -488,6 +497,7 @@ export const useRepoStore = create<RepoStoreState>()(
         },
 
         fetchStashes: refresher(
+          "fetchStashes",
           git.apiListStashes,
           (list) => ({
             stashes: list.map((s) => ({ index: s.index, message: s.message, branch: s.branch, date: s.date, hash: s.hash })),
@@ -496,30 +506,35 @@ export const useRepoStore = create<RepoStoreState>()(
         ),
 
         fetchBranchTracking: refresher(
+          "fetchBranchTracking",
           git.apiGetBranchTracking,
           (list) => ({ branchTracking: Object.fromEntries(list.map((t) => [t.name, t])) }),
           () => ({ branchTracking: {} }),
         ),
 
         fetchAheadBehind: refresher(
+          "fetchAheadBehind",
           git.apiGetAheadBehind,
           (counts) => ({ aheadBehind: counts }),
           () => ({ aheadBehind: null }),
         ),
 
         fetchRemotes: refresher(
+          "fetchRemotes",
           git.apiListRemotes,
           (remotes) => ({ remotes }),
           () => ({ remotes: null }),
         ),
 
         fetchTags: refresher(
+          "fetchTags",
           git.apiListTags,
           (list) => ({ tags: list.map((t) => ({ name: t.name, hash: t.hash, date: t.date, message: t.message })), tagsLoaded: true }),
           (failure) => ({ error: errorText(failure, i18next.t("sidebar.failedToFetchTags")), tagsLoaded: true }),
         ),
 
         fetchRepoState: refresher(
+          "fetchRepoState",
           git.apiGetRepoState,
           (s) => ({
             repoOperationState: {
@@ -540,6 +555,7 @@ export const useRepoStore = create<RepoStoreState>()(
         // repository's own configuration may name: they are asked for only when the
         // user opens a locks view or acts on a lock, never because a repository opened.
         fetchLfsStatus: refresher(
+          "fetchLfsStatus",
           git.apiLfsStatus,
           (status) => ({ lfsStatus: status }),
           () => ({ lfsStatus: null, lfsLocks: [] }),
