@@ -21,14 +21,18 @@ bool side_can_be_written(const std::string& repo, std::string_view stage, const 
     return run_checked(repo, {"cat-file", "--filters", fmt::format(":{}:{}", stage, file_path)}, options).accepted;
 }
 
-// The lines of `git update-index --index-info` that put the path's unmerged entries back:
-// its resolved entry removed (mode 0), then each stage it had.
+// The records of `git update-index -z --index-info` that put the path's unmerged entries
+// back: its resolved entry removed (mode 0), then each stage it had.
 std::string unmerged_index_info(const std::string& file_path, const UnmergedEntry& entry) {
-    std::string lines = fmt::format("0 {}\t{}\n", std::string(40, '0'), file_path);
+    std::string records = fmt::format("0 {}\t{}", std::string(40, '0'), file_path);
+    records.push_back('\0');
     const std::pair<const std::optional<StageEntry>*, char> stages[] = {{&entry.base, '1'}, {&entry.ours, '2'}, {&entry.theirs, '3'}};
-    for (const auto& [stage, number] : stages)
-        if (*stage) lines += fmt::format("{} {} {}\t{}\n", (*stage)->mode, (*stage)->object, number, file_path);
-    return lines;
+    for (const auto& [stage, number] : stages) {
+        if (!*stage) continue;
+        records += fmt::format("{} {} {}\t{}", (*stage)->mode, (*stage)->object, number, file_path);
+        records.push_back('\0');
+    }
+    return records;
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ Status take_conflict_side(const std::string& repo, const std::string& file_path,
         if (checkout.accepted) return;
         GitRunOptions stages;
         stages.stdin_data = unmerged_index_info(file_path, found->second);
-        run_ok(repo, {"update-index", "--index-info"}, stages);
+        run_ok(repo, {"update-index", "-z", "--index-info"}, stages);
         throw GitError(failure_message(checkout, {"submodule", "update", "--no-fetch", "--checkout", "--", file_path}));
     });
 }

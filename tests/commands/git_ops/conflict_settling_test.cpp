@@ -53,7 +53,7 @@ std::string changed(const std::string& base, Kind kind, std::mt19937& random, co
 std::vector<Shape> generated_shapes(unsigned seed) {
     std::mt19937 random(seed);
     const char* names[] = {"plain", "with space", "comma,in,name", "r\xc3\xa9sum\xc3\xa9", "-dash", "deep/er/file",
-                           "quote\"d", "tab\there"};
+                           "quote\"d", "tab\there", "line\nbreak"};
     const std::pair<Kind, const char*> kinds[] = {{Kind::text, ".txt"}, {Kind::binary, ".uasset"}, {Kind::lfs, ".lfs"}};
     std::vector<Shape> shapes;
     int index = 0;
