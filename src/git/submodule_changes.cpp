@@ -8,13 +8,33 @@ namespace quorvane::git {
 
 namespace {
 
+// The submodules (gitlinks, at any stage) the index holds under the pathspec. Only
+// they are asked for their status: a hundred thousand changed files around them
+// cost git no status of their own, and a repository without submodules none at all.
+std::vector<std::string> indexed_submodules(const std::string& repo, const GitArgs& pathspec) {
+    GitArgs args{"ls-files", "--stage", "-z"};
+    args.insert(args.end(), pathspec.begin(), pathspec.end());
+    const std::string listed = run_ok(repo, args);
+    std::vector<std::string> paths;
+    // "<mode> <object> <stage>\t<path>"; a gitlink's mode is 160000.
+    for (auto record : split_nul_fields(listed)) {
+        const std::size_t tab = record.find('\t');
+        if (!record.starts_with("160000 ") || tab == std::string_view::npos) continue;
+        std::string_view path = record.substr(tab + 1);
+        if (paths.empty() || paths.back() != path) paths.emplace_back(path);
+    }
+    return paths;
+}
+
 // Each submodule git status lists under the pathspec, with its change.
 std::vector<std::pair<std::string, SubmoduleChange>> listed_submodules(const std::string& repo, const GitArgs& pathspec) {
     std::vector<std::pair<std::string, SubmoduleChange>> found;
+    const std::vector<std::string> submodules = indexed_submodules(repo, pathspec);
+    if (submodules.empty()) return found;
     // "1 XY S<c><m><u> mH mI mW hH hI path" is a submodule: c its commit, m its tracked
     // and u its untracked changes; "u XY S<c><m><u> m1 m2 m3 mW h1 h2 h3 path" one in conflict.
-    GitArgs args{"status", "--porcelain=v2", "-z"};
-    args.insert(args.end(), pathspec.begin(), pathspec.end());
+    GitArgs args{"status", "--porcelain=v2", "-z", "--"};
+    args.insert(args.end(), submodules.begin(), submodules.end());
     const std::string listed = run_ok(repo, args);
     for (auto record : split_nul_fields(listed)) {
         const bool unmerged = record.starts_with("u ");
