@@ -11,6 +11,7 @@
 #include "framework/bridge_message.hpp"
 #include "framework/call_trace.hpp"
 #include "framework/page_bridge_script.hpp"
+#include "framework/settle_arguments.hpp"
 #include "platform/freed_memory.hpp"
 
 namespace quorvane::framework {
@@ -273,13 +274,8 @@ void BridgeHost::evaluate(WebKitWebView* view, const MainThreadQueue::Script& sc
         script.is_reply && g_utf8_validate(script.text.data(), static_cast<gssize>(script.text.size()), nullptr);
     gpointer data = traced ? new TracedScript{script.window_id, script.call_ids, as_function} : nullptr;
     if (as_function) {
-        GVariantBuilder arguments;
-        g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&arguments, "{sv}", "id", g_variant_new_double(static_cast<double>(script.call_ids.front())));
-        // A boolean is not among the values a function call takes: 1 or 0.
-        g_variant_builder_add(&arguments, "{sv}", "ok", g_variant_new_double(script.ok ? 1 : 0));
-        g_variant_builder_add(&arguments, "{sv}", "text", g_variant_new_string(script.text.c_str()));
-        webkit_web_view_call_async_javascript_function(view, settle_function, -1, g_variant_builder_end(&arguments),
+        const auto arguments = settle_arguments(script.call_ids.front(), script.ok, script.text);
+        webkit_web_view_call_async_javascript_function(view, settle_function, -1, arguments.get(),
                                                        nullptr, nullptr, nullptr, done, data);
         return;
     }
