@@ -76,7 +76,8 @@ Side parse_side(const std::vector<std::uint8_t>* bytes, RowKeeping keeping = Row
 
 // The reply of diffing the two sides, taken over as the command does; it must equal the
 // reply of the differ that reads them in place, and the reply from sides read as the command
-// reads them: most exports' rows held compactly, the new side read beside the old.
+// reads them: most exports' rows held compactly, the new side read beside the old, on one
+// thread or several.
 std::string reply_of(const std::vector<std::uint8_t>* oldBytes, const std::vector<std::uint8_t>* newBytes,
                      const std::optional<std::string>& stem, bool editorInternal) {
     Side a = parse_side(oldBytes), b = parse_side(newBytes);
@@ -90,6 +91,15 @@ std::string reply_of(const std::vector<std::uint8_t>* oldBytes, const std::vecto
     if (c.package && newBytes) d.package = parse_package_beside(*newBytes, *c.package, *oldBytes);
     EXPECT_EQ(taken, Json(diff_packages(std::move(c.package), std::move(d.package), stem, editorInternal)).dump())
         << "the new side read beside the old, with rows held compactly, compares otherwise";
+    // The same with each side's export walk split among three threads, whatever the package's size.
+    std::optional<ParsedPackage> e, f;
+    if (oldBytes) e = parse_package_with_workers(*oldBytes, RowKeeping::CompactForCompare, nullptr, {}, 3);
+    if (newBytes) {
+        const auto twin_bytes = e ? std::span<const std::uint8_t>(*oldBytes) : std::span<const std::uint8_t>();
+        f = parse_package_with_workers(*newBytes, RowKeeping::CompactForCompare, e ? &*e : nullptr, twin_bytes, 3);
+    }
+    EXPECT_EQ(taken, Json(diff_packages(std::move(e), std::move(f), stem, editorInternal)).dump())
+        << "the export walk split among threads compares otherwise";
     return taken;
 }
 
