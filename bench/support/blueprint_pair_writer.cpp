@@ -5,10 +5,10 @@
 // <changed nodes> nodes have eight new pin defaults, so their diff holds eight rows each.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "package_file.hpp"
 #include "uasset/graph_writer.hpp"
 
 using namespace quorvane::uasset;
@@ -43,11 +43,6 @@ std::vector<std::uint8_t> blueprint(int nodes, int changed, bool newer) {
     return w.bytes();
 }
 
-void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +53,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     const int nodes = std::atoi(argv[2]), changed = std::atoi(argv[3]);
     std::filesystem::create_directories(folder);
-    write(folder / "old.uasset", blueprint(nodes, changed, false));
-    write(folder / "new.uasset", blueprint(nodes, changed, true));
+    write_package_file(folder / "old.uasset", blueprint(nodes, changed, false));
+    write_package_file(folder / "new.uasset", blueprint(nodes, changed, true));
     return 0;
 }

@@ -3,19 +3,12 @@
 // 100 small properties, one export in 97 edited.
 //   property_dense_pair_writer <folder>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "package_file.hpp"
 #include "uasset/sample_packages.hpp"
 
-namespace {
-
-void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
+using namespace quorvane::uasset::testing;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -24,7 +17,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    write(folder / "old.uasset", quorvane::uasset::testing::property_dense_package(1));
-    write(folder / "new.uasset", quorvane::uasset::testing::property_dense_package(2));
+    write_package_file(folder / "old.uasset", property_dense_package(1));
+    write_package_file(folder / "new.uasset", property_dense_package(2));
     return 0;
 }

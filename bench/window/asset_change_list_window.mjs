@@ -5,10 +5,11 @@
 // against the same window idle. Each round opens a commit of its own, so no reply comes
 // from the view's cache; rounds alternate the two sizes.
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow, showCommitRow } from "../../e2e/support/mainWindow.mjs";
+import { assetRepository } from "./asset_repository.mjs";
+import { median, spread } from "./history_repository.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS || 9);
 const GOAL = 3;
@@ -17,29 +18,14 @@ const writer = resolve("build/bench/support/blueprint_pair_writer");
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
-const git = (cwd, args) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8" }).trim();
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
 
 // 2,000 nodes with 640 changed (5,000 rows kept of 5,120) and 20 nodes with 6 changed (48 rows).
 const packages = join(home, "packages");
 execFileSync(writer, [join(packages, "big"), "2000", "640"]);
 execFileSync(writer, [join(packages, "small"), "20", "6"]);
-const repo = join(home, "repos", "assets");
-mkdirSync(join(repo, "Content"), { recursive: true });
-git(repo, ["init", "-q", "-b", "main"]);
-git(repo, ["config", "user.name", "Bench"]);
-git(repo, ["config", "user.email", "bench@example.com"]);
-const put = (size, version, message) => {
-  copyFileSync(join(packages, size, `${version}.uasset`), join(repo, "Content", size === "big" ? "BP_Big.uasset" : "BP_Small.uasset"));
-  git(repo, ["add", "-A"]);
-  git(repo, ["commit", "-qm", message]);
-  return git(repo, ["rev-parse", "HEAD"]);
-};
+const { repo, put: commitFile } = assetRepository(home, env);
+const put = (size, version, message) =>
+  commitFile(join(packages, size, `${version}.uasset`), size === "big" ? "Content/BP_Big.uasset" : "Content/BP_Small.uasset", message);
 put("big", "old", "Add the big Blueprint");
 put("small", "old", "Add the small Blueprint");
 const commits = { big: [], small: [] };

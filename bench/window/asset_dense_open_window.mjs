@@ -5,10 +5,11 @@
 // timed in the page: the longest is set against the goal of 100 ms. Each round opens a commit
 // of its own, so no reply comes from the view's cache.
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow, showCommitRow } from "../../e2e/support/mainWindow.mjs";
+import { assetRepository } from "./asset_repository.mjs";
+import { median, spread } from "./history_repository.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS || 5);
 const FRAME_GOAL = 100;
@@ -16,31 +17,14 @@ const writer = resolve("build/bench/support/property_dense_pair_writer");
 
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
-const git = (cwd, args) => execFileSync("git", args, { cwd, env, maxBuffer: 1 << 30, encoding: "utf8" }).trim();
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
 
 const packages = join(home, "packages");
 execFileSync(writer, [packages]);
-const repo = join(home, "repos", "assets");
-mkdirSync(join(repo, "Content"), { recursive: true });
-git(repo, ["init", "-q", "-b", "main"]);
-git(repo, ["config", "user.name", "Bench"]);
-git(repo, ["config", "user.email", "bench@example.com"]);
+const { repo, put } = assetRepository(home, env);
 const file = "Content/DA_Dense.uasset";
-const put = (version, message) => {
-  copyFileSync(join(packages, `${version}.uasset`), join(repo, file));
-  git(repo, ["add", "-A"]);
-  git(repo, ["commit", "-qm", message]);
-  return git(repo, ["rev-parse", "HEAD"]);
-};
-put("old", "Add the dense asset");
+put(join(packages, "old.uasset"), file, "Add the dense asset");
 const commits = [];
-for (let i = 0; i < ROUNDS; i++) commits.push(put(i % 2 ? "old" : "new", `Change the dense asset ${i}`));
+for (let i = 0; i < ROUNDS; i++) commits.push(put(join(packages, i % 2 ? "old.uasset" : "new.uasset"), file, `Change the dense asset ${i}`));
 
 const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
 const { session } = program;
