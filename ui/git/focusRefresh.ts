@@ -1,6 +1,7 @@
 // The working tree as it is when the user comes back: other programs change
 // files while the window is in the background, and the window reads the
-// status (and the operation state) again when it gains focus. A commit, fetch
+// status (and the operation state) again when it gains focus, and the diff
+// pane's file when its diff no longer matches the file. A commit, fetch
 // or checkout made in a terminal moves HEAD or a ref: then the branches, tags,
 // stashes and the history's first page are read again too. No polling.
 import { apiGetBranchHeads, apiGetRepoInfo } from "./gitApi";
@@ -63,6 +64,7 @@ export function refreshOnFocus(): Promise<void> {
     try {
       const repo = store.currentRepo!;
       await store.fetchWorkingDirStatus();
+      await useRepoStore.getState().reloadShownLocalFile();
       await store.fetchRepoState();
       await store.refreshHead();
       // A remote added or an upstream set in a terminal changes what Fetch and Push can do.

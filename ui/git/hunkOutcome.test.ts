@@ -133,4 +133,25 @@ describe("a hunk action in the working-tree panel", () => {
     await store().unstageHunk("f.txt", 0, "@@ -0,0 +1 @@");
     expect(backend.commandsCalled(mark).slice(0, 2)).toEqual(["unstage_hunk", "get_working_dir_status"]);
   });
+
+  it("shows the file's edit made by another program when the window comes back, so a discard sends the lines now there", async () => {
+    const { refreshOnFocus } = await import("./focusRefresh");
+    const shown = store().localFileDiff;
+    let mark = backend.calls.length;
+    await refreshOnFocus();
+    expect(store().localFileDiff).toBe(shown);
+    expect(backend.commandsCalled(mark).filter((c) => c === "get_local_file_diff_head")).toHaveLength(1);
+
+    // The same hunk headers, another line inside the first hunk.
+    const edited = diffWith(3, false);
+    edited.files[0].hunks[0].lines[0] = { ...edited.files[0].hunks[0].lines[0], content: "written by another program" };
+    backend.on("get_local_file_diff_head", () => ({ diff: edited, rest: null }));
+    await refreshOnFocus();
+    expect(store().localFileDiff!.files[0].hunks[0].lines[0].content).toBe("written by another program");
+    backend.on("discard_hunk", () => outcome([], ["f.txt"], 2, false));
+    mark = backend.calls.length;
+    await store().discardHunk("f.txt", 0, "@@ -1,0 +1 @@");
+    const sent = backend.calls.slice(mark).find((c) => c.cmd === "discard_hunk")!;
+    expect(sent.args.expectedLines).toEqual(["+written by another program"]);
+  });
 });

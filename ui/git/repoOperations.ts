@@ -338,6 +338,24 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       else leavePane();
     },
 
+    // Another program may have edited the shown file while the window was in the
+    // background: a hunk action must act on what the pane shows, so the pane shows what is there.
+    async reloadShownLocalFile() {
+      const { currentRepo, selectedLocalFile, selectedLocalList, localFileDiff } = get();
+      if (!currentRepo || !selectedLocalFile || !selectedLocalList) return;
+      if (!localFileDiff) return void (await get().selectLocalFile(selectedLocalFile));
+      const live = stillCurrent();
+      const unchanged = () => live() && get().selectedLocalFile === selectedLocalFile && get().localFileDiff === localFileDiff;
+      let now: DiffResult | null;
+      try {
+        now = await readLocalFileDiff(currentRepo.path, argument(selectedLocalFile), selectedLocalList === "staged", { wanted: unchanged });
+      } catch {
+        now = null;
+      }
+      if (!unchanged()) return;
+      if (!now || JSON.stringify(now.files) !== JSON.stringify(localFileDiff.files)) await get().selectLocalFile(selectedLocalFile);
+    },
+
     refreshHead: headState,
     readAgain,
     stageFile: (filePath) =>

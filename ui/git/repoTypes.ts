@@ -243,6 +243,8 @@ export interface RepoOperations {
   selectLocalFile(path: string, list?: LocalFileList): Promise<void>;
   /** After a new status: a selected file that left its list shows the list now holding it, or leaves the pane. */
   followLocalSelection(): Promise<void>;
+  /** The pane's file as it is on disk now: a diff that no longer matches the file's is read again. */
+  reloadShownLocalFile(): Promise<void>;
   /** Reads the branch list and the current branch again (HEAD may have moved outside the program). */
   refreshHead(): Promise<void>;
   /** Reads again what `changes` may have changed in the current repository. */
