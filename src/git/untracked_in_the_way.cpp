@@ -124,12 +124,28 @@ std::string describe_in_the_way(const std::vector<InTheWay>& found) {
     return text;
 }
 
-void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done) {
-    auto in_the_way = untracked_in_the_way(repo, revision).value();
+namespace {
+
+void refuse_in_the_way_of(const std::string& repo, const std::vector<std::string>& revisions, std::string_view done) {
+    std::vector<InTheWay> in_the_way;
+    for (const auto& revision : revisions) {
+        auto found = untracked_in_the_way(repo, revision).value();
+        in_the_way.insert(in_the_way.end(), found.begin(), found.end());
+    }
     if (in_the_way.empty()) return;
     throw GitError(fmt::format("Nothing was {}: it would write over files that git keeps nowhere. They are kept:\n{}\n"
                                "Move them elsewhere first.",
                                done, describe_in_the_way(in_the_way)));
+}
+
+}  // namespace
+
+void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done) {
+    refuse_in_the_way_of(repo, {revision}, done);
+}
+
+void refuse_merging_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done) {
+    refuse_in_the_way_of(repo, {revision, "HEAD"}, done);
 }
 
 }  // namespace quorvane::git

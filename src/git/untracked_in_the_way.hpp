@@ -43,4 +43,10 @@ std::string describe_in_the_way(const std::vector<InTheWay>& found);
 // git keeps nowhere; git itself counts an ignored file as expendable.
 void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done);
 
+// The same for a step that merges `revision` into HEAD (a merge, a pull): when
+// git gives up on it ("Merge with strategy ort failed"), git merge puts its
+// saved state back with a hard reset to HEAD first, which writes HEAD's files
+// over what stands at their place. Both must find nothing in the way.
+void refuse_merging_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done);
+
 }  // namespace quorvane::git
