@@ -154,6 +154,7 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
         process.env.emplace_back("GIT_SEQUENCE_EDITOR", "true");
         process.env.emplace_back("GIT_MERGE_AUTOEDIT", "no");
     }
+    for (const auto& [name, value] : options.env) process.env.emplace_back(name, value);
     process.stdin_data = options.stdin_data;
     process.on_stdout = options.on_stdout;
     process.on_stderr = options.on_stderr;

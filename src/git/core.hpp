@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "git/result.hpp"
@@ -77,6 +78,8 @@ struct GitRunOptions {
     // A reading command's git is ended after the read time limit
     // (git/read_time_limit.hpp); off for a walk that is read at the page's pace.
     bool read_time_limit = true;
+    // Set for this run only, after everything else (GIT_INDEX_FILE for a second index).
+    std::vector<std::pair<std::string, std::string>> env;
 };
 
 // A finished git child.

@@ -6,8 +6,11 @@
 #include "git/checks.hpp"
 #include "git/failure.hpp"
 #include "git/repository.hpp"
+#include "git/repository_refusal.hpp"
+#include "git/staged_versions.hpp"
 #include "git/text.hpp"
 #include "git/untracked_in_the_way.hpp"
+#include "git/work_kept_before_abort.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -27,7 +30,10 @@ std::string run_operation(const std::string& repo, const GitArgs& args, Conflict
 
 // An abort step: failures unchanged.
 Status run_abort(const std::string& repo, const GitArgs& args) {
-    return checked([&] { run_ok(repo, args, without_editor()); });
+    return checked([&] {
+        keep_work_before_abort(repo, args.front()).value();
+        run_ok(repo, args, without_editor());
+    });
 }
 
 Result<std::string> pick_like(const std::string& repo, GitArgs args, const std::string& commit_hash,
@@ -60,9 +66,10 @@ void refuse_inside_rebase(const std::string& repo) {
         throw GitError("A rebase is in progress, and this step is part of it. Continue or abort the rebase instead.");
 }
 
-Status run_outside_rebase(const std::string& repo, const GitArgs& args) {
+Status abort_outside_rebase(const std::string& repo, const GitArgs& args) {
     return checked([&] {
         refuse_inside_rebase(repo);
+        keep_work_before_abort(repo, args.front()).value();
         run_ok(repo, args, without_editor());
     });
 }
@@ -72,16 +79,18 @@ Status run_outside_rebase(const std::string& repo, const GitArgs& args) {
 Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
     return checked([&] {
         check(validate_revision(branch_name));
-        refuse_writing_over_in_the_way(repo, branch_name, "merged");
+        refuse_merging_over_in_the_way(repo, branch_name, "merged");
         return run_operation(repo, {"merge", branch_name}, ConflictTexts::merge);
     });
 }
 
-Status abort_merge(const std::string& repo) { return run_outside_rebase(repo, {"merge", "--abort"}); }
+Status abort_merge(const std::string& repo) { return abort_outside_rebase(repo, {"merge", "--abort"}); }
 
 Result<std::string> rebase(const std::string& repo, const std::string& onto_branch) {
     return checked([&] {
         check(validate_revision(onto_branch));
+        // The rebase starts by checking out the branch it goes onto.
+        refuse_writing_over_in_the_way(repo, onto_branch, "rebased");
         return run_operation(repo, {"rebase", onto_branch}, ConflictTexts::rebase);
     });
 }
@@ -103,7 +112,7 @@ Result<std::string> cherry_pick(const std::string& repo, const std::string& comm
     return pick_like(repo, {"cherry-pick"}, commit_hash, mainline);
 }
 
-Status abort_cherry_pick(const std::string& repo) { return run_outside_rebase(repo, {"cherry-pick", "--abort"}); }
+Status abort_cherry_pick(const std::string& repo) { return abort_outside_rebase(repo, {"cherry-pick", "--abort"}); }
 
 Result<std::string> continue_cherry_pick(const std::string& repo) {
     return checked([&] {
@@ -118,7 +127,7 @@ Result<std::string> revert(const std::string& repo, const std::string& commit_ha
     return pick_like(repo, {"revert", "--no-edit"}, commit_hash, mainline);
 }
 
-Status abort_revert(const std::string& repo) { return run_outside_rebase(repo, {"revert", "--abort"}); }
+Status abort_revert(const std::string& repo) { return abort_outside_rebase(repo, {"revert", "--abort"}); }
 
 Result<std::string> reset(const std::string& repo, const std::string& commit_hash, const std::string& mode) {
     return checked([&] {
@@ -134,6 +143,13 @@ Result<std::string> reset(const std::string& repo, const std::string& commit_has
                 throw GitError(fmt::format("Nothing was reset: a hard reset would delete untracked files that stand "
                                            "where tracked files were. They are kept:\n{}\nMove them elsewhere first.",
                                            describe_in_the_way(in_the_way)));
+        }
+        if (mode == "mixed") {
+            auto staged = staged_versions_only_in_index(repo, commit_hash).value();
+            std::string names;
+            for (const auto& path : staged) names += (names.empty() ? "" : ", ") + decode_utf8_lossy(path);
+            if (!names.empty())
+                throw GitError(repository_refusal(RepositoryRefusal::reset_drops_staged_versions, names));
         }
         // "--" ends the revision: a commit named like a file is never read as a path.
         run_ok(repo, {"reset", "--" + mode, commit_hash, "--"});

@@ -25,6 +25,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   discardedAllButSubmodules: "errors.repositoryRefusal.discardedAllButSubmodules",
   lfsAssetNotDownloaded: "errors.repositoryRefusal.lfsAssetNotDownloaded",
   submoduleSideHeldByChanges: "errors.repositoryRefusal.submoduleSideHeldByChanges",
+  resetDropsStagedVersions: "errors.repositoryRefusal.resetDropsStagedVersions",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */
