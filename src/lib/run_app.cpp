@@ -92,7 +92,7 @@ std::optional<std::string> folder_argument(int argc, char** argv) {
 // One program per settings folder: a later start hands its folder to the
 // running program and ends here. The first start serves later starts from now
 // on, and its own folder waits for the page like a handed one. Returns false
-// when the program runs unguarded.
+// when the program runs unguarded (no settings folder is known at all).
 bool claim_single_instance(int argc, char** argv) {
     std::filesystem::path guarded;
     try {
@@ -126,11 +126,12 @@ bool claim_single_instance(int argc, char** argv) {
                       "Something other than its lock file stands in its settings folder (" + claim.message +
                           "). Remove it and start Quorvane again.");
         case platform::InstanceClaim::Role::unguarded:
-            break;
+            // Running anyway could make a second program writing the same settings files.
+            end_start("Quorvane cannot make sure it runs only once.",
+                      "Its lock can be made neither in its settings folder nor in the runtime folder (" + claim.message +
+                          "). Make the settings folder writable and start Quorvane again. Nothing was started.");
     }
-    std::fprintf(stderr, "quorvane: running without the single-program guard: %s\n", claim.message.c_str());
-    if (folder) platform::hand_folder(*folder);
-    return false;
+    return true;
 }
 
 // Hands a page's call to the program's dispatcher.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -141,6 +142,7 @@ bool hand_over(const SocketAddress& address, const std::string& request, std::ch
 struct OpenedLock {
     Descriptor lock;
     bool refused = false;
+    int error = 0;  // open's errno when the lock could not be opened
     std::string message;
 };
 
@@ -156,11 +158,23 @@ std::string what_stands_at(const std::filesystem::path& path) {
     return "not a regular file";
 }
 
+// A folder that cannot hold a new file: read-only, immutable, full, not ours to write.
+bool cannot_hold_files(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
+}
+
 OpenedLock open_lock(const std::filesystem::path& lock_path) {
     OpenedLock opened;
     opened.lock.reset(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    // A lock made before its folder (or itself) was made read-only is still the lock: flock needs no write access.
+    if (opened.lock.get() < 0 && cannot_hold_files(errno)) {
+        const int could_not_make = errno;
+        opened.lock.reset(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (opened.lock.get() < 0 && errno == ENOENT) errno = could_not_make;  // there is none: it cannot be made here
+    }
     if (opened.lock.get() < 0) {
         int error = errno;
+        opened.error = error;
         // O_NOFOLLOW fails on a link: a planted link is never taken as the lock, nor followed.
         opened.refused = error == ELOOP || error == EISDIR;
         opened.message = "the lock " + lock_path.string() +
@@ -253,6 +267,30 @@ void serve(int listener, const std::function<void(std::string)>& on_request, std
     }
 }
 
+// Where the lock and socket go when the settings folder cannot hold them: this
+// user's runtime folder, in a folder named by the settings folder's real path,
+// so every start of that folder still finds them. Empty (with `why`) when that
+// place is not this user's private folder.
+std::filesystem::path runtime_place_of(const std::filesystem::path& place, std::string& why) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::filesystem::path base = runtime && *runtime == '/' ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path();
+    const std::filesystem::path mine = base / ("quorvane-" + std::to_string(::geteuid()));
+    const std::filesystem::path folder = mine / sha256_hex(place.string()).substr(0, 32);
+    if (auto error = create_private_folders(folder)) {
+        why = "the folder " + folder.string() + " cannot be made: " + error.message();
+        return {};
+    }
+    for (const auto& at : {mine, folder}) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+            (info.st_mode & 077) != 0) {
+            why = "the folder " + at.string() + " is not this user's private folder";
+            return {};
+        }
+    }
+    return folder;
+}
+
 }  // namespace
 
 InstanceClaim claim_single_instance(const std::filesystem::path& guarded, const std::string& request,
@@ -264,13 +302,24 @@ InstanceClaim claim_single_instance(const std::filesystem::path& guarded, const 
     }
     // The folder by its real path: a HOME reached through a link names the same lock.
     std::error_code error;
-    const std::filesystem::path place = std::filesystem::canonical(guarded, error);
+    std::filesystem::path place = std::filesystem::canonical(guarded, error);
     if (error) {
         claim.message = "the folder " + guarded.string() + " cannot be resolved: " + error.message();
         return claim;
     }
-    const std::filesystem::path lock_path = place / instance_lock_name;
+    std::filesystem::path lock_path = place / instance_lock_name;
     auto opened = open_lock(lock_path);
+    if (opened.lock.get() < 0 && !opened.refused && cannot_hold_files(opened.error)) {
+        std::string why;
+        auto runtime_place = runtime_place_of(place, why);
+        if (runtime_place.empty()) {
+            claim.message = opened.message + ", and " + why;
+            return claim;
+        }
+        place = runtime_place;
+        lock_path = place / instance_lock_name;
+        opened = open_lock(lock_path);
+    }
     if (opened.lock.get() < 0) {
         claim.message = opened.message;
         if (opened.refused) claim.role = InstanceClaim::Role::refused;

@@ -5,7 +5,9 @@
 // and whatever its runtime folder is); a later start finds the lock taken,
 // hands its request (a folder to open, or nothing: show the window) to the
 // running program over the socket and ends, so two programs never write the
-// same settings files over each other.
+// same settings files over each other. A settings folder that cannot hold a
+// new file (read-only, immutable, full) keeps them in this user's runtime folder
+// instead, under a name made from the settings folder's real path.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,7 +21,7 @@ struct InstanceClaim {
         handed_over,  // the running program took the request; this start ends
         no_answer,    // a program holds the lock but did not take the request in time
         refused,      // something other than a lock of this user stands at the lock's place (`message`)
-        unguarded,    // the lock could not be made at all (`message` says why); run anyway
+        unguarded,    // the lock could be made nowhere (`message` says why): this start cannot know it is alone
     };
     Role role = Role::unguarded;
     int listener = -1;

@@ -1,6 +1,9 @@
 #include "platform/single_instance.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -177,6 +180,81 @@ TEST_F(SingleInstance, ConnectionsThatSendNothingHoldUpNeitherTheProgramNorALate
     EXPECT_EQ(claim(root / "settings", "open\n/after the flood", 20s).role, Role::handed_over);
     EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/after the flood"});
     for (int fd : silent) ::close(fd);
+}
+
+// A folder nobody can add a file to while it lives: immutable where this user
+// may set that (root), otherwise without write permission. `held` is false when
+// neither holds here (a user whose writes no mode stops).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        std::filesystem::create_directories(folder_);
+        immutable_ = set_immutable(true);
+        if (!immutable_) ::chmod(folder_.c_str(), 0500);
+        const auto probe = folder_ / "probe";
+        int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        held = fd < 0;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) set_immutable(false);
+        ::chmod(folder_.c_str(), 0700);
+    }
+    bool held = false;
+
+private:
+    bool set_immutable(bool on) {
+        int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    std::filesystem::path folder_;
+    bool immutable_ = false;
+};
+
+TEST_F(SingleInstance, ASettingsFolderThatCannotHoldTheLockStillLetsOnlyOneProgramRun) {
+    std::filesystem::create_directories(root / "runtime");
+    ::chmod((root / "runtime").c_str(), 0700);
+    env.set("XDG_RUNTIME_DIR", (root / "runtime").string());
+    {
+        ReadOnlyFolder settings(root / "settings");
+        if (!settings.held) GTEST_SKIP() << "no folder can be made read-only for this user";
+        auto first = claim(root / "settings", "show\n");
+        ASSERT_EQ(first.role, Role::first) << first.message;
+        EXPECT_FALSE(std::filesystem::exists(root / "settings" / instance_lock_name));
+        Taken taken;
+        taken.serve(first.listener);
+        EXPECT_EQ(claim(root / "settings", "open\n/x").role, Role::handed_over);
+        EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/x"});
+    }
+    {
+        // The lock was made before the folder became read-only: later starts still find it there.
+        auto first = claim(root / "earlier", "show\n");
+        ASSERT_EQ(first.role, Role::first) << first.message;
+        Taken taken;
+        taken.serve(first.listener);
+        ReadOnlyFolder settings(root / "earlier");
+        EXPECT_EQ(claim(root / "earlier", "open\n/y").role, Role::handed_over);
+        EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/y"});
+    }
+    {
+        // Neither place can hold it: the start is told why instead of running beside another.
+        ReadOnlyFolder settings(root / "nowhere");
+        ReadOnlyFolder runtime(root / "runtime-read-only");
+        env.set("XDG_RUNTIME_DIR", (root / "runtime-read-only").string());
+        auto start = claim(root / "nowhere", "show\n");
+        EXPECT_EQ(start.role, Role::unguarded);
+        EXPECT_NE(start.message.find(instance_lock_name), std::string::npos) << start.message;
+        EXPECT_NE(start.message.find("runtime-read-only"), std::string::npos) << start.message;
+    }
 }
 
 }  // namespace
