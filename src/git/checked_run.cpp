@@ -1,5 +1,7 @@
 #include "git/checked_run.hpp"
 
+#include "git/text.hpp"
+
 #include <fmt/format.h>
 
 namespace quorvane::git {
@@ -20,6 +22,14 @@ std::string run_ok(const std::string& repo, const GitArgs& args, const GitRunOpt
     GitChild child = run_checked(repo, args, options);
     if (!child.accepted) throw GitError(failure_message(child, args, fallback));
     return child.text();
+}
+
+std::set<std::string> run_ok_paths(const std::string& repo, const GitArgs& args, const GitRunOptions& options) {
+    std::set<std::string> paths;
+    const std::string listed = run_ok(repo, args, options);
+    for (auto field : split_nul_fields(listed))
+        if (!field.empty()) paths.emplace(field);
+    return paths;
 }
 
 }  // namespace quorvane::git

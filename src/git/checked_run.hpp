@@ -6,6 +6,7 @@
 //   Result<std::vector<Tag>> list_tags(const std::string& repo) {
 //       return checked([&] { return tag_table.parse(run_ok(repo, {"tag", "-l", ...})); });
 //   }
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -27,6 +28,9 @@ std::string failure_message(const GitChild& child, const GitArgs& args, Fallback
 // Runs git and returns its standard output as text; a failure throws GitError with its message.
 std::string run_ok(const std::string& repo, const GitArgs& args, const GitRunOptions& options = {},
                    Fallback fallback = Fallback::with_exit_code);
+
+// run_ok for a command that lists paths NUL-separated (-z): the paths, each once.
+std::set<std::string> run_ok_paths(const std::string& repo, const GitArgs& args, const GitRunOptions& options = {});
 
 // Throws GitError with the message of a failed check.
 inline void check(const Status& status) { status.value(); }

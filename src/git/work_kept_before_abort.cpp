@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t named_at_most = 5;
 constexpr std::uintmax_t marker_read_limit = 16 * 1024 * 1024;
 
-std::set<std::string> listed_paths(const std::string& repo, const GitArgs& args) {
-    std::set<std::string> paths;
-    const std::string out = run_ok(repo, args);
-    for (auto field : split_nul_fields(out))
-        if (!field.empty()) paths.emplace(field);
-    return paths;
-}
-
 // "<mode> <object>" entries of `ls-files -s` / `ls-tree -r` output (-z), by path; stage 0 only for the index.
 std::multimap<std::string, std::string> entries(std::string_view listing, bool staged) {
     std::multimap<std::string, std::string> found;
@@ -120,10 +112,10 @@ Result<std::vector<std::string>> work_an_abort_would_drop(const std::string& rep
         std::vector<std::string> at_risk;
         if (!run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD^{commit}"}).accepted) return at_risk;
         std::set<std::string> candidates =
-            listed_paths(repo, {"diff-index", "--cached", "-z", "--name-only", "--no-renames", "--ignore-submodules", "HEAD", "--"});
-        candidates.merge(listed_paths(repo, {"diff-files", "-z", "--name-only", "--ignore-submodules", "--"}));
+            run_ok_paths(repo, {"diff-index", "--cached", "-z", "--name-only", "--no-renames", "--ignore-submodules", "HEAD", "--"});
+        candidates.merge(run_ok_paths(repo, {"diff-files", "-z", "--name-only", "--ignore-submodules", "--"}));
         if (candidates.empty()) return at_risk;
-        const auto unmerged = listed_paths(repo, {"diff-files", "-z", "--name-only", "--diff-filter=U", "--"});
+        const auto unmerged = run_ok_paths(repo, {"diff-files", "-z", "--name-only", "--diff-filter=U", "--"});
         GitArgs paths{"--"};
         paths.insert(paths.end(), candidates.begin(), candidates.end());
 
@@ -188,7 +180,7 @@ Result<std::optional<std::string>> keep_work_before_abort(const std::string& rep
         } removed{kept_index};
         GitRunOptions second;
         second.env = {{"GIT_INDEX_FILE", kept_index.string()}};
-        const auto unmerged = listed_paths(repo, {"diff-files", "-z", "--name-only", "--diff-filter=U", "--"});
+        const auto unmerged = run_ok_paths(repo, {"diff-files", "-z", "--name-only", "--diff-filter=U", "--"});
         if (!unmerged.empty()) {
             GitArgs settle{"add", "--"};
             settle.insert(settle.end(), unmerged.begin(), unmerged.end());
