@@ -23,7 +23,7 @@ function fakeBackend(files: Record<string, string | null> = {}) {
   /** The back-end's mark of a write that failed with none after it that succeeded. */
   let failedAt: number | null = null;
   const closeWarnings: string[] = [];
-  invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string }) => {
+  invokeMock.mockImplementation(async (cmd: string, args: { storeName: string; content?: string; mirroredAt?: number }) => {
     if (cmd === "read_settings_file") {
       if (files.__fail__ !== undefined) throw "Failed to read settings";
       const text = files[args.storeName] ?? null;
@@ -43,7 +43,8 @@ function fakeBackend(files: Record<string, string | null> = {}) {
       if (hold) await hold;
       if (failNext) {
         failNext = false;
-        failedAt = Date.now();
+        // As the back-end marks it: with the moment the page's copy took the text, when it has one.
+        failedAt = args.mirroredAt ?? Date.now();
         throw "Failed to write settings";
       }
       failedAt = null;
@@ -326,6 +327,34 @@ describe("a write that fails", () => {
     resetLoadNoticesForTests();
     await createSettingsStorage<{ codeFont: string }>().getItem("s");
     expect(useLoadNotices.getState().lost).toEqual([]);
+  });
+
+  it("a restart after the window ended before marking its copy unsaved loads that copy and says nothing was lost", async () => {
+    for (const earlierFailure of [false, true]) {
+      localStorage.clear();
+      resetSettingsStorageForTests();
+      resetLoadNoticesForTests();
+      const backend = fakeBackend({ s: doc("saved") });
+      let storage = createSettingsStorage<{ codeFont: string }>();
+      await storage.getItem("s");
+      if (earlierFailure) {
+        backend.failNextWrite();
+        await storage.setItem("s", { state: { codeFont: "first try" }, version: 2 });
+      }
+      const markBefore = localStorage.getItem("s:unsaved");
+      backend.failNextWrite();
+      await storage.setItem("s", { state: { codeFont: "typed" }, version: 2 });
+      // The copy took the text and the write failed, but the window ended before the failure's mark was kept.
+      if (markBefore === null) localStorage.removeItem("s:unsaved");
+      else localStorage.setItem("s:unsaved", markBefore);
+
+      resetSettingsStorageForTests();
+      resetLoadNoticesForTests();
+      storage = createSettingsStorage<{ codeFont: string }>();
+      expect(await storage.getItem("s"), `earlier failure: ${earlierFailure}`).toEqual({ state: { codeFont: "typed" }, version: 2 });
+      expect(useLoadNotices.getState().lost).toEqual([]);
+      expect(backend.files.s).toBe(doc("typed"));
+    }
   });
 
   it("survives a restart: the unsaved mirror wins over the older file and is written to it", async () => {

@@ -8,7 +8,8 @@
 // restart finds the mark and takes the mirror over the older file. Until the
 // write succeeds, closing the window asks first. When the mirror could not be
 // kept either (a full disk takes both), the back-end's own mark of the failed
-// write tells the next start that a newer text was lost. Two windows
+// write tells the next start that a newer text was lost: that mark carries the
+// time the mirror took the text, so a mirror that holds it is never called lost. Two windows
 // of the program share the files: a write merges what the other window wrote
 // since this one last saw the file, and the back-end refuses a write over a
 // file that changed meanwhile, so no window's additions are lost.
@@ -26,11 +27,13 @@ export function readLocalMirror(name: string): string | null {
   }
 }
 
-export function writeLocalMirror(name: string, text: string): void {
+export function writeLocalMirror(name: string, text: string): boolean {
   try {
     window.localStorage.setItem(name, text);
+    return true;
   } catch {
     // Local storage unavailable: the settings file still gets the text.
+    return false;
   }
 }
 
@@ -57,6 +60,8 @@ interface StoreFile {
   options?: SettingsStorageOptions<unknown>;
   /** The newest text waiting for the write in flight to end. */
   pending?: string;
+  /** When the mirror took this window's newest text; null when it could not take it. */
+  mirroredAt?: number | null;
   /** The write in flight; at most one per store. */
   writer?: Promise<void>;
   /** The document has been read; saves before that would overwrite it with defaults. */
@@ -127,6 +132,42 @@ function unsavedMarkTime(name: string): number | null {
   }
 }
 
+/**
+ * The local-storage mark of when the mirror last took a text (ms since 1970),
+ * written with the mirror itself. A failed write carries the time of the text
+ * it wrote, so the next start knows whether the mirror holds that text.
+ */
+const mirroredMark = (name: string) => `${name}:mirrored`;
+
+function mirrorWithTime(name: string, text: string): number | null {
+  // Each text its own moment, even two within a millisecond.
+  const at = Math.max(Date.now(), (mirroredTime(name) ?? 0) + 1);
+  if (!writeLocalMirror(name, text)) return null;
+  try {
+    window.localStorage.setItem(mirroredMark(name), String(at));
+    return at;
+  } catch {
+    return null;
+  }
+}
+
+function mirroredTime(name: string): number | null {
+  try {
+    const mark = window.localStorage.getItem(mirroredMark(name));
+    const time = mark === null ? NaN : Number(mark);
+    return Number.isFinite(time) ? time : null;
+  } catch {
+    return null;
+  }
+}
+
+/** The time of the text the mirror holds, for the write of that text (left out when the mirror could not take it). */
+function mirroredAtOf(name: string): number | undefined {
+  const file = storeFile(name);
+  const at = file.mirroredAt === undefined ? mirroredTime(name) : file.mirroredAt;
+  return at ?? undefined;
+}
+
 /** When the back-end last failed to write the store with no write after it that succeeded; once. */
 async function takeUnsavedWrite(name: string): Promise<number | null> {
   try {
@@ -139,17 +180,20 @@ async function takeUnsavedWrite(name: string): Promise<number | null> {
 
 /**
  * Tells the user when the last run's newest text of a store was lost: its write
- * failed and the mirror did not keep it either (it was marked before that failure, or never).
+ * failed and the mirror did not keep it either. The failure carries the time the
+ * mirror took that text; a mirror that holds it (or a newer one) lost nothing and
+ * is loaded as unsaved, even when the window ended before it could mark it so.
  */
 async function noteTextLostAtLastRun(name: string): Promise<void> {
   const failedAt = await takeUnsavedWrite(name);
   if (failedAt === null) return;
-  const markedAt = unsavedMarkTime(name);
-  if (markedAt === null || markedAt < failedAt) noteLostText(name);
+  const mirroredAt = mirroredTime(name);
+  if (mirroredAt === null || mirroredAt < failedAt) return noteLostText(name);
+  if (unsavedMarkTime(name) === null) markUnsaved(name, true);
 }
 
 function writeSettingsFile(storeName: string, content: string): Promise<unknown> {
-  return command("write_settings_file", { storeName, content });
+  return command("write_settings_file", { storeName, content, mirroredAt: mirroredAtOf(storeName) });
 }
 
 /** Notes what the file holds now, as loaded or as written by this window. */
@@ -178,7 +222,11 @@ async function writeStore(name: string, text: string): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     const replaces = file.fileText ?? "";
     try {
-      await command("write_settings_file", attempt > MERGE_ATTEMPTS ? { storeName: name, content } : { storeName: name, content, replaces });
+      const mirroredAt = mirroredAtOf(name);
+      await command(
+        "write_settings_file",
+        attempt > MERGE_ATTEMPTS ? { storeName: name, content, mirroredAt } : { storeName: name, content, replaces, mirroredAt },
+      );
       // This window's own changes are measured from its own text, not the merged one.
       file.ownText = text;
       file.fileText = content;
@@ -310,11 +358,12 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
       file.skippedSave = true;
       return;
     }
-    writeLocalMirror(name, mirrorText(name, text));
+    file.mirroredAt = mirrorWithTime(name, mirrorText(name, text));
     if (!file.untouchable) await queueSettingsWrite(name, text);
   },
   async removeItem(name) {
     removeLocalMirror(name);
+    storeFile(name).mirroredAt = null;
     if (!storeFile(name).untouchable) await queueSettingsWrite(name, "");
   },
 };

@@ -262,13 +262,14 @@ std::optional<std::string> read_settings_file(std::string store_name) {
     return text;
 }
 
-void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces) {
+void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces,
+                         std::optional<std::int64_t> mirrored_at) {
     std::lock_guard lock(settings_write_lock);
     auto path = settings_store_path(store_name);
     require_page_writable(store_name);
     // The text is lost unless the page keeps it: the mark says so at the next start.
     auto lost = [&](std::string message) {
-        note_unsaved_write(path);
+        note_unsaved_write(path, mirrored_at);
         return CommandFailure(std::move(message));
     };
     if (content.size() > largest_store)

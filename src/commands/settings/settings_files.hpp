@@ -49,8 +49,10 @@ std::optional<std::string> read_settings_file(std::string store_name);
 // whole previous text or the whole new one. With `replaces`, the write happens
 // only while the file still holds that text (empty: nothing stored), so a
 // window that merged another window's change never writes over a newer one.
-// A write that fails for want of room or access marks the store (unsaved_write_mark.hpp).
-void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces);
+// A write that fails for want of room or access marks the store (unsaved_write_mark.hpp)
+// with `mirrored_at`, the moment the page's own copy took this text, when it has one.
+void write_settings_file(std::string store_name, std::string content, std::optional<std::string> replaces,
+                         std::optional<std::int64_t> mirrored_at);
 
 // When the store's last write failed with no successful write after it (milliseconds since
 // 1970), once: the page tells the user at start that a newer text could not be kept.

@@ -41,9 +41,12 @@ std::filesystem::path unsaved_write_mark_path(const std::filesystem::path& store
     return store_file.parent_path() / ("." + store_file.stem().string() + ".unsaved");
 }
 
-void note_unsaved_write(const std::filesystem::path& store_file) {
+void note_unsaved_write(const std::filesystem::path& store_file, std::optional<std::int64_t> mirrored_at) {
     auto mark = unsaved_write_mark_path(store_file);
-    if (make_mark(mark)) set_mark_time(mark, nullptr);
+    if (!make_mark(mark)) return;
+    if (!mirrored_at || *mirrored_at <= 0) return void(set_mark_time(mark, nullptr));
+    const timespec when{static_cast<time_t>(*mirrored_at / 1000), static_cast<long>(*mirrored_at % 1000) * 1000000};
+    set_mark_time(mark, &when);
 }
 
 void note_saved_write(const std::filesystem::path& store_file) {

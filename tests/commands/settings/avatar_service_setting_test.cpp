@@ -38,7 +38,7 @@ protected:
 
 TEST_F(StoredAvatarService, ReadsTheSettingsFileAndFallsBackWhenItIsMissingOrNoFile) {
     EXPECT_EQ(stored_avatar_service(), fallback);
-    write_settings_file(page_settings_store, R"({"state":{"avatarServiceUrl":"https://faces.example.net"},"version":3})", std::nullopt);
+    write_settings_file(page_settings_store, R"({"state":{"avatarServiceUrl":"https://faces.example.net"},"version":3})", std::nullopt, std::nullopt);
     EXPECT_EQ(stored_avatar_service(), "https://faces.example.net");
     std::filesystem::remove(file());
     std::filesystem::create_directory(file());

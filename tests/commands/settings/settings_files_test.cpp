@@ -284,7 +284,7 @@ std::vector<std::string> large_versions() {
 [[noreturn]] void write_forever(const std::vector<std::string>& versions, int first) {
     for (std::size_t i = static_cast<std::size_t>(first);; ++i) {
         try {
-            write_settings_file("quorvane-repos", versions[i % versions.size()], std::nullopt);
+            write_settings_file("quorvane-repos", versions[i % versions.size()], std::nullopt, std::nullopt);
         } catch (...) {
             ::_exit(3);
         }
@@ -423,6 +423,11 @@ TEST_F(SettingsFiles, AWriteThatFailedIsMarkedUntilOneSucceedsAndTheNextStartHea
     EXPECT_GE(lost.value.get<std::int64_t>(), since - 1000);
     EXPECT_EQ(take("quorvane-settings"), succeeded(nullptr)) << "said once";
     EXPECT_EQ(take("quorvane-repos"), succeeded(nullptr)) << "each store has its own mark";
+    // The page's copy of the text took it at that moment: the mark keeps that moment, to the millisecond.
+    for (const std::int64_t mirrored : {std::int64_t{1765000000123}, std::int64_t{1765000000999}}) {
+        EXPECT_FALSE(call_command("write_settings_file", {{"storeName", "quorvane-settings"}, {"content", "copied"}, {"mirroredAt", mirrored}}).ok);
+        EXPECT_EQ(take("quorvane-settings"), succeeded(mirrored));
+    }
 
     // A failure followed by a successful write lost nothing.
     EXPECT_FALSE(write("quorvane-settings", "again").ok);
