@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { textsReady } from "./i18n";
-import "./review/workerSecretScanner";
+import "./review/secret-gate/workerSecretScanner";
 import { applyEarlyTheme } from "./settings/themeApplier";
 import { App } from "./shell/App";
 import "./styles.css";

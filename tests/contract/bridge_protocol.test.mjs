@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 
-const root = new URL("../../", import.meta.url).pathname;
+const root = new URL("../..", import.meta.url).pathname;
 const protocol = JSON.parse(readFileSync(join(root, "src/framework/bridge_protocol.json"), "utf8"));
 
 function sourcesUnder(dir) {

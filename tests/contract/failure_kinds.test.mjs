@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 
-const root = new URL("../../", import.meta.url).pathname;
+const root = new URL("../..", import.meta.url).pathname;
 const kinds = JSON.parse(readFileSync(join(root, "src/git/failure_kinds.json"), "utf8"));
 const marks = new Set(Object.values(kinds.marks));
 

@@ -7,8 +7,8 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
-import { LocalChangesPanel } from "./LocalChangesPanel";
-import { Sidebar } from "./Sidebar";
+import { LocalChangesPanel } from "./local-changes/LocalChangesPanel";
+import { Sidebar } from "./sidebar/Sidebar";
 import { CommitsPanel } from "../git/history/CommitsPanel";
 import { OPERATION_PLACE, type FailurePlace } from "../git/failurePlace";
 import { OPERATION_CHANGES, type ChangingOperation } from "../git/repoChanges";

@@ -7,19 +7,19 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 import "../i18n";
 import { useRepoStore } from "../git/repoStore";
 import { freshRepoStore, type GitBackend } from "../git/testing/gitBackend";
-import { CommitBox } from "./CommitBox";
-import { useCommitDrafts } from "./commitDrafts";
+import { CommitBox } from "./local-changes/CommitBox";
+import { useCommitDrafts } from "./local-changes/commitDrafts";
 import { DiffFileHeader } from "../git/diff/DiffFileHeader";
 import { DiffLineRow } from "../git/diff/DiffLineRow";
 import { HighlightedCode } from "../git/diff/highlight";
 import { RefLabel } from "../git/history/RefLabel";
-import { FileContentView } from "./FileContentView";
+import { FileContentView } from "./local-changes/FileContentView";
 import { ImageDiffView } from "./ImageDiffView";
-import { filterLocks, LfsLocksDialog } from "./LfsLocksDialog";
-import { hunkActionsFor } from "./LocalChangesPanel";
-import { OperationBanner } from "./OperationBanner";
-import { DeleteRemoteBranchDialog } from "./SidebarDialogs";
-import { RemovedRefNotice } from "./RemovedRefNotice";
+import { filterLocks, LfsLocksDialog } from "./lfs/LfsLocksDialog";
+import { hunkActionsFor } from "./local-changes/LocalChangesPanel";
+import { OperationBanner } from "./toolbar/OperationBanner";
+import { DeleteRemoteBranchDialog } from "./sidebar/SidebarDialogs";
+import { RemovedRefNotice } from "./sidebar/RemovedRefNotice";
 
 let backend: GitBackend;
 beforeEach(async () => {

@@ -21,7 +21,7 @@ import { useReviewStore } from "./reviewStore";
 import { hasInvokeCommand, realBackend, type RealBackend } from "./testing/realBackend";
 import { keyBlock } from "./testing/secretForms";
 import { createTestRepository, type TestRepository } from "./testing/testRepository";
-import { TREE_SCAN_FAILED } from "./committedSecrets";
+import { TREE_SCAN_FAILED } from "./secret-gate/committedSecrets";
 import "../secrets/registerScanner";
 
 const REVIEW_JSON = JSON.stringify({

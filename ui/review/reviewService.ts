@@ -18,10 +18,10 @@ import { getProvider } from "../ai/providerRegistry";
 import type { BuiltInProviderKey } from "../ai/providerHosts";
 import { cancelAllProviderRequests, TRANSPORT_CANCELLED } from "../ai/providerTransport";
 import { readReviewAnswer, UnreadableAnswerError } from "../ai/reviewAnswer";
-import { exploreDenyPaths } from "./committedSecrets";
+import { exploreDenyPaths } from "./secret-gate/committedSecrets";
 import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/tunables";
 import { useSettingsStore } from "../settings/settingsStore";
-import { getProfileInstructions } from "./profiles";
+import { getProfileInstructions } from "./settings/profiles";
 import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../ai/reviewExchange";
 
 export const CLI_DEFAULT_MODEL = "claude-sonnet-4-6";

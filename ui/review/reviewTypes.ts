@@ -1,7 +1,7 @@
 // The records that carry a review through the page: the scope the user chose and
 // the stored review with its findings. None of them is persisted.
 import type { ReviewComment } from "../ai/reviewExchange";
-import type { ReviewedAsset } from "./assetContext";
+import type { ReviewedAsset } from "./assets/assetContext";
 
 export type ReviewScopeType = "local" | "staged" | "unstaged" | "commits" | "range" | "branch";
 

@@ -1,8 +1,8 @@
 // The diff of each review scope. A whole change can run to megabytes: it is
 // read in parts, and a commit's diff is written out as text off the main thread.
 import { apiGetBranchDiff, apiGetDiffJsonText, apiGetDiffRange, apiGetLocalChangesDiff, apiGetStagedDiffRaw } from "../git/gitApi";
-import { EMPTY_TREE_HASH } from "./assetContext";
-import { offMainThread } from "./gateWorker";
+import { EMPTY_TREE_HASH } from "./assets/assetContext";
+import { offMainThread } from "./secret-gate/gateWorker";
 import type { ReviewScope } from "./reviewTypes";
 
 export interface SelectedCommit {

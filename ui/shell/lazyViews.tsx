@@ -3,13 +3,13 @@
 import { useEffect, useState } from "react";
 import { afterNextPaint } from "../lib/afterPaint";
 import { lazyView, suspended } from "../lib/lazyView";
-import type { ReviewCurtainProps } from "../review/ReviewCurtain";
+import type { ReviewCurtainProps } from "../review/curtain/ReviewCurtain";
 import type { SettingsModalProps } from "../settings/dialog/SettingsModal";
 
 const settings = lazyView<SettingsModalProps>(() =>
   import("../settings/dialog/SettingsModal").then((m) => m.SettingsModal),
 );
-const curtain = lazyView<ReviewCurtainProps>(() => import("../review/ReviewCurtain").then((m) => m.ReviewCurtain));
+const curtain = lazyView<ReviewCurtainProps>(() => import("../review/curtain/ReviewCurtain").then((m) => m.ReviewCurtain));
 const SuspendedSettings = suspended(settings);
 const SuspendedCurtain = suspended(curtain);
 

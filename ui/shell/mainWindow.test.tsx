@@ -18,7 +18,7 @@ const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 let backend: GitBackend;
 
 // The settings dialog and the curtain are chunks of their own: loaded once here, so no test waits on how fast they load.
-beforeAll(() => Promise.all([import("../settings/dialog/SettingsModal"), import("../review/ReviewCurtain")]), 60_000);
+beforeAll(() => Promise.all([import("../settings/dialog/SettingsModal"), import("../review/curtain/ReviewCurtain")]), 60_000);
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);

@@ -13,7 +13,7 @@ vi.mock("../ai/AiSettingsPage", () => ({
     return <div>ai page</div>;
   },
 }));
-vi.mock("../review/ProfilesPage", () => ({
+vi.mock("../review/settings/ProfilesPage", () => ({
   ProfilesPage: () => {
     drawn.pages.push("profiles");
     if (drawn.profilesFail) throw new Error("customReviewProfiles.map is not a function");

@@ -4,9 +4,9 @@ import { Bot, Heart, Info, Lock, Palette, Settings, Shield, Sparkles, X } from "
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { AiSettingsPage } from "../../ai/AiSettingsPage";
-import { LfsSettingsPage } from "../../git-ops/LfsSettingsPage";
-import { ProfilesPage } from "../../review/ProfilesPage";
-import { RulesSettingsPage } from "../../review/RulesSettingsPage";
+import { LfsSettingsPage } from "../../git-ops/lfs/LfsSettingsPage";
+import { ProfilesPage } from "../../review/settings/ProfilesPage";
+import { RulesSettingsPage } from "../../review/settings/RulesSettingsPage";
 import { ViewBoundary } from "../../controls/ViewBoundary";
 import { AboutPage } from "../../shell/about/AboutPage";
 import { useModalLayer } from "../../controls/modalLayers";

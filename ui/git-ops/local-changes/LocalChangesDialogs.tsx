@@ -1,0 +1,207 @@
+// The working-tree panel's confirmations: discard a file, discard all unstaged
+// changes, discard a hunk, delete an untracked file, abort a merge over resolutions,
+// mark resolved a file whose staging as it stands would put markers, mine alone
+// or a merge of two LFS pointers into the merge.
+import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import type { MarkResolvedQuestion } from "../../git/gitApi";
+import type { ConflictSide } from "../../git/repoTypes";
+import type { InTheWay } from "../../git/types";
+import { DetailBox, ModalButton, ModalFrame } from "../ModalFrame";
+import { escapeBidiControls } from "../../lib/bidiControls";
+import { KeptList } from "../../git/KeptInTheWay";
+
+export interface HunkTarget {
+  path: string;
+  hunkIndex: number;
+  header: string;
+}
+
+interface ConfirmProps {
+  busy: boolean;
+  onCancel: () => void;
+  onConfirm: () => void;
+}
+
+function Footer({ busy, onCancel, onConfirm, label, waiting }: ConfirmProps & { label: string; waiting?: boolean }) {
+  const { t } = useTranslation();
+  return (
+    <>
+      <ModalButton label={t("dialogs.cancel")} onClick={onCancel} disabled={busy} />
+      <ModalButton label={label} tone="danger" onClick={onConfirm} busy={busy} disabled={waiting} />
+    </>
+  );
+}
+
+/**
+ * `inTheWay`: untracked files in the file's place (null while they are looked
+ * for). Restoring the file would delete them, so the dialog says so and offers no discard.
+ */
+export function DiscardFileDialog({ path, inTheWay, ...rest }: ConfirmProps & { path: string; inTheWay: InTheWay[] | null }) {
+  const { t } = useTranslation();
+  const blocked = inTheWay !== null && inTheWay.length > 0;
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("dialogs.discardTitle")}
+      icon={<Undo2 size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      footer={
+        blocked ? (
+          <ModalButton label={t("dialogs.close")} onClick={rest.onCancel} />
+        ) : (
+          <Footer {...rest} label={t("localChanges.discardChanges")} waiting={inTheWay === null} />
+        )
+      }
+    >
+      {blocked ? (
+        <>
+          <p>{t("localChanges.inTheWayRefused", { file: escapeBidiControls(path) })}</p>
+          <KeptList found={inTheWay} />
+        </>
+      ) : (
+        <>
+          <p>{t("dialogs.discardMessage", { file: escapeBidiControls(path) })}</p>
+          <DetailBox>{path}</DetailBox>
+        </>
+      )}
+    </ModalFrame>
+  );
+}
+
+export function DiscardAllDialog({ count, inTheWay, ...rest }: ConfirmProps & { count: number; inTheWay: InTheWay[] | null }) {
+  const { t } = useTranslation();
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("localChanges.discardAllTitle")}
+      icon={<AlertTriangle size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      footer={<Footer {...rest} label={t("localChanges.discardAll")} waiting={inTheWay === null} />}
+    >
+      <p>{t("localChanges.discardAllMessage", { count })}</p>
+      {inTheWay !== null && inTheWay.length > 0 && (
+        <>
+          <p>{t("localChanges.inTheWayKept")}</p>
+          <KeptList found={inTheWay} />
+        </>
+      )}
+      <DetailBox tone="danger">{t("localChanges.discardAllWarning")}</DetailBox>
+    </ModalFrame>
+  );
+}
+
+export function DiscardHunkDialog({ target, ...rest }: ConfirmProps & { target: HunkTarget }) {
+  const { t } = useTranslation();
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("localChanges.discardHunkTitle")}
+      icon={<Undo2 size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      footer={<Footer {...rest} label={t("localChanges.discardHunk")} />}
+    >
+      <p>{t("localChanges.discardHunkMessage")}</p>
+      <DetailBox>
+        {target.path} · {target.header}
+      </DetailBox>
+    </ModalFrame>
+  );
+}
+
+export function DeleteUntrackedDialog({ path, ...rest }: ConfirmProps & { path: string }) {
+  const { t } = useTranslation();
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("dialogs.deleteFileTitle")}
+      icon={<Trash2 size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      footer={<Footer {...rest} label={t("dialogs.delete")} />}
+    >
+      <p>{t("dialogs.deleteFileMessage")}</p>
+      <DetailBox>{path}</DetailBox>
+      <DetailBox tone="danger">{t("dialogs.deleteFileWarning")}</DetailBox>
+    </ModalFrame>
+  );
+}
+
+/** `files`: the resolutions made and staged by hand that the abort throws away. */
+export function AbortMergeDialog({ files, ...rest }: ConfirmProps & { files: string[] }) {
+  const { t } = useTranslation();
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("conflicts.abortMergeTitle")}
+      icon={<AlertTriangle size={20} className="text-error" />}
+      iconTint="bg-error/15"
+      footer={<Footer {...rest} label={t("conflicts.abortMerge")} />}
+    >
+      <p>{t("conflicts.abortMergeDrops")}</p>
+      <DetailBox tone="danger">
+        <ul data-testid="abort-merge-drops">
+          {files.map((file) => (
+            <li key={file}>{escapeBidiControls(file)}</li>
+          ))}
+        </ul>
+      </DetailBox>
+    </ModalFrame>
+  );
+}
+
+const MARK_RESOLVED_TEXT: Readonly<Record<Exclude<MarkResolvedQuestion, "none">, string>> = {
+  markers: "localChanges.markResolvedMarkers",
+  mine_only: "localChanges.markResolvedMineOnly",
+  lfs_pointers: "localChanges.markResolvedLfsPointers",
+};
+
+/**
+ * Staging the conflicted file as it stands would put `question` into the merge. A file git
+ * could not merge by lines is better settled with one side whole, which the dialog offers.
+ */
+export function MarkResolvedDialog({
+  path,
+  question,
+  submodule,
+  onTakeSide,
+  ...rest
+}: ConfirmProps & {
+  path: string;
+  question: Exclude<MarkResolvedQuestion, "none">;
+  /** The conflict is a submodule's: mine is the commit it has checked out. */
+  submodule: boolean;
+  onTakeSide: (side: ConflictSide) => void;
+}) {
+  const { t } = useTranslation();
+  const wholeSides = question !== "markers";
+  const text = submodule && question === "mine_only" ? "localChanges.markResolvedSubmoduleMine" : MARK_RESOLVED_TEXT[question];
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("localChanges.markResolvedTitle")}
+      icon={<AlertTriangle size={20} className="text-warning" />}
+      iconTint="bg-warning/15"
+      footer={
+        <>
+          <ModalButton label={t("dialogs.cancel")} onClick={rest.onCancel} disabled={rest.busy} />
+          {wholeSides && (
+            <>
+              <ModalButton label={t("localChanges.keepMine")} onClick={() => onTakeSide("ours")} disabled={rest.busy} />
+              <ModalButton label={t("localChanges.takeTheirs")} onClick={() => onTakeSide("theirs")} disabled={rest.busy} />
+            </>
+          )}
+          <ModalButton label={t("localChanges.markResolvedAnyway")} tone="danger" onClick={rest.onConfirm} busy={rest.busy} />
+        </>
+      }
+    >
+      <p>{t(text, { file: escapeBidiControls(path) })}</p>
+      <DetailBox>{path}</DetailBox>
+    </ModalFrame>
+  );
+}

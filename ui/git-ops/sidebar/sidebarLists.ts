@@ -1,0 +1,39 @@
+// The sidebar's derived lists: which remote branches it shows and how.
+import type { StoreBranch } from "../../git/repoTypes";
+import { buildBranchTree, type BranchInput, type BranchTreeNode } from "./branchTree";
+
+/**
+ * Remote branches worth listing: not the bare "origin" entry; a remote main or
+ * master always; any other only while no local branch has the same name.
+ * Branches of origin lose their "origin/" prefix; the full name is kept.
+ */
+export function remoteDisplayEntries(branches: StoreBranch[]): BranchInput[] {
+  const local = new Set(branches.filter((b) => !b.isRemote).map((b) => b.name));
+  return branches
+    .filter((b) => b.isRemote && b.name !== "origin" && b.name.includes("/"))
+    .filter((b) => {
+      const rest = b.name.slice(b.name.indexOf("/") + 1);
+      return rest === "main" || rest === "master" || !local.has(rest);
+    })
+    .map((b) => ({
+      name: b.name.startsWith("origin/") ? b.name.slice("origin/".length) : b.name,
+      isCurrent: false,
+      originalName: b.name,
+    }));
+}
+
+/** The Remotes section's tree; folder paths carry "remote-" so they collapse apart from local folders. */
+export function remoteBranchTree(branches: StoreBranch[]): BranchTreeNode[] {
+  return buildBranchTree(remoteDisplayEntries(branches), true).map((node) =>
+    node.type === "folder" ? { ...node, fullPath: `remote-${node.fullPath}` } : node,
+  );
+}
+
+export function localBranchTree(branches: StoreBranch[]): BranchTreeNode[] {
+  return buildBranchTree(branches.filter((b) => !b.isRemote).map((b) => ({ name: b.name, isCurrent: b.isCurrent })));
+}
+
+/** The error line of the sidebar's header: 40 characters and "..." when longer. */
+export function shortError(message: string): string {
+  return message.length > 40 ? `${message.slice(0, 40)}...` : message;
+}

@@ -1,0 +1,79 @@
+// Runs the secret gate's work in a Web Worker. Where the page has no worker
+// (the page tests), or the worker cannot start, the same operations run in
+// place, so the result never depends on where they ran.
+import { nextTask } from "../../lib/nextTask";
+import { answerGateRequest, type GateOperation, type GateOperations, type GateReply, type GateRequest } from "./gateOperations";
+import { sliceLongTexts } from "./gateSlices";
+
+interface Waiting {
+  request: GateRequest;
+  resolve(value: unknown): void;
+  reject(reason: Error): void;
+}
+
+let worker: Worker | null | undefined;
+let nextId = 1;
+let nextSliceKey = 1;
+const waiting = new Map<number, Waiting>();
+
+function settle(entry: Waiting, reply: GateReply): void {
+  waiting.delete(entry.request.id);
+  if (reply.ok) entry.resolve(reply.value);
+  else entry.reject(new Error(reply.message));
+}
+
+/** The work of a worker that failed runs in place; later requests do not try it again. */
+function abandonWorker(): void {
+  worker?.terminate();
+  worker = null;
+  for (const entry of [...waiting.values()]) settle(entry, answerGateRequest(entry.request));
+}
+
+function gateWorker(): Worker | null {
+  if (worker !== undefined) return worker;
+  if (typeof Worker === "undefined") return (worker = null);
+  try {
+    worker = new Worker(new URL("./secretGate.worker.ts", import.meta.url), { type: "module" });
+  } catch {
+    return (worker = null);
+  }
+  worker.onmessage = (event: MessageEvent<GateReply>) => {
+    const entry = waiting.get(event.data.id);
+    if (entry) settle(entry, event.data);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    abandonWorker();
+  };
+  return worker;
+}
+
+/** One of the gate's operations, off the main thread where the page can. */
+export function offMainThread<K extends GateOperation>(
+  operation: K,
+  ...args: Parameters<GateOperations[K]>
+): Promise<ReturnType<GateOperations[K]>> {
+  const request: GateRequest = { id: nextId++, operation, args };
+  return new Promise((resolve, reject) => {
+    const entry: Waiting = { request, resolve: resolve as (value: unknown) => void, reject };
+    const target = gateWorker();
+    if (!target) {
+      // Still after the caller's turn, as the worker's answer would be.
+      queueMicrotask(() => settle(entry, answerGateRequest(request)));
+      return;
+    }
+    waiting.set(request.id, entry);
+    void postInSlices(target, request);
+  });
+}
+
+/** The request, its long texts sent ahead a slice per task; a worker that failed meanwhile has answered in place. */
+async function postInSlices(target: Worker, request: GateRequest): Promise<void> {
+  const { args, slices } = sliceLongTexts(request.args, () => nextSliceKey++);
+  for (const slice of slices) {
+    if (worker !== target) return;
+    target.postMessage(slice);
+    await nextTask();
+  }
+  if (worker === target) target.postMessage({ ...request, args });
+}
