@@ -30,7 +30,7 @@ RandomRepositoryShape::RandomRepositoryShape(std::uint32_t seed, ShapeNeeds need
     note("seed " + std::to_string(seed));
     const bool submodule = chance(40);
     const bool lfs = chance(40);
-    build_history(submodule, lfs, needs.stopped_merge || needs.stopped_rebase);
+    build_history(submodule, lfs, needs.stopped_merge || needs.stopped_rebase || needs.stopped_cherry_pick);
     if (needs.stash) {
         note("a stash of a partly staged edit and an untracked file");
         repo.write("b.txt", lines("stashed staged b", 6));
@@ -39,10 +39,12 @@ RandomRepositoryShape::RandomRepositoryShape(std::uint32_t seed, ShapeNeeds need
         repo.write("stashed.txt", "only in the stash\n");
         repo.git({"stash", "push", "-q", "-u", "-m", "saved"});
     }
-    if (needs.stopped_merge || needs.stopped_rebase) {
-        const bool merge = needs.stopped_merge;
-        note(merge ? "a merge of other stopped on a.txt" : "a rebase onto other stopped on a.txt");
-        repo.try_git(merge ? std::vector<std::string>{"merge", "other"} : std::vector<std::string>{"rebase", "other"});
+    if (needs.stopped_merge || needs.stopped_rebase || needs.stopped_cherry_pick) {
+        std::vector<std::string> stopping{"merge", "other"};
+        if (needs.stopped_rebase) stopping = {"rebase", "other"};
+        if (needs.stopped_cherry_pick) stopping = {"cherry-pick", other_first};
+        note("a " + stopping[0] + " of other stopped on a.txt");
+        repo.try_git(stopping);
         if (chance(60)) {
             note("a.txt resolved by hand" + std::string(chance(50) ? " and staged" : ""));
             repo.write("a.txt", lines("resolved a", 8));

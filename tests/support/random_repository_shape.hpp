@@ -23,6 +23,7 @@ struct ShapeNeeds {
     bool stash = false;          // at least one stash entry
     bool stopped_merge = false;  // a merge of "other" stopped on its conflicts, some resolved by hand
     bool stopped_rebase = false; // a rebase onto "other" stopped on a conflict
+    bool stopped_cherry_pick = false;  // a cherry-pick of other's first commit stopped on a conflict
 };
 
 class RandomRepositoryShape {

@@ -99,6 +99,7 @@ const std::vector<Step>& steps() {
          [=](auto& s) { return at(s, {{"dropping", call_ok("list_merge_abort_would_drop", at(s, Json::object()))}}); },
          named_path},
         {"rebase abort", "abort_rebase", {.stopped_rebase = true}, [=](auto& s) { return at(s, Json::object()); }},
+        {"cherry-pick abort", "abort_cherry_pick", {.stopped_cherry_pick = true}, [=](auto& s) { return at(s, Json::object()); }},
         {"amend", "amend_commit", {},
          [=](auto& s) { return at(s, {{"message", "Amended"}, {"expectedHead", s.repo.rev("HEAD")}}); }},
         {"branch delete", "delete_branch", {}, [=](auto& s) { return at(s, {{"branchName", "other"}, {"force", true}}); }},
