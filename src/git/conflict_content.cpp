@@ -114,4 +114,21 @@ Result<bool> working_file_is(const std::string& root, const std::string& file_pa
     });
 }
 
+Result<bool> working_file_holds_edits(const std::string& root, const std::string& file_path, const UnmergedEntry& entry) {
+    return checked([&] {
+        for (const auto* stage : {&entry.base, &entry.ours, &entry.theirs})
+            if (is_mode(*stage, "160000")) return false;
+        std::error_code error;
+        if (std::filesystem::symlink_status(std::filesystem::path(root) / file_path, error).type() ==
+            std::filesystem::file_type::not_found)
+            return false;
+        for (const auto* side : {&entry.ours, &entry.theirs})
+            if (*side && working_file_is(root, file_path, **side).value()) return false;
+        // git's merge as it wrote it, markers and all, before any filter.
+        GitChild merged = run_checked(root, {"rev-parse", "--verify", "-q", "AUTO_MERGE:" + file_path});
+        if (!merged.accepted) return true;
+        return trim(run_ok(root, {"hash-object", "--no-filters", "--", file_path})) != trim(merged.out);
+    });
+}
+
 }  // namespace quorvane::git

@@ -44,4 +44,9 @@ Result<ConflictContent> conflict_content(const std::string& root, const std::str
 // (git hash-object with the path's filters; for a submodule, the commit it has checked out).
 Result<bool> working_file_is(const std::string& root, const std::string& file_path, const StageEntry& side);
 
+// Whether the working file holds edits made since git wrote it: it is neither side's
+// version nor git's own merge of the two (AUTO_MERGE), so replacing it with a side
+// loses them. A submodule, or a file that is not there, holds none.
+Result<bool> working_file_holds_edits(const std::string& root, const std::string& file_path, const UnmergedEntry& entry);
+
 }  // namespace quorvane::git

@@ -137,6 +137,9 @@ export const apiTakeConflictSide = (path: string, filePath: string, side: Confli
 export type MarkResolvedQuestion = "none" | "markers" | "mine_only" | "lfs_pointers";
 export const apiMarkResolvedQuestion = (path: string, filePath: string) =>
   call("mark_resolved_question", { path, filePath });
+/** Whether taking a side would replace edits made in the conflicted file since git wrote it. */
+export const apiConflictFileHoldsEdits = (path: string, filePath: string) =>
+  call("conflict_file_holds_edits", { path, filePath });
 export const apiUnstageFile = (path: string, filePath: string) => call("unstage_file", { path, filePath });
 export const apiStageAll = (path: string) => call("stage_all", { path });
 export const apiUnstageAll = (path: string) => call("unstage_all", { path });

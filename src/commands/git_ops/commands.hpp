@@ -44,6 +44,8 @@ void discard_all_changes(std::string path);
 // submodule still has mine checked out, and theirs would be dropped), "lfs_pointers" (a Git LFS file holding git's text
 // merge of the two pointers) or "none".
 std::string mark_resolved_question(std::string path, std::string file_path);
+// Whether taking a side would replace edits made in the conflicted file since git wrote it.
+bool conflict_file_holds_edits(std::string path, std::string file_path);
 // `side`: "ours" or "theirs".
 void take_conflict_side(std::string path, std::string file_path, std::string side);
 // The untracked files a discard of the file (everything when nullopt) keeps, by the tracked path they block.

@@ -1,5 +1,6 @@
-// What marking a conflicted file resolved as it stands would put into the merge,
-// asked before it is staged: git's markers, mine alone, or a Git LFS pointer merge.
+// What settling a conflicted file would put into the merge or lose, asked first:
+// marked resolved as it stands, git's markers, mine alone or a Git LFS pointer merge;
+// replaced by a side, edits made since git wrote it.
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
 #include "commands/repo_file_open.hpp"
@@ -55,6 +56,14 @@ std::string mark_resolved_question(std::string path, std::string file_path) {
             return keeps_mine_only(root, file_path, entry->second) ? "mine_only" : "none";
     }
     return "none";
+}
+
+bool conflict_file_holds_edits(std::string path, std::string file_path) {
+    std::string root = take(git::resolve_repo_root(path));
+    require(git::guard_repo_relative_path(file_path));
+    auto entries = take(git::unmerged_entries(root, file_path));
+    auto entry = entries.find(file_path);
+    return entry != entries.end() && take(git::working_file_holds_edits(root, file_path, entry->second));
 }
 
 }  // namespace quorvane::commands

@@ -123,6 +123,14 @@ TEST(ConflictSettling, EveryShapeSaysWhatItHoldsAndAsksBeforeMarkingResolved) {
             EXPECT_EQ(call_ok("mark_resolved_question", at(repo, shape.path)), expected_question(shape));
         }
         EXPECT_EQ(call_ok("mark_resolved_question", at(repo, ".gitattributes")), "none");  // not in conflict
+        // Taking a side would lose nothing git did not write; an edit made since, it would.
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.path + " seed " + std::to_string(seed));
+            EXPECT_EQ(call_ok("conflict_file_holds_edits", at(repo, shape.path)), false);
+            if (!fs::exists(repo.file(shape.path))) continue;
+            repo.write(shape.path, repo.read(shape.path) + "edited by hand\n");
+            EXPECT_EQ(call_ok("conflict_file_holds_edits", at(repo, shape.path)), true);
+        }
     }
 }
 

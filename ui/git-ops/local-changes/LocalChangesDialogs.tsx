@@ -205,3 +205,22 @@ export function MarkResolvedDialog({
     </ModalFrame>
   );
 }
+
+/** Taking `side` replaces a conflicted file that holds edits made since git wrote it. */
+export function TakeSideOverEditsDialog({ path, side, ...rest }: ConfirmProps & { path: string; side: ConflictSide }) {
+  const { t } = useTranslation();
+  const label = t(side === "ours" ? "localChanges.keepMine" : "localChanges.takeTheirs");
+  return (
+    <ModalFrame
+      onCancel={rest.onCancel}
+      cancelDisabled={rest.busy}
+      title={t("localChanges.takeSideEditsTitle")}
+      icon={<AlertTriangle size={20} className="text-warning" />}
+      iconTint="bg-warning/15"
+      footer={<Footer {...rest} label={label} />}
+    >
+      <p>{t("localChanges.takeSideEdits", { file: escapeBidiControls(path), side: label })}</p>
+      <DetailBox>{path}</DetailBox>
+    </ModalFrame>
+  );
+}

@@ -2,7 +2,7 @@
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { apiGetHeadCommitMessage, apiListMergeAbortWouldDrop, apiMarkResolvedQuestion, type MarkResolvedQuestion } from "../../git/gitApi";
+import { apiConflictFileHoldsEdits, apiGetHeadCommitMessage, apiListMergeAbortWouldDrop, apiMarkResolvedQuestion, type MarkResolvedQuestion } from "../../git/gitApi";
 import type { StagingActions } from "../../git/diff/stagingActions";
 import { showDesktopOpenFailure } from "../../git/desktopOpenFailure";
 import { useRepoStore } from "../../git/repoStore";
@@ -23,6 +23,7 @@ import {
   DiscardFileDialog,
   DiscardHunkDialog,
   MarkResolvedDialog,
+  TakeSideOverEditsDialog,
   type HunkTarget,
 } from "./LocalChangesDialogs";
 import { LocalDiffPane } from "./LocalDiffPane";
@@ -83,6 +84,7 @@ export function LocalChangesPanel() {
   const [discardBusy, setDiscardBusy] = useState(false);
   const [deleteBusy, setDeleteBusy] = useState(false);
   const [abortMergeDrops, setAbortMergeDrops] = useState<string[] | null>(null);
+  const [takeOverEdits, setTakeOverEdits] = useState<{ path: string; side: ConflictSide } | null>(null);
   const [resolveQuestion, setResolveQuestion] = useState<{ path: string; question: Exclude<MarkResolvedQuestion, "none"> } | null>(null);
 
   const repoPath = s.currentRepo?.path ?? null;
@@ -102,23 +104,36 @@ export function LocalChangesPanel() {
   // Made once, so a redraw of the panel alone (a menu opening, the busy state) leaves the long lists as they are.
   const listActions = useMemo(() => {
     const store = () => useRepoStore.getState();
+    // What the back-end says of a conflicted file before it is settled; none when there is no
+    // repository or the file could not be read, which the error line then says.
+    const askAbout = async <T,>(path: string, ask: (repo: string, file: string) => Promise<T>): Promise<T | undefined> => {
+      const repo = store().currentRepo?.path;
+      if (!repo) return undefined;
+      try {
+        return await ask(repo, localPathArgument(store().workingDirStatus, path));
+      } catch (failure) {
+        store().setError(failure instanceof Error ? failure.message : String(failure), "localChanges");
+        return undefined;
+      }
+    };
     // A file whose staging as it stands would put git's markers, mine alone (their side
     // dropped) or a merge of two LFS pointers into the merge is staged only once the user said so.
     const resolve = async (path: string) => {
-      const repo = store().currentRepo?.path;
-      if (!repo) return;
-      let question: MarkResolvedQuestion;
-      try {
-        question = await apiMarkResolvedQuestion(repo, localPathArgument(store().workingDirStatus, path));
-      } catch (failure) {
-        store().setError(failure instanceof Error ? failure.message : String(failure), "localChanges");
-        return;
-      }
+      const question = await askAbout(path, apiMarkResolvedQuestion);
+      if (question === undefined) return;
       if (question !== "none") setResolveQuestion({ path, question });
       else await store().stageFile(path);
     };
+    // A side replaces the file: edits made in it since git wrote it are named first.
+    const takeSide = async (path: string, side: ConflictSide) => {
+      const edits = await askAbout(path, apiConflictFileHoldsEdits);
+      if (edits === undefined) return;
+      if (edits) setTakeOverEdits({ path, side });
+      else await store().takeConflictSide(path, side);
+    };
     return {
       resolve,
+      takeSide,
       onSelect: (path: string, list: LocalFileList) => void store().selectLocalFile(path, list),
       onStage: (path: string) => void store().stageFile(path),
       onUnstage: (path: string) => void store().unstageFile(path),
@@ -131,7 +146,7 @@ export function LocalChangesPanel() {
       onLock: (path: string) => void store().lockLfsFile(path).catch(() => {}),
       onUnlock: (path: string) => void store().unlockLfsFile(path, false).catch(() => {}),
       onResolve: (path: string) => void resolve(path),
-      onTakeSide: (path: string, side: ConflictSide) => void store().takeConflictSide(path, side),
+      onTakeSide: (path: string, side: ConflictSide) => void takeSide(path, side),
       onOpenSubmodule: (path: string) =>
         void store()
           .openSubmodule(path)
@@ -197,6 +212,15 @@ export function LocalChangesPanel() {
           }
         />
       )}
+      {takeOverEdits && (
+        <TakeSideOverEditsDialog
+          path={takeOverEdits.path}
+          side={takeOverEdits.side}
+          busy={discardBusy}
+          onCancel={() => setTakeOverEdits(null)}
+          onConfirm={() => void runDiscard(() => s.takeConflictSide(takeOverEdits.path, takeOverEdits.side), () => setTakeOverEdits(null))}
+        />
+      )}
       {abortMergeDrops && (
         <AbortMergeDialog
           files={abortMergeDrops}
@@ -247,7 +271,7 @@ export function LocalChangesPanel() {
         {
           stage: (p) => void s.stageFile(p),
           resolve: (p) => void listActions.resolve(p),
-          takeSide: (p, side) => void s.takeConflictSide(p, side),
+          takeSide: (p, side) => void listActions.takeSide(p, side),
           stageAll: () => void s.stageAllFiles(),
           unstage: (p) => void s.unstageFile(p),
           unstageAll: () => void s.unstageAllFiles(),
@@ -294,7 +318,7 @@ export function LocalChangesPanel() {
             stagingActions={stagingActions}
             repoPath={repoPath}
             conflict={s.selectedLocalList === "conflicted" ? status.conflicted?.find((f) => f.path === file) : undefined}
-            onTakeSide={file ? (side) => void s.takeConflictSide(file, side) : undefined}
+            onTakeSide={file ? (side) => void listActions.takeSide(file, side) : undefined}
           />
         </div>
       </div>

@@ -39,6 +39,7 @@ beforeEach(async () => {
   );
   backend.on("get_file_with_changes_head", () => Promise.reject("Cannot read file: Permission denied"));
   backend.on("take_conflict_side", () => null);
+  backend.on("conflict_file_holds_edits", () => false);
   backend.on("uasset_diff", () => new Promise(() => {}));
   backend.on("get_local_changes_diff", () => "");
   useRepoStore.setState({ currentRepo: { ...repoInfo("/r"), currentBranch: "main", isDirty: true } as never });

@@ -95,6 +95,7 @@ describe("Mark resolved", () => {
 describe("Keep mine and Take theirs", () => {
   it("settle the conflicted file with that side's version through git", async () => {
     backend.on("take_conflict_side", () => null);
+    backend.on("conflict_file_holds_edits", () => false);
     const conflicted = useRepoStore.getState().workingDirStatus;
     backend.on("get_working_dir_status", () => conflicted);  // still in conflict when read again
     render(<LocalChangesPanel />);
@@ -120,6 +121,7 @@ describe("a conflict git could not merge by lines", () => {
 
   it("offers Keep mine and Take theirs on its row, and a text conflict does not", async () => {
     backend.on("take_conflict_side", () => null);
+    backend.on("conflict_file_holds_edits", () => false);
     for (const [content, offered] of [["binary", true], ["lfs", true], ["submodule", true], ["text", false], [undefined, false]] as const) {
       await rows(content);
       const { unmount } = render(<LocalChangesPanel />);
@@ -156,3 +158,31 @@ describe("a conflict git could not merge by lines", () => {
     expect(staged()).toEqual([]);
   });
 });
+
+describe("taking a side", () => {
+  it("asks first, naming the file and the side, when the file holds edits made since git wrote it", async () => {
+    backend.on("take_conflict_side", () => null);
+    backend.on("get_working_dir_status", () => useRepoStore.getState().workingDirStatus);
+    const taken = () => backend.calls.filter((c) => c.cmd === "take_conflict_side").map((c) => c.args.side);
+    for (const [edits, label, side] of [[false, "Keep mine", "ours"], [true, "Take theirs", "theirs"]] as const) {
+      backend.on("conflict_file_holds_edits", () => edits);
+      const { unmount } = render(<LocalChangesPanel />);
+      fireEvent.contextMenu(screen.getByTestId("mark-resolved").closest("[data-file]")!);
+      await act(async () => fireEvent.click(screen.getByText(label)));
+      if (edits) {
+        const dialog = screen.getByRole("dialog");
+        expect(dialog.textContent).toContain(`“${FILE}” holds edits made since git wrote it. Take theirs replaces the file`);
+        expect(taken()).toEqual(["ours"]);
+        await act(async () => fireEvent.click(within(dialog).getByText("Cancel")));
+        expect(taken()).toEqual(["ours"]);
+        fireEvent.contextMenu(screen.getByTestId("mark-resolved").closest("[data-file]")!);
+        await act(async () => fireEvent.click(screen.getByText(label)));
+        await act(async () => fireEvent.click(within(screen.getByRole("dialog")).getByText(label)));
+      }
+      expect(taken().at(-1)).toBe(side);
+      unmount();
+    }
+    expect(taken()).toEqual(["ours", "theirs"]);
+  });
+});
+
