@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { alive, launch, temporaryHome, waitGone, waitUntil } from "./lib/program.mjs";
+import { alive, launch, processOf, temporaryHome, waitGone, waitUntil } from "./lib/program.mjs";
 import { passWelcome } from "./support/mainWindow.mjs";
 import { windowActions } from "./support/windowActions.mjs";
 
@@ -64,9 +64,9 @@ describe("a rebase started from the window", () => {
   it("finishes after a kill -9 of the program, and the program started again names it until it has", async () => {
     await page("window.__QUORVANE_IPC__.invoke('rebase_branch', { path: arguments[0], ontoBranch: 'main' }).catch(() => {}); return true;", work);
     await waitUntil("the rebase's first pick", () => existsSync(mark));
-    const pid = program.programPid();
-    process.kill(pid, "SIGKILL");
-    assert.ok(await waitGone(pid), "the program ended");
+    const killed = processOf(program.programPid());
+    process.kill(killed.pid, "SIGKILL");
+    assert.ok(await waitGone(killed), "the program ended");
     await program.stop().catch(() => {});
 
     await start();
@@ -83,6 +83,6 @@ describe("a rebase started from the window", () => {
     assert.equal(git(work, "log", "-1", "--format=%s", `topic~${picks}`), "Main moves on");
     assert.equal(git(work, "status", "--porcelain"), "");
     for (let i = 0; i < picks; i++) assert.equal(git(work, "show", `HEAD:t${i}.txt`), `topic ${i}`);
-    assert.equal(alive(pid), false);
+    assert.equal(alive(killed), false);
   });
 });

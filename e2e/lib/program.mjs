@@ -1,6 +1,6 @@
 // Starts the real program under WebKitWebDriver with a temporary HOME and gives
 // tests a session plus `call`, which invokes a command exactly as the page does.
-import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -72,14 +72,15 @@ export async function launch({ home, env = {}, args = [] } = {}) {
   const stop = async () => {
     const pid = programPid();
     // The web processes WebKit spawned write caches into HOME until they end.
-    const tree = pid ? [pid, ...descendants(pid)] : [];
+    const tree = (pid ? [pid, ...descendants(pid)] : []).map(processOf);
     await session.delete();
     driver.process.kill();
     await new Promise((r) => (driver.process.exitCode !== null ? r() : driver.process.once("exit", r)));
     // A program that outlived its driver (windows the driver did not open) ends here.
     for (const each of tree) {
       try {
-        process.kill(each, "SIGKILL");
+        // Only the same process: its id may belong to another one by now.
+        if (alive(each)) process.kill(each.pid, "SIGKILL");
       } catch {
         // already gone
       }
@@ -105,20 +106,46 @@ function descendants(pid) {
   return childrenOf(pid).flatMap((child) => [child, ...descendants(child)]);
 }
 
-/** Whether process `pid` still exists. */
-export function alive(pid) {
+/**
+ * Process `pid` as it runs now, told apart from a later process that is given the same id
+ * (ids come round again within minutes on a machine that starts many gits).
+ */
+export function processOf(pid) {
+  return { pid, started: startTime(pid) };
+}
+
+/** The clock tick the process started at, or null when there is no such process. */
+function startTime(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    // The fields after the program's name, which may hold spaces: state is the first, start time the 20th.
+    return stat.slice(stat.lastIndexOf(")") + 2).split(" ")[19];
+  } catch {
+    return null;
+  }
+}
+
+/** Whether the process (a pid, or what `processOf` gave) still runs: an ended one waiting to be reaped does not. */
+export function alive(which) {
+  const { pid, started } = typeof which === "number" ? { pid: which, started: undefined } : which;
   try {
     process.kill(pid, 0);
-    return true;
+  } catch {
+    return false;
+  }
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return fields[0] !== "Z" && (started === undefined || fields[19] === started);
   } catch {
     return false;
   }
 }
 
-/** Waits up to `ms` (stretched by QUORVANE_TEST_SLOWNESS) for process `pid` to end; true once it has. */
-export async function waitGone(pid, ms = 10000) {
-  for (const until = Date.now() + testLimit(ms); Date.now() < until; await sleep(50)) if (!alive(pid)) return true;
-  return !alive(pid);
+/** Waits up to `ms` (stretched by QUORVANE_TEST_SLOWNESS) for the process (a pid, or what `processOf` gave) to end; true once it has. */
+export async function waitGone(which, ms = 10000) {
+  for (const until = Date.now() + testLimit(ms); Date.now() < until; await sleep(50)) if (!alive(which)) return true;
+  return !alive(which);
 }
 
 /**
