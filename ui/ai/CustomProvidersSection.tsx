@@ -12,6 +12,7 @@ import { customHeadersKeyId, saveCustomProvider, type CustomFormat, type CustomP
 import { errorText } from "../controls/errorText";
 import { ProviderIcon } from "./ProviderIcon";
 import { TunablesPanel } from "./TunablesPanel";
+import { closeOwn } from "../controls/closeOwn";
 
 const FORMAT_BADGES: Record<CustomFormat, string> = { openai: "OpenAI", local: "Local", raw: "HTTP" };
 
@@ -156,7 +157,7 @@ export function CustomProvidersSection() {
       >
         <Plus size={14} /> {t("settingsAI.customProvider.addTitle")}
       </button>
-      <CustomProviderDialog isOpen={dialog !== null} editProvider={dialog?.edit ?? null} onClose={() => setDialog(null)} onSave={storeCustomProvider} />
+      <CustomProviderDialog isOpen={dialog !== null} editProvider={dialog?.edit ?? null} onClose={closeOwn(setDialog, dialog)} onSave={storeCustomProvider} />
     </>
   );
 }

@@ -8,6 +8,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { ConfirmDialog, type ConfirmVariant } from "../controls/ConfirmDialog";
 import { ContextMenu, type ContextMenuItem } from "../controls/ContextMenu";
 import { MarkdownView } from "../controls/MarkdownView";
+import { closeOwn } from "../controls/closeOwn";
 
 const sample = [
   "## Review summary",
@@ -117,7 +118,7 @@ export function ControlsDemo() {
       <div className="card max-w-3xl p-4" data-testid="demo-markdown">
         <MarkdownView content={sample} />
       </div>
-      {menuAt && <ContextMenu items={items} position={menuAt} onClose={() => setMenuAt(null)} />}
+      {menuAt && <ContextMenu items={items} position={menuAt} onClose={closeOwn(setMenuAt, menuAt)} />}
       <ConfirmDialog
         isOpen={dialog !== null}
         variant={dialog ?? "standard"}
@@ -128,7 +129,7 @@ export function ControlsDemo() {
             : "This review profile will be removed."
         }
         confirmationWord="reset"
-        onClose={() => setDialog(null)}
+        onClose={closeOwn(setDialog, dialog)}
         onConfirm={() => {}}
       />
     </div>

@@ -33,6 +33,7 @@ import { ErrorStrip } from "../toolbar/ErrorStrip";
 import { SecretFindingsPanel } from "../../secrets/SecretFindingsPanel";
 import { useFindingsFold } from "../../secrets/useFindingsFold";
 import { useUntrackedInTheWay } from "../../git/untrackedInTheWay";
+import { closeOwn } from "../../controls/closeOwn";
 
 interface FileMenu extends LocalFileMenuTarget {
   status: string;
@@ -205,7 +206,7 @@ export function LocalChangesPanel() {
           question={resolveQuestion.question}
           submodule={status?.conflicted?.find((f) => f.path === resolveQuestion.path)?.conflict_content === "submodule"}
           busy={discardBusy}
-          onCancel={() => setResolveQuestion(null)}
+          onCancel={closeOwn(setResolveQuestion, resolveQuestion)}
           onConfirm={() => void runDiscard(() => s.stageFile(resolveQuestion.path), () => setResolveQuestion(null))}
           onTakeSide={(side) =>
             void runDiscard(() => s.takeConflictSide(resolveQuestion.path, side), () => setResolveQuestion(null))
@@ -225,7 +226,7 @@ export function LocalChangesPanel() {
         <AbortMergeDialog
           files={abortMergeDrops}
           busy={discardBusy}
-          onCancel={() => setAbortMergeDrops(null)}
+          onCancel={closeOwn(setAbortMergeDrops, abortMergeDrops)}
           onConfirm={() => void runDiscard(() => s.abortMerge(abortMergeDrops), () => setAbortMergeDrops(null))}
         />
       )}
@@ -323,13 +324,13 @@ export function LocalChangesPanel() {
         </div>
       </div>
       {commitBox}
-      {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
+      {menu && <ContextMenu items={menuItems} position={menu.position} onClose={closeOwn(setMenu, menu)} />}
       {discardFile !== null && (
         <DiscardFileDialog
           path={discardFile}
           inTheWay={fileInTheWay}
           busy={discardBusy}
-          onCancel={() => setDiscardFile(null)}
+          onCancel={closeOwn(setDiscardFile, discardFile)}
           onConfirm={() => void runDiscard(() => s.discardFileChanges(discardFile), () => setDiscardFile(null))}
         />
       )}
@@ -346,7 +347,7 @@ export function LocalChangesPanel() {
         <DiscardHunkDialog
           target={discardHunk}
           busy={discardBusy}
-          onCancel={() => setDiscardHunk(null)}
+          onCancel={closeOwn(setDiscardHunk, discardHunk)}
           onConfirm={() =>
             void runDiscard(() => s.discardHunk(discardHunk.path, discardHunk.hunkIndex, discardHunk.header), () => setDiscardHunk(null))
           }
@@ -356,7 +357,7 @@ export function LocalChangesPanel() {
         <DeleteUntrackedDialog
           path={deleteFile}
           busy={deleteBusy}
-          onCancel={() => setDeleteFile(null)}
+          onCancel={closeOwn(setDeleteFile, deleteFile)}
           onConfirm={async () => {
             setDeleteBusy(true);
             try {

@@ -38,6 +38,7 @@ import { shownFailure, wholeFailureText } from "../shownFailure";
 import { StashViewer } from "./StashViewer";
 import { formatCommitDate } from "../../git/history/formatCommitDate";
 import { escapeBidiControls, showBidiControls } from "../../lib/bidiControls";
+import { closeOwn } from "../../controls/closeOwn";
 
 export interface SidebarProps {
   width: number;
@@ -427,7 +428,7 @@ export function Sidebar({ width }: SidebarProps) {
             )
           }
         >
-          {newBranch && <NewBranchForm key={newBranch.from ?? ""} startPoint={newBranch.from} onClose={() => setNewBranch(null)} />}
+          {newBranch && <NewBranchForm key={newBranch.from ?? ""} startPoint={newBranch.from} onClose={closeOwn(setNewBranch, newBranch)} />}
           {branchRows(localBranchTree, localRow, t("sidebar.noBranches"))}
         </SidebarSection>
 
@@ -537,10 +538,10 @@ export function Sidebar({ width }: SidebarProps) {
         )}
       </div>
 
-      {menu && <ContextMenu items={menuItems} position={menu.position} onClose={() => setMenu(null)} />}
-      {stashView && <StashViewer index={stashView.index} message={stashView.message} onClose={() => setStashView(null)} />}
+      {menu && <ContextMenu items={menuItems} position={menu.position} onClose={closeOwn(setMenu, menu)} />}
+      {stashView && <StashViewer index={stashView.index} message={stashView.message} onClose={closeOwn(setStashView, stashView)} />}
       {/* Each opening is a new dialog: a refusal shown for one never stands in the next. */}
-      {dialog && <DialogSwitch key={JSON.stringify(dialog)} dialog={dialog} onClose={() => setDialog(null)} prContext={prContext()} />}
+      {dialog && <DialogSwitch key={JSON.stringify(dialog)} dialog={dialog} onClose={closeOwn(setDialog, dialog)} prContext={prContext()} />}
     </aside>
   );
 }

@@ -184,6 +184,27 @@ describe("a failure the new-branch form or a conflict hands on", () => {
   });
 });
 
+describe("a dialog whose action ends after the next dialog opened", () => {
+  it("closes itself, never the dialog shown now", async () => {
+    backend.on("get_branches", () => [
+      { name: "main", is_remote: false, is_current: true },
+      { name: "topic", is_remote: false, is_current: false },
+    ]);
+    const deleting = backend.holdNext("delete_branch");
+    await openMenuOn("topic");
+    fireEvent.click(screen.getByRole("menuitem", { name: /^Delete 'topic'/ }));
+    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    await waitFor(() => expect(backend.calls.some((c) => c.cmd === "delete_branch")).toBe(true));
+    // A shortcut or a menu reached meanwhile opens the next dialog in the same place.
+    fireEvent.contextMenu(document.querySelector("[data-branch=\"main\"]")!);
+    fireEvent.click(screen.getByRole("menuitem", { name: "New Tag at This Branch..." }));
+    await waitFor(() => expect(screen.getByRole("dialog", { name: "New Tag" })).toBeTruthy());
+    await act(async () => deleting.resolve("c".repeat(40)));
+    await waitFor(() => expect(backend.commandsCalled().filter((c) => c === "get_branches").length).toBeGreaterThan(1));
+    expect(screen.getByRole("dialog", { name: "New Tag" })).toBeTruthy();
+  });
+});
+
 describe("Sidebar direction controls", () => {
   it("shows the direction controls of a tag name and a stash message as markers", async () => {
     backend.on("list_tags", () => [{ name: "v1\u202Egpj.exe", hash: "a".repeat(40), date: "2024-01-01T00:00:00+00:00", message: "" }]);

@@ -14,6 +14,7 @@ import type { CommitFile } from "../types";
 import { buildDiffFileTree, visibleTreeRows, type DiffFileTreeNode } from "./diffFileTree";
 import { MiddleEllipsis } from "./MiddleEllipsis";
 import { escapeBidiControls } from "../../lib/bidiControls";
+import { closeOwn } from "../../controls/closeOwn";
 
 export interface CommitFileTreeProps {
   files: CommitFile[];
@@ -187,7 +188,7 @@ export function CommitFileTree({ files, selectedFile, collapsedFolders, onSelect
           })}
         </div>
       </div>
-      {menu && <ContextMenu items={items(menu.path)} position={{ x: menu.x, y: menu.y }} onClose={() => setMenu(null)} />}
+      {menu && <ContextMenu items={items(menu.path)} position={{ x: menu.x, y: menu.y }} onClose={closeOwn(setMenu, menu)} />}
     </div>
   );
 }

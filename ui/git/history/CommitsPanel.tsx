@@ -22,6 +22,7 @@ import { failureAt } from "../failurePlace";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { escapeBidiControls } from "../../lib/bidiControls";
 import { useFixedRowWindow } from "../../lib/useFixedRowWindow";
+import { closeOwn } from "../../controls/closeOwn";
 
 export interface CommitsPanelProps {
   isReviewCurtainOpen: boolean;
@@ -347,10 +348,10 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
             },
           })}
           position={{ x: menu.x, y: menu.y }}
-          onClose={() => setMenu(null)}
+          onClose={closeOwn(setMenu, menu)}
         />
       )}
-      {dialog && <CommitDialogs key={dialogSeq.current} dialog={dialog} onClose={() => setDialog(null)} />}
+      {dialog && <CommitDialogs key={dialogSeq.current} dialog={dialog} onClose={closeOwn(setDialog, dialog)} />}
     </div>
   );
 }

@@ -19,6 +19,7 @@ import { SecretGate } from "../secret-gate/SecretGate";
 import { useReviewStore } from "../reviewStore";
 import type { ReviewRecord, ReviewScope, ReviewScopeType, StoredReviewComment } from "../reviewTypes";
 import { scopeHasContent, useProviderConfigured, useScopeSummary, type ScopeCounts } from "./reviewScopeState";
+import { closeOwn } from "../../controls/closeOwn";
 
 export interface ReviewCurtainProps {
   isOpen: boolean;
@@ -338,7 +339,7 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
 
       <ReviewPanel onOpenSettings={onOpenSettings} onApplyFix={(comment, of) => setFixing({ comment, review: of })} />
       {/* Above the whole window: the curtain's own transform would otherwise hold it inside. */}
-      {fixing && createPortal(<ApplyFixDialog comment={fixing.comment} review={fixing.review} onClose={() => setFixing(null)} />, document.body)}
+      {fixing && createPortal(<ApplyFixDialog comment={fixing.comment} review={fixing.review} onClose={closeOwn(setFixing, fixing)} />, document.body)}
     </aside>
   );
 }

@@ -8,6 +8,7 @@ import { useSettingsStore } from "../../settings/settingsStore";
 import { ConfirmDialog } from "../../controls/ConfirmDialog";
 import { useModalLayer } from "../../controls/modalLayers";
 import { BUILT_IN_PROFILES } from "./profiles";
+import { closeOwn } from "../../controls/closeOwn";
 
 type Draft = Pick<ReviewProfile, "name" | "description" | "aiInstructions" | "isEnabled">;
 
@@ -169,10 +170,10 @@ export function ProfilesPage() {
           </button>
         )}
       </div>
-      {editing && <ProfileEditor profile={editing === "new" ? null : editing} onSave={save} onClose={() => setEditing(null)} />}
+      {editing && <ProfileEditor profile={editing === "new" ? null : editing} onSave={save} onClose={closeOwn(setEditing, editing)} />}
       <ConfirmDialog
         isOpen={!!deleting}
-        onClose={() => setDeleting(null)}
+        onClose={closeOwn(setDeleting, deleting)}
         onConfirm={() => {
           if (deleting) store.deleteReviewProfile(deleting.id);
           setDeleting(null);
