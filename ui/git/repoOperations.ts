@@ -192,22 +192,22 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     }
     // Read after the hunk was applied: newer than any status read still on its way.
     newestRead("fetchWorkingDirStatus");
-    set({ workingDirStatus: status });
-    if (scanSecrets) void get().runSecretDetection();
-    if (get().selectedLocalFile !== filePath) return;
     const list: LocalFileList = outcome.staged ? "staged" : "unstaged";
+    const shownHere = get().selectedLocalFile === filePath;
+    const showsDiff = shownHere && listHolds(status, list, filePath) && outcome.diff.diff.files.length > 0;
+    // The lists and the pane change in one update, so the window draws them once.
+    const pane = { selectedLocalList: list, isLoadingLocalDiff: false, fullFileContent: null, localFileDiff: outcome.diff.diff };
+    set(showsDiff ? { workingDirStatus: status, ...pane } : { workingDirStatus: status });
+    if (scanSecrets) void get().runSecretDetection();
+    if (!shownHere) return;
     if (!listHolds(status, list, filePath)) return void (await get().followLocalSelection());
     // A change without lines (a mode alone) is shown as the file's content with its changes.
     if (outcome.diff.diff.files.length === 0) return void (await get().selectLocalFile(filePath, list));
+    if (!outcome.diff.rest) return;
+    // A long diff's first part shows; its rest is read in parts, as a selected file's.
     const stillShown = () => live() && get().selectedLocalFile === filePath && get().selectedLocalList === list;
-    set({ selectedLocalList: list, isLoadingLocalDiff: false, fullFileContent: null });
     try {
-      const whole = await localFileDiffWhole(outcome.diff, {
-        onHead: (head) => {
-          if (stillShown()) set({ localFileDiff: head });
-        },
-        wanted: stillShown,
-      });
+      const whole = await localFileDiffWhole(outcome.diff, { wanted: stillShown });
       if (whole && stillShown()) set({ localFileDiff: whole });
     } catch (failure) {
       if (stillShown()) set({ error: errorText(failure, i18n.t("diff.failedToGetFileDiff")), errorPlace: "localChanges" });
