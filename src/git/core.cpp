@@ -9,7 +9,10 @@
 #include "git/read_time_limit.hpp"
 #include "git/repository_pin.hpp"
 #include "git/repository_programs.hpp"
+#include "git/repository_refusal.hpp"
+#include "git/silent_writing_gits.hpp"
 #include "git/text.hpp"
+#include "platform/cancel_signal.hpp"
 #include "platform/shared_wait.hpp"
 
 extern char** environ;
@@ -97,6 +100,19 @@ platform::ProcessResult run_git_process(const platform::ProcessOptions& options)
 
 namespace {
 
+// "git commit", "git-lfs pull": the program and the first argument that is no option.
+std::string command_name(const platform::ProcessOptions& process) {
+    for (std::size_t i = 0; i < process.args.size(); ++i) {
+        const std::string& arg = process.args[i];
+        if (arg == "-c" || arg == "-C") {
+            ++i;
+            continue;
+        }
+        if (!arg.starts_with("-")) return process.program + " " + arg;
+    }
+    return process.program;
+}
+
 GitChild stopped_child(std::string why, std::int32_t exit_code) {
     GitChild child;
     child.exit_code = exit_code;
@@ -165,6 +181,16 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     // would end it half way, between recording a step and doing it.
     process.outlives_caller = in_writing_command();
     if (options.read_time_limit && !in_writing_command()) process.timeout = read_time_limit();
+    // A writing git is never ended for being slow (hooks and filters run long),
+    // but one silent for the read time limit is listed for the window, which says
+    // it is still running and lets the user stop it.
+    std::optional<SilentWritingGit> watch;
+    if (in_writing_command()) {
+        if (!process.cancel) process.cancel = std::make_shared<platform::CancelSignal>();
+        watch.emplace(repo, command_name(process), process.cancel);
+        process.silence_notice = read_time_limit();
+        process.on_silent = [&watch] { watch->silent(); };
+    }
     platform::ProcessResult result;
     try {
         result = run_git_process(process);
@@ -179,6 +205,11 @@ Result<GitChild> run_git_child(const std::string& repo, const GitArgs& args, con
     child.err = std::move(result.stderr_data);
     child.cancelled = result.cancelled;
     child.silenced = result.silenced;
+    if (watch && watch->stopped() && !options.cancel) {
+        child.accepted = false;
+        child.stopped = repository_refusal(RepositoryRefusal::writing_git_stopped, command_name(process));
+        child.err = child.stopped;
+    }
     if (result.timed_out) {
         child.timed_out = true;
         child.accepted = false;

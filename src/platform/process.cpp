@@ -240,6 +240,23 @@ private:
     std::size_t read_ = 0;
 };
 
+// Tells ProcessOptions::on_silent once per silence that lasts silence_notice.
+class SilenceNotice {
+public:
+    explicit SilenceNotice(const ProcessOptions& options) : options_(options) {}
+    bool pending() const { return options_.silence_notice && options_.on_silent && !told_; }
+    void output_came() { told_ = false; }
+    void at(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point last_output) {
+        if (!pending() || now < last_output + *options_.silence_notice) return;
+        told_ = true;
+        options_.on_silent();
+    }
+
+private:
+    const ProcessOptions& options_;
+    bool told_ = false;
+};
+
 // How often a run whose output goes to files looks for new output when it is
 // streamed or timed by silence, and for the child's exit when the system cannot
 // tell it (no process descriptor).
@@ -256,12 +273,16 @@ ProcessResult run_with_output_files(const ProcessOptions& options) {
     ProcessResult result;
     const auto deadline = options.timeout ? std::chrono::steady_clock::now() + *options.timeout
                                           : std::chrono::steady_clock::time_point::max();
-    const bool streamed = options.on_stdout || options.on_stderr || options.silence_limit;
+    const bool streamed = options.on_stdout || options.on_stderr || options.silence_limit || options.silence_notice;
     auto last_output = std::chrono::steady_clock::now();
+    SilenceNotice notice(options);
     auto take_output = [&] {
         bool came = out.take_new(result.stdout_data, options.on_stdout);
         came = err.take_new(result.stderr_data, options.on_stderr) || came;
-        if (came) last_output = std::chrono::steady_clock::now();
+        if (came) {
+            last_output = std::chrono::steady_clock::now();
+            notice.output_came();
+        }
     };
     std::optional<int> status;
     auto reap = [&](int flags) {
@@ -283,11 +304,13 @@ ProcessResult run_with_output_files(const ProcessOptions& options) {
         };
         if (options.timeout) wait_until(deadline);
         if (options.silence_limit) wait_until(last_output + *options.silence_limit);
+        if (notice.pending()) wait_until(last_output + *options.silence_notice);
         if (::poll(fds, count, wait_ms) < 0 && errno != EINTR) break;
         take_output();
         reap(WNOHANG);
         if (status) break;
         const auto now = std::chrono::steady_clock::now();
+        notice.at(now, last_output);
         bool* stopped = nullptr;
         if (options.cancel && options.cancel->cancelled()) stopped = &result.cancelled;
         else if (now >= deadline) stopped = &result.timed_out;
@@ -339,6 +362,7 @@ ProcessResult run_process(const ProcessOptions& options) {
     std::optional<int> exit_status;  // the child's, once reaped while its output was still open
     std::optional<std::chrono::steady_clock::time_point> leftover_deadline;
     auto last_output = std::chrono::steady_clock::now();
+    SilenceNotice notice(options);
     while (out.read.valid() || err.read.valid()) {
         pollfd fds[4];
         int count = 0;
@@ -356,6 +380,7 @@ ProcessResult run_process(const ProcessOptions& options) {
         };
         if (deadline) wait_until(*deadline);
         if (options.silence_limit) wait_until(last_output + *options.silence_limit);
+        if (notice.pending()) wait_until(last_output + *options.silence_notice);
         if (options.end_when_child_exits && (wait_ms < 0 || wait_ms > child_exit_poll_ms)) wait_ms = child_exit_poll_ms;
         int ready = ::poll(fds, count, wait_ms);
         if (ready < 0 && errno == EINTR) continue;
@@ -385,6 +410,7 @@ ProcessResult run_process(const ProcessOptions& options) {
                     else sink.append(buffer, static_cast<std::size_t>(n));
                     // Counted from here: a reader that held the output back kept the child waiting, not silent.
                     last_output = std::chrono::steady_clock::now();
+                    notice.output_came();
                     continue;
                 }
                 if (n < 0 && errno == EINTR) continue;
@@ -395,6 +421,7 @@ ProcessResult run_process(const ProcessOptions& options) {
         };
         drain(out_index, out.read, result.stdout_data, options.on_stdout);
         drain(err_index, err.read, result.stderr_data, options.on_stderr);
+        notice.at(std::chrono::steady_clock::now(), last_output);
 
         if (in_index >= 0 && (fds[in_index].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t n = ::write(in.write.get(), pending_input.data(), pending_input.size());

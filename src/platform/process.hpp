@@ -68,6 +68,11 @@ struct ProcessOptions {
     // When set, the whole process group is killed once the child has written
     // nothing to either output for this long (a remote that never answers).
     std::optional<std::chrono::milliseconds> silence_limit;
+    // When set, on_silent is called (on the calling thread) once the child has
+    // written nothing to either output for this long; the child runs on. It is
+    // called again after the child wrote something and fell silent once more.
+    std::optional<std::chrono::milliseconds> silence_notice;
+    std::function<void()> on_silent;
     // When set and raised (from any thread), the whole process group is killed.
     std::shared_ptr<CancelSignal> cancel;
     // When set, the run ends once the child itself has exited and what it wrote

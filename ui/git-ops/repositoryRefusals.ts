@@ -26,6 +26,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   lfsAssetNotDownloaded: "errors.repositoryRefusal.lfsAssetNotDownloaded",
   submoduleSideHeldByChanges: "errors.repositoryRefusal.submoduleSideHeldByChanges",
   resetDropsStagedVersions: "errors.repositoryRefusal.resetDropsStagedVersions",
+  writingGitStopped: "errors.repositoryRefusal.writingGitStopped",
 };
 
 /** The refusal in the interface language, or null when `text` is none of them. */

@@ -204,6 +204,10 @@ export const apiGitPush = (path: string, remote?: string, branch?: string, netwo
     operationId: network.operationId,
     silenceSeconds: network.silenceSeconds,
   });
+/** The repository's writing gits that have printed nothing for the read time limit and still run. */
+export const apiListSilentWritingGits = (path: string) => call("list_silent_writing_gits", { path });
+/** Ends that git and everything it started; false when it ended meanwhile. */
+export const apiStopWritingGit = (id: number) => call("stop_writing_git", { id });
 /** Ends the network command started with that id, git and everything it started. */
 export const apiCancelGitOperation = (operationId: string) => call("cancel_git_operation", { operationId });
 export const apiGetRemoteUrl = (path: string, remote?: string) => call("get_remote_url", { path, remote });

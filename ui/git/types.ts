@@ -252,6 +252,13 @@ export interface LfsStatus {
   repo_uses_lfs: boolean;
 }
 
+/** A writing git of the repository that has printed nothing for the read time limit and still runs. */
+export interface SilentWritingGit {
+  id: number;
+  /** The program and its subcommand: "git commit", "git-lfs pull". */
+  command: string;
+}
+
 export interface LfsLock {
   id: string;
   path: string;

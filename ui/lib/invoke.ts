@@ -1,6 +1,10 @@
 import { hostBridge } from "./bridge";
+import { countWhilePending } from "./callsPending";
 import type { CommandName } from "./commands";
 import { withUnansweredText } from "./unanswered";
+
+/** The look for silent writing gits, which runs because calls are pending and is none itself. */
+const UNCOUNTED = new Set(["list_silent_writing_gits"]);
 
 /**
  * The page's single entry into the back-end: a command name and one argument
@@ -10,5 +14,6 @@ import { withUnansweredText } from "./unanswered";
  * are called through ./commands, which types them; the host's plug-ins here.
  */
 export function invoke<T = unknown>(cmd: CommandName | `plugin:${string}`, args: Record<string, unknown> = {}): Promise<T> {
-  return withUnansweredText(cmd, hostBridge().invoke(cmd, args) as Promise<T>);
+  const reply = withUnansweredText(cmd, hostBridge().invoke(cmd, args) as Promise<T>);
+  return UNCOUNTED.has(cmd) ? reply : countWhilePending(reply);
 }

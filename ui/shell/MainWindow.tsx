@@ -7,6 +7,7 @@ import { installFocusRefresh } from "../git/focusRefresh";
 import { fetchLazyViewsAfterFirstPaint } from "../lib/lazyView";
 import { Sidebar } from "../git-ops/sidebar/Sidebar";
 import { LeaveDetachedDialog } from "../git-ops/sidebar/LeaveDetachedDialog";
+import { SilentWritingGitNotice } from "../git-ops/SilentWritingGitNotice";
 import { ReviewCurtain, SettingsModal } from "./lazyViews";
 import { notePageEnded } from "../settings/loadNotices";
 import { useSettingsStore } from "../settings/settingsStore";
@@ -76,6 +77,7 @@ export function MainWindow() {
   return (
     <div className="flex h-full flex-col bg-background text-text" data-testid="app-main-window">
       <LoadNotice />
+      <SilentWritingGitNotice />
       <div className="flex min-h-0 flex-1 overflow-hidden">
         <ViewBoundary name="sidebar" className="shrink-0 bg-sidebar" style={{ width: sidebarWidth }}>
           <Sidebar width={sidebarWidth} />

@@ -13,6 +13,7 @@
 #include "git/commit.hpp"
 #include "git/detached_head.hpp"
 #include "git/lfs.hpp"
+#include "git/silent_writing_gits.hpp"
 #include "git/records.hpp"
 #include "git/remote.hpp"
 #include "git/stash.hpp"
@@ -130,6 +131,11 @@ void git_push(std::string path, std::optional<std::string> remote, std::optional
 // Ends the running network command with that id (git and its children); an id
 // nothing runs yet is remembered for a command that starts with it shortly after.
 void cancel_git_operation(std::string operation_id);
+// The writing gits of the repository that have printed nothing for the read
+// time limit and still run, for the window's notice; and the notice's Stop,
+// false when that git ended meanwhile.
+std::vector<git::SilentWritingGitEntry> list_silent_writing_gits(std::string path);
+bool stop_writing_git(std::uint64_t id);
 std::string get_remote_url(std::string path, std::optional<std::string> remote);
 std::optional<std::string> get_default_branch(std::string path, std::optional<std::string> remote);
 std::vector<BranchTracking> get_branch_tracking(std::string path);

@@ -37,6 +37,10 @@ void git_push(std::string path, std::optional<std::string> remote, std::optional
 
 void cancel_git_operation(std::string operation_id) { network_operations().cancel(operation_id); }
 
+std::vector<git::SilentWritingGitEntry> list_silent_writing_gits(std::string path) { return git::silent_writing_gits(path); }
+
+bool stop_writing_git(std::uint64_t id) { return git::stop_writing_git(id); }
+
 std::string get_remote_url(std::string path, std::optional<std::string> remote) {
     require_repository(path);
     return take(git::remote_url(path, remote));
