@@ -28,11 +28,12 @@ std::string run_operation(const std::string& repo, const GitArgs& args, Conflict
     return result.text();
 }
 
-// An abort step: failures unchanged.
-Status run_abort(const std::string& repo, const GitArgs& args) {
+// An abort step: failures unchanged; the work it would throw away is kept first.
+Result<std::optional<KeptWork>> run_abort(const std::string& repo, const GitArgs& args) {
     return checked([&] {
-        keep_work_before_abort(repo, args.front()).value();
+        auto kept = keep_work_before_abort(repo, args.front()).value();
         run_ok(repo, args, without_editor());
+        return kept;
     });
 }
 
@@ -66,11 +67,10 @@ void refuse_inside_rebase(const std::string& repo) {
         throw GitError("A rebase is in progress, and this step is part of it. Continue or abort the rebase instead.");
 }
 
-Status abort_outside_rebase(const std::string& repo, const GitArgs& args) {
+Result<std::optional<KeptWork>> abort_outside_rebase(const std::string& repo, const GitArgs& args) {
     return checked([&] {
         refuse_inside_rebase(repo);
-        keep_work_before_abort(repo, args.front()).value();
-        run_ok(repo, args, without_editor());
+        return run_abort(repo, args).value();
     });
 }
 
@@ -84,7 +84,7 @@ Result<std::string> merge(const std::string& repo, const std::string& branch_nam
     });
 }
 
-Status abort_merge(const std::string& repo) { return abort_outside_rebase(repo, {"merge", "--abort"}); }
+Result<std::optional<KeptWork>> abort_merge(const std::string& repo) { return abort_outside_rebase(repo, {"merge", "--abort"}); }
 
 Result<std::string> rebase(const std::string& repo, const std::string& onto_branch) {
     return checked([&] {
@@ -95,13 +95,13 @@ Result<std::string> rebase(const std::string& repo, const std::string& onto_bran
     });
 }
 
-Status abort_rebase(const std::string& repo) { return run_abort(repo, {"rebase", "--abort"}); }
+Result<std::optional<KeptWork>> abort_rebase(const std::string& repo) { return run_abort(repo, {"rebase", "--abort"}); }
 
 Result<std::string> continue_rebase(const std::string& repo) {
     return checked([&] { return run_operation(repo, {"rebase", "--continue"}); });
 }
 
-Status abort_am(const std::string& repo) { return run_abort(repo, {"am", "--abort"}); }
+Result<std::optional<KeptWork>> abort_am(const std::string& repo) { return run_abort(repo, {"am", "--abort"}); }
 
 Result<std::string> continue_am(const std::string& repo) {
     return checked([&] { return run_operation(repo, {"am", "--continue"}); });
@@ -112,7 +112,7 @@ Result<std::string> cherry_pick(const std::string& repo, const std::string& comm
     return pick_like(repo, {"cherry-pick"}, commit_hash, mainline);
 }
 
-Status abort_cherry_pick(const std::string& repo) { return abort_outside_rebase(repo, {"cherry-pick", "--abort"}); }
+Result<std::optional<KeptWork>> abort_cherry_pick(const std::string& repo) { return abort_outside_rebase(repo, {"cherry-pick", "--abort"}); }
 
 Result<std::string> continue_cherry_pick(const std::string& repo) {
     return checked([&] {
@@ -127,7 +127,7 @@ Result<std::string> revert(const std::string& repo, const std::string& commit_ha
     return pick_like(repo, {"revert", "--no-edit"}, commit_hash, mainline);
 }
 
-Status abort_revert(const std::string& repo) { return abort_outside_rebase(repo, {"revert", "--abort"}); }
+Result<std::optional<KeptWork>> abort_revert(const std::string& repo) { return abort_outside_rebase(repo, {"revert", "--abort"}); }
 
 Result<std::string> reset(const std::string& repo, const std::string& commit_hash, const std::string& mode) {
     return checked([&] {

@@ -107,6 +107,14 @@ bool as_git_left_it(const std::string& repo, const std::string& path, const fs::
 
 }  // namespace
 
+void to_json(Json& out, const KeptWork& kept) {
+    out = Json::object();
+    out["ref"] = kept.ref;
+    out["hash"] = kept.hash;
+    out["files"] = Json::array();
+    for (const auto& file : kept.files) out["files"].push_back(decode_utf8_lossy(file));
+}
+
 Result<std::vector<std::string>> work_an_abort_would_drop(const std::string& repo) {
     return checked([&] {
         std::vector<std::string> at_risk;
@@ -155,9 +163,9 @@ Result<std::vector<std::string>> work_an_abort_would_drop(const std::string& rep
     });
 }
 
-Result<std::optional<std::string>> keep_work_before_abort(const std::string& repo, std::string_view operation) {
-    return checked([&]() -> std::optional<std::string> {
-        const auto at_risk = work_an_abort_would_drop(repo).value();
+Result<std::optional<KeptWork>> keep_work_before_abort(const std::string& repo, std::string_view operation) {
+    return checked([&]() -> std::optional<KeptWork> {
+        auto at_risk = work_an_abort_would_drop(repo).value();
         if (at_risk.empty()) return std::nullopt;
         std::string names;
         for (std::size_t i = 0; i < at_risk.size() && i < named_at_most; ++i)
@@ -194,7 +202,7 @@ Result<std::optional<std::string>> keep_work_before_abort(const std::string& rep
         const std::string kept(
             trim(run_ok(repo, {"commit-tree", work_tree, "-p", head, "-p", index_commit, "-m", message})));
         run_ok(repo, {"stash", "store", "-m", message, kept});
-        return kept;
+        return KeptWork{"stash@{0}", kept, std::move(at_risk)};
     });
 }
 

@@ -11,9 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "git/records.hpp"
 #include "git/result.hpp"
 
 namespace quorvane::git {
+
+// The stash entry an abort kept: its ref when it was stored ("stash@{0}"), its
+// commit, and every file it holds that the abort would have thrown away.
+struct KeptWork {
+    std::string ref;
+    std::string hash;
+    std::vector<std::string> files;
+};
+void to_json(Json& out, const KeptWork& kept);
 
 // The tracked paths whose staged or working content is in none of the
 // operation's commits (HEAD, ORIG_HEAD, MERGE_HEAD, REBASE_HEAD,
@@ -22,7 +32,7 @@ namespace quorvane::git {
 Result<std::vector<std::string>> work_an_abort_would_drop(const std::string& repo);
 
 // Stores that work as a stash entry "Kept before aborting the <operation>: <files>";
-// its commit, or nullopt when there is nothing to keep.
-Result<std::optional<std::string>> keep_work_before_abort(const std::string& repo, std::string_view operation);
+// nullopt when there is nothing to keep.
+Result<std::optional<KeptWork>> keep_work_before_abort(const std::string& repo, std::string_view operation);
 
 }  // namespace quorvane::git

@@ -16,7 +16,7 @@ import { isNestedRepositoryPath } from "./nestedRepository";
 import { isUassetPath } from "./packagePaths";
 import { settledWhole } from "./conflictContent";
 import { statusFromReply, withFileEntries } from "./fileStatusEntries";
-import type { DiffResult, HunkOutcome, RepoInfo, WorkingDirStatus } from "./types";
+import type { DiffResult, HunkOutcome, KeptWork, RepoInfo, WorkingDirStatus } from "./types";
 
 interface OperationRules {
   /** The key of the fixed text for a failure that carries no message. */
@@ -137,6 +137,8 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     });
   };
   const keepRemovedTag = (name: string, hash: string) => set({ removedRef: { kind: "tag", name, hash } });
+  /** An abort's reply: the stash entry it kept work in (shown until dismissed), or null (no notice). */
+  const keepWork = (keptWork: KeptWork | null) => set({ keptWork });
   const changeQuietly = async (...args: Parameters<typeof change>): Promise<void> => {
     await change(...args);
   };
@@ -431,13 +433,13 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     mergeBranch: (name) =>
       changeQuietly("mergeBranch", { failure: "sidebar.failedToMergeBranch", busy: true, rethrow: true }, (p) => git.apiMergeBranch(p, name)),
     abortMerge: (dropping) =>
-      changeQuietly("abortMerge", { failure: "conflicts.failedToAbortMerge", busy: true }, (p) => git.apiAbortMerge(p, dropping)),
+      changeQuietly("abortMerge", { failure: "conflicts.failedToAbortMerge", busy: true }, async (p) => keepWork(await git.apiAbortMerge(p, dropping))),
     rebaseBranch: (onto) =>
       changeQuietly("rebaseBranch", { failure: "sidebar.failedToRebaseBranch", busy: true, rethrow: true }, (p) => git.apiRebaseBranch(p, onto)),
-    abortRebase: () => changeQuietly("abortRebase", { failure: "conflicts.failedToAbortRebase", busy: true }, git.apiAbortRebase),
+    abortRebase: () => changeQuietly("abortRebase", { failure: "conflicts.failedToAbortRebase", busy: true }, async (p) => keepWork(await git.apiAbortRebase(p))),
     continueRebase: () =>
       changeQuietly("continueRebase", { failure: "conflicts.failedToContinueRebase", busy: true, rethrow: true }, git.apiContinueRebase),
-    abortAm: () => changeQuietly("abortAm", { failure: "conflicts.failedToAbortAm", busy: true }, git.apiAbortAm),
+    abortAm: () => changeQuietly("abortAm", { failure: "conflicts.failedToAbortAm", busy: true }, async (p) => keepWork(await git.apiAbortAm(p))),
     continueAm: () =>
       changeQuietly("continueAm", { failure: "conflicts.failedToContinueAm", busy: true, rethrow: true }, git.apiContinueAm),
     cherryPick: (hash, mainline) =>
@@ -447,7 +449,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         (p) => git.apiCherryPick(p, hash, mainline),
       ),
     abortCherryPick: () =>
-      changeQuietly("abortCherryPick", { failure: "conflicts.failedToAbortCherryPick", busy: true }, git.apiAbortCherryPick),
+      changeQuietly("abortCherryPick", { failure: "conflicts.failedToAbortCherryPick", busy: true }, async (p) =>
+        keepWork(await git.apiAbortCherryPick(p)),
+      ),
     continueCherryPick: () =>
       changeQuietly(
         "continueCherryPick",
@@ -460,7 +464,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         { failure: "contextMenu.failedToRevert", busy: true, rethrow: true },
         (p) => git.apiRevertCommit(p, hash, mainline),
       ),
-    abortRevert: () => changeQuietly("abortRevert", { failure: "conflicts.failedToAbortRevert", busy: true }, git.apiAbortRevert),
+    abortRevert: () => changeQuietly("abortRevert", { failure: "conflicts.failedToAbortRevert", busy: true }, async (p) => keepWork(await git.apiAbortRevert(p))),
     resetToCommit: async (hash, mode, leaveCommits) => {
       if (!leaveCommits && (await holdsLooseCommits({ kind: "reset", name: hash, mode }))) return;
       await changeQuietly(
@@ -533,6 +537,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
         );
     },
     dismissRemovedRef: () => set({ removedRef: null }),
+    dismissKeptWork: () => set({ keptWork: null }),
     stash: (message, includeUntracked) =>
       changeQuietly(
         "stash",

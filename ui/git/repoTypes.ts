@@ -15,6 +15,7 @@ import type {
   DiffResult,
   FileDiff,
   FileWithChanges,
+  KeptWork,
   LfsLock,
   LfsStatus,
   Remotes,
@@ -176,6 +177,8 @@ export interface RepoFields {
   divergedPull: string | null;
   /** The branch or stash entry just deleted, with the commit that brings it back, until dismissed. */
   removedRef: RemovedRef | null;
+  /** The stash entry the last abort kept work in, while its notice is shown. */
+  keptWork: KeptWork | null;
   /** A checkout held back because it would leave commits on no branch, until the user chooses. */
   leavingDetached: LeavingDetached | null;
   /** True while a repository-changing action of the current repository runs. */
@@ -296,6 +299,7 @@ export interface RepoOperations {
   /** Recreates the deleted branch at its commit, or stores the dropped stash entry again. */
   undoRemovedRef(): Promise<void>;
   dismissRemovedRef(): void;
+  dismissKeptWork(): void;
   /** Stashes the changes; untracked files too only when `includeUntracked` is true. */
   stash(message?: string, includeUntracked?: boolean): Promise<void>;
   popStash(index: number): Promise<void>;
@@ -382,6 +386,7 @@ export function perRepositoryStart() {
     isLoadingFileDiff: false,
     divergedPull: null as string | null,
     removedRef: null as RemovedRef | null,
+    keptWork: null as KeptWork | null,
     leavingDetached: null as LeavingDetached | null,
     isLoadingLocalDiff: false,
   };

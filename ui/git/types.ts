@@ -105,6 +105,13 @@ export interface CommitsOnlyOnHead {
   commits: { hash: string; subject: string }[];
 }
 
+/** The stash entry an abort kept the work in that it would have thrown away: its ref then, its commit, every file it holds. */
+export interface KeptWork {
+  ref: string;
+  hash: string;
+  files: string[];
+}
+
 /** A deleted tracked file whose place untracked files took; restoring it would delete them. */
 export interface InTheWay {
   path: string;

@@ -20,6 +20,7 @@
 #include "git/submodule.hpp"
 #include "git/tag.hpp"
 #include "git/untracked_in_the_way.hpp"
+#include "git/work_kept_before_abort.hpp"
 
 namespace quorvane::commands {
 
@@ -80,22 +81,23 @@ std::string drop_stash(std::string path, std::optional<std::uint32_t> index, std
 void store_stash(std::string path, std::string commit);
 git::Json get_stash_diff(std::string path, std::uint32_t index);
 
-// Merge, rebase, cherry-pick, revert, reset.
+// Merge, rebase, cherry-pick, revert, reset. An abort replies the stash entry that
+// keeps the work it would throw away, or null when it threw none away.
 std::string merge_branch(std::string path, std::string branch_name);
 // The staged resolutions an abort would throw away; the abort, given the list the user
 // was shown, is refused when a resolution outside it was staged since.
 std::vector<std::string> list_merge_abort_would_drop(std::string path);
-void abort_merge(std::string path, std::optional<std::vector<std::string>> dropping);
+std::optional<git::KeptWork> abort_merge(std::string path, std::optional<std::vector<std::string>> dropping);
 std::string rebase_branch(std::string path, std::string onto_branch);
-void abort_rebase(std::string path);
+std::optional<git::KeptWork> abort_rebase(std::string path);
 std::string continue_rebase(std::string path);
-void abort_am(std::string path);
+std::optional<git::KeptWork> abort_am(std::string path);
 std::string continue_am(std::string path);
 std::string cherry_pick(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline);
-void abort_cherry_pick(std::string path);
+std::optional<git::KeptWork> abort_cherry_pick(std::string path);
 std::string continue_cherry_pick(std::string path);
 std::string revert_commit(std::string path, std::string commit_hash, std::optional<std::uint32_t> mainline);
-void abort_revert(std::string path);
+std::optional<git::KeptWork> abort_revert(std::string path);
 // Returns the commit HEAD was on before.
 std::string reset_to_commit(std::string path, std::string commit_hash, std::string mode);
 void checkout_commit(std::string path, std::string commit_hash);

@@ -22,7 +22,7 @@ std::vector<std::string> list_merge_abort_would_drop(std::string path) {
     return paths;
 }
 
-void abort_merge(std::string path, std::optional<std::vector<std::string>> dropping) {
+std::optional<git::KeptWork> abort_merge(std::string path, std::optional<std::vector<std::string>> dropping) {
     require_repository(path);
     if (dropping) {
         // Only the resolutions the user was told of are thrown away: one staged since stops the abort.
@@ -30,7 +30,7 @@ void abort_merge(std::string path, std::optional<std::vector<std::string>> dropp
             if (std::find(dropping->begin(), dropping->end(), found) == dropping->end())
                 throw CommandFailure(std::string(git::merge_abort_new_resolution_message));
     }
-    require(git::abort_merge(path));
+    return take(git::abort_merge(path));
 }
 
 std::string rebase_branch(std::string path, std::string onto_branch) {
@@ -38,9 +38,9 @@ std::string rebase_branch(std::string path, std::string onto_branch) {
     return take(git::rebase(path, onto_branch));
 }
 
-void abort_rebase(std::string path) {
+std::optional<git::KeptWork> abort_rebase(std::string path) {
     require_repository(path);
-    require(git::abort_rebase(path));
+    return take(git::abort_rebase(path));
 }
 
 std::string continue_rebase(std::string path) {
@@ -48,9 +48,9 @@ std::string continue_rebase(std::string path) {
     return take(git::continue_rebase(path));
 }
 
-void abort_am(std::string path) {
+std::optional<git::KeptWork> abort_am(std::string path) {
     require_repository(path);
-    require(git::abort_am(path));
+    return take(git::abort_am(path));
 }
 
 std::string continue_am(std::string path) {
@@ -63,9 +63,9 @@ std::string cherry_pick(std::string path, std::string commit_hash, std::optional
     return take(git::cherry_pick(path, commit_hash, mainline));
 }
 
-void abort_cherry_pick(std::string path) {
+std::optional<git::KeptWork> abort_cherry_pick(std::string path) {
     require_repository(path);
-    require(git::abort_cherry_pick(path));
+    return take(git::abort_cherry_pick(path));
 }
 
 std::string continue_cherry_pick(std::string path) {
@@ -78,9 +78,9 @@ std::string revert_commit(std::string path, std::string commit_hash, std::option
     return take(git::revert(path, commit_hash, mainline));
 }
 
-void abort_revert(std::string path) {
+std::optional<git::KeptWork> abort_revert(std::string path) {
     require_repository(path);
-    require(git::abort_revert(path));
+    return take(git::abort_revert(path));
 }
 
 std::string reset_to_commit(std::string path, std::string commit_hash, std::string mode) {

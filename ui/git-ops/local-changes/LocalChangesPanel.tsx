@@ -29,6 +29,7 @@ import {
 import { LocalDiffPane } from "./LocalDiffPane";
 import { localFileMenuItems, type LocalFileMenuTarget } from "./localFileMenuItems";
 import { OperationBanner } from "../toolbar/OperationBanner";
+import { KeptWorkNotice } from "./KeptWorkNotice";
 import { ErrorStrip } from "../toolbar/ErrorStrip";
 import { SecretFindingsPanel } from "../../secrets/SecretFindingsPanel";
 import { useFindingsFold } from "../../secrets/useFindingsFold";
@@ -200,6 +201,7 @@ export function LocalChangesPanel() {
           isLoading={s.isLoading}
         />
       )}
+      <KeptWorkNotice />
       {resolveQuestion && (
         <MarkResolvedDialog
           path={resolveQuestion.path}

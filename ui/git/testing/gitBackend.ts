@@ -25,6 +25,15 @@ export function graphCommits(count: number, from = 0): GraphCommit[] {
   });
 }
 
+/** A repository state with no operation in progress and HEAD on a branch. */
+export const NO_OPERATION = {
+  merge_in_progress: false,
+  rebase_in_progress: false,
+  cherry_pick_in_progress: false,
+  revert_in_progress: false,
+  is_detached_head: false,
+} as const;
+
 export function repoInfo(path: string, name = path.split("/").filter(Boolean).pop() ?? path) {
   return { path, name, current_branch: "main", is_dirty: false };
 }
@@ -55,13 +64,7 @@ export function gitBackend(invokeMock: Mock): GitBackend {
     get_branch_tracking: () => [],
     list_remotes: () => ({ remotes: ["origin"], tracked: "origin" }),
     list_tags: () => [],
-    get_repo_state: () => ({
-      merge_in_progress: false,
-      rebase_in_progress: false,
-      cherry_pick_in_progress: false,
-      revert_in_progress: false,
-      is_detached_head: false,
-    }),
+    get_repo_state: () => ({ ...NO_OPERATION }),
     lfs_status: () => ({ installed: true, version: "3", repo_uses_lfs: false }),
   };
   interface Slot {
