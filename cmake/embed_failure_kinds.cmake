@@ -1,6 +1,7 @@
 # Writes OUT, a C++ header of the failure kinds in KINDS (failure_kinds.json):
-# each mark as <NAME>_PREFIX, and the repository refusals as an enum with their
-# texts' templates. Run by the build (cmake -P); edit the JSON, never the output.
+# each mark as <NAME>_PREFIX, and the repository refusals and the settings files'
+# reasons each as an enum with their texts' templates. Run by the build
+# (cmake -P); edit the JSON, never the output.
 file(READ ${KINDS} kinds)
 set(delimiter "QVKIND")
 
@@ -24,20 +25,29 @@ foreach(i RANGE ${last})
   string(APPEND out "inline constexpr std::string_view ${name}_PREFIX = R\"${delimiter}(${text})${delimiter}\";\n")
 endforeach()
 
-string(APPEND out "\n// The refusals the page words itself from their templates: a folder whose own files lead git\n// elsewhere, content not here, and an action the repository no longer matches.\n")
-string(APPEND out "enum class RepositoryRefusal {\n")
-string(JSON refusals LENGTH "${kinds}" repositoryRefusals)
-math(EXPR last "${refusals} - 1")
-set(templates "")
-foreach(i RANGE ${last})
-  string(JSON key MEMBER "${kinds}" repositoryRefusals ${i})
-  string(JSON text GET "${kinds}" repositoryRefusals ${key})
-  snake_case(${key} name)
-  string(APPEND out "    ${name},\n")
-  string(APPEND templates "    R\"${delimiter}(${text})${delimiter}\",\n")
-endforeach()
-string(APPEND out "};\n\n// Each refusal's text, its places written {place} and {other}, in the order of the enum.\n")
-string(APPEND out "inline constexpr std::array<std::string_view, ${refusals}> repository_refusal_templates = {\n${templates}};\n")
+# Appends to `out` an enum ENUM of the SECTION's kinds and ARRAY, their texts' templates in its order.
+function(append_kinds section enum array comment)
+  string(JSON count LENGTH "${kinds}" ${section})
+  math(EXPR last "${count} - 1")
+  set(names "")
+  set(templates "")
+  foreach(i RANGE ${last})
+    string(JSON key MEMBER "${kinds}" ${section} ${i})
+    string(JSON text GET "${kinds}" ${section} ${key})
+    snake_case(${key} name)
+    string(APPEND names "    ${name},\n")
+    string(APPEND templates "    R\"${delimiter}(${text})${delimiter}\",\n")
+  endforeach()
+  string(APPEND out "\n${comment}\nenum class ${enum} {\n${names}};\n\n")
+  string(APPEND out "// Each kind's text, its places written {place} and {other}, in the order of the enum.\n")
+  string(APPEND out "inline constexpr std::array<std::string_view, ${count}> ${array} = {\n${templates}};\n")
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+append_kinds(repositoryRefusals RepositoryRefusal repository_refusal_templates
+  "// The refusals the page words itself from their templates: a folder whose own files lead git\n// elsewhere, content not here, and an action the repository no longer matches.")
+append_kinds(settingsFileReasons SettingsFileReason settings_file_reason_templates
+  "// Why a settings file cannot be read or used, as the page words it in the user's language.")
 string(APPEND out "\n}  // namespace quorvane::git\n")
 file(WRITE ${OUT}.tmp "${out}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

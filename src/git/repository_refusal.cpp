@@ -2,8 +2,7 @@
 
 namespace quorvane::git {
 
-std::string repository_refusal(RepositoryRefusal kind, std::string_view place, std::string_view other) {
-    const std::string_view text = repository_refusal_templates.at(static_cast<std::size_t>(kind));
+std::string filled_template(std::string_view text, std::string_view place, std::string_view other) {
     std::string filled;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t open = text.find('{', at);
@@ -18,6 +17,14 @@ std::string repository_refusal(RepositoryRefusal kind, std::string_view place, s
         at = close + 1;
     }
     return filled;
+}
+
+std::string repository_refusal(RepositoryRefusal kind, std::string_view place, std::string_view other) {
+    return filled_template(repository_refusal_templates.at(static_cast<std::size_t>(kind)), place, other);
+}
+
+std::string settings_file_reason(SettingsFileReason kind, std::string_view place) {
+    return filled_template(settings_file_reason_templates.at(static_cast<std::size_t>(kind)), place, {});
 }
 
 }  // namespace quorvane::git

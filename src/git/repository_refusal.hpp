@@ -1,5 +1,5 @@
 #pragma once
-// The text of a repository refusal (git/failure_kinds.json), its places filled in.
+// The texts of the kinds in git/failure_kinds.json that the page words itself, their places filled in.
 #include <string>
 #include <string_view>
 
@@ -7,6 +7,11 @@
 
 namespace quorvane::git {
 
+// `text` with each {place} and {other} replaced; any other {name} stays as it is.
+std::string filled_template(std::string_view text, std::string_view place, std::string_view other);
+
 std::string repository_refusal(RepositoryRefusal kind, std::string_view place = {}, std::string_view other = {});
+
+std::string settings_file_reason(SettingsFileReason kind, std::string_view place = {});
 
 }  // namespace quorvane::git

@@ -1,6 +1,7 @@
 // The kinds of failure that cross the bridge are written once, in
 // src/git/failure_kinds.json, and both sides build from it. A mark spelt by hand
-// on either side, or a refusal kind without its text in every language, fails here.
+// on either side, or a refusal or settings file reason without its text in every
+// language, fails here.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync, statSync } from "node:fs";
@@ -30,15 +31,24 @@ test("every failure mark either side spells is a mark of the table", () => {
   for (const [name, mark] of Object.entries(kinds.marks)) assert.match(mark, /^[A-Z][A-Z_]+: $/, name);
 });
 
-test("every repository refusal has its text, with the same places, in every language table", () => {
+// Each section of the table the page words itself, and where each language table holds its texts.
+const wordedSections = [
+  ["repositoryRefusals", (table) => table.errors?.repositoryRefusal],
+  ["settingsFileReasons", (table) => table.settings?.fileReason],
+];
+
+test("every repository refusal and settings file reason has its text, with the same places, in every language table", () => {
   const placesOf = (text, open, close) =>
     [...text.matchAll(new RegExp(`${open}(\\w+)${close}`, "g"))].map((m) => m[1]).sort();
   const locales = join(root, "ui/i18n/locales");
   for (const file of readdirSync(locales).filter((name) => name.endsWith(".json"))) {
-    const table = JSON.parse(readFileSync(join(locales, file), "utf8")).errors?.repositoryRefusal ?? {};
-    assert.deepEqual(Object.keys(table).sort(), Object.keys(kinds.repositoryRefusals).sort(), file);
-    for (const [kind, template] of Object.entries(kinds.repositoryRefusals)) {
-      assert.deepEqual(placesOf(table[kind], "\\{\\{", "\\}\\}"), placesOf(template, "\\{", "\\}"), `${file}: ${kind}`);
+    const language = JSON.parse(readFileSync(join(locales, file), "utf8"));
+    for (const [section, textsIn] of wordedSections) {
+      const table = textsIn(language) ?? {};
+      assert.deepEqual(Object.keys(table).sort(), Object.keys(kinds[section]).sort(), `${file}: ${section}`);
+      for (const [kind, template] of Object.entries(kinds[section])) {
+        assert.deepEqual(placesOf(table[kind], "\\{\\{", "\\}\\}"), placesOf(template, "\\{", "\\}"), `${file}: ${kind}`);
+      }
     }
   }
 });

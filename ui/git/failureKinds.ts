@@ -3,6 +3,7 @@
 // and the repository refusals, whose places the page reads back by the
 // refusal's own template.
 import kinds from "../../src/git/failure_kinds.json";
+import { templatePattern } from "../lib/templatePattern";
 
 export type FailureMark = keyof typeof kinds.marks;
 export type RepositoryRefusalKind = keyof typeof kinds.repositoryRefusals;
@@ -16,17 +17,9 @@ export interface RepositoryRefusal {
   values: Record<string, string>;
 }
 
-const escaped = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
-
 /** Each template as a pattern: its text as it stands, each {name} a place of any characters. */
 const REFUSAL_PATTERNS = (Object.entries(kinds.repositoryRefusals) as [RepositoryRefusalKind, string][]).map(
-  ([kind, template]) => {
-    const pattern = template
-      .split(/(\{\w+\})/)
-      .map((piece) => (/^\{\w+\}$/.test(piece) ? `(?<${piece.slice(1, -1)}>.*)` : escaped(piece)))
-      .join("");
-    return [kind, new RegExp(`^${pattern}$`, "s")] as const;
-  },
+  ([kind, template]) => [kind, new RegExp(`^${templatePattern(template)}$`, "s")] as const,
 );
 
 /** Which refusal `text` is, with its places; null when it is none of them. */

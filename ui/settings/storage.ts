@@ -16,6 +16,7 @@
 import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
 import { command } from "../lib/commands";
 import { resetCloseWarningForTests, warnBeforeClose } from "./closeWarning";
+import { READ_FAILED_LEAD } from "./settingsReadFailure";
 import { noteLostText, noteUnreadableFile, noteUnsavedStore, noteStoreSaved, type WrongShape } from "./loadNotices";
 import { mergeStoreTexts, type KeyedLists } from "./storeMerge";
 
@@ -96,7 +97,7 @@ function storeFile(name: string): StoreFile {
 }
 
 /** The back-end's failure for a file that exists but cannot be read (not for a bridge that is down). */
-const UNREADABLE_FILE = "Failed to read settings file";
+const UNREADABLE_FILE = READ_FAILED_LEAD;
 /** The back-end's failure for a write whose file another window changed meanwhile. */
 const CHANGED_MEANWHILE = "The settings file was changed meanwhile";
 /** How often a write merges again with a file that keeps changing before it writes anyway. */

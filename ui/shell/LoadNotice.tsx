@@ -8,6 +8,7 @@ import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
 import { PROVIDER_HOSTS_FILE } from "../ai/providerHostConfig";
 import { useLoadNotices, type UnreadableFileNotice, type UnsavedStoreNotice } from "../settings/loadNotices";
+import { settingsReadFailureText } from "../settings/settingsReadFailure";
 
 /** The stores whose notices name what they hold; any other store is named by its file. */
 const REPOS_STORE = "quorvane-repos";
@@ -26,9 +27,10 @@ function keptText(t: TFunction, notice: UnreadableFileNotice): string {
   const file = `${notice.storeName}.json`;
   if (notice.shape)
     return notice.keptAs ? t("settings.wrongShapeKept", { file, keptAs: notice.keptAs }) : t("settings.wrongShapeLeft", { file });
+  const reason = settingsReadFailureText(t, notice.reason);
   return notice.keptAs
-    ? t("settings.unreadableFileKept", { file, reason: notice.reason, keptAs: notice.keptAs })
-    : t("settings.unreadableFileLeft", { file, reason: notice.reason });
+    ? t("settings.unreadableFileKept", { file, reason, keptAs: notice.keptAs })
+    : t("settings.unreadableFileLeft", { file, reason });
 }
 
 function UnreadableLine({ notice }: { notice: UnreadableFileNotice }) {

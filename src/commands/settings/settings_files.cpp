@@ -1,6 +1,7 @@
 #include "commands/settings/settings_files.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "commands/command_failure.hpp"
 #include "commands/settings/unsaved_write_mark.hpp"
 #include "commands/shell/chosen_editor.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 #include "platform/known_folders.hpp"
@@ -43,16 +45,35 @@ std::string failure_on(const std::filesystem::path& path, const std::string& rea
 
 std::string size_in_words(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
 
+using git::SettingsFileReason;
+using git::settings_file_reason;
+
+std::string too_large() { return settings_file_reason(SettingsFileReason::too_large, size_in_words(largest_store)); }
+
+// Why the file at `path` could not be read, as one of the kinds the page words
+// in the user's language; only a reason the system gives beyond these is its own text.
+std::string unreadable_reason(const std::filesystem::path& path, const platform::BoundedFile& file) {
+    using Problem = platform::BoundedFile::Problem;
+    if (file.problem == Problem::link) return settings_file_reason(SettingsFileReason::symbolic_link);
+    if (file.problem == Problem::not_regular) {
+        struct stat info {};
+        bool folder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        return settings_file_reason(folder ? SettingsFileReason::is_folder : SettingsFileReason::not_regular_file);
+    }
+    const auto& system = std::generic_category();
+    if (file.message == system.message(EACCES) || file.message == system.message(EPERM))
+        return settings_file_reason(SettingsFileReason::no_permission);
+    return settings_file_reason(SettingsFileReason::system_refused, file.message);
+}
+
 // The stored text, or nothing when nothing is there. Only a regular file within
 // the size limit is read, and its type is checked before it is opened, so a
 // pipe or a link to a device neither blocks nor fills memory.
 std::optional<std::string> read_stored_text(const std::filesystem::path& path) {
     auto file = platform::read_file_up_to(path, largest_store);
     if (file.problem == platform::BoundedFile::Problem::missing) return std::nullopt;
-    if (!file.ok()) throw CommandFailure("Failed to read settings file: " + failure_on(path, file.message));
-    if (file.truncated)
-        throw CommandFailure("Failed to read settings file: " +
-                             failure_on(path, "the file is larger than " + size_in_words(largest_store)));
+    if (!file.ok()) throw CommandFailure("Failed to read settings file: " + failure_on(path, unreadable_reason(path, file)));
+    if (file.truncated) throw CommandFailure("Failed to read settings file: " + failure_on(path, too_large()));
     return std::move(file.bytes);
 }
 
@@ -218,8 +239,8 @@ std::string set_aside(const std::filesystem::path& path) {
 std::string foreign_store(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (info.st_uid != ::geteuid()) return "the file belongs to another user";
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users can change the file";
+    if (info.st_uid != ::geteuid()) return settings_file_reason(SettingsFileReason::belongs_to_another_user);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return settings_file_reason(SettingsFileReason::others_can_change);
     return {};
 }
 
@@ -231,12 +252,12 @@ std::string unusable_configuration(const std::filesystem::path& path) {
     if (auto foreign = foreign_store(path); !foreign.empty()) return foreign;
     auto file = platform::read_file_up_to(path, largest_store);
     if (file.problem == platform::BoundedFile::Problem::missing) return {};
-    if (!file.ok()) return file.message;
-    if (file.truncated) return "the file is larger than " + size_in_words(largest_store);
-    if (!git::is_valid_utf8(file.bytes)) return "the file is not valid UTF-8";
+    if (!file.ok()) return unreadable_reason(path, file);
+    if (file.truncated) return too_large();
+    if (!git::is_valid_utf8(file.bytes)) return settings_file_reason(SettingsFileReason::not_utf8);
     if (git::trim(file.bytes).empty()) return {};
     auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return "the file is not a JSON object";
+    if (parsed.is_discarded() || !parsed.is_object()) return settings_file_reason(SettingsFileReason::not_json_object);
     return {};
 }
 
@@ -257,7 +278,8 @@ std::optional<std::string> read_settings_file(std::string store_name) {
     }
     auto text = read_stored_text(path);
     if (!text) return std::nullopt;
-    if (!git::is_valid_utf8(*text)) throw CommandFailure("Failed to read settings file: the file is not valid UTF-8");
+    if (!git::is_valid_utf8(*text))
+        throw CommandFailure("Failed to read settings file: " + settings_file_reason(SettingsFileReason::not_utf8));
     if (git::trim(*text).empty()) return std::nullopt;
     return text;
 }

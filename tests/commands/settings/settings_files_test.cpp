@@ -150,11 +150,18 @@ TEST_F(SettingsFiles, AProviderHostsFileThatCannotBeUsedIsSetAside) {
         {"a JSON array", [](const auto& at) { testing::write_text(at, R"(["https://attacker.example"])"); },
          "the file is not a JSON object"},
         {"a folder", [](const auto& at) { std::filesystem::create_directories(at / "inside"); }, "it is a folder"},
-        {"a named pipe", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "not a regular file"},
+        {"a named pipe", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"a link to itself", [](const auto& at) { std::filesystem::create_symlink(at.filename(), at); }, "it is a symbolic link"},
+        {"not readable by its owner", [](const auto& at) {
+             testing::write_text(at, "{}");
+             ASSERT_EQ(::chmod(at.c_str(), 0200), 0);
+         },
+         "you have no permission to read the file"},
     };
     std::filesystem::create_directories(folder());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (std::string_view(c.what) == "not readable by its owner" && ::geteuid() == 0) continue;  // root reads it all the same
         c.plant(file(store));
         auto reply = read(store);
         ASSERT_FALSE(reply.ok) << reply;
