@@ -57,6 +57,7 @@ export function gitBackend(invokeMock: Mock): GitBackend {
     get_branch_heads: () => ({}),
     get_submodules: () => [],
     get_working_dir_status: () => ({ staged: [], unstaged: [], untracked: [] }),
+    get_commit_files: () => [],
     get_local_file_diff_head: () => ({ diff: { files: [], stats: { files_changed: 0, insertions: 0, deletions: 0 } }, rest: null }),
     get_file_with_changes_head: (a) => ({ content: { path: a.filePath, lines: [], additions: 0, deletions: 0 }, rest: null }),
     list_stashes: () => [],
