@@ -209,6 +209,8 @@ describe("a settings folder that cannot be written", () => {
         await setSilenceLimit(run, 35);
         assert.equal(await run.page("return document.querySelectorAll('[data-testid=load-notice-unsaved]').length"), 0);
         assert.equal(JSON.parse(readFileSync(file, "utf8")).state.networkSilenceSeconds, 20);
+        // The window's copy reaches its web storage on disk a moment after the page wrote it.
+        await waitUntil("the window's copy on disk", () => webStorageHolds(home, '"networkSilenceSeconds":35'));
       } finally {
         await program.stop();
       }
@@ -388,6 +390,12 @@ function treeBelow(folder) {
     if (info.isDirectory()) out.push(...treeBelow(path));
   }
   return out;
+}
+
+/** Whether a file of the web view's stored data holds `text` (its storage keeps text as UTF-16 or UTF-8). */
+function webStorageHolds(home, text) {
+  const forms = [Buffer.from(text, "utf16le"), Buffer.from(text, "utf8")];
+  return webDataTree(home).some(({ path, info }) => info.isFile() && forms.some((form) => readFileSync(path).includes(form)));
 }
 
 /** Every folder of the program's data, the web view's cache, and everything below them. */
