@@ -12,6 +12,7 @@
 #include "framework/app_config.hpp"
 #include "framework/asset_protocol.hpp"
 #include "framework/bridge_host.hpp"
+#include "framework/page_bridge_script.hpp"
 #include "framework/plugin.hpp"
 #include "framework/reply.hpp"
 #include "platform/owner_only_creation.hpp"
@@ -44,7 +45,7 @@ struct LaunchOptions {
     bool automation = false;     // let WebKitWebDriver drive the program's windows
     bool trace_startup = false;  // report the main window's first paint on standard error
     // How long a page call waits before the page asks whether the host still holds it.
-    std::uint32_t answer_check_ms = 15000;
+    std::uint32_t answer_check_ms = static_cast<std::uint32_t>(answer_check_limit.stretched().count());
     // Test hook (honoured only with `automation`): calls of this command are taken
     // and never answered, as a call lost on its way would be.
     std::string unanswered_command;

@@ -4,14 +4,18 @@
 #include <string_view>
 
 #include "framework/bridge_protocol.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::framework {
+
+// A call unanswered this long makes the page ask the host whether it still holds it;
+// a host that does not answer that question in four times as long lost the call.
+inline constexpr platform::WaitLimit answer_check_limit{std::chrono::seconds(15)};
 
 struct BridgeScriptOptions {
     // Whether the page reports each settled call for the call trace (framework/call_trace.hpp).
     bool trace = false;
-    // A call unanswered this long makes the page ask the host whether it still holds it.
-    std::uint32_t answer_check_ms = 15000;
+    std::uint32_t answer_check_ms = static_cast<std::uint32_t>(answer_check_limit.stretched().count());
 };
 
 // The script injected at document start into the top frame of the program's own

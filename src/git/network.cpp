@@ -21,7 +21,7 @@ void ProgressLines::add(std::string_view chunk) {
 }
 
 GitChild run_network(const std::string& repo, const GitArgs& args, GitRunOptions options, const NetworkControl& control) {
-    auto limit = control.silence_limit.value_or(std::chrono::milliseconds(default_silence_limit));
+    auto limit = control.silence_limit.value_or(default_silence_limit.stretched());
     options.cancel = control.cancel;
     options.silence_limit = limit;
     std::string err;

@@ -21,10 +21,11 @@
 #include "git/core.hpp"
 #include "git/failure_table.hpp"  // CANCELLED_PREFIX, NO_ANSWER_PREFIX
 #include "platform/cancel_signal.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::git {
 
-inline constexpr std::chrono::seconds default_silence_limit{60};
+inline constexpr platform::WaitLimit default_silence_limit{std::chrono::seconds(60)};
 
 struct NetworkControl {
     std::shared_ptr<platform::CancelSignal> cancel;

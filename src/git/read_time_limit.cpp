@@ -8,10 +8,10 @@ namespace quorvane::git {
 
 std::chrono::milliseconds read_time_limit() {
     const char* raw = std::getenv("QUORVANE_GIT_READ_TIME_LIMIT_MS");
-    if (raw == nullptr || *raw == '\0') return default_read_time_limit;
+    if (raw == nullptr || *raw == '\0') return default_read_time_limit.stretched();
     char* end = nullptr;
     const long long value = std::strtoll(raw, &end, 10);
-    if (*end != '\0' || value <= 0) return default_read_time_limit;
+    if (*end != '\0' || value <= 0) return default_read_time_limit.stretched();
     return std::chrono::milliseconds(value);
 }
 

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <string>
 
+#include "platform/wait_limit.hpp"
+
 namespace quorvane::git {
 
-inline constexpr std::chrono::milliseconds default_read_time_limit{std::chrono::minutes(5)};
+inline constexpr platform::WaitLimit default_read_time_limit{std::chrono::minutes(5)};
 
 std::chrono::milliseconds read_time_limit();
 

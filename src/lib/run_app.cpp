@@ -26,6 +26,7 @@
 #include "platform/private_folder.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/sized_thread.hpp"
+#include "platform/wait_limit.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -65,7 +66,7 @@ framework::AppConfig build_configuration() {
 // How long a later start waits for the running program to take its request.
 // The running program takes requests on a thread of its own from the moment it
 // holds the lock, so only a program that hangs as a whole takes longer.
-constexpr std::chrono::seconds handover_answer_limit{5};
+constexpr platform::WaitLimit handover_answer_limit{std::chrono::seconds(5)};
 
 // The folder the program was started with: the first argument that is not a switch.
 std::optional<std::string> folder_argument(int argc, char** argv) {
@@ -106,7 +107,8 @@ bool claim_single_instance(int argc, char** argv) {
     if (auto error = platform::keep_folder_private(guarded); error && error != std::errc::no_such_file_or_directory)
         std::fprintf(stderr, "quorvane: the settings folder could not be made private: %s\n", error.message().c_str());
     const auto folder = folder_argument(argc, argv);
-    auto claim = platform::claim_single_instance(guarded, framework::instance_request(folder), handover_answer_limit);
+    auto claim = platform::claim_single_instance(guarded, framework::instance_request(folder),
+                                                handover_answer_limit.stretched());
     switch (claim.role) {
         case platform::InstanceClaim::Role::first:
             if (!claim.message.empty()) std::fprintf(stderr, "quorvane: later starts cannot reach this one: %s\n", claim.message.c_str());

@@ -5,19 +5,22 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <thread>
+
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::platform {
 namespace {
 
 // A keyring that does not answer (a locked one waiting for a prompt nobody can
 // see, a hung daemon) must not hold a command for ever.
-constexpr std::chrono::seconds keyring_call_limit{5};
+constexpr WaitLimit keyring_call_limit{std::chrono::seconds(5)};
 // Creating the default collection may ask the user for the new keyring's
 // password, which takes longer than a plain call.
-constexpr std::chrono::seconds collection_prompt_limit{60};
+constexpr WaitLimit collection_prompt_limit{std::chrono::seconds(60)};
 
 // Entries are found by these two attributes; the schema name keeps them apart
 // from other programs' entries.
@@ -38,8 +41,8 @@ const SecretSchema* credential_schema() {
 // using it finished first.
 class CallLimit {
 public:
-    explicit CallLimit(std::chrono::seconds limit)
-        : limit_(limit), cancellable_(g_cancellable_new()), watcher_([this] { watch(); }) {}
+    explicit CallLimit(WaitLimit limit)
+        : limit_(limit.stretched()), cancellable_(g_cancellable_new()), watcher_([this] { watch(); }) {}
     ~CallLimit() {
         {
             std::lock_guard lock(mutex_);
@@ -58,7 +61,11 @@ public:
     std::string error_text(GError* error) const {
         std::string text = error && error->message ? error->message : "unknown error";
         if (error) g_error_free(error);
-        if (timed_out_) return "the keyring did not answer within " + std::to_string(limit_.count()) + " seconds";
+        if (timed_out_) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit_.count()) / 1000.0);
+            return "the keyring did not answer within " + std::string(seconds) + " seconds";
+        }
         return text;
     }
 
@@ -70,7 +77,7 @@ private:
         g_cancellable_cancel(cancellable_);
     }
 
-    std::chrono::seconds limit_;
+    std::chrono::milliseconds limit_;
     GCancellable* cancellable_;
     std::mutex mutex_;
     std::condition_variable changed_;

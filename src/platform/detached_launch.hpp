@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "platform/opened_program.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::platform {
+
+// How long an early end with an error still counts as a start that did not happen.
+inline constexpr WaitLimit early_end_limit{std::chrono::milliseconds(750)};
 
 struct LaunchRequest {
     // A bare name is looked up on PATH; a name holding a slash is used as it is.
@@ -24,7 +28,7 @@ struct LaunchRequest {
     // How long an early end with an error still counts as a start that did not
     // happen. A program that ends well in that time (an editor that hands the
     // file to its running window) or still runs after it has started.
-    std::chrono::milliseconds early_end_window{750};
+    std::chrono::milliseconds early_end_window = early_end_limit.stretched();
 
     bool operator==(const LaunchRequest&) const = default;
 };

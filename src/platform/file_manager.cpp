@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/default_handler.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::platform {
 
@@ -27,11 +28,12 @@ bool show_items_over_session_bus(const std::string& path) {
     g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&uris, "s", uri);
     g_free(uri);
-    constexpr int timeout_ms = 10000;  // long enough for the file manager to be started by the bus
+    // Long enough for the file manager to be started by the bus.
+    constexpr WaitLimit show_items_limit{std::chrono::seconds(10)};
     GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                   "org.freedesktop.FileManager1", "ShowItems",
                                                   g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                                  timeout_ms, nullptr, &error);
+                                                  static_cast<int>(show_items_limit.stretched().count()), nullptr, &error);
     g_object_unref(bus);
     if (!reply) {
         g_clear_error(&error);

@@ -14,6 +14,7 @@
 
 #include "platform/cancel_signal.hpp"
 #include "platform/process_path_lookup.hpp"
+#include "platform/wait_limit.hpp"
 
 extern char** environ;
 
@@ -187,7 +188,7 @@ int wait_for(pid_t pid, int& signal_out) {
 // How often a run that ends with its child looks whether the child has exited,
 // and how long it then still reads what a process left behind writes.
 constexpr int child_exit_poll_ms = 50;
-constexpr auto leftover_output_grace = std::chrono::milliseconds(250);
+constexpr WaitLimit leftover_output_grace{std::chrono::milliseconds(250)};
 
 // An anonymous file in memory, gone once its last holder closes it.
 Fd make_memory_file(const char* name) {
@@ -435,7 +436,7 @@ ProcessResult run_process(const ProcessOptions& options) {
                 int status = 0;
                 if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
                     exit_status = status;
-                    leftover_deadline = std::chrono::steady_clock::now() + leftover_output_grace;
+                    leftover_deadline = std::chrono::steady_clock::now() + leftover_output_grace.stretched();
                 }
             } else if (std::chrono::steady_clock::now() >= *leftover_deadline) {
                 ::kill(-child.pid, SIGKILL);  // what it left behind, still holding its output

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/wait_limit.hpp"
+
 namespace quorvane::platform {
 
 struct InstanceClaim {
@@ -40,7 +42,7 @@ InstanceClaim claim_single_instance(const std::filesystem::path& guarded, const 
                                     std::chrono::milliseconds answer_limit);
 
 // How long a connected start has to send its whole request.
-inline constexpr std::chrono::milliseconds instance_request_read_limit{2000};
+inline constexpr WaitLimit instance_request_read_limit{std::chrono::milliseconds(2000)};
 
 // Takes later starts' requests from `listener` on a thread of its own for the
 // rest of the run: only connections of this same user are read, each with a
@@ -48,6 +50,6 @@ inline constexpr std::chrono::milliseconds instance_request_read_limit{2000};
 // nothing hold up neither the caller nor each other. Each request is answered
 // as taken and handed to `on_request` on that thread.
 void serve_instance_requests(int listener, std::function<void(std::string)> on_request,
-                             std::chrono::milliseconds read_limit = instance_request_read_limit);
+                             std::chrono::milliseconds read_limit = instance_request_read_limit.stretched());
 
 }  // namespace quorvane::platform

@@ -11,7 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include <cstdio>
 #include "commands/secrets/api_keys.hpp"
+#include "platform/wait_limit.hpp"
 #include "support/dispatch_call.hpp"
 
 namespace quorvane::commands {
@@ -115,7 +117,11 @@ TEST(ApiKeysWithoutDefaultCollection, SavingSaysWhyAndReadingStillWorks) {
 
 // Run against a Secret Service that owns its bus name and never answers.
 TEST(ApiKeysSilentKeyring, EveryCommandGivesUpWithAClearFailure) {
-    const std::string silent = "the keyring did not answer within 5 seconds";
+    // The keyring's five seconds, stretched on a slow machine like every wait limit.
+    char seconds[32];
+    const auto limit = platform::WaitLimit{std::chrono::seconds(5)}.stretched();
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit.count()) / 1000.0);
+    const std::string silent = "the keyring did not answer within " + std::string(seconds) + " seconds";
     auto reply = call_command("set_api_key", {{"provider", "claude"}, {"key", "sk-silent-0b3c"}});
     EXPECT_EQ(reply, failed("OS keychain unavailable: " + silent));
     for (const char* command : {"get_api_key", "delete_api_key"})

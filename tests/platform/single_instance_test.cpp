@@ -31,7 +31,7 @@ struct Taken {
     std::condition_variable arrived;
     std::vector<std::string> requests;
 
-    void serve(int listener, std::chrono::milliseconds read_limit = instance_request_read_limit) {
+    void serve(int listener, std::chrono::milliseconds read_limit = instance_request_read_limit.stretched()) {
         serve_instance_requests(
             listener,
             [this](std::string request) {

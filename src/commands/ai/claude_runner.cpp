@@ -11,12 +11,13 @@
 #include "git/ls_files.hpp"
 #include "git/text.hpp"
 #include "platform/claude_cli_candidates.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::commands {
 namespace {
 
 // A probe that hangs must not hang the command.
-constexpr std::chrono::milliseconds probe_timeout{10'000};
+constexpr platform::WaitLimit probe_timeout{std::chrono::seconds(10)};
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -94,7 +95,7 @@ private:
 std::optional<CliLocation> find_claude_cli() {
     for (const auto& candidate : platform::claude_cli_candidates()) {
         auto options = child_options(candidate, {"--version"});
-        options.timeout = probe_timeout;
+        options.timeout = probe_timeout.stretched();
         try {
             auto result = platform::run_process(options);
             if (result.exit_code == 0 && !result.timed_out)

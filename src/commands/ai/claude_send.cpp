@@ -7,16 +7,18 @@
 #include "commands/path_arguments.hpp"
 #include "git/checks.hpp"
 #include "git/text.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::commands {
 namespace {
 
 namespace opt = claude_options;
-constexpr std::uint64_t default_timeout_ms = 120'000;
+constexpr platform::WaitLimit default_timeout{std::chrono::minutes(2)};
 
 std::chrono::milliseconds timeout_of(const AiJson& options, const char* command) {
-    auto ms = opt::count(options, command, "timeoutMs").value_or(default_timeout_ms);
-    return std::chrono::milliseconds(std::min<std::uint64_t>(ms, 1ull << 40));
+    auto ms = opt::count(options, command, "timeoutMs");
+    if (!ms) return default_timeout.stretched();
+    return std::chrono::milliseconds(std::min<std::uint64_t>(*ms, 1ull << 40));
 }
 
 AiJson read_claude_usage(const AiJson& usage) {

@@ -6,13 +6,14 @@
 #include "git/text.hpp"
 #include "platform/claude_cli_candidates.hpp"
 #include "platform/detached_launch.hpp"
+#include "platform/wait_limit.hpp"
 
 namespace quorvane::commands {
 namespace {
 
 constexpr const char* not_found = "Claude Code CLI not found. Install with: npm install -g @anthropic-ai/claude-code";
-constexpr std::chrono::milliseconds auth_timeout{15'000};
-constexpr std::chrono::milliseconds model_list_timeout{30'000};
+constexpr platform::WaitLimit auth_timeout{std::chrono::seconds(15)};
+constexpr platform::WaitLimit model_list_timeout{std::chrono::seconds(30)};
 
 constexpr const char* model_list_prompt =
     "List all available Claude model IDs that can be used with Claude Code CLI, including aliases like opus, sonnet, "
@@ -65,7 +66,7 @@ AiJson check_claude_auth_status() {
     if (!cli) return auth_status(false, not_found);
     platform::ProcessResult result;
     try {
-        result = run_claude({&*cli, {"auth", "status"}, "", "", auth_timeout, {}, {}});
+        result = run_claude({&*cli, {"auth", "status"}, "", "", auth_timeout.stretched(), {}, {}});
     } catch (const CommandFailure& failure) {
         return auth_status(false, nullptr, failure.what());
     }
@@ -84,7 +85,7 @@ AiJson list_claude_models() {
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI is not installed");
     auto result = run_claude({&*cli, claude_no_tool_args({"--print", "--output-format", "json"}), model_list_prompt, "",
-                              model_list_timeout, {}, {}});
+                              model_list_timeout.stretched(), {}, {}});
     if (result.timed_out) throw CommandFailure("Request timed out. Try again.");
     const std::string out = git::decode_utf8_lossy(result.stdout_data);
     AiJson envelope = AiJson::parse(out, nullptr, false);
