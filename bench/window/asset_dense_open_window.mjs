@@ -3,8 +3,10 @@
 // the history, then its asset among its files, as a user does; timed from the asset's click
 // until its change rows are painted, and every frame from the commit's click until then is
 // timed in the page: the longest is set against the goal of 100 ms. Each round opens a commit
-// of its own, so no reply comes from the view's cache.
-import { execFileSync } from "node:child_process";
+// of its own, so no reply comes from the view's cache. BUSY_LOOPS_PER_CORE=2 runs the rounds
+// with the machine loaded: that many busy loops per core.
+import { execFileSync, spawn } from "node:child_process";
+import { availableParallelism } from "node:os";
 import { join, resolve } from "node:path";
 import { launch, temporaryHome, waitFor } from "../../e2e/lib/program.mjs";
 import { openRepositoryInWindow, showCommitRow } from "../../e2e/support/mainWindow.mjs";
@@ -12,6 +14,7 @@ import { assetRepository } from "./asset_repository.mjs";
 import { median, spread } from "./history_repository.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS || 5);
+const BUSY_LOOPS_PER_CORE = Number(process.env.BUSY_LOOPS_PER_CORE || 0);
 const FRAME_GOAL = 100;
 const writer = resolve("build/bench/support/property_dense_pair_writer");
 
@@ -65,7 +68,10 @@ async function open(hash) {
   );
 }
 
+/** The busy loops of a loaded run: started once the program is up, ended with the rounds. */
+const busy = [];
 try {
+  for (let i = 0; i < BUSY_LOOPS_PER_CORE * availableParallelism(); i++) busy.push(spawn(process.execPath, ["-e", "for (;;) {}"], { stdio: "ignore" }));
   const times = [];
   const longest = [];
   for (let i = 0; i < ROUNDS; i++) {
@@ -77,13 +83,15 @@ try {
   }
   console.log(
     `opening two property-dense 50 MB packages in the window, from the asset's click to its rows painted: ` +
-      `median ${median(times).toFixed(0)} ms (${spread(times)}), first ${times[0].toFixed(0)} ms, over ${ROUNDS} rounds`,
+      `median ${median(times).toFixed(0)} ms (${spread(times)}), first ${times[0].toFixed(0)} ms, over ${ROUNDS} rounds, ` +
+      `${busy.length ? `${busy.length} busy loops (${BUSY_LOOPS_PER_CORE} per core)` : "no load added"}`,
   );
   console.log(
     `longest frame from the commit's click to the rows painted: median ${median(longest).toFixed(0)} ms (${spread(longest)}), ` +
       `first open ${longest[0].toFixed(0)} ms (goal at most ${FRAME_GOAL}) ${Math.max(...longest) <= FRAME_GOAL ? "OK" : "MISSED"}`,
   );
 } finally {
+  for (const loop of busy) loop.kill();
   await program.stop();
   cleanup();
 }

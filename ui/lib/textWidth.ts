@@ -3,6 +3,8 @@
 // (no canvas), so callers fall back to what CSS alone can do.
 
 let context: CanvasRenderingContext2D | null | undefined;
+/** The font the shared canvas is set to: setting one makes the canvas read the whole font text again. */
+let contextFont: string | undefined;
 
 function canvasContext(): CanvasRenderingContext2D | null {
   if (context === undefined) {
@@ -22,7 +24,10 @@ export function textMeasure(element: Element): ((text: string) => number) | null
   const style = getComputedStyle(element);
   const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   return (text) => {
-    canvas.font = font;
+    if (contextFont !== font) {
+      canvas.font = font;
+      contextFont = font;
+    }
     return canvas.measureText(text).width;
   };
 }

@@ -1,12 +1,18 @@
 // The change rows of an asset diff under their export headers, drawn only near the viewport:
-// a package's diff can hold thousands of rows, and every one drawn would cost its paint.
+// a package's diff can hold thousands of rows, and every one drawn would cost its paint. A list
+// just shown makes its lines a slice a frame, those in view first and the ones kept ready beyond
+// them last, so the frame that first shows the list costs what a slice costs, however tall the
+// list's room is (every new line is styled and laid out in the frame it is made in).
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { type ReactNode, useCallback, useMemo, useRef } from "react";
+import { useRowsInSlices } from "../lib/useRowsInSlices";
 import type { AssetChange } from "./assetApi";
 import type { ChangeGroup } from "./changeGroups";
 
 /** Every header and row of the change lists is this tall. */
 export const CHANGE_ROW_HEIGHT = 22;
+/** Lines made in the frame that first shows a list, and in each frame after until all near the viewport are. */
+export const LINES_PER_FRAME = 12;
 
 export type ChangeListLine = { type: "header"; group: ChangeGroup } | { type: "row"; group: ChangeGroup; row: AssetChange; index: number };
 
@@ -18,6 +24,13 @@ export function changeListLines(groups: readonly ChangeGroup[]): ChangeListLine[
     group.rows.forEach((row, index) => lines.push({ type: "row", group, row, index }));
   }
   return lines;
+}
+
+/** The lines in view (`range`, when known) before those kept ready beyond them. */
+export function linesInViewFirst<T extends { index: number }>(near: readonly T[], range: { startIndex: number; endIndex: number } | null): T[] {
+  if (!range) return [...near];
+  const inView = (line: T) => line.index >= range.startIndex && line.index <= range.endIndex;
+  return [...near.filter(inView), ...near.filter((line) => !inView(line))];
 }
 
 export interface GroupedChangeRowsProps {
@@ -47,6 +60,10 @@ export function GroupedChangeRows({ groups, header, row, empty, after, testId }:
     initialRect: { width: 320, height: 600 },
   });
 
+  const near = virtualizer.getVirtualItems();
+  const drawn = useRowsInSlices(near.length, LINES_PER_FRAME);
+  const items = near.length <= drawn ? near : linesInViewFirst(near, virtualizer.range).slice(0, drawn);
+
   return (
     // Size containment as well: rows added while scrolling then change the layout of the list
     // alone, and the graph beside it is neither laid out nor painted again on every frame.
@@ -55,7 +72,7 @@ export function GroupedChangeRows({ groups, header, row, empty, after, testId }:
         empty
       ) : (
         <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }} data-change-lines={lines.length}>
-          {virtualizer.getVirtualItems().map((item) => {
+          {items.map((item) => {
             const line = lines[item.index]!;
             return (
               <div key={item.key} className="absolute start-0 top-0 w-full"

@@ -23,12 +23,10 @@ export function MiddleEllipsis({ text, title, className = "", hug = false }: { t
     const element = box.current;
     if (!element) return;
     const fit = () => {
-      if (hug) {
-        const measureWhole = textMeasure(element);
-        setWhole(measureWhole ? Math.ceil(measureWhole(text)) + SLACK : undefined);
-      }
+      const measureWhole = hug ? textMeasure(element) : null;
+      if (hug) setWhole(measureWhole ? Math.ceil(measureWhole(text)) + SLACK : undefined);
       const room = element.getBoundingClientRect().width - SLACK;
-      const measure = room > 0 ? textMeasure(element) : null;
+      const measure = room > 0 ? (measureWhole ?? textMeasure(element)) : null;
       setShown(measure ? middleCut(text, (candidate) => measure(candidate) <= room) : text);
     };
     fit();
