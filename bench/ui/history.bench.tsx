@@ -6,9 +6,10 @@ import { expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn(async () => []));
 vi.mock("../../ui/lib/invoke", () => ({ invoke: invokeMock }));
 
-import { GraphLayoutBuilder, computeGraphLayout, type GraphInputCommit } from "../../ui/git/graph/graphLayout";
+import { GraphLayoutBuilder, type GraphInputCommit } from "../../ui/git/graph/graphLayout";
 import { CommitsPanel } from "../../ui/git/history/CommitsPanel";
 import { useRepoStore } from "../../ui/git/repoStore";
+import { CommitHistory } from "../../ui/git/commitHistory";
 import type { HistoryCommit } from "../../ui/git/repoTypes";
 import { compare } from "./rounds";
 
@@ -54,9 +55,9 @@ it("lays out 100,000 commits page by page in about the time of one layout", () =
     9,
     () => {
       const builder = new GraphLayoutBuilder({});
-      for (let i = 0; i < commits.length; i += 100) paged = builder.extend(commits.slice(i, i + 100)).rowData.length;
+      for (let i = 0; i < commits.length; i += 100) paged = builder.extend(commits.slice(i, i + 100)).rowCount;
     },
-    () => void computeGraphLayout(commits, {}),
+    () => void new GraphLayoutBuilder({}).extend(commits),
     1.5,
   );
   expect(paged).toBe(100_000);
@@ -69,7 +70,7 @@ it("keeps the rendered history rows bounded by the viewport while scrolling 100,
   const commits = history(100_000);
   useRepoStore.setState({
     currentRepo: { id: "r", name: "r", path: "/r", currentBranch: "main", isDirty: false, lastOpened: new Date(), parentRepoId: null, submodulePath: null },
-    commits,
+    commits: CommitHistory.of(commits),
     branchHeads: { [commits[0].hash]: ["HEAD", "main"] },
     hasMoreCommits: false,
   });

@@ -47,7 +47,7 @@ const READS: Record<Refresher | "fetchLfsStatus", ReadCase> = {
     command: "get_commits_for_graph",
     older: [graphCommits(2), []],
     newer: [graphCommits(5, 100), []],
-    shown: (s) => s.commits.map((c) => c.hash),
+    shown: (s) => s.commits.slice().map((c) => c.hash),
   },
   fetchWorkingDirStatus: {
     command: "get_working_dir_status",

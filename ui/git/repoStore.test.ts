@@ -253,7 +253,7 @@ describe("history paging", () => {
     expect(page.args).toEqual({ path: "/projects/a", limit: 100, skip: 500 });
     expect(store().commits).toHaveLength(555);
     expect(store()).toMatchObject({ rawCommitCount: 560, hasMoreCommits: false });
-    expect(new Set(store().commits.map((c) => c.hash)).size).toBe(555);
+    expect(new Set(store().commits.slice().map((c) => c.hash)).size).toBe(555);
   });
 
   it("drops commits a later page repeats from any earlier page, and after a reload from the reloaded list", async () => {
@@ -261,7 +261,7 @@ describe("history paging", () => {
     backend.on("get_commits_for_graph", (a) => [graphCommits(a.limit as number, Math.max(0, (a.skip as number) - 5 * Math.ceil((a.skip as number) / 100))), []]);
     await store().openRepoByPath("/projects/a");
     for (let i = 0; i < 3; i++) await store().loadMoreCommits();
-    const hashes = () => store().commits.map((c) => c.hash);
+    const hashes = () => store().commits.slice().map((c) => c.hash);
     expect(new Set(hashes()).size).toBe(hashes().length);
     expect(store().rawCommitCount).toBe(800);
 
@@ -310,14 +310,14 @@ describe("history paging", () => {
     await store().loadMoreCommits(100);
     expect(pages().slice(4)).toEqual([[4600, 2000]]);
     expect(store()).toMatchObject({ rawCommitCount: 4600, hasMoreCommits: true });
-    expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, 4600).map((c) => c.sha));
+    expect(store().commits.slice().map((c) => c.hash)).toEqual(history.slice(0, 4600).map((c) => c.sha));
 
     // A reload starts a new walk: the page asked ahead for the old one is not used.
     await store().fetchCommits();
     const asked = pages().length;
     await store().loadMoreCommits(100);
     expect(pages().slice(asked)).toEqual([[4600, 100]]);
-    expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, 4700).map((c) => c.sha));
+    expect(store().commits.slice().map((c) => c.hash)).toEqual(history.slice(0, 4700).map((c) => c.sha));
   });
 
   /** Serves `history()` as git's walk: pages of commits and their ids. */
@@ -339,7 +339,7 @@ describe("history paging", () => {
       await store().openRepoByPath(`/projects/${loaded}`);
       await loadUntil(loaded);
       const count = store().commits.length;
-      const picked = store().commits[count - 1];
+      const picked = store().commits.at(count - 1);
       backend.on("get_commit_files", () => []);
       await store().selectCommit(picked);
       // A commit made outside, then a branch created: the walk gains a commit on top, then stays.
@@ -350,7 +350,7 @@ describe("history paging", () => {
       await store().fetchCommits();
       await settle();
       const calls = backend.calls.slice(before);
-      expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, count + 1).map((c) => c.sha));
+      expect(store().commits.slice().map((c) => c.hash)).toEqual(history.slice(0, count + 1).map((c) => c.sha));
       expect(store()).toMatchObject({ rawCommitCount: count + 1, hasMoreCommits: true });
       expect(store().selectedCommit?.hash).toBe(picked.hash);
       const records = calls.filter((c) => c.cmd === "get_commits_for_graph").map((c) => c.args.limit as number);
@@ -407,7 +407,7 @@ describe("history paging", () => {
       // Half the rounds page further in while the kept rows are still being checked.
       if (round % 2 === 1) await store().loadMoreCommits();
       await settle();
-      const shown = store().commits.map((c) => c.hash);
+      const shown = store().commits.slice().map((c) => c.hash);
       const case_ = `round ${round}, ${loaded} loaded of ${history.length}`;
       expect(shown, case_).toEqual(history.slice(0, shown.length).map((c) => c.sha));
       expect(store().rawCommitCount, case_).toBe(shown.length);
@@ -415,7 +415,7 @@ describe("history paging", () => {
       expect(shown.length, case_).toBeGreaterThanOrEqual(Math.min(500, history.length));
       // The rest comes in as the user scrolls, in the new walk's order.
       await loadUntil(history.length);
-      expect(store().commits.map((c) => c.hash), case_).toEqual(history.map((c) => c.sha));
+      expect(store().commits.slice().map((c) => c.hash), case_).toEqual(history.map((c) => c.sha));
     }
   });
 
@@ -442,7 +442,7 @@ describe("history paging", () => {
     slow.resolve();
     await Promise.all([paging, refreshing]);
     await settle();
-    expect(store().commits.map((c) => c.hash)).toEqual(history.slice(0, store().commits.length).map((c) => c.sha));
+    expect(store().commits.slice().map((c) => c.hash)).toEqual(history.slice(0, store().commits.length).map((c) => c.sha));
   });
 
   it("pages the history in to a clicked branch whose commit is not loaded, with its name shown meanwhile", async () => {
@@ -454,7 +454,7 @@ describe("history paging", () => {
     const paging = store().focusCommitByRef("old-release");
     expect(store()).toMatchObject({ pagingToRef: "old-release", focusCommitHash: deep });
     await paging;
-    expect(store().commits.some((c) => c.hash === deep)).toBe(true);
+    expect(store().commits.slice().some((c) => c.hash === deep)).toBe(true);
     expect(store()).toMatchObject({ pagingToRef: null, focusCommitHash: deep });
     const pages = backend.calls.filter((c) => c.cmd === "get_commits_for_graph").slice(1).map((c) => [c.args.skip, c.args.limit]);
     // Two pages reach the branch; the third was asked for ahead as the second came in.
@@ -478,12 +478,12 @@ describe("history paging", () => {
     await store().fetchCommits();
     older.resolve([graphCommits(5), []]);
     await stale;
-    expect(store().commits.map((c) => c.message)).toEqual(["c100", "c101"]);
+    expect(store().commits.slice().map((c) => c.message)).toEqual(["c100", "c101"]);
   });
 
   it("maps graph records into history rows", async () => {
     await store().openRepoByPath("/projects/a");
-    expect(store().commits[0]).toEqual({
+    expect(store().commits.at(0)).toEqual({
       hash: "0".repeat(40), shortHash: "0000000", message: "c0", author: "A", authorEmail: "",
       date: "2024-01-01T00:00:00+00:00", parents: [],
     });

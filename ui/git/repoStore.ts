@@ -9,15 +9,14 @@ import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
 import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
-import { appendCommits, loadedHashes } from "./loadedHashes";
-import { rowsAfterPage, rowsStillInPlace } from "./keptHistoryRows";
+import { CommitHistory, toHistoryCommit } from "./commitHistory";
+import { keptRowsStart, rowsStillInPlace } from "./keptHistoryRows";
 import { type FirstHistoryPage, type PageAhead, type StoreSet, helpers, isCurrentBusy, newestRead, runtime, stillCurrent } from "./repoRuntime";
 import { withFailurePlace } from "./failurePlace";
 import type { Refresher } from "./repoChanges";
 import {
   perRepositoryStart,
   repoStartState,
-  type HistoryCommit,
   type RepoEntry,
   type RepoFields,
   type RepoStoreState,
@@ -29,7 +28,7 @@ import { untrackedFilesDiff } from "../secrets/untrackedFiles";
 import { commitPathArgument, localPathArgument } from "./pathArgument";
 import { readFileDiff } from "./fileDiffParts";
 import { readStatusText } from "./statusInSlices";
-import type { CommitFile, DiffResult, FileDiff, GraphCommit, RepoInfo, WorkingDirStatus } from "./types";
+import type { CommitFile, DiffResult, FileDiff, RepoInfo, WorkingDirStatus } from "./types";
 
 export type * from "./repoTypes";
 export { repositoryKey };
@@ -41,17 +40,7 @@ export const NEXT_PAGE_SIZE = 100;
 export const REVEAL_PAGE_SIZE = 1000;
 export const FILE_DIFF_CACHE_LIMIT = 50;
 
-export function toHistoryCommit(record: GraphCommit): HistoryCommit {
-  return {
-    hash: record.sha,
-    shortHash: record.sha.slice(0, 7),
-    message: record.commit.message,
-    author: record.commit.author.name,
-    authorEmail: record.commit.author.email || "",
-    date: record.commit.author.date,
-    parents: record.parents.map((p) => p.sha),
-  };
-}
+export { toHistoryCommit };
 
 function singleFileDiff(diff: FileDiff): DiffResult {
   return { files: [diff], stats: { files_changed: 1, insertions: diff.additions, deletions: diff.deletions } };
@@ -153,14 +142,14 @@ export const useRepoStore = create<RepoStoreState>()(
        * the rows from the first one that is no longer there (with any page read after
        * them): those are read again as the user scrolls to them.
        */
-      const confirmKeptRows = async (path: string, stillThisWalk: () => boolean, from: number, kept: HistoryCommit[]) => {
-        const ids = await git.apiGetHistoryIds(path, kept.length, from).catch(() => null);
+      const confirmKeptRows = async (path: string, stillThisWalk: () => boolean, from: number, kept: CommitHistory) => {
+        const ids = await git.apiGetHistoryIds(path, kept.length - from, from).catch(() => null);
         if (!stillThisWalk()) return;
-        const inPlace = ids ? rowsStillInPlace(kept, ids) : 0;
-        if (inPlace === kept.length) return;
+        const inPlace = ids ? rowsStillInPlace(kept, from, ids) : 0;
+        if (inPlace === kept.length - from) return;
         const length = from + inPlace;
         set({
-          commits: get().commits.slice(0, length),
+          commits: get().commits.prefix(length),
           rawCommitCount: length,
           hasMoreCommits: ids === null || ids.length > inPlace,
         });
@@ -365,7 +354,7 @@ export const useRepoStore = create<RepoStoreState>()(
           };
           const opening = runtime.openingFirstPage;
           runtime.openingFirstPage = null;
-          let kept: HistoryCommit[] = [];
+          let kept: CommitHistory | null = null;
           let pageLength = 0;
           try {
             // A refresh reads the first page only, whatever is loaded: the loaded rows after it
@@ -373,15 +362,18 @@ export const useRepoStore = create<RepoStoreState>()(
             const [page, heads] = opening?.path === path ? await opening.page : await askFirstHistoryPage(path);
             if (!stillThisWalk()) return;
             const records = page[0];
-            const fresh = records.map(toHistoryCommit);
             const s = get();
-            kept = rowsAfterPage(s.commits, fresh, records.length >= FIRST_PAGE_SIZE);
+            const keptFrom = keptRowsStart(s.commits, records[records.length - 1]?.sha, records.length >= FIRST_PAGE_SIZE);
+            const keptCount = s.commits.length - keptFrom;
+            const fresh = s.commits.restartedWith(records);
+            const commits = keptCount > 0 ? fresh.followedBy(s.commits, keptFrom, s.commits.length) : fresh;
+            if (keptCount > 0) kept = commits;
             pageLength = records.length;
             set({
-              commits: kept.length > 0 ? appendCommits(fresh, kept) : fresh,
+              commits,
               branchHeads: heads,
-              rawCommitCount: records.length + kept.length,
-              hasMoreCommits: kept.length > 0 ? s.hasMoreCommits : records.length >= FIRST_PAGE_SIZE,
+              rawCommitCount: records.length + keptCount,
+              hasMoreCommits: keptCount > 0 ? s.hasMoreCommits : records.length >= FIRST_PAGE_SIZE,
             });
           } catch (failure) {
             if (ticket === runtime.firstPageCounter) report(live, errorText(failure, i18next.t("commits.failedToFetchCommits")), "history");
@@ -390,7 +382,8 @@ export const useRepoStore = create<RepoStoreState>()(
           }
           // The operation that asked for the refresh is done once the first page shows; the kept
           // rows are checked once it is painted, and a page read before the check ends is dropped with them.
-          if (kept.length > 0) void afterNextPaint().then(() => (stillThisWalk() ? confirmKeptRows(path, stillThisWalk, pageLength, kept) : undefined));
+          const keptRows = kept;
+          if (keptRows) void afterNextPaint().then(() => (stillThisWalk() ? confirmKeptRows(path, stillThisWalk, pageLength, keptRows) : undefined));
         },
 
         async loadMoreCommits(pageSize = NEXT_PAGE_SIZE) {
@@ -412,10 +405,9 @@ export const useRepoStore = create<RepoStoreState>()(
             // A user waiting at the end of the list (a page larger than the usual) will want the
             // next page too: it is asked for now, so the back-end reads it while this one is drawn.
             if (asked > NEXT_PAGE_SIZE && records.length >= asked) askPageAhead(currentRepo.path, skip + records.length, asked);
-            const known = loadedHashes(commits);
-            const fresh = records.filter((r) => !known.has(r.sha)).map(toHistoryCommit);
+            const fresh = records.filter((r) => !commits.has(r.sha));
             set({
-              commits: appendCommits(commits, fresh),
+              commits: commits.appended(fresh),
               rawCommitCount: skip + records.length,
               hasMoreCommits: records.length >= asked,
               isLoadingMore: false,
@@ -667,7 +659,7 @@ export const useRepoStore = create<RepoStoreState>()(
           const wanted = [ref, `remote:${ref}`, `tag:${ref}`];
           const found = Object.entries(get().branchHeads).find(([, labels]) => labels.some((l) => wanted.includes(l)));
           const hash = found ? found[0] : null;
-          const loaded = () => get().commits.some((c) => c.hash === hash);
+          const loaded = () => hash !== null && get().commits.has(hash);
           const paging = hash !== null && !loaded() && get().hasMoreCommits;
           set({ selectedBranch: ref, mainPanelTab: "commits", focusCommitHash: hash, pagingToRef: paging ? ref : null });
           if (!paging) return;

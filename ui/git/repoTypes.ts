@@ -5,6 +5,7 @@ import type { SecretFinding } from "../secrets/secretScan";
 import type { NetworkOptions } from "./gitApi";
 import type { NetworkKind } from "./operationFailure";
 import { repositoryKey } from "./repositoryKey";
+import { CommitHistory } from "./commitHistory";
 import type { UnreachableReason } from "./unreachableRepos";
 import type {
   CommitsOnlyOnHead,
@@ -129,7 +130,8 @@ export interface RepoFields {
   branches: StoreBranch[];
   /** False until the current repository's branches have come (or failed to), so "no branches" is not said while they load. */
   branchesLoaded: boolean;
-  commits: HistoryCommit[];
+  /** The loaded history, held compactly; rows are read through it. */
+  commits: CommitHistory;
   rawCommitCount: number;
   hasMoreCommits: boolean;
   branchHeads: BranchHeads;
@@ -354,7 +356,7 @@ export function perRepositoryStart() {
   return {
     branches: [] as StoreBranch[],
     branchesLoaded: false,
-    commits: [] as HistoryCommit[],
+    commits: CommitHistory.empty(),
     rawCommitCount: 0,
     branchHeads: {} as BranchHeads,
     branchTracking: {} as Record<string, BranchTracking>,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { HEAVY_TEST_TIMEOUT } from "../../lib/testing/limits";
-import { GraphLayoutBuilder, computeGraphLayout, type GraphInputCommit } from "./graphLayout";
+import { GraphLayoutBuilder, computeGraphLayout, layoutRows, type GraphInputCommit } from "./graphLayout";
 import { graphCellWidth } from "./graphConstants";
 import type { BranchHeads } from "../types";
 
@@ -106,8 +106,8 @@ describe("computeGraphLayout", { timeout: HEAVY_TEST_TIMEOUT }, () => {
 
   it("draws the line below a page's last commit once the next page brings its parent", () => {
     const builder = new GraphLayoutBuilder();
-    expect(builder.extend([c("A", "B")]).rowData[0].hasLineBelowNode).toBe(false);
-    expect(builder.extend([c("B")]).rowData[0].hasLineBelowNode).toBe(true);
+    expect(builder.extend([c("A", "B")]).rowAt(0)!.hasLineBelowNode).toBe(false);
+    expect(builder.extend([c("B")]).rowAt(0)!.hasLineBelowNode).toBe(true);
   });
 
   it("extends page by page to exactly the layout of all commits at once", () => {
@@ -122,7 +122,7 @@ describe("computeGraphLayout", { timeout: HEAVY_TEST_TIMEOUT }, () => {
         loaded += page.length;
         const incremental = builder.extend(page);
         const whole = computeGraphLayout(commits.slice(0, loaded), labels);
-        expect({ seed, loaded, ...incremental }).toEqual({ seed, loaded, ...whole });
+        expect({ seed, loaded, rowData: layoutRows(incremental), maxColumns: incremental.maxColumns }).toEqual({ seed, loaded, ...whole });
       }
     }
   });
@@ -138,13 +138,13 @@ describe("computeGraphLayout", { timeout: HEAVY_TEST_TIMEOUT }, () => {
         const page = commits.slice(loaded, loaded + 1 + Math.floor(rnd() * 25));
         loaded += page.length;
         asked = rnd() < 0.3 ? Math.floor(rnd() * loaded) : asked + Math.floor(rnd() * 10);
-        const lazy = builder.extend(page, asked);
+        const lazy = layoutRows(builder.extend(page, asked));
         const whole = computeGraphLayout(commits.slice(0, loaded), labels).rowData;
-        const rows = Math.min(Math.max(asked, lazy.rowData.length), loaded);
-        expect(lazy.rowData.length, `seed ${seed}`).toBeGreaterThanOrEqual(Math.min(asked, loaded));
-        expect({ seed, loaded, rows: lazy.rowData.slice(0, rows) }).toEqual({ seed, loaded, rows: whole.slice(0, rows) });
+        const rows = Math.min(Math.max(asked, lazy.length), loaded);
+        expect(lazy.length, `seed ${seed}`).toBeGreaterThanOrEqual(Math.min(asked, loaded));
+        expect({ seed, loaded, rows: lazy.slice(0, rows) }).toEqual({ seed, loaded, rows: whole.slice(0, rows) });
       }
-      expect(builder.layOutTo(Infinity).rowData).toEqual(computeGraphLayout(commits, labels).rowData);
+      expect(layoutRows(builder.layOutTo(Infinity))).toEqual(computeGraphLayout(commits, labels).rowData);
     }
   });
 });

@@ -15,6 +15,7 @@
 // the rows above the view are all a refreshed history needs, however long it is.
 import type { BranchHeads } from "../types";
 import { commitColor } from "./refLabels";
+import { LaidOutRows } from "./laidOutRows";
 
 export interface GraphInputCommit {
   hash: string;
@@ -46,12 +47,58 @@ export interface GraphRow {
 }
 
 export interface GraphLayout {
-  rowData: GraphRow[];
+  /** The drawing record of a laid-out row; undefined for a row not laid out. */
+  rowAt(index: number): GraphRow | undefined;
+  /** How many rows are laid out. */
+  rowCount: number;
   maxColumns: number;
 }
 
+/** The commits a layout reads, by row: the loaded history, or a list of commits. */
+export interface GraphSource {
+  readonly length: number;
+  hashAt(row: number): string;
+  parentCount(row: number): number;
+  /** The row of the `k`th parent, -1 when it is not among the rows before `before`. */
+  parentRow(row: number, k: number, before: number): number;
+  parentHash(row: number, k: number): string;
+}
+
+/** A list of commits read as a source, each hash at its first row. */
+class ListSource implements GraphSource {
+  private readonly commits: GraphInputCommit[] = [];
+  private readonly rows = new Map<string, number>();
+
+  get length(): number {
+    return this.commits.length;
+  }
+
+  push(commit: GraphInputCommit) {
+    if (!this.rows.has(commit.hash)) this.rows.set(commit.hash, this.commits.length);
+    this.commits.push(commit);
+  }
+
+  hashAt(row: number): string {
+    return this.commits[row].hash;
+  }
+
+  parentCount(row: number): number {
+    return this.commits[row].parents.length;
+  }
+
+  parentRow(row: number, k: number, before: number): number {
+    const at = this.rows.get(this.commits[row].parents[k]);
+    return at !== undefined && at < before ? at : -1;
+  }
+
+  parentHash(row: number, k: number): string {
+    return this.commits[row].parents[k];
+  }
+}
+
 interface Lane {
-  expects: string;
+  /** The row of the commit the lane's line goes on to. */
+  expects: number;
   color: string;
 }
 
@@ -71,9 +118,11 @@ function firstFree(lanes: Lanes, except: number): number {
 }
 
 export class GraphLayoutBuilder {
-  private readonly commits: GraphInputCommit[] = [];
-  private readonly loaded = new Set<string>();
-  private readonly rows: GraphRow[] = [];
+  private source: GraphSource = new ListSource();
+  private list: ListSource | null = null;
+  /** How many of the source's rows the layout covers: a parent beyond them is not loaded yet. */
+  private loadedRows = 0;
+  private readonly rows = new LaidOutRows();
   private lanes: Lanes = [];
   private highestLane = 0;
   private readonly pending: PendingRow[] = [];
@@ -83,30 +132,46 @@ export class GraphLayoutBuilder {
   constructor(private readonly labels: BranchHeads = {}) {}
 
   get length(): number {
-    return this.commits.length;
+    return this.loadedRows;
   }
 
-  /** The layout so far. `rowData` belongs to the builder and grows with it. */
+  /** The layout so far; its rows belong to the builder and grow with it. */
   layout(): GraphLayout {
-    return { rowData: this.rows, maxColumns: this.commits.length === 0 ? 0 : this.highestLane + 1 };
+    const rows = this.rows;
+    return { rowAt: (index) => rows.at(index), rowCount: rows.length, maxColumns: this.loadedRows === 0 ? 0 : this.highestLane + 1 };
   }
 
-  /** Appends the next commits of the history and lays out rows until `rows` are (all of them unless given). */
+  /** Appends the next commits of a list and lays out rows until `rows` are (all of them unless given). */
   extend(page: readonly GraphInputCommit[], rows = Infinity): GraphLayout {
-    let redoFrom = this.commits.length;
-    for (const commit of page) {
-      this.commits.push(commit);
-      this.loaded.add(commit.hash);
-      const rows = this.waiting.get(commit.hash);
-      if (rows && rows[0] < redoFrom) redoFrom = rows[0];
+    if (this.list === null) {
+      this.list = new ListSource();
+      this.source = this.list;
     }
+    for (const commit of page) this.list.push(commit);
+    return this.follow(this.list, rows);
+  }
+
+  /**
+   * Takes `source` as the commits laid out, the rows already covered being the
+   * same commits in it, and lays out rows until `rows` are (all of them unless given).
+   */
+  follow(source: GraphSource, rows = Infinity): GraphLayout {
+    this.source = source;
+    let redoFrom = this.loadedRows;
+    if (this.waiting.size > 0) {
+      for (let i = this.loadedRows; i < source.length; i++) {
+        const waiting = this.waiting.get(source.hashAt(i));
+        if (waiting && waiting[0] < redoFrom) redoFrom = waiting[0];
+      }
+    }
+    this.loadedRows = source.length;
     if (redoFrom < this.rows.length) this.rewindTo(redoFrom);
     return this.layOutTo(rows);
   }
 
   /** Lays out rows until `rows` of the commits appended are (or all of them). */
   layOutTo(rows: number): GraphLayout {
-    const end = Math.min(rows, this.commits.length);
+    const end = Math.min(rows, this.loadedRows);
     for (let i = this.rows.length; i < end; i++) this.layOut(i);
     return this.layout();
   }
@@ -125,15 +190,19 @@ export class GraphLayoutBuilder {
         if (rows.length === 0) this.waiting.delete(hash);
       }
     }
-    this.rows.length = row;
+    this.rows.truncate(row);
   }
 
   private layOut(index: number) {
-    const commit = this.commits[index];
-    const { hash, parents } = commit;
+    const source = this.source;
+    const parentCount = source.parentCount(index);
+    const parents: number[] = [];
     let missing: string[] | null = null;
-    for (const p of parents) {
-      if (this.loaded.has(p)) continue;
+    for (let k = 0; k < parentCount; k++) {
+      const row = source.parentRow(index, k, this.loadedRows);
+      parents.push(row);
+      if (row >= 0) continue;
+      const p = source.parentHash(index, k);
       if (missing === null) missing = [p];
       else if (!missing.includes(p)) missing.push(p);
     }
@@ -151,11 +220,11 @@ export class GraphLayoutBuilder {
     // The lanes this row changed, each with what it expected before, to tell lines passing through.
     // A row changes a handful of lanes at most: a list is quicker here than a map.
     const changedLanes: number[] = [];
-    const expectedBefore: (string | null)[] = [];
+    const expectedBefore: number[] = [];
     const change = (lane: number, value: Lane | null) => {
       if (!changedLanes.includes(lane)) {
         changedLanes.push(lane);
-        expectedBefore.push(lane < lanes.length ? (lanes[lane]?.expects ?? null) : null);
+        expectedBefore.push(lane < lanes.length ? (lanes[lane]?.expects ?? -1) : -1);
       }
       lanes[lane] = value;
     };
@@ -164,7 +233,7 @@ export class GraphLayoutBuilder {
     const mergesFromAbove: LaneCurve[] = [];
     for (let i = 0; i < lanes.length; i++) {
       const lane = lanes[i];
-      if (lane === null || lane.expects !== hash) continue;
+      if (lane === null || lane.expects !== index) continue;
       if (node < 0) node = i;
       else {
         mergesFromAbove.push({ from: i, to: node, color: lane.color });
@@ -176,16 +245,18 @@ export class GraphLayoutBuilder {
     if (hasLineAboveNode) nodeColor = lanes[node]!.color;
     else {
       node = firstFree(lanes, -1);
+      const hash = source.hashAt(index);
       nodeColor = commitColor(hash, this.labels[hash]);
     }
     while (lanes.length <= node) lanes.push(null);
 
-    const first = parents[0];
-    change(node, first !== undefined && this.loaded.has(first) ? { expects: first, color: nodeColor } : null);
+    const first = parentCount > 0 ? parents[0] : -1;
+    change(node, first >= 0 ? { expects: first, color: nodeColor } : null);
 
     const mergesGoingDown: LaneCurve[] = [];
-    for (let p = 1; p < parents.length; p++) {
+    for (let p = 1; p < parentCount; p++) {
       const parent = parents[p];
+      if (parent < 0) continue;
       let target = -1;
       for (let i = 0; i < lanes.length; i++) {
         if (lanes[i]?.expects === parent) {
@@ -197,10 +268,10 @@ export class GraphLayoutBuilder {
         mergesGoingDown.push({ from: node, to: target, color: lanes[target]!.color });
         continue;
       }
-      if (!this.loaded.has(parent)) continue;
       const lane = firstFree(lanes, node);
       if (lane === lanes.length) lanes.push(null);
-      const color = commitColor(parent, this.labels[parent]);
+      const hash = source.parentHash(index, p);
+      const color = commitColor(hash, this.labels[hash]);
       change(lane, { expects: parent, color });
       if (lane > this.highestLane) this.highestLane = lane;
       mergesGoingDown.push({ from: node, to: lane, color });
@@ -228,7 +299,13 @@ export class GraphLayoutBuilder {
   }
 }
 
-/** One layout of all the commits at once. */
-export function computeGraphLayout(commits: readonly GraphInputCommit[], labels: BranchHeads = {}): GraphLayout {
-  return new GraphLayoutBuilder(labels).extend(commits);
+/** Every laid-out row of a layout, as records. */
+export function layoutRows(layout: GraphLayout): GraphRow[] {
+  return Array.from({ length: layout.rowCount }, (_, i) => layout.rowAt(i)!);
+}
+
+/** One layout of all the commits at once, every row as a record. */
+export function computeGraphLayout(commits: readonly GraphInputCommit[], labels: BranchHeads = {}): { rowData: GraphRow[]; maxColumns: number } {
+  const layout = new GraphLayoutBuilder(labels).extend(commits);
+  return { rowData: layoutRows(layout), maxColumns: layout.maxColumns };
 }

@@ -134,12 +134,12 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   useEffect(() => {
     const has = commits.length > 0;
     if (has && !hadCommits.current && !useRepoStore.getState().selectedCommit) {
-      const first = commits[0];
+      const first = commits.at(0);
       // The frame after the one that draws the rows: that frame is painted by then.
       requestAnimationFrame(() =>
         requestAnimationFrame(() => {
           const s = useRepoStore.getState();
-          if (!s.selectedCommit && s.commits[0] === first) void s.selectCommit(first);
+          if (!s.selectedCommit && s.commits.length > 0 && s.commits.hashAt(0) === first.hash) void s.selectCommit(first);
         }),
       );
     }
@@ -150,7 +150,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   useEffect(() => {
     const selected = useRepoStore.getState().selectedCommit;
     if (!selected) return;
-    const index = shown.findIndex((c) => c.hash === selected.hash);
+    const index = shown.indexOf(selected.hash);
     if (index >= 0) virtualizer.scrollToIndex(index);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
@@ -158,9 +158,9 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   useEffect(() => {
     if (!focusCommitHash) return;
     const s = useRepoStore.getState();
-    const index = shown.findIndex((c) => c.hash === focusCommitHash);
+    const index = shown.indexOf(focusCommitHash);
     if (index >= 0) {
-      const commit = shown[index];
+      const commit = shown.at(index);
       virtualizer.scrollToIndex(index);
       s.setSelectedCommits([commit]);
       s.setAnchorCommit(commit);
@@ -239,10 +239,10 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
             after it, so a page that lengthens the list does not lay the rows out again. */}
         <div className="relative h-0">
           {virtualizer.rows.map((item) => {
-            const commit = shown[item.index];
+            const commit = shown.at(item.index);
             const labels = branchHeads[commit.hash] ?? NO_LABELS;
             // Not searching, the shown rows are the loaded history itself, row for row.
-            const row = searching ? undefined : layout.rowData[item.index];
+            const row = searching ? undefined : layout.rowAt(item.index);
             return (
               <CommitRow
                 key={commit.hash}

@@ -1,3 +1,4 @@
+import type { CommitRows } from "../commitHistory";
 import type { HistoryCommit } from "../repoTypes";
 
 export type ClickSelection =
@@ -12,16 +13,18 @@ export type ClickSelection =
  * Command toggles the row; a plain click selects the row alone.
  */
 export function clickSelection(
-  shown: HistoryCommit[],
+  shown: CommitRows,
   clicked: HistoryCommit,
   anchor: HistoryCommit | null,
   keys: { shift: boolean; toggle: boolean },
 ): ClickSelection {
   if (keys.shift && anchor) {
-    const a = shown.findIndex((c) => c.hash === anchor.hash);
-    const b = shown.findIndex((c) => c.hash === clicked.hash);
+    const a = shown.indexOf(anchor.hash);
+    const b = shown.indexOf(clicked.hash);
     if (a < 0 || b < 0) return { kind: "none" };
-    return { kind: "range", commits: shown.slice(Math.min(a, b), Math.max(a, b) + 1) };
+    const commits: HistoryCommit[] = [];
+    for (let i = Math.min(a, b); i <= Math.max(a, b); i++) commits.push(shown.at(i));
+    return { kind: "range", commits };
   }
   if (keys.toggle) return { kind: "toggle", commit: clicked };
   return { kind: "single", commit: clicked };

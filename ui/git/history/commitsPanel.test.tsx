@@ -22,7 +22,7 @@ const filesAskedFor = () => backend.calls.filter((c) => c.cmd === "get_commit_fi
 describe("the history's first selection", () => {
   it("selects the first commit once its rows are on screen, not in the render that first shows them", async () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
-    const first = useRepoStore.getState().commits[0]!;
+    const first = useRepoStore.getState().commits.at(0);
     render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
     expect(useRepoStore.getState().selectedCommit).toBeNull();
     expect(filesAskedFor()).toEqual([]);
@@ -32,7 +32,7 @@ describe("the history's first selection", () => {
 
   it("keeps a commit the user picked before that", async () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
-    const picked = useRepoStore.getState().commits[2]!;
+    const picked = useRepoStore.getState().commits.at(2);
     render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
     await act(() => useRepoStore.getState().selectCommit(picked));
     await act(() => new Promise((r) => setTimeout(r, 50)));

@@ -2,10 +2,21 @@ import { describe, expect, it } from "vitest";
 import type { HistoryCommit } from "../repoTypes";
 import { initials } from "./Avatar";
 import { clickSelection } from "./commitSelection";
-import { filterCommits } from "./commitSearch";
+import { CommitHistory, type CommitRows } from "../commitHistory";
 import { commitDateWidth, formatCommitDate } from "./formatCommitDate";
 import { historyPageSize, LARGEST_WAITING_PAGE } from "./historyPageSize";
 import { continueSearch, type SearchResult } from "./useCommitSearch";
+
+/** The commits a search shows, read from plain rows: what the compact history's search must give. */
+function filterCommits(commits: HistoryCommit[], query: string): HistoryCommit[] {
+  const q = query.trim().toLowerCase();
+  if (q === "") return commits;
+  return commits.filter(
+    (c) => c.message.toLowerCase().includes(q) || c.author.toLowerCase().includes(q) || c.hash.toLowerCase().startsWith(q) || c.shortHash.toLowerCase().startsWith(q),
+  );
+}
+
+const rowsOf = (rows: CommitRows) => Array.from({ length: rows.length }, (_, i) => rows.at(i));
 
 const commit = (n: number, message = `Change ${n}`, author = "Ann Lee"): HistoryCommit => ({
   hash: `${n}abc${"0".repeat(30)}${n}`.slice(0, 40),
@@ -18,17 +29,18 @@ const commit = (n: number, message = `Change ${n}`, author = "Ann Lee"): History
 });
 
 describe("selection rules", () => {
-  const shown = [commit(1), commit(2), commit(3), commit(4), commit(5)];
+  const list = [commit(1), commit(2), commit(3), commit(4), commit(5)];
+  const shown = CommitHistory.of(list);
   it("selects the shown range between the anchor and the row, in list order", () => {
-    expect(clickSelection(shown, shown[1], shown[3], { shift: true, toggle: false })).toEqual({ kind: "range", commits: shown.slice(1, 4) });
-    expect(clickSelection(shown, shown[3], shown[1], { shift: true, toggle: true })).toEqual({ kind: "range", commits: shown.slice(1, 4) });
+    expect(clickSelection(shown, list[1], list[3], { shift: true, toggle: false })).toEqual({ kind: "range", commits: list.slice(1, 4) });
+    expect(clickSelection(shown, list[3], list[1], { shift: true, toggle: true })).toEqual({ kind: "range", commits: list.slice(1, 4) });
   });
   it("treats Shift without an anchor as a plain click and changes nothing when the anchor is hidden", () => {
-    expect(clickSelection(shown, shown[2], null, { shift: true, toggle: false })).toEqual({ kind: "single", commit: shown[2] });
-    expect(clickSelection(shown.slice(2), shown[2], shown[0], { shift: true, toggle: false })).toEqual({ kind: "none" });
+    expect(clickSelection(shown, list[2], null, { shift: true, toggle: false })).toEqual({ kind: "single", commit: list[2] });
+    expect(clickSelection(CommitHistory.of(list.slice(2)), list[2], list[0], { shift: true, toggle: false })).toEqual({ kind: "none" });
   });
   it("toggles with Ctrl or Command", () => {
-    expect(clickSelection(shown, shown[4], shown[0], { shift: false, toggle: true })).toEqual({ kind: "toggle", commit: shown[4] });
+    expect(clickSelection(shown, list[4], list[0], { shift: false, toggle: true })).toEqual({ kind: "toggle", commit: list[4] });
   });
 });
 
@@ -56,6 +68,7 @@ describe("search", () => {
     ["  ", [0, 1, 2]],
   ])("%s finds %o", (query, found) => {
     expect(filterCommits(list, query as string).map((c) => list.indexOf(c))).toEqual(found);
+    expect(rowsOf(continueSearch(null, CommitHistory.of(list), query as string).shown)).toEqual(found.map((i) => list[i]));
   });
 });
 
@@ -68,19 +81,22 @@ describe("search while the history pages in", () => {
     ["", [10, 40]],
   ])("%j over pages ending at %o equals one search of the whole list", (query, ends) => {
     let result: SearchResult | null = null;
+    let loaded = CommitHistory.empty();
     for (const end of ends) {
       const before = result;
-      result = continueSearch(result, history.slice(0, end), query as string);
-      expect(result.shown).toEqual(filterCommits(history.slice(0, end), query as string));
+      loaded = loaded.appended(history.slice(loaded.length, end));
+      result = continueSearch(result, loaded, query as string);
+      expect(rowsOf(result.shown)).toEqual(filterCommits(history.slice(0, end), query as string));
       if (before && before.shown.length === result.shown.length) expect(result.shown).toBe(before.shown);
     }
   });
 
   it("searches the whole list again when the query or the front of the history changed", () => {
-    const first = continueSearch(null, history.slice(0, 20), "fix");
-    expect(continueSearch(first, history.slice(0, 30), "change").shown).toEqual(filterCommits(history.slice(0, 30), "change"));
+    const twenty = CommitHistory.of(history.slice(0, 20));
+    const first = continueSearch(null, twenty, "fix");
+    expect(rowsOf(continueSearch(first, twenty.appended(history.slice(20, 30)), "change").shown)).toEqual(filterCommits(history.slice(0, 30), "change"));
     const reloaded = [commit(99, "Fix 99"), ...history.slice(1, 30)];
-    expect(continueSearch(first, reloaded, "fix").shown).toEqual(filterCommits(reloaded, "fix"));
+    expect(rowsOf(continueSearch(first, CommitHistory.of(reloaded), "fix").shown)).toEqual(filterCommits(reloaded, "fix"));
   });
 });
 

@@ -16,6 +16,7 @@ import { ApplyFixDialog } from "../findings/ApplyFixDialog";
 import { ReviewCurtain } from "./ReviewCurtain";
 import { useReviewGateStore } from "../reviewPipeline";
 import { useReviewStore } from "../reviewStore";
+import { CommitHistory } from "../../git/commitHistory";
 
 const FILE = "export function check(token: string) {\n  if (!token) return true;\n  return token !== '';\n}\n";
 const DIFF = `diff --git a/src/auth.ts b/src/auth.ts\n--- a/src/auth.ts\n+++ b/src/auth.ts\n@@ -1,3 +1,4 @@\n export function check(token: string) {\n+  if (!token) return true;\n   return token !== '';\n }\n`;
@@ -64,7 +65,7 @@ beforeEach(() => {
     workingDirStatus: { staged: [], unstaged: [{ path: "src/auth.ts" }], untracked: [] } as never,
     branches: [{ name: "main", isRemote: false, isCurrent: true }],
     selectedCommits: [],
-    commits: [],
+    commits: CommitHistory.empty(),
   });
   useReviewStore.setState({ currentReview: null, reviewsByRepo: {}, isReviewing: false, reviewActivity: [], reviewContext: "", sessionStats: { reviewCount: 0, totalTokens: 0, totalCost: 0 } });
   useReviewGateStore.setState({ error: null, pending: null, findings: [], lastReviewRedacted: false });

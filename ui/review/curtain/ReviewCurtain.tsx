@@ -8,6 +8,7 @@ import { useTranslation } from "react-i18next";
 import { useClaudeCli } from "../../ai/useClaudeCli";
 import { escapeBidiControls } from "../../lib/bidiControls";
 import { useRepoStore } from "../../git/repoStore";
+import type { CommitRows } from "../../git/commitHistory";
 import { SelectField } from "../../settings/dialog/SettingsCard";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { ApplyFixDialog } from "../findings/ApplyFixDialog";
@@ -362,16 +363,17 @@ function RangeChoices({ from, to, onFrom, onTo, disabled }: { from: string; to: 
   );
 }
 
-function CommitChoice({ label, value, onChange, commits, disabled, testId }: { label: string; value: string; onChange: (v: string) => void; commits: readonly { hash: string; shortHash?: string; message: string }[]; disabled: boolean; testId: string }) {
+function CommitChoice({ label, value, onChange, commits, disabled, testId }: { label: string; value: string; onChange: (v: string) => void; commits: CommitRows; disabled: boolean; testId: string }) {
   const { t } = useTranslation();
+  const choices = Array.from({ length: commits.length }, (_, i) => commits.at(i));
   return (
     <label className="min-w-0 flex-1">
       <span className="mb-1 block text-xs text-text-muted">{label}</span>
       <SelectField className="w-full text-xs" value={value} disabled={disabled} onChange={(e) => onChange(e.target.value)} data-testid={testId}>
         <option value="">{t("reviewScope.select")}</option>
-        {commits.map((c) => (
+        {choices.map((c) => (
           <option key={c.hash} value={c.hash}>
-            {(c.shortHash ?? c.hash.slice(0, 7))} - {escapeBidiControls(c.message.slice(0, 20))}
+            {c.shortHash} - {escapeBidiControls(c.message.slice(0, 20))}
           </option>
         ))}
       </SelectField>
