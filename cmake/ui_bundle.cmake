@@ -15,14 +15,25 @@ foreach(table ${QUORVANE_COMMAND_TABLE_FILES})
   get_filename_component(family ${table} NAME_WE)
   list(APPEND QUORVANE_COMMAND_TABLES ${QUORVANE_GENERATED}/command_table/${family}.cpp)
 endforeach()
-set(QUORVANE_COMMAND_MODULE ${CMAKE_SOURCE_DIR}/ui/commandTable.generated.ts)
+# And both sides of every reply record, from its field list (tools/record_module.mjs):
+# the writers (with the header that declares them) and the page's types.
+file(GLOB QUORVANE_RECORD_LIST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/lib/record_table/*.json)
+set(QUORVANE_RECORD_INCLUDE ${QUORVANE_GENERATED}/records)
+set(QUORVANE_RECORD_WRITERS ${QUORVANE_RECORD_INCLUDE}/lib/record_writers.hpp)
+foreach(list ${QUORVANE_RECORD_LIST_FILES})
+  get_filename_component(family ${list} NAME_WE)
+  list(APPEND QUORVANE_RECORD_WRITERS ${QUORVANE_RECORD_INCLUDE}/record_table/${family}.cpp)
+endforeach()
+set(QUORVANE_COMMAND_MODULE ${CMAKE_SOURCE_DIR}/ui/commandTable.generated.ts ${CMAKE_SOURCE_DIR}/ui/git/records.generated.ts)
 list(FILTER QUORVANE_UI_SOURCES EXCLUDE REGEX "\\.generated\\.ts$")
 add_custom_command(
-  OUTPUT ${QUORVANE_COMMAND_TABLES} ${QUORVANE_COMMAND_MODULE}
+  OUTPUT ${QUORVANE_COMMAND_TABLES} ${QUORVANE_RECORD_WRITERS} ${QUORVANE_COMMAND_MODULE}
   COMMAND ${QUORVANE_NODE} ${CMAKE_SOURCE_DIR}/tools/command_module.mjs --cpp ${QUORVANE_GENERATED}/command_table
-  DEPENDS ${QUORVANE_COMMAND_TABLE_FILES} ${CMAKE_SOURCE_DIR}/tools/command_module.mjs ${QUORVANE_UI_SOURCES}
+          --records ${QUORVANE_RECORD_INCLUDE}
+  DEPENDS ${QUORVANE_COMMAND_TABLE_FILES} ${QUORVANE_RECORD_LIST_FILES} ${CMAKE_SOURCE_DIR}/tools/command_module.mjs
+          ${CMAKE_SOURCE_DIR}/tools/record_module.mjs ${QUORVANE_UI_SOURCES}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  COMMENT "Writing both sides of every command from the command tables"
+  COMMENT "Writing both sides of every command and reply record from their tables"
   VERBATIM)
 
 # tsc over the whole page: a call whose command, argument keys or types the tables do not

@@ -1,1 +1,1 @@
-export function generate(options?: { cppFolder?: string }): void;
+export function generate(options?: { cppFolder?: string; recordFolder?: string }): void;

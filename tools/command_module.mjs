@@ -4,7 +4,10 @@
 // function's own, and the page's typed command module (ui/commandTable.generated.ts),
 // which tsc holds every caller to. Adding a command is one line in a table.
 //
-//   node tools/command_module.mjs [--cpp <folder>]
+//   node tools/command_module.mjs [--cpp <folder>] [--records <folder>]
+//
+// The reply records' writers and types come first, from their field lists
+// (tools/record_module.mjs), since the command module imports those types.
 //
 // An argument key ending in "?" is optional (a std::optional parameter; the page may
 // leave it out or send null). Types are written as the page spells them: string,
@@ -13,6 +16,7 @@
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
+import { generateRecords, readRecordLists, recordPageModule } from "./record_module.mjs";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 export const tableFolder = join(root, "src", "lib", "command_table");
@@ -75,9 +79,11 @@ function pageSources(dir, found = []) {
   return found;
 }
 
-/** Where the page exports each type name it declares: name -> the modules that export it. */
+/** Where the page exports each type name it declares: name -> the modules that export it (the records' own module among them). */
 export function pageTypeHomes(uiFolder = join(root, "ui")) {
   const homes = new Map();
+  for (const list of readRecordLists().values())
+    for (const name of [...list.records.map((r) => r.name), ...Object.keys(list.types ?? {})]) homes.set(name, [recordPageModule]);
   for (const file of pageSources(uiFolder)) {
     const text = readFileSync(file, "utf8");
     for (const m of text.matchAll(/^export\s+(?:interface|type)\s+([A-Z][A-Za-z0-9_]*)\b/gm)) {
@@ -176,8 +182,12 @@ function writeIfChanged(file, text) {
   writeFileSync(file, text);
 }
 
-/** Writes the page's module, and each family's C++ table into `cppFolder` when given. */
-export function generate({ cppFolder } = {}) {
+/**
+ * Writes the page's modules of the records and the commands, and into the folders given
+ * the records' C++ writers (`recordFolder`) and each family's C++ command table (`cppFolder`).
+ */
+export function generate({ cppFolder, recordFolder } = {}) {
+  generateRecords({ cppFolder: recordFolder });
   const tables = readTables();
   const problems = tableProblems(tables);
   if (problems.length) throw new Error(`The command tables are malformed:\n${problems.join("\n")}`);
@@ -186,9 +196,9 @@ export function generate({ cppFolder } = {}) {
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1]) {
-  const at = process.argv.indexOf("--cpp");
+  const option = (name) => (process.argv.indexOf(name) > 0 ? process.argv[process.argv.indexOf(name) + 1] : undefined);
   try {
-    generate({ cppFolder: at > 0 ? process.argv[at + 1] : undefined });
+    generate({ cppFolder: option("--cpp"), recordFolder: option("--records") });
   } catch (error) {
     console.error(error.message);
     process.exit(1);

@@ -9,26 +9,6 @@
 
 namespace quorvane::git {
 
-void to_json(Json& j, const GraphAuthor& v) {
-    j = Json::object();
-    j["name"] = v.name;
-    j["date"] = v.date;
-    j["email"] = v.email;
-}
-
-void to_json(Json& j, const GraphCommitInfo& v) {
-    j = Json::object();
-    j["author"] = v.author;
-    j["message"] = v.message;
-}
-
-void to_json(Json& j, const GraphCommit& v) {
-    j = Json::object();
-    j["sha"] = v.sha;
-    j["commit"] = v.commit;
-    j["parents"] = v.parents;
-}
-
 namespace {
 
 constexpr LogField<Commit> commit_fields[] = {

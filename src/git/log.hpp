@@ -31,10 +31,6 @@ struct GraphCommit {
     std::vector<ShaRef> parents;  // first parent first
 };
 
-void to_json(Json& j, const GraphAuthor& v);
-void to_json(Json& j, const GraphCommitInfo& v);
-void to_json(Json& j, const GraphCommit& v);
-
 // The fields of commit_log and of the commit read back after committing: hash,
 // short hash, author, e-mail, date, parents, subject.
 extern const FieldTable<Commit> commit_log_table;

@@ -1,12 +1,7 @@
 #pragma once
-// The shared git records and their JSON writers. Keys are written in the order
-// of the fields below; every key is always present (an absent optional is null).
-// Texts are UTF-8; counters and line numbers are unsigned 32-bit.
-//
-// Writers: to_json(ordered_json&, const T&) for each record (so a command may
-// return a record or a vector of records directly), plus the named writers
-// serialize_commit, serialize_file_diff, serialize_repo_info and
-// serialize_diff_result, which give the JSON value of a reply.
+// The shared git records. Each reply record's JSON keys, their order and their
+// page types are its field list's (lib/record_table/<family>.json), from which its
+// writer is generated. Texts are UTF-8; counters and line numbers are unsigned 32-bit.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <memory>
@@ -130,29 +125,11 @@ struct RepoInfo {
     bool is_dirty = false;
 };
 
-std::string_view line_type_name(LineType type);
-
 // The JSON value of an optional field: its value, or null when absent.
 template <class T>
 Json json_or_null(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
-
-void to_json(Json& j, const Commit& v);
-void to_json(Json& j, const ShaRef& v);
-void to_json(Json& j, const DiffLine& v);
-void to_json(Json& j, const DiffHunk& v);
-void to_json(Json& j, const FileDiff& v);
-void to_json(Json& j, const DiffResultStats& v);
-void to_json(Json& j, const DiffResult& v);
-void to_json(Json& j, const FileStatus& v);
-void to_json(Json& j, const WorkingDirStatus& v);
-void to_json(Json& j, const RepoInfo& v);
-
-Json serialize_commit(const Commit& commit);
-Json serialize_file_diff(const FileDiff& diff);
-Json serialize_repo_info(const RepoInfo& info);
-Json serialize_diff_result(const DiffResult& result);
 
 // The first word of each line after the first `skip` lines; lines are trimmed of
 // Unicode white space and empty ones dropped.

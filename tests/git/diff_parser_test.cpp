@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/record_json.hpp"
+
 #include <random>
 
 #include "git/text.hpp"
@@ -226,7 +228,7 @@ TEST(ParseUnifiedDiff, LineEndingOnlyChangesAreMarkedOnTheirHunk) {
     EXPECT_EQ(files[0].hunks[0].lines[2].content, "one");  // the contents still leave the "\r" out
     EXPECT_TRUE(files[0].hunks[1].line_endings_from.empty());  // the text changed too
     EXPECT_TRUE(files[0].hunks[2].line_endings_from.empty());  // not paired: a context line lies between
-    auto json = serialize_file_diff(files[0]);
+    auto json = Json(files[0]);
     EXPECT_EQ(json["hunks"][0]["line_endings"], (Json{{"from", "LF"}, {"to", "CRLF"}}));
     EXPECT_FALSE(json["hunks"][1].contains("line_endings"));
 }

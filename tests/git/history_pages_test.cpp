@@ -13,6 +13,7 @@
 #include "git/log.hpp"
 #include "git/text.hpp"
 #include "git/unreached_tags.hpp"
+#include "lib/record_json.hpp"
 #include "platform/process.hpp"
 #include "support/git_fixture.hpp"
 #include "support/test_limits.hpp"

@@ -1,11 +1,7 @@
 // Records of git data as the back-end writes them (snake_case keys kept).
-
-export interface RepoInfo {
-  path: string;
-  name: string;
-  current_branch: string;
-  is_dirty: boolean;
-}
+// The replies written from the back-end's field lists have their types generated
+// from those lists; the rest are written here.
+export type { Commit, ConflictContent, DiffHunk, DiffLine, DiffLinesPart, DiffResult, DiffResultStats, FileDiff, FileDiffHead, FileStatus, GraphAuthor, GraphCommit, GraphCommitInfo, HunkLines, HunkOutcome, LocalFileDiffHead, RepoInfo, ShaRef, WorkingDirStatus } from "./records.generated";
 
 export interface RepoState {
   merge_in_progress: boolean;
@@ -29,75 +25,14 @@ export interface LeftBehind {
   detail: string;
 }
 
-export interface Commit {
-  hash: string;
-  short_hash: string;
-  message: string;
-  author: string;
-  author_email: string;
-  date: string;
-  parents: string[];
-}
-
 /** The last commit's full message and the commit it was read from. */
 export interface HeadMessage {
   hash: string;
   message: string;
 }
 
-export interface ShaRef {
-  sha: string;
-}
-
-export interface GraphAuthor {
-  name: string;
-  date: string;
-  email: string;
-}
-
-export interface GraphCommitInfo {
-  author: GraphAuthor;
-  message: string;
-}
-
-export interface GraphCommit {
-  sha: string;
-  commit: GraphCommitInfo;
-  parents: ShaRef[];
-}
-
 /** Full commit id to its labels: branch names, "remote:…", "tag:…", "HEAD", stash selectors. */
 export type BranchHeads = Record<string, string[]>;
-
-export type ConflictContent = "text" | "binary" | "lfs" | "submodule";
-
-export interface FileStatus {
-  path: string;
-  status: string;
-  staged: boolean;
-  /** Unmerged: listed in `conflicted` only (the back-end always says; records built in the page may leave it out). */
-  conflicted?: boolean;
-  /** A conflicted entry's pair of git's unmerged status codes ("UU", "AA", "DD", "AU", "UA", "DU", "UD"). */
-  conflict?: string;
-  /**
-   * What a conflicted entry holds: git's text merge with markers, content git left as
-   * mine whole (binary), git's text merge of two Git LFS pointers, or two commits of a
-   * submodule. The last three are settled by keeping one side (left out: text).
-   */
-  conflict_content?: ConflictContent;
-  /** The byte form of a name that is not UTF-8 (`path` shows it with U+FFFD): what commands get (see pathArgument). */
-  raw_path?: string;
-}
-
-export interface WorkingDirStatus {
-  staged: FileStatus[];
-  unstaged: FileStatus[];
-  untracked: string[];
-  /** Files git could not merge, in neither other list until they are marked resolved (left out: none). */
-  conflicted?: FileStatus[];
-  /** The byte forms of untracked names that are not UTF-8, by their index in `untracked` (left out: none). */
-  untracked_raw_paths?: Record<string, string>;
-}
 
 /** The commits a detached HEAD holds that no branch, tag or remote branch holds: the newest few, and how many in all. */
 export interface CommitsOnlyOnHead {
@@ -126,71 +61,6 @@ export interface CommitFile {
   is_binary: boolean;
   /** The byte form of a name that is not UTF-8 (see pathArgument). */
   raw_path?: string;
-}
-
-export interface DiffLine {
-  line_type: "add" | "remove" | "context";
-  content: string;
-  old_line_no: number | null;
-  new_line_no: number | null;
-}
-
-export interface DiffHunk {
-  old_start: number;
-  old_lines: number;
-  new_start: number;
-  new_lines: number;
-  lines: DiffLine[];
-  /** Set when a removed line and its paired added line differ only in a carriage return at the end. */
-  line_endings?: { from: "LF" | "CRLF"; to: "LF" | "CRLF" };
-}
-
-export interface FileDiff {
-  path: string;
-  status: string;
-  additions: number;
-  deletions: number;
-  hunks: DiffHunk[];
-  old_path: string | null;
-  is_binary: boolean;
-  /** The file modes before and after (100644, 100755, 120000), sent only when they differ. */
-  old_mode?: string;
-  new_mode?: string;
-  /** The one mode when it did not change (a link whose target changed), where the diff gives it. */
-  mode?: string;
-}
-
-/** A file's diff with only its first lines; the rest is kept by the back-end under `rest.token`. */
-export interface FileDiffHead {
-  diff: FileDiff;
-  rest: { token: string; lines: number } | null;
-}
-
-/** A working-tree file's diff with only its first lines, as `FileDiffHead`; its totals are the whole diff's. */
-export interface LocalFileDiffHead {
-  diff: DiffResult;
-  rest: { token: string; lines: number } | null;
-}
-
-/**
- * What a hunk command left of its file: its entries in the lists (the status of
- * that file alone) and the diff the pane shows next, the staged one when `staged`
- * (the list the hunk was shown from while the file is still there, else the other).
- */
-export interface HunkOutcome {
-  status: WorkingDirStatus;
-  staged: boolean;
-  diff: LocalFileDiffHead;
-}
-
-/** Lines that follow on from a `FileDiffHead`, by the index of their hunk. */
-export interface DiffLinesPart {
-  hunks: { hunk: number; lines: DiffLine[] }[];
-}
-
-export interface DiffResult {
-  files: FileDiff[];
-  stats: { files_changed: number; insertions: number; deletions: number };
 }
 
 export interface ChangedLine {

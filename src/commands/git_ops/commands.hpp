@@ -79,7 +79,7 @@ void apply_stash(std::string path, std::optional<std::uint32_t> index, std::opti
 // Replies the dropped entry's commit, which store_stash puts back.
 std::string drop_stash(std::string path, std::optional<std::uint32_t> index, std::optional<std::string> expected_hash);
 void store_stash(std::string path, std::string commit);
-git::Json get_stash_diff(std::string path, std::uint32_t index);
+git::DiffResult get_stash_diff(std::string path, std::uint32_t index);
 
 // Merge, rebase, cherry-pick, revert, reset. An abort replies the stash entry that
 // keeps the work it would throw away, or null when it threw none away.

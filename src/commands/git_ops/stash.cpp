@@ -40,9 +40,9 @@ void store_stash(std::string path, std::string commit) {
     require(git::stash_store(path, commit));
 }
 
-git::Json get_stash_diff(std::string path, std::uint32_t index) {
+git::DiffResult get_stash_diff(std::string path, std::uint32_t index) {
     require_repository(path);
-    return git::serialize_diff_result(take(git::stash_diff(path, index)));
+    return take(git::stash_diff(path, index));
 }
 
 }  // namespace quorvane::commands

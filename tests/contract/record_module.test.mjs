@@ -1,0 +1,101 @@
+// Both sides of every reply record come from its field list: the back-end's writer
+// (checked against the struct when it compiles) and the page's type of it.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { pageTypeHomes } from "../../tools/command_module.mjs";
+import {
+  fieldsOf,
+  readRecordLists,
+  recordHeaderText,
+  recordListProblems,
+  recordPageModule,
+  recordPageModuleText,
+  recordsOf,
+  recordSourceText,
+} from "../../tools/record_module.mjs";
+
+const root = fileURLToPath(new URL("../..", import.meta.url));
+
+test("the field lists are well formed and each record's page type has its one home in the generated module", () => {
+  const lists = readRecordLists();
+  assert.deepEqual(recordListProblems(lists), []);
+  const names = recordsOf(lists).map((r) => r.name);
+  assert.ok(names.includes("FileDiff") && names.includes("WorkingDirStatus"), names.join(", "));
+  const homes = pageTypeHomes(join(root, "ui"));
+  for (const name of [...names, ...[...lists.values()].flatMap((l) => Object.keys(l.types ?? {}))])
+    assert.deepEqual(homes.get(name), [recordPageModule], `${name} is written by hand on the page too`);
+});
+
+test("the readers of a field list find repeated and malformed names and keys, and a part first", () => {
+  const list = (...records) => new Map([["family", { about: "Some.", headers: [], records }]]);
+  const ok = { name: "Thing", cpp: "git::Thing", fields: [{ key: "path", type: "string" }, { key: "mode?", type: "string", part: "mode" }] };
+  const cases = [
+    [list(ok), []],
+    [list(ok, ok), ["Thing: in both family and family"]],
+    [list({ ...ok, name: "thing" }), ['family: "thing" is not a record name']],
+    [list({ ...ok, cpp: "Thing" }), ['Thing: "cpp" names no struct']],
+    [list({ ...ok, fields: [] }), ["Thing: no fields"]],
+    [list({ ...ok, fields: [...ok.fields].reverse() }), ['Thing: the first field "mode" is a part; a plain field comes first']],
+    [list({ ...ok, fields: [...ok.fields, { key: "path?", type: "string" }] }), ['Thing: "path" twice']],
+    [list({ ...ok, fields: [...ok.fields, { key: "filePath", type: "string" }] }), ['Thing: "filePath" is not a key']],
+    [list({ ...ok, fields: [...ok.fields, { key: "size", type: "" }] }), ['Thing: "size" has no type']],
+  ];
+  for (const [lists, expected] of cases) assert.deepEqual(recordListProblems(lists), expected);
+});
+
+/** A small deterministic random source, so a failing shape can be replayed from its seed. */
+function randomSource(seed) {
+  let state = seed >>> 0;
+  const next = () => {
+    state = (Math.imul(state ^ (state >>> 15), 0x2c1b3c6d) + 0x6d2b79f5) >>> 0;
+    return state / 2 ** 32;
+  };
+  return { below: (n) => Math.floor(next() * n), pick: (list) => list[Math.floor(next() * list.length)] };
+}
+
+test("for field lists of many shapes, the writer writes each key in order once and the page's type has each field", () => {
+  const types = ["string", "number", "boolean", "string | null", "number | null", "string[]", "Other", "Other[]", '"a" | "b"'];
+  for (let seed = 1; seed <= 200; seed++) {
+    const random = randomSource(seed);
+    const records = Array.from({ length: 1 + random.below(3) }, (_, r) => {
+      const fields = Array.from({ length: 1 + random.below(7) }, (_, i) => {
+        const field = { key: `field_${i}${i && random.below(3) === 0 ? "?" : ""}`, type: random.pick(types) };
+        if (i && random.below(3) === 0) Object.assign(field, { part: random.pick(["first", "second"]), member: random.below(2) ? `kept_${i}` : undefined });
+        else if (random.below(4) === 0) field.member = `member_${i}`;
+        if (random.below(2)) field.about = `About ${i}.`;
+        return field;
+      });
+      return { name: `Record${seed}x${r}`, cpp: `git::Record${seed}x${r}`, fields, ...(random.below(3) ? {} : { unwritten: ["text"] }) };
+    });
+    const lists = new Map([["family", { about: "Some.", headers: ["git/x.hpp"], records }]]);
+    assert.deepEqual(recordListProblems(lists), [], `seed ${seed}`);
+    const page = recordPageModuleText(lists);
+    const header = recordHeaderText(lists);
+    const cpp = recordSourceText("family", lists.get("family"));
+    for (const record of records) {
+      const fields = fieldsOf(record);
+      const body = page.slice(page.indexOf(`export interface ${record.name} {`), page.indexOf("\n}", page.indexOf(`export interface ${record.name} {`)));
+      const declared = [...body.matchAll(/^ {2}(\w+)(\??): (.*);$/gm)].map((m) => [m[1], m[2] === "?", m[3]]);
+      assert.deepEqual(declared, fields.map((f) => [f.key, f.optional, f.type]), `seed ${seed}: ${record.name}`);
+      assert.ok(header.includes(`void write_json(JsonWriter& out, const ${record.cpp}& v);`), `seed ${seed}`);
+      const writer = cpp.slice(cpp.indexOf(`void write_json(JsonWriter& out, const ${record.cpp}& v) {`), cpp.indexOf("\n}", cpp.indexOf(`const ${record.cpp}& v) {`)));
+      const steps = [...writer.matchAll(/out\.raw\(R"\((,?)"(\w+)":\)"\);\n\s+write_value\(out, v\.(\w+)\);|write_(\w+)\(out, v\);/g)].map((m) =>
+        m[4] ? `part ${m[4]}` : `${m[1]}${m[2]}=${m[3]}`,
+      );
+      const expected = [];
+      fields.forEach((f, i) => {
+        if (!f.part) expected.push(`${i ? "," : ""}${f.key}=${f.members[0]}`);
+        else if (!expected.includes(`part ${f.part}`)) expected.push(`part ${f.part}`);
+      });
+      assert.deepEqual(steps, expected, `seed ${seed}: ${record.name}`);
+      for (const part of new Set(fields.filter((f) => f.part).map((f) => f.part)))
+        assert.ok(header.includes(`void write_${part}(JsonWriter& out, const ${record.cpp}& v);`), `seed ${seed}: ${part}`);
+      const members = new Set([...fields.flatMap((f) => f.members), ...(record.unwritten ?? [])]);
+      assert.ok(cpp.includes(`static_assert(member_count<${record.cpp}>() == ${members.size},`), `seed ${seed}: ${record.name} count`);
+      for (const f of fields.filter((f) => !f.part))
+        assert.ok(cpp.includes(`field_spelled_as<decltype(${record.cpp}::${f.members[0]})>(${JSON.stringify(f.type)})`), `seed ${seed}: ${f.key}`);
+    }
+  }
+});
