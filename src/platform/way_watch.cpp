@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/background_close.hpp"
+
 namespace quorvane::platform {
 namespace {
 
@@ -27,7 +29,8 @@ WayWatch::WayWatch(const std::filesystem::path& root) {
 
 WayWatch::~WayWatch() {
     if (root_ >= 0) ::close(root_);
-    if (inotify_ >= 0) ::close(inotify_);
+    // Its watches make the close wait for the kernel; the read it watched has its answer.
+    close_in_background(inotify_);
 }
 
 bool WayWatch::watch_name(int descriptor, const std::string& name) {
