@@ -58,6 +58,8 @@ int main() {
     std::string hunk(split.hunks[chosen]);
     std::string header = hunk.substr(0, hunk.find(" @@") + 3);
     std::string patch = git::build_hunk_patch(diff, chosen, header).patch;
+    // The header and lines the page passes with the request, as it showed them.
+    const std::vector<std::string> lines = git::shown_hunk_lines(hunk);
 
     // git's own command lines, with the options the engine's runner puts first.
     auto configured = [&] {
@@ -70,7 +72,7 @@ int main() {
 
     auto stage = [&] {
         restore();
-        commands::stage_hunk(repo.string(), "big.txt", chosen, header, std::nullopt);
+        commands::stage_hunk(repo.string(), "big.txt", chosen, header, lines);
     };
     auto timing = bench::compare(
         15, stage,
@@ -80,10 +82,11 @@ int main() {
         });
     bench::report("stage_hunk (1 of 5,000 hunks) / git apply --cached", timing, 1.5);
 
-    // Where the time goes: the engine reads the file's diff first, and git's own diff
-    // of 5,000 hunks costs more than the apply; once applied, it reads the file's new
-    // diff and its status for its reply. This second line sets the engine against the
-    // git runs it cannot avoid, as a shell would run them one after the other.
+    // Where the time goes: the engine checks the hunk against the file's two sides
+    // (the index's blob and the working file) and applies it; once applied, it
+    // reads the file's new diff and its status for its reply, and git's own diff of
+    // 5,000 hunks costs more than the apply. This second line sets the engine
+    // against the git runs a shell would make for the same, one after the other.
     std::vector<std::string> read_diff = configured();
     read_diff.push_back("diff");
     git::add_display_diff_options(read_diff);

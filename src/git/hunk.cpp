@@ -9,6 +9,8 @@
 #include "git/checks.hpp"
 #include "git/diff_options.hpp"
 #include "git/hunk_patch.hpp"
+#include "git/hunk_side_reads.hpp"
+#include "git/hunk_sides.hpp"
 #include "git/steady_read.hpp"
 #include "git/text.hpp"
 
@@ -37,6 +39,44 @@ GitArgs apply_args(HunkAction action) {
     return {"apply", "-R", "--whitespace=nowarn", "-"};
 }
 
+// The patch from the two sides of the file, while the hunk the user saw (its
+// header and lines) stands there as shown.
+std::optional<std::string> patch_without_diff(const std::string& repo, const std::string& file_path,
+                                              const std::optional<std::string>& expected_header,
+                                              const std::optional<std::vector<std::string>>& expected_lines, bool staged) {
+    if (!expected_header || !expected_lines) return std::nullopt;
+    auto sides = read_hunk_sides(repo, file_path, staged);
+    if (!sides) return std::nullopt;
+    return patch_from_sides(file_path, *expected_header, *expected_lines,
+                            {sides->old_side, sides->new_side, sides->new_side_on_disk});
+}
+
+// The patch cut from git's diff of the file, which also words why a hunk that
+// changed since it was shown is refused.
+std::string patch_from_diff(const std::string& repo, const std::string& file_path, std::uint64_t hunk_index,
+                            const std::optional<std::string>& expected_header,
+                            const std::optional<std::vector<std::string>>& expected_lines, bool staged) {
+    GitArgs diff_args = hunk_diff_args(staged, file_path);
+    GitChild diff;
+    auto read = [&]() -> Result<std::vector<std::string>> {
+        diff = run_checked(repo, diff_args);
+        if (!diff.accepted) return fail(failure_message(diff, diff_args));
+        return paths_in_diff(diff.out);
+    };
+    // A hunk of the working tree is staged or discarded as git read it:
+    // read steadily, never through a folder swapped for a link.
+    if (staged) {
+        auto once = read();
+        if (!once) throw GitError(once.error());
+    } else {
+        check(read_steadily(repo, {file_path}, read));
+    }
+    auto index = static_cast<std::size_t>(std::min<std::uint64_t>(hunk_index, SIZE_MAX));
+    HunkPatch patch = build_hunk_patch(diff.out, index, expected_header, expected_lines);
+    if (!patch.error.empty()) throw GitError(patch.error);
+    return std::move(patch.patch);
+}
+
 }  // namespace
 
 Status apply_hunk(const std::string& repo, const std::string& file_path, std::uint64_t hunk_index,
@@ -45,31 +85,14 @@ Status apply_hunk(const std::string& repo, const std::string& file_path, std::ui
     return checked([&] {
         check(guard_repo_relative_path(file_path));
         const bool staged = action == HunkAction::unstage;
-        GitArgs diff_args = hunk_diff_args(staged, file_path);
-        GitChild diff;
-        auto read = [&]() -> Result<std::vector<std::string>> {
-            diff = run_checked(repo, diff_args);
-            if (!diff.accepted) return fail(failure_message(diff, diff_args));
-            return paths_in_diff(diff.out);
-        };
-        // A hunk of the working tree is staged or discarded as git read it:
-        // read steadily, never through a folder swapped for a link.
-        if (staged) {
-            auto once = read();
-            if (!once) throw GitError(once.error());
-        } else {
-            check(read_steadily(repo, {file_path}, read));
-        }
-        auto index = static_cast<std::size_t>(std::min<std::uint64_t>(hunk_index, SIZE_MAX));
-        HunkPatch patch = build_hunk_patch(diff.out, index, expected_header, expected_lines);
-        if (!patch.error.empty()) throw GitError(patch.error);
-
+        std::optional<std::string> patch = patch_without_diff(repo, file_path, expected_header, expected_lines, staged);
+        if (!patch) patch = patch_from_diff(repo, file_path, hunk_index, expected_header, expected_lines, staged);
         // Whitespace handling is fixed too: the hunk applies as it stands.
         GitArgs applying = apply_args(action);
         GitArgs args{"-c", "apply.ignoreWhitespace=no"};
         args.insert(args.end(), applying.begin(), applying.end());
         GitRunOptions options;
-        options.stdin_data = std::move(patch.patch);
+        options.stdin_data = std::move(*patch);
         GitChild applied = run_checked(repo, args, options);
         if (applied.accepted) return;
         std::string err = decode_utf8_lossy(applied.err);

@@ -283,7 +283,10 @@ TEST(GitOpsHunks, NoHunkIsStagedFromAFileReachedThroughASwappedFolder) {
     {
         FolderSwapper swapper(repo.file("sub"), outside.path());
         for (int i = 0; i < 150; ++i) {
-            call("stage_hunk", hunk_args(repo, "sub/f.txt", 0, header));
+            // With the lines shown and without, the file is read from its two sides or through git's diff.
+            Json args = hunk_args(repo, "sub/f.txt", 0, header);
+            if (i % 2) args["expectedLines"] = Json::array({" one", "+mine"});
+            call("stage_hunk", args);
             ASSERT_EQ(index_bytes(repo, "sub/f.txt").find("theirs"), std::string::npos) << i;
             repo.git({"reset", "-q", "--", "sub/f.txt"});  // the index alone
         }
