@@ -1,7 +1,9 @@
 #pragma once
 // Every condition on a package's format version lives in the one table below, so
 // that a reader never compares a version number itself: it asks has(versions, Feature).
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace quorvane::uasset {
 
@@ -95,18 +97,27 @@ inline constexpr VersionCondition version_conditions[] = {
     {Feature::PinNamesAsNames, VersionField::Framework, Compare::AtLeast, 31},
 };
 
+// The table holds one condition for each feature, in the order of the enumeration, so that
+// a feature's condition is found by its number: the readers ask for several on every property.
+constexpr bool conditions_in_feature_order() {
+    for (std::size_t i = 0; i < std::size(version_conditions); ++i)
+        if (static_cast<std::size_t>(version_conditions[i].feature) != i) return false;
+    return std::size(version_conditions) == static_cast<std::size_t>(Feature::PinNamesAsNames) + 1;
+}
+static_assert(conditions_in_feature_order(), "version_conditions must list every Feature once, in enumeration order");
+
 constexpr bool has(const FormatVersions& versions, Feature feature) {
-    for (const auto& condition : version_conditions) {
-        if (condition.feature != feature) continue;
-        std::int32_t actual = condition.field == VersionField::Legacy ? versions.legacy
-                              : condition.field == VersionField::Ue4  ? versions.ue4
-                              : condition.field == VersionField::Ue5  ? versions.ue5
-                                                                      : versions.framework;
-        switch (condition.compare) {
-            case Compare::AtLeast: return actual >= condition.value;
-            case Compare::AtMost: return actual <= condition.value;
-            case Compare::Equal: return actual == condition.value;
-        }
+    const auto index = static_cast<std::size_t>(feature);
+    if (index >= std::size(version_conditions)) return false;
+    const VersionCondition& condition = version_conditions[index];
+    const std::int32_t actual = condition.field == VersionField::Legacy ? versions.legacy
+                                : condition.field == VersionField::Ue4  ? versions.ue4
+                                : condition.field == VersionField::Ue5  ? versions.ue5
+                                                                        : versions.framework;
+    switch (condition.compare) {
+        case Compare::AtLeast: return actual >= condition.value;
+        case Compare::AtMost: return actual <= condition.value;
+        case Compare::Equal: return actual == condition.value;
     }
     return false;
 }

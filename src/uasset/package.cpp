@@ -216,10 +216,17 @@ constexpr std::array<std::string_view, 14> native_serialization_classes{
 // The export's rows in path order (comparing after the export's label, which they all
 // begin with, when they do), of two rows with one path the later one last.
 std::vector<std::uint32_t> row_order(const RowList& rows, std::size_t shared) {
+    // Each key's text is found once rather than at every comparison; of two equal keys the
+    // earlier row comes first, as a stable sort leaves them.
+    std::vector<std::string_view> keys(rows.size());
     std::vector<std::uint32_t> order(rows.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::string_view(rows[a].path).substr(shared) < std::string_view(rows[b].path).substr(shared);
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        keys[i] = std::string_view(rows[i].path).substr(shared);
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c < 0 || (c == 0 && a < b);
     });
     return order;
 }
@@ -384,6 +391,9 @@ void walk_export(std::span<const std::uint8_t> bytes, const PackageContext& cont
         }
     }
     RowList rows;
+    // Room for the rows of an export of small properties (each takes 25 bytes or more), within a
+    // bound, so that the list seldom grows by copying.
+    rows.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(e.serialSize) / 25 + 1, 1024)));
     const std::uint64_t budget_before = context.budget ? context.budget->remaining() : 0;
     try {
         read_property_list(reader, context, label, rows, 0);

@@ -232,8 +232,9 @@ bool is_soft_object_type(std::string_view type) {
            type == "AssetClassProperty";
 }
 
-// Decodes one tagged value with a reader that ends at the value's end.
-void decode_value(PackageReader& reader, const PackageContext& context, const std::string& path,
+// Decodes one tagged value with a reader that ends at the value's end. A value of one row
+// takes `path` into that row as the last thing it does (a failure before leaves it whole).
+void decode_value(PackageReader& reader, const PackageContext& context, std::string& path,
                   const PropertyTag& tag, std::int32_t size, RowList& rows, int depth) {
     const std::string_view type = tag.type;
     std::string text;
@@ -252,7 +253,8 @@ void decode_value(PackageReader& reader, const PackageContext& context, const st
     } else if (type == "TextProperty") {
         text = read_ftext(reader, context, size, 0);
     } else if (is_object_type(type)) {
-        return add_object_row(rows, context, path, reader.read_i32());
+        const std::int32_t index = reader.read_i32();
+        return add_object_row(rows, context, std::move(path), index);
     } else if (is_soft_object_type(type)) {
         text = read_soft_object_path(reader, context);
     } else if (type == "FieldPathProperty") {
@@ -273,7 +275,7 @@ void decode_value(PackageReader& reader, const PackageContext& context, const st
     } else {
         text = fmt::format("<{} {}B>", type, size);
     }
-    add_row(rows, context, path, std::move(text));
+    add_row(rows, context, std::move(path), std::move(text));
 }
 
 }  // namespace
@@ -301,12 +303,12 @@ void read_property_list(PackageReader& reader, const PackageContext& context, st
         std::int32_t size = 0;
         PropertyTag tag = complete ? read_complete_tag(reader, context, path, size)
                                    : read_legacy_tag(reader, context, path, size);
-        read_property_value(reader, context, path, tag, size, rows, depth);
+        read_property_value(reader, context, std::move(path), tag, size, rows, depth);
         check_rows(rows);
     }
 }
 
-void read_property_value(PackageReader& reader, const PackageContext& context, const std::string& path,
+void read_property_value(PackageReader& reader, const PackageContext& context, std::string path,
                          const PropertyTag& tag, std::int32_t size, RowList& rows, int depth) {
     const std::uint64_t start = reader.position();
     const std::uint64_t value_size = static_cast<std::uint64_t>(size);
@@ -321,7 +323,7 @@ void read_property_value(PackageReader& reader, const PackageContext& context, c
         throw;
     } catch (const ParseError&) {
         rows.resize(mark);
-        add_row(rows, context, path, fmt::format("<{} {}B undecoded>", tag.type, size));
+        add_row(rows, context, std::move(path), fmt::format("<{} {}B undecoded>", tag.type, size));
     }
     reader.seek(end);
 }

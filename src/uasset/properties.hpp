@@ -40,7 +40,7 @@ PropertyTypeName read_property_type_name(PackageReader& reader, const PackageCon
 
 // Never fails for a bad value (the property becomes one undecoded row); fails only
 // when the value would run past the data, or a package limit is reached.
-void read_property_value(PackageReader& reader, const PackageContext& context, const std::string& path,
+void read_property_value(PackageReader& reader, const PackageContext& context, std::string path,
                          const PropertyTag& tag, std::int32_t size, RowList& rows, int depth);
 std::string read_untagged_scalar(PackageReader& reader, const PackageContext& context, std::string_view type,
                                  std::string_view structName);
