@@ -93,6 +93,14 @@ struct DiffResult {
 // files as given; stats counted from them (number of files, sums of additions and deletions).
 DiffResult make_diff_result(std::vector<FileDiff> files);
 
+// A file a side of a conflicting operation renamed: its path in the base, and
+// where each side put it (none: that side deleted it; the base's path: kept it there).
+struct ConflictRename {
+    std::string from;
+    std::optional<std::string> ours;
+    std::optional<std::string> theirs;
+};
+
 // A status entry's texts are views: its path into the status text its
 // WorkingDirStatus keeps alive (a large status costs no allocation per entry),
 // its status into a constant.
@@ -106,6 +114,9 @@ struct FileStatus {
     std::string_view conflict = {};
     // What a conflicted entry holds ("text", "binary", "lfs", "submodule"; git/conflict_content.hpp), else empty.
     std::string_view content = {};
+    // A conflicted row that stands for renamed paths (git/conflict_renames.hpp): the renames it
+    // pairs, kept by the status's `rename_groups`; null for any other entry.
+    const std::vector<ConflictRename>* renames = nullptr;
 };
 
 struct WorkingDirStatus {
@@ -116,6 +127,8 @@ struct WorkingDirStatus {
     // The status text the paths point into (empty for a status built by hand
     // from texts that outlive it).
     std::shared_ptr<const std::string> text;
+    // The renames the conflicted rows point to.
+    std::shared_ptr<const std::vector<std::vector<ConflictRename>>> rename_groups;
 };
 
 struct RepoInfo {

@@ -69,6 +69,12 @@ void write_conflict_content(JsonWriter& out, const git::FileStatus& v) {
     if (!v.content.empty()) out.key("conflict_content").string(v.content);
 }
 
+void write_renames(JsonWriter& out, const git::FileStatus& v) {
+    if (!v.renames) return;
+    out.key("renames");
+    write_value(out, *v.renames);
+}
+
 // A name that is not UTF-8 also carries its bytes, for the commands that read the file.
 void write_raw_path(JsonWriter& out, const git::FileStatus& v) {
     if (auto bytes = git::path_byte_form(v.path)) out.key("raw_path").string(*bytes);

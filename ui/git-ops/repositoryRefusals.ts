@@ -25,6 +25,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   discardedAllButSubmodules: "errors.repositoryRefusal.discardedAllButSubmodules",
   lfsAssetNotDownloaded: "errors.repositoryRefusal.lfsAssetNotDownloaded",
   submoduleSideHeldByChanges: "errors.repositoryRefusal.submoduleSideHeldByChanges",
+  renameSideOverUntracked: "errors.repositoryRefusal.renameSideOverUntracked",
   resetDropsStagedVersions: "errors.repositoryRefusal.resetDropsStagedVersions",
   writingGitStopped: "errors.repositoryRefusal.writingGitStopped",
 };

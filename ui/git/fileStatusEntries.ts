@@ -16,6 +16,7 @@ export function conflictEntry(f: FileStatus): FileStatus {
     ...statusEntry(f),
     ...(f.conflict ? { conflict: f.conflict } : {}),
     ...(f.conflict_content ? { conflict_content: f.conflict_content } : {}),
+    ...(f.renames ? { renames: f.renames } : {}),
   };
 }
 

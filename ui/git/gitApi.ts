@@ -129,6 +129,9 @@ export const apiStageFile = (path: string, filePath: string) => call("stage_file
 /** Settles a conflicted file with one side's version whole (a side that deleted it deletes it) and stages it. */
 export const apiTakeConflictSide = (path: string, filePath: string, side: ConflictSide) =>
   call("take_conflict_side", { path, filePath, side });
+/** Settles a conflicted row that stands for renamed paths, all of them: as a side has them, or ("both") as they stand. */
+export const apiSettleConflictRename = (path: string, filePath: string, settlement: ConflictSide | "both") =>
+  call("settle_conflict_rename", { path, filePath, settlement });
 /**
  * What staging a conflicted file as it stands would put into the merge unasked: git's conflict
  * markers, mine alone (git left mine whole and theirs would be dropped), git's text merge of two

@@ -107,6 +107,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   };
   /** What a command gets for a working-tree file the lists show as `shown` (a name that is not UTF-8 goes as its bytes). */
   const argument = (shown: string) => localPathArgument(get().workingDirStatus, shown);
+  const renamedConflict = (shown: string) => get().workingDirStatus?.conflicted?.some((f) => f.path === shown && f.renames) === true;
 
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
 
@@ -360,10 +361,15 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
 
     refreshHead: headState,
     readAgain,
+    // A conflicted row that stands for renamed paths settles them all at once, whichever button asked.
     stageFile: (filePath) =>
-      changeQuietly("stageFile", { failure: "localChanges.failedToStageFile" }, (p) => git.apiStageFile(p, argument(filePath))),
+      changeQuietly("stageFile", { failure: "localChanges.failedToStageFile" }, (p) =>
+        renamedConflict(filePath) ? git.apiSettleConflictRename(p, argument(filePath), "both") : git.apiStageFile(p, argument(filePath)),
+      ),
     takeConflictSide: (filePath, side) =>
-      changeQuietly("takeConflictSide", { failure: "localChanges.failedToTakeSide" }, (p) => git.apiTakeConflictSide(p, argument(filePath), side)),
+      changeQuietly("takeConflictSide", { failure: "localChanges.failedToTakeSide" }, (p) =>
+        renamedConflict(filePath) ? git.apiSettleConflictRename(p, argument(filePath), side) : git.apiTakeConflictSide(p, argument(filePath), side),
+      ),
     unstageFile: (filePath) =>
       changeQuietly("unstageFile", { failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath))),
     stageAllFiles: () => changeQuietly("stageAllFiles", { failure: "localChanges.failedToStageAll" }, git.apiStageAll),

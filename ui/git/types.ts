@@ -1,7 +1,7 @@
 // Records of git data as the back-end writes them (snake_case keys kept).
 // The replies written from the back-end's field lists have their types generated
 // from those lists; the rest are written here.
-export type { Commit, ConflictContent, DiffHunk, DiffLine, DiffLinesPart, DiffResult, DiffResultStats, FileDiff, FileDiffHead, FileStatus, GraphAuthor, GraphCommit, GraphCommitInfo, HunkLines, HunkOutcome, LocalFileDiffHead, RepoInfo, ShaRef, WorkingDirStatus } from "./records.generated";
+export type { Commit, ConflictContent, ConflictRename, DiffHunk, DiffLine, DiffLinesPart, DiffResult, DiffResultStats, FileDiff, FileDiffHead, FileStatus, GraphAuthor, GraphCommit, GraphCommitInfo, HunkLines, HunkOutcome, LocalFileDiffHead, RepoInfo, ShaRef, WorkingDirStatus } from "./records.generated";
 
 export interface RepoState {
   merge_in_progress: boolean;

@@ -50,6 +50,9 @@ std::string mark_resolved_question(std::string path, std::string file_path);
 bool conflict_file_holds_edits(std::string path, std::string file_path);
 // `side`: "ours" or "theirs".
 void take_conflict_side(std::string path, std::string file_path, std::string side);
+// Settles a conflicted file that stands for renamed paths, all of them at once:
+// "ours" or "theirs" as that side has them, "both" as the working tree holds them.
+void settle_conflict_rename(std::string path, std::string file_path, std::string settlement);
 // The untracked files a discard of the file (everything when nullopt) keeps, by the tracked path they block.
 std::vector<git::InTheWay> list_untracked_in_the_way(std::string path, std::optional<std::string> file_path);
 std::vector<git::InTheWay> list_hard_reset_would_delete(std::string path, std::string commit_hash);

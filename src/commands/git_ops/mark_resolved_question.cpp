@@ -7,9 +7,11 @@
 #include "git/checks.hpp"
 #include "git/conflict_content.hpp"
 #include "git/conflict_markers.hpp"
+#include "git/conflict_renames.hpp"
 #include "git/repo_file.hpp"
 
 #include <filesystem>
+#include <set>
 
 namespace quorvane::commands {
 namespace {
@@ -38,11 +40,7 @@ bool keeps_mine_only(const std::string& root, const std::string& file_path, cons
     return take(git::working_file_is(root, file_path, *entry.ours));
 }
 
-}  // namespace
-
-std::string mark_resolved_question(std::string path, std::string file_path) {
-    std::string root = take(git::resolve_repo_root(path));
-    require(git::guard_repo_relative_path(file_path));
+std::string question_about(const std::string& root, const std::string& file_path) {
     auto entries = take(git::unmerged_entries(root, file_path));
     auto entry = entries.find(file_path);
     if (entry == entries.end()) return "none";
@@ -58,12 +56,30 @@ std::string mark_resolved_question(std::string path, std::string file_path) {
     return "none";
 }
 
+}  // namespace
+
+std::string mark_resolved_question(std::string path, std::string file_path) {
+    std::string root = take(git::resolve_repo_root(path));
+    require(git::guard_repo_relative_path(file_path));
+    // A row that stands for renamed paths stages them all: the first one with something to ask about is named.
+    if (auto group = take(git::rename_conflict_of(root, file_path)))
+        for (const std::string& each : group->paths)
+            if (std::string question = question_about(root, each); question != "none") return question;
+    return question_about(root, file_path);
+}
+
 bool conflict_file_holds_edits(std::string path, std::string file_path) {
     std::string root = take(git::resolve_repo_root(path));
     require(git::guard_repo_relative_path(file_path));
-    auto entries = take(git::unmerged_entries(root, file_path));
-    auto entry = entries.find(file_path);
-    return entry != entries.end() && take(git::working_file_holds_edits(root, file_path, entry->second));
+    // A row that stands for renamed paths replaces them all.
+    std::set<std::string, std::less<>> paths{file_path};
+    if (auto group = take(git::rename_conflict_of(root, file_path))) paths = std::move(group->paths);
+    auto entries = take(git::unmerged_entries(root));
+    for (const std::string& each : paths) {
+        auto entry = entries.find(each);
+        if (entry != entries.end() && take(git::working_file_holds_edits(root, each, entry->second))) return true;
+    }
+    return false;
 }
 
 }  // namespace quorvane::commands

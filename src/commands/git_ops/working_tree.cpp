@@ -1,9 +1,11 @@
 // Whole files: stage, unstage, discard, delete untracked, ignore.
 #include "commands/command_checks.hpp"
 #include "commands/git_ops/commands.hpp"
+#include "git/conflict_renames.hpp"
 #include "git/conflict_side.hpp"
 #include "git/working_tree.hpp"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,15 @@ void take_conflict_side(std::string path, std::string file_path, std::string sid
     require_repository(path);
     if (side != "ours" && side != "theirs") throw CommandFailure("The side must be \"ours\" or \"theirs\"");
     require(git::take_conflict_side(path, file_path, side == "ours" ? git::ConflictSide::ours : git::ConflictSide::theirs));
+}
+
+void settle_conflict_rename(std::string path, std::string file_path, std::string settlement) {
+    require_repository(path);
+    static const std::map<std::string, git::RenameSettlement, std::less<>> settlements{
+        {"ours", git::RenameSettlement::ours}, {"theirs", git::RenameSettlement::theirs}, {"both", git::RenameSettlement::both}};
+    auto found = settlements.find(settlement);
+    if (found == settlements.end()) throw CommandFailure("The settlement must be \"ours\", \"theirs\" or \"both\"");
+    require(git::settle_rename_conflict(path, file_path, found->second));
 }
 
 void discard_file_changes(std::string path, std::string file_path) {

@@ -7,7 +7,7 @@ import { useTranslation } from "react-i18next";
 import type { ConflictSide, LocalFileList } from "../../git/repoTypes";
 import type { LfsLock, WorkingDirStatus } from "../../git/types";
 import { ChangesGroup } from "./ChangesGroup";
-import { conflictKindKey } from "./conflictKind";
+import { conflictKindKey, renameNote } from "./conflictKind";
 import { settledWhole } from "../../git/conflictContent";
 import { FileTreeList } from "./FileTreeList";
 import { ScrollParentContext } from "../scrollParent";
@@ -62,8 +62,11 @@ export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
       conflicted.map((f) => ({
         path: f.path,
         status: "conflicted",
-        note: t(conflictKindKey(f.conflict, f.conflict_content === "submodule" || p.submodules?.has(f.path) === true)),
-        wholeSides: settledWhole(f.conflict_content),
+        // A renamed file names its paths, and its sides settle them all.
+        note: f.renames
+          ? renameNote(f.renames, t)
+          : t(conflictKindKey(f.conflict, f.conflict_content === "submodule" || p.submodules?.has(f.path) === true)),
+        wholeSides: f.renames !== undefined || settledWhole(f.conflict_content),
       })),
     [conflicted, p.submodules, t],
   );

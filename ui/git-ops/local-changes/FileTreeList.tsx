@@ -210,10 +210,11 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
       <span className={`w-3 shrink-0 text-center font-mono text-[11px] font-semibold ${statusColorClass(node.status)}`}>
         {statusLetter(node.status)}
       </span>
-      {nested ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
-      <span className="truncate" dir="auto">{showBidiControls(node.name)}</span>
+      {nested || submodule !== undefined ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
+      <span className={node.note ? "max-w-[60%] shrink-0 truncate" : "truncate"} dir="auto">{showBidiControls(node.name)}</span>
       {node.note && (
-        <span className="shrink-0 truncate text-[11px] text-text-muted" data-testid="conflict-kind">
+        // The name keeps its room; a long note (a rename names its paths) gives way, whole in its tooltip.
+        <span className="min-w-0 truncate text-[11px] text-text-muted" data-testid="conflict-kind" title={node.note}>
           {node.note}
         </span>
       )}

@@ -186,3 +186,34 @@ describe("taking a side", () => {
   });
 });
 
+
+describe("a conflicted row that stands for a renamed file", () => {
+  it("names where the file was and where each side put it, and each of its actions settles all its paths", async () => {
+    const renames = [
+      [{ from: "a.txt", ours: "o.txt", theirs: "t.txt" }, "renamed from a.txt: to o.txt by us, to t.txt by them"],
+      [{ from: "a.txt", ours: null, theirs: "t.txt" }, "renamed from a.txt: deleted by us, to t.txt by them"],
+      [{ from: "a.txt", ours: "a.txt", theirs: "t.txt" }, "renamed from a.txt: kept by us, to t.txt by them"],
+    ] as const;
+    backend.on("settle_conflict_rename", () => null);
+    backend.on("conflict_file_holds_edits", () => false);
+    backend.on("mark_resolved_question", () => "none");
+    for (const [rename, said] of renames) {
+      const row = rename.ours ?? rename.theirs;
+      const status = {
+        staged: [], unstaged: [], untracked: [],
+        conflicted: [{ path: row, status: "deleted", staged: false, conflicted: true, conflict: "DU", conflict_content: "text", renames: [rename] }],
+      };
+      backend.on("get_working_dir_status", () => status);
+      await act(() => useRepoStore.getState().fetchWorkingDirStatus());
+      const { unmount } = render(<LocalChangesPanel />);
+      expect(screen.getByTestId("conflict-kind").textContent).toBe(said);
+      for (const [button, settlement] of [["keep-mine", "ours"], ["take-theirs", "theirs"], ["mark-resolved", "both"]]) {
+        await act(async () => fireEvent.click(screen.getByTestId(button)));
+        expect(backend.calls.filter((c) => c.cmd === "settle_conflict_rename").at(-1)?.args).toEqual({ path: "/r", filePath: row, settlement });
+      }
+      unmount();
+    }
+    expect(staged()).toEqual([]);
+    expect(backend.calls.some((c) => c.cmd === "take_conflict_side")).toBe(false);
+  });
+});
