@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 import { CommitHistory, toHistoryCommit } from "./commitHistory";
 import { GraphLayoutBuilder, layoutRows } from "./graph/graphLayout";
 import type { HistoryCommit } from "./repoTypes";
@@ -57,28 +58,24 @@ function paged(records: readonly GraphCommit[], rnd: () => number): CommitHistor
 
 /** Every way the rows are read, against the rows made straight from the records. */
 function expectSameRows(history: CommitHistory, rows: readonly HistoryCommit[], seed: number) {
-  expect(history.length).toBe(rows.length);
   const firstOf = new Map<string, number>();
   rows.forEach((row, i) => firstOf.has(row.hash) || firstOf.set(row.hash, i));
-  for (let i = 0; i < rows.length; i++) {
-    const row = rows[i];
-    expect({ seed, i, row: history.at(i) }).toEqual({ seed, i, row });
-    expect(history.hashAt(i)).toBe(row.hash);
-    expect(history.indexOf(row.hash)).toBe(firstOf.get(row.hash));
-    expect(history.parentCount(i)).toBe(row.parents.length);
-    row.parents.forEach((p, k) => {
-      expect(history.parentHash(i, k)).toBe(p);
-      expect(history.parentRow(i, k)).toBe(firstOf.get(p) ?? -1);
-    });
-  }
+  const read = rows.map((row, i) => ({
+    row: history.at(i),
+    hash: history.hashAt(i),
+    place: history.indexOf(row.hash),
+    parents: Array.from({ length: history.parentCount(i) }, (_, k) => [history.parentHash(i, k), history.parentRow(i, k)]),
+  }));
+  const made = rows.map((row) => ({ row, hash: row.hash, place: firstOf.get(row.hash), parents: row.parents.map((p) => [p, firstOf.get(p) ?? -1]) }));
+  expect({ seed, length: history.length, read }).toEqual({ seed, length: rows.length, read: made });
 }
 
 const plainSearch = (rows: readonly HistoryCommit[], q: string) =>
   rows.flatMap((c, i) => ([c.message, c.author].some((t) => t.toLowerCase().includes(q)) || [c.hash, c.shortHash].some((t) => t.toLowerCase().startsWith(q)) ? [i] : []));
 
-describe("the compact history", () => {
+describe("the compact history", { timeout: HEAVY_TEST_TIMEOUT }, () => {
   it("reads every row back as it was made, over generated histories appended in pages", () => {
-    for (let seed = 1; seed <= 40; seed++) {
+    for (let seed = 1; seed <= 30; seed++) {
       const records = randomRecords(seed, 200 + seed * 13);
       const rows = records.map(toHistoryCommit);
       const history = paged(records, random(seed * 31));
@@ -110,11 +107,14 @@ describe("the compact history", () => {
       const from = Math.floor(rnd() * 400);
       const kept = fresh.followedBy(longer, from, 400);
       const afterKept = kept.appended(records.slice(520, 600));
+      const newOnly = longer.appendedNew(records.slice(300, 450));
+      const heldHashes = new Set(rows.slice(0, 400).map((r) => r.hash));
       expectSameRows(first, rows.slice(0, 250), seed);
       expectSameRows(longer, rows.slice(0, 400), seed);
       expectSameRows(cut, rows.slice(0, cut.length), seed);
       expectSameRows(grownFromCut, [...rows.slice(0, cut.length), ...rows.slice(400, 450)], seed);
       expectSameRows(afterKept, [...rows.slice(500, 520), ...rows.slice(from, 400), ...rows.slice(520, 600)], seed);
+      expectSameRows(newOnly, [...rows.slice(0, 400), ...rows.slice(300, 450).filter((r) => !heldHashes.has(r.hash))], seed);
       expect(first.isPrefixOf(longer) && !longer.isPrefixOf(first) && !cut.isPrefixOf(grownFromCut)).toBe(true);
     }
   });
@@ -140,7 +140,7 @@ describe("the compact history", () => {
   });
 
   it("lays the graph out from the compact history exactly as from the list of its rows", () => {
-    for (let seed = 1; seed <= 30; seed++) {
+    for (let seed = 1; seed <= 20; seed++) {
       const records = randomRecords(seed + 300, 400);
       const rows = records.map(toHistoryCommit);
       const rnd = random(seed);

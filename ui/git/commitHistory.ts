@@ -62,21 +62,46 @@ function readHex(bytes: Uint8Array, at: number, width: number): string {
   return text;
 }
 
-const DATE = /^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)(Z|[+-]\d\d:\d\d)?$/;
 const NO_ZONE = -32768;
 const ZONE_Z = 32767;
 
-/** The date's digits as one number and its zone in minutes; null for a text of another form. */
-function encodeDate(text: string): [number, number] | null {
-  const m = DATE.exec(text);
-  if (!m) return null;
-  const digits = Number(m[1] + m[2] + m[3] + m[4] + m[5] + m[6]);
-  const zone = m[7];
-  if (zone === undefined) return [digits, NO_ZONE];
-  if (zone === "Z") return [digits, ZONE_Z];
-  const minutes = Number(zone.slice(1, 3)) * 60 + Number(zone.slice(4, 6));
-  return [digits, zone[0] === "-" ? -minutes - 1 : minutes];
+/** The number written by `count` digits at `at`; -1 when any is not a digit. */
+function digitsAt(text: string, at: number, count: number): number {
+  let value = 0;
+  for (let i = at; i < at + count; i++) {
+    const d = text.charCodeAt(i) - 48;
+    if (d < 0 || d > 9) return -1;
+    value = value * 10 + d;
+  }
+  return value;
 }
+
+/**
+ * The date's digits as one number and its zone in minutes, for the forms that
+ * come back exactly as written: "YYYY-MM-DDTHH:MM:SS" with "+HH:MM", "-HH:MM",
+ * "Z" or nothing after it; null for any other text.
+ */
+function encodeDate(text: string): [number, number] | null {
+  const n = text.length;
+  if (n !== 19 && n !== 20 && n !== 25) return null;
+  if (text[4] !== "-" || text[7] !== "-" || text[10] !== "T" || text[13] !== ":" || text[16] !== ":") return null;
+  let digits = 0;
+  for (const [at, count] of DATE_GROUPS) {
+    const value = digitsAt(text, at, count);
+    if (value < 0) return null;
+    digits = digits * 10 ** count + value;
+  }
+  if (n === 19) return [digits, NO_ZONE];
+  if (n === 20) return text[19] === "Z" ? [digits, ZONE_Z] : null;
+  const sign = text[19];
+  const hours = digitsAt(text, 20, 2);
+  const minutes = digitsAt(text, 23, 2);
+  if ((sign !== "+" && sign !== "-") || text[22] !== ":" || hours < 0 || minutes < 0 || minutes >= 60) return null;
+  const zone = hours * 60 + minutes;
+  return [digits, sign === "-" ? -zone - 1 : zone];
+}
+
+const DATE_GROUPS: readonly (readonly [number, number])[] = [[0, 4], [5, 2], [8, 2], [11, 2], [14, 2], [17, 2]];
 
 function decodeDate(digits: number, zone: number): string {
   const d = String(digits).padStart(14, "0");
@@ -128,48 +153,77 @@ export function toHistoryCommit(record: GraphCommit): HistoryCommit {
   };
 }
 
-function asRow(record: Incoming): HistoryCommit {
-  return "sha" in record ? toHistoryCommit(record) : record;
+/** A block made from page records, with the rows whose hash the bytes do not hold. */
+interface Encoded {
+  block: Block;
+  oddHashes: Map<number, string> | null;
 }
 
-/** Builds one block from rows; `width` is the hash width in bytes. */
-function makeBlock(rows: readonly HistoryCommit[], width: number, names: Names): Block {
-  const count = rows.length;
+/**
+ * Builds one block from `records`, leaving out those whose hash `held` says is
+ * held already (when `skipHeld`); `width` is the hash width in bytes.
+ */
+function encode(records: readonly Incoming[], width: number, names: Names, held: ((hash: string) => boolean) | null): Encoded {
   let parentCount = 0;
-  for (const row of rows) parentCount += row.parents.length;
-  const hashes = new Uint8Array(count * width);
-  const parentStart = new Uint32Array(count + 1);
+  for (const record of records) parentCount += record.parents.length;
+  let hashes = new Uint8Array(records.length * width);
+  const parentStart = new Uint32Array(records.length + 1);
   const parents = new Uint8Array(parentCount * width);
-  const subjectStart = new Uint32Array(count + 1);
-  const authors = new Uint32Array(count);
-  const emails = new Uint32Array(count);
-  const dates = new Float64Array(count);
-  const zones = new Int16Array(count);
+  const subjectStart = new Uint32Array(records.length + 1);
+  const authors = new Uint32Array(records.length);
+  const emails = new Uint32Array(records.length);
+  const dates = new Float64Array(records.length);
+  const zones = new Int16Array(records.length);
   const subjects: string[] = [];
   let whole: Map<number, HistoryCommit> | null = null;
+  let oddHashes: Map<number, string> | null = null;
   let parent = 0;
   let text = 0;
-  for (let i = 0; i < count; i++) {
-    const row = rows[i];
-    let exact = writeHex(row.hash, width, hashes, i * width) && row.shortHash === row.hash.slice(0, 7);
+  let i = 0;
+  for (const record of records) {
+    const page = "sha" in record;
+    const hash = page ? record.sha : record.hash;
+    if (held?.(hash)) continue;
+    const hashExact = writeHex(hash, width, hashes, i * width);
+    let exact = hashExact && (page || record.shortHash === hash.slice(0, 7));
     parentStart[i] = parent;
-    for (const p of row.parents) {
-      exact = writeHex(p, width, parents, parent * width) && exact;
+    for (const p of record.parents) {
+      exact = writeHex(typeof p === "string" ? p : p.sha, width, parents, parent * width) && exact;
       parent += 1;
     }
-    const date = encodeDate(row.date);
-    if (date && decodeDate(date[0], date[1]) === row.date) [dates[i], zones[i]] = date;
+    const dateText = page ? record.commit.author.date : record.date;
+    const date = encodeDate(dateText);
+    if (date) [dates[i], zones[i]] = date;
     else exact = false;
-    authors[i] = names.id(row.author);
-    emails[i] = names.id(row.authorEmail);
+    authors[i] = names.id(page ? record.commit.author.name : record.author);
+    emails[i] = names.id(page ? record.commit.author.email || "" : record.authorEmail);
+    const message = page ? record.commit.message : record.message;
     subjectStart[i] = text;
-    subjects.push(row.message);
-    text += row.message.length;
-    if (!exact) (whole ??= new Map()).set(i, row);
+    subjects.push(message);
+    text += message.length;
+    if (!exact) (whole ??= new Map()).set(i, page ? toHistoryCommit(record) : record);
+    if (!hashExact) (oddHashes ??= new Map()).set(i, hash);
+    i += 1;
   }
-  parentStart[count] = parent;
-  subjectStart[count] = text;
-  return { count, first: 0, hashes, parentStart, parents, subjects: subjects.join(""), subjectStart, authors, emails, dates, zones, whole };
+  parentStart[i] = parent;
+  subjectStart[i] = text;
+  const count = i;
+  if (count < records.length) hashes = hashes.slice(0, count * width);
+  const block: Block = {
+    count,
+    first: 0,
+    hashes,
+    parentStart: parentStart.subarray(0, count + 1),
+    parents,
+    subjects: subjects.join(""),
+    subjectStart: subjectStart.subarray(0, count + 1),
+    authors: authors.subarray(0, count),
+    emails: emails.subarray(0, count),
+    dates: dates.subarray(0, count),
+    zones: zones.subarray(0, count),
+    whole,
+  };
+  return { block, oddHashes };
 }
 
 /** Rows `from` to `to` of a block, over the same arrays. */
@@ -192,43 +246,73 @@ function blockView(block: Block, from: number, to: number, width: number): Block
 /** Rows made last, kept so that a row in view is the same object from frame to frame. */
 const MADE_ROWS_KEPT = 4096;
 
-/** An open-addressing table from a hash's key (a number made from its bytes) and its bytes to its row. */
+/** Old slots moved into a grown table per row added: a table grows without one long pause. */
+const MOVED_PER_ADD = 2048;
+
+/**
+ * An open-addressing table from a hash's key (a number made from its bytes) and
+ * its bytes to its row. When it grows, its slots move to the larger table a
+ * step at a time with the rows added next, and lookups read both meanwhile.
+ */
 class HashIndex {
   private slots = new Int32Array(1024);
   private keys = new Int32Array(1024);
+  private oldSlots: Int32Array | null = null;
+  private oldKeys = new Int32Array(0);
+  private moved = 0;
   private used = 0;
 
   constructor(private readonly sameHash: (row: number) => boolean) {}
 
   /** The row whose hash the caller's `sameHash` accepts, among those filed under `key`; -1 when none. */
   find(key: number): number {
-    const mask = this.slots.length - 1;
-    for (let at = Math.imul(key, 0x9e3779b1) >>> 0 & mask; ; at = (at + 1) & mask) {
-      const slot = this.slots[at];
-      if (slot === 0) return -1;
-      if (this.keys[at] === key && this.sameHash(slot - 1)) return slot - 1;
-    }
+    const row = this.findIn(this.slots, this.keys, key);
+    return row < 0 && this.oldSlots ? this.findIn(this.oldSlots, this.oldKeys, key) : row;
   }
 
   add(key: number, row: number) {
+    this.move(MOVED_PER_ADD);
     if ((this.used + 1) * 2 > this.slots.length) this.grow();
-    this.place(key, row + 1);
+    HashIndex.place(this.slots, this.keys, key, row + 1);
     this.used += 1;
   }
 
-  private place(key: number, slot: number) {
-    const mask = this.slots.length - 1;
-    let at = Math.imul(key, 0x9e3779b1) >>> 0 & mask;
-    while (this.slots[at] !== 0) at = (at + 1) & mask;
-    this.slots[at] = slot;
-    this.keys[at] = key;
+  private findIn(slots: Int32Array, keys: Int32Array, key: number): number {
+    const mask = slots.length - 1;
+    for (let at = (Math.imul(key, 0x9e3779b1) >>> 0) & mask; ; at = (at + 1) & mask) {
+      const slot = slots[at];
+      if (slot === 0) return -1;
+      if (keys[at] === key && this.sameHash(slot - 1)) return slot - 1;
+    }
+  }
+
+  private static place(slots: Int32Array, keys: Int32Array, key: number, slot: number) {
+    const mask = slots.length - 1;
+    let at = (Math.imul(key, 0x9e3779b1) >>> 0) & mask;
+    while (slots[at] !== 0) at = (at + 1) & mask;
+    slots[at] = slot;
+    keys[at] = key;
   }
 
   private grow() {
-    const { slots, keys } = this;
-    this.slots = new Int32Array(slots.length * 2);
-    this.keys = new Int32Array(slots.length * 2);
-    for (let i = 0; i < slots.length; i++) if (slots[i] !== 0) this.place(keys[i], slots[i]);
+    this.move(Infinity);
+    this.oldSlots = this.slots;
+    this.oldKeys = this.keys;
+    this.moved = 0;
+    this.slots = new Int32Array(this.oldSlots.length * 2);
+    this.keys = new Int32Array(this.oldSlots.length * 2);
+  }
+
+  private move(count: number) {
+    const old = this.oldSlots;
+    if (!old) return;
+    const end = Math.min(old.length, this.moved + count);
+    for (let i = this.moved; i < end; i++) if (old[i] !== 0) HashIndex.place(this.slots, this.keys, this.oldKeys[i], old[i]);
+    this.moved = end;
+    if (end === old.length) {
+      this.oldSlots = null;
+      this.oldKeys = new Int32Array(0);
+    }
   }
 }
 
@@ -240,6 +324,9 @@ class Held {
   /** Hash bytes; 0 until the first row names it. */
   width = 0;
   private readonly probe = new Uint8Array(64);
+  /** The bytes a lookup compares with: `probe` or a block's, from `probeAt`. */
+  private probeBytes: Uint8Array = this.probe;
+  private probeAt = 0;
   private readonly index = new HashIndex((row) => this.probeIs(row));
   /** Rows whose hash is not hex of the history's width, by their hash. */
   private readonly oddHashes = new Map<string, number>();
@@ -263,7 +350,8 @@ class Held {
     const b = this.blockOf(row);
     const block = this.blocks[b];
     const at = (row - this.starts[b]) * this.width;
-    for (let i = 0; i < this.width; i++) if (block.hashes[at + i] !== this.probe[i]) return false;
+    const { probeBytes, probeAt } = this;
+    for (let i = 0; i < this.width; i++) if (block.hashes[at + i] !== probeBytes[probeAt + i]) return false;
     return true;
   }
 
@@ -278,39 +366,45 @@ class Held {
   rowOf(hash: string): number {
     if (this.width === 0) return -1;
     if (!writeHex(hash, this.width, this.probe, 0)) return this.oddHashes.get(hash) ?? -1;
-    return this.index.find(this.keyOf(this.probe, 0));
+    return this.rowOfBytes(this.probe, 0);
   }
 
   /** The first row holding the hash at `at` in `bytes`, -1 when none does. */
   rowOfBytes(bytes: Uint8Array, at: number): number {
-    this.probe.set(bytes.subarray(at, at + this.width));
-    return this.index.find(this.keyOf(this.probe, 0));
+    this.probeBytes = bytes;
+    this.probeAt = at;
+    const row = this.index.find(this.keyOf(bytes, at));
+    this.probeBytes = this.probe;
+    return row;
   }
 
-  push(block: Block, hashOf: (i: number) => string | null) {
+  /** Appends a block; `oddHashes` names its rows whose hash its bytes do not hold. */
+  push(block: Block, oddHashes: ReadonlyMap<number, string> | null) {
     const start = this.length;
     this.blocks.push(block);
     this.starts.push(start);
     this.length += block.count;
     for (let i = 0; i < block.count; i++) {
-      const odd = hashOf(i);
-      if (odd !== null) {
+      const odd = oddHashes?.get(i);
+      if (odd !== undefined) {
         if (!this.oddHashes.has(odd)) this.oddHashes.set(odd, start + i);
-        continue;
+      } else if (this.rowOfBytes(block.hashes, i * this.width) < 0) {
+        this.index.add(this.keyOf(block.hashes, i * this.width), start + i);
       }
-      this.probe.set(block.hashes.subarray(i * this.width, (i + 1) * this.width));
-      const key = this.keyOf(this.probe, 0);
-      if (this.index.find(key) < 0) this.index.add(key, start + i);
     }
   }
 }
 
-/** The hash of a block's row when the bytes do not hold it, else null. */
-function oddHash(block: Block, i: number, width: number): string | null {
-  const whole = block.whole?.get(block.first + i);
-  if (!whole) return null;
+/** The rows of a block whose hash its bytes do not hold, by their place in it. */
+function oddHashesOf(block: Block, width: number): Map<number, string> | null {
+  if (!block.whole) return null;
+  let odd: Map<number, string> | null = null;
   const bytes = new Uint8Array(width);
-  return writeHex(whole.hash, width, bytes, 0) ? null : whole.hash;
+  for (const [at, row] of block.whole) {
+    const i = at - block.first;
+    if (i >= 0 && i < block.count && !writeHex(row.hash, width, bytes, 0)) (odd ??= new Map()).set(i, row.hash);
+  }
+  return odd;
 }
 
 export class CommitHistory implements CommitRows {
@@ -340,12 +434,24 @@ export class CommitHistory implements CommitRows {
 
   /** This history with `records` after its rows; the rows held are not copied. */
   appended(records: readonly Incoming[]): CommitHistory {
+    return this.appendedFrom(records, false);
+  }
+
+  /** This history with those of `records` whose commit it does not hold yet after its rows. */
+  appendedNew(records: readonly Incoming[]): CommitHistory {
+    return this.appendedFrom(records, true);
+  }
+
+  private appendedFrom(records: readonly Incoming[], skipHeld: boolean): CommitHistory {
     if (records.length === 0) return this;
     const held = this.length === this.held.length ? this.held : this.fork(this.length).held;
-    const rows = records.map(asRow);
-    if (held.width === 0) held.width = Math.max(1, rows[0].hash.length >> 1);
-    const block = makeBlock(rows, held.width, held.names);
-    held.push(block, (i) => oddHash(block, i, held.width));
+    if (held.width === 0) {
+      const first = records[0];
+      held.width = Math.max(1, ("sha" in first ? first.sha : first.hash).length >> 1);
+    }
+    const { block, oddHashes } = encode(records, held.width, held.names, skipHeld ? (hash) => held.rowOf(hash) >= 0 : null);
+    if (block.count === 0) return this;
+    held.push(block, oddHashes);
     return new CommitHistory(held, held.length);
   }
 
@@ -369,7 +475,7 @@ export class CommitHistory implements CommitRows {
       const start = source.starts[b];
       const block = source.blocks[b];
       const view = blockView(block, Math.max(0, from - start), Math.min(block.count, to - start), held.width);
-      held.push(view, (i) => oddHash(view, i, held.width));
+      held.push(view, oddHashesOf(view, held.width));
     }
     return new CommitHistory(held, held.length);
   }

@@ -405,9 +405,8 @@ export const useRepoStore = create<RepoStoreState>()(
             // A user waiting at the end of the list (a page larger than the usual) will want the
             // next page too: it is asked for now, so the back-end reads it while this one is drawn.
             if (asked > NEXT_PAGE_SIZE && records.length >= asked) askPageAhead(currentRepo.path, skip + records.length, asked);
-            const fresh = records.filter((r) => !commits.has(r.sha));
             set({
-              commits: commits.appended(fresh),
+              commits: commits.appendedNew(records),
               rawCommitCount: skip + records.length,
               hasMoreCommits: records.length >= asked,
               isLoadingMore: false,
