@@ -8,9 +8,9 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
-import { resetKeychainCopiesForTests } from "../settings/keychainCopies";
 import { defaultSettings, useSettingsStore } from "../settings/settingsStore";
 import { AiSettingsPage } from "./AiSettingsPage";
+import { resetKeychainCopies } from "../settings/testing/freshSettings";
 
 const KEY = "sk-ant-api03-page-test-0123456789";
 let keychain: Map<string, string>;
@@ -22,7 +22,7 @@ beforeEach(() => {
   settingsWrites = [];
   auth = { authenticated: false, verified: false, error: null };
   window.localStorage.clear();
-  resetKeychainCopiesForTests();
+  resetKeychainCopies();
   invokeMock.mockReset();
   invokeMock.mockImplementation(async (cmd: string, args: Record<string, any> = {}) => {
     switch (cmd) {

@@ -5,10 +5,11 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import { resetLoadNoticesForTests, useLoadNotices } from "../settings/loadNotices";
+import { useLoadNotices } from "../settings/loadNotices";
 import { setApiKey } from "./apiKeys";
 import { loadProviderHosts } from "./providerHostConfig";
 import { DEFAULT_PROVIDER_HOSTS, providerUrl, setProviderHost, type BuiltInProviderKey } from "./providerHosts";
+import { resetLoadNotices } from "../settings/testing/freshSettings";
 
 afterEach(() => {
   for (const key of Object.keys(DEFAULT_PROVIDER_HOSTS) as BuiltInProviderKey[]) setProviderHost(key, null);
@@ -63,7 +64,7 @@ describe("a configuration the back-end refused", () => {
       ["The program is not answering", []],
       [`Failed to read settings file: ${file}: the file is not valid UTF-8`, []],
     ] as const) {
-      resetLoadNoticesForTests();
+      resetLoadNotices();
       invokeMock.mockRejectedValueOnce(failure);
       expect(await loadProviderHosts()).toEqual([]);
       const shown = useLoadNotices.getState().unreadable;

@@ -4,6 +4,7 @@
 import type { apiGetBranchHeads, apiGetCommitsForGraph } from "./gitApi";
 import type { RepoStoreState } from "./repoTypes";
 import { repositoryKey } from "./repositoryKey";
+import { moduleState } from "../lib/moduleState";
 import type { FailurePlace } from "./failurePlace";
 
 export type StoreSet = (
@@ -56,11 +57,7 @@ function startRuntime(): RepoRuntime {
   };
 }
 
-export const runtime: RepoRuntime = startRuntime();
-
-export function resetRuntime(): void {
-  Object.assign(runtime, startRuntime());
-}
+export const runtime: RepoRuntime = moduleState("repository runtime", startRuntime);
 
 /** True while the repository that was current when it was called is still current. */
 export function stillCurrent(): () => boolean {

@@ -4,12 +4,12 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
-import { resetSettingsStorageForTests } from "../settings/storage";
 import { afterNextPaint } from "../lib/afterPaint";
 import { REPO_STORE_NAME, useRepoStore } from "./repoStore";
 import { repoStartState } from "./repoTypes";
 import { freshRepoStore, graphCommits, repoInfo, type GitBackend } from "./testing/gitBackend";
 import type { FileDiff, GraphCommit } from "./types";
+import { resetSettingsStorage } from "../settings/testing/freshSettings";
 
 const store = () => useRepoStore.getState();
 /** Lets every reply in flight, and the work that waits for the next painted frame, run. */
@@ -661,7 +661,7 @@ describe("persisted document", () => {
       lastOpened: "2024-05-01T10:00:00.000Z", parentRepoId: null, submodulePath: null };
     backend.on("read_settings_file", () =>
       JSON.stringify({ state: { repositories: [entry], lastOpenedRepoPath: "/projects/a" }, version: 0 }));
-    resetSettingsStorageForTests();
+    resetSettingsStorage();
     await useRepoStore.persist.rehydrate();
     expect(store().repositories[0].lastOpened).toBeInstanceOf(Date);
     expect(store().repositories[0].lastOpened.toISOString()).toBe("2024-05-01T10:00:00.000Z");

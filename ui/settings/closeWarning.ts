@@ -2,14 +2,15 @@
 // them: the window asks first. The words are handed to the window ahead of
 // time, so it asks even when the page no longer answers.
 import i18next from "i18next";
+import { moduleState } from "../lib/moduleState";
 import { setCloseWarning } from "../lib/plugins";
 
-let warning = false;
+const asked = moduleState("close warning", () => ({ warning: false }));
 
 /** Asks before the window closes while `unsaved`, and no longer once everything is saved. */
 export function warnBeforeClose(unsaved: boolean): void {
-  if (unsaved === warning) return;
-  warning = unsaved;
+  if (unsaved === asked.warning) return;
+  asked.warning = unsaved;
   const words = unsaved
     ? {
         title: i18next.t("app.closeUnsavedTitle"),
@@ -23,8 +24,4 @@ export function warnBeforeClose(unsaved: boolean): void {
     .catch(() => {
       // Without the window's question the notice in the page still says the change is not saved.
     });
-}
-
-export function resetCloseWarningForTests(): void {
-  warning = false;
 }

@@ -28,7 +28,3 @@ export function forgetKeyInKeychain(providerId: string): void {
 export function keychainHolds(providerId: string, key: string | undefined, held = useKeychainCopies.getState().held): boolean {
   return !!key && held[providerId.trim()] === key;
 }
-
-export function resetKeychainCopiesForTests(): void {
-  useKeychainCopies.setState({ held: {} });
-}

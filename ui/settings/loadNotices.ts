@@ -101,7 +101,3 @@ export function notePageEnded(location: Location = window.location, history: His
   }
   useLoadNotices.setState({ pageEnded: reason === "memory" ? "memory" : "crashed", dismissed: false });
 }
-
-export function resetLoadNoticesForTests(): void {
-  useLoadNotices.setState({ unreadable: [], ignoredFields: [], pageEnded: null, unsaved: [], lost: [], dismissed: false });
-}

@@ -7,10 +7,10 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
-import { resetLoadNoticesForTests, useLoadNotices } from "./loadNotices";
+import { useLoadNotices } from "./loadNotices";
 import { defaultSettings, SETTINGS_STORE_NAME, useSettingsStore, type SettingsFields } from "./settingsStore";
-import { resetSettingsStorageForTests } from "./storage";
 import { settingsBackend } from "./testing/settingsBackend";
+import { resetLoadNotices, resetSettingsStorage } from "./testing/freshSettings";
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
@@ -27,8 +27,8 @@ function wrongValueFor(value: unknown): unknown {
 }
 
 async function load(state: Record<string, unknown>) {
-  resetSettingsStorageForTests();
-  resetLoadNoticesForTests();
+  resetSettingsStorage();
+  resetLoadNotices();
   localStorage.clear();
   useSettingsStore.setState(defaultSettings());
   const backend = settingsBackend(invokeMock, {
@@ -106,8 +106,8 @@ describe("the cases users met, and shapes inside lists and maps", () => {
     { what: "a state that is text", text: JSON.stringify({ state: "oops", version: 2 }) },
     { what: "a state that is a list", text: JSON.stringify({ state: [1, 2] }) },
   ])("$what: the file is kept aside unchanged, the defaults load and the notice says so", async ({ text }) => {
-    resetSettingsStorageForTests();
-    resetLoadNoticesForTests();
+    resetSettingsStorage();
+    resetLoadNotices();
     localStorage.clear();
     useSettingsStore.setState(defaultSettings());
     const backend = settingsBackend(invokeMock, { [SETTINGS_STORE_NAME]: text });
@@ -125,8 +125,8 @@ describe("the cases users met, and shapes inside lists and maps", () => {
   });
 
   it("a file without its wrapper is kept aside, its fields are used and saved again in the right shape", async () => {
-    resetSettingsStorageForTests();
-    resetLoadNoticesForTests();
+    resetSettingsStorage();
+    resetLoadNotices();
     localStorage.clear();
     useSettingsStore.setState(defaultSettings());
     const text = JSON.stringify({ hasSeenWelcome: true, codeFont: "Fira Code", colorMode: "light", sidebarWidth: "wide" });

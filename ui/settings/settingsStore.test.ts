@@ -5,15 +5,15 @@ vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import i18n from "../i18n";
 import { defaultSettings, SETTINGS_STORE_NAME, useSettingsStore } from "./settingsStore";
-import { noteKeyInKeychain, resetKeychainCopiesForTests } from "./keychainCopies";
-import { resetSettingsStorageForTests } from "./storage";
+import { noteKeyInKeychain } from "./keychainCopies";
 import { setSystemDark, settingsBackend } from "./testing/settingsBackend";
+import { resetKeychainCopies, resetSettingsStorage } from "./testing/freshSettings";
 
 const store = () => useSettingsStore.getState();
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
 async function loadFrom(document: unknown) {
-  resetSettingsStorageForTests();
+  resetSettingsStorage();
   localStorage.clear();
   const backend = settingsBackend(invokeMock, {
     [SETTINGS_STORE_NAME]: document === null ? null : JSON.stringify(document),
@@ -25,7 +25,7 @@ async function loadFrom(document: unknown) {
 
 beforeEach(async () => {
   localStorage.clear();
-  resetKeychainCopiesForTests();
+  resetKeychainCopies();
   await loadFrom(null);
   useSettingsStore.setState(defaultSettings());
   await flush();
@@ -172,7 +172,7 @@ describe("loading", () => {
   });
 
   it("does not save defaults over the file while it is being read, and saves after loading", async () => {
-    resetSettingsStorageForTests();
+    resetSettingsStorage();
     const stored = JSON.stringify({ state: { fontSize: "large", hasSeenWelcome: true }, version: 2 });
     const backend = settingsBackend(invokeMock, { [SETTINGS_STORE_NAME]: stored });
     const loading = useSettingsStore.persist.rehydrate();

@@ -3,15 +3,10 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
-import {
-  createSettingsStorage,
-  queueSettingsWrite,
-  resetSettingsStorageForTests,
-  settingsFileAdapter,
-  takeSkippedSave,
-} from "./storage";
-import { resetLoadNoticesForTests, useLoadNotices } from "./loadNotices";
+import { createSettingsStorage, queueSettingsWrite, settingsFileAdapter, takeSkippedSave } from "./storage";
+import { useLoadNotices } from "./loadNotices";
 import "../i18n";
+import { resetLoadNotices, resetSettingsStorage } from "./testing/freshSettings";
 
 /** A back-end with settings files in memory; writes can be held to show overlap. */
 function fakeBackend(files: Record<string, string | null> = {}) {
@@ -85,7 +80,7 @@ function fakeBackend(files: Record<string, string | null> = {}) {
 }
 
 beforeEach(() => {
-  resetSettingsStorageForTests();
+  resetSettingsStorage();
   invokeMock.mockReset();
   localStorage.clear();
 });
@@ -122,7 +117,7 @@ describe("loading a store's text", () => {
 
 describe("an unreadable settings file", () => {
   const good = JSON.stringify({ state: { fontSize: "large" }, version: 2 });
-  beforeEach(resetLoadNoticesForTests);
+  beforeEach(resetLoadNotices);
 
   it.each([
     { what: "not JSON", file: "{not json", reason: /JSON|Expected|Unexpected/ },
@@ -263,7 +258,7 @@ describe("saving", () => {
 });
 
 describe("a write that fails", () => {
-  beforeEach(resetLoadNoticesForTests);
+  beforeEach(resetLoadNotices);
   const doc = (codeFont: string) => JSON.stringify({ state: { codeFont }, version: 2 });
 
   it("is said once, naming the failure, kept in the mirror as unsaved and written with the next change", async () => {
@@ -317,14 +312,14 @@ describe("a write that fails", () => {
     localStorage.clear();
     for (const [key, value] of Object.entries(webStorageBefore)) localStorage.setItem(key, value as string);
 
-    resetSettingsStorageForTests();
-    resetLoadNoticesForTests();
+    resetSettingsStorage();
+    resetLoadNotices();
     storage = createSettingsStorage<{ codeFont: string }>();
     expect(await storage.getItem("s")).toEqual({ state: { codeFont: "saved" }, version: 2 });
     expect(useLoadNotices.getState().lost).toEqual(["s"]);
 
-    resetSettingsStorageForTests();
-    resetLoadNoticesForTests();
+    resetSettingsStorage();
+    resetLoadNotices();
     await createSettingsStorage<{ codeFont: string }>().getItem("s");
     expect(useLoadNotices.getState().lost).toEqual([]);
   });
@@ -332,8 +327,8 @@ describe("a write that fails", () => {
   it("a restart after the window ended before marking its copy unsaved loads that copy and says nothing was lost", async () => {
     for (const earlierFailure of [false, true]) {
       localStorage.clear();
-      resetSettingsStorageForTests();
-      resetLoadNoticesForTests();
+      resetSettingsStorage();
+      resetLoadNotices();
       const backend = fakeBackend({ s: doc("saved") });
       let storage = createSettingsStorage<{ codeFont: string }>();
       await storage.getItem("s");
@@ -348,8 +343,8 @@ describe("a write that fails", () => {
       if (markBefore === null) localStorage.removeItem("s:unsaved");
       else localStorage.setItem("s:unsaved", markBefore);
 
-      resetSettingsStorageForTests();
-      resetLoadNoticesForTests();
+      resetSettingsStorage();
+      resetLoadNotices();
       storage = createSettingsStorage<{ codeFont: string }>();
       expect(await storage.getItem("s"), `earlier failure: ${earlierFailure}`).toEqual({ state: { codeFont: "typed" }, version: 2 });
       expect(useLoadNotices.getState().lost).toEqual([]);
@@ -364,7 +359,7 @@ describe("a write that fails", () => {
     backend.failNextWrite();
     await storage.setItem("s", { state: { codeFont: "typed" }, version: 2 });
 
-    resetSettingsStorageForTests();
+    resetSettingsStorage();
     storage = createSettingsStorage<{ codeFont: string }>();
     expect(await storage.getItem("s")).toEqual({ state: { codeFont: "typed" }, version: 2 });
     expect(useLoadNotices.getState().lost).toEqual([]);
@@ -373,7 +368,7 @@ describe("a write that fails", () => {
 
     // Without the mark the file wins again.
     localStorage.setItem("s", doc("mirror"));
-    resetSettingsStorageForTests();
+    resetSettingsStorage();
     expect(await createSettingsStorage<{ codeFont: string }>().getItem("s")).toEqual({ state: { codeFont: "typed" }, version: 2 });
   });
 });
@@ -406,7 +401,7 @@ describe("what web storage holds", () => {
     await storage.getItem("s");
     backend.failNextWrite();
     await storage.setItem("s", { state: { key: "sk-1", font: "b" }, version: 2 });
-    resetSettingsStorageForTests();
+    resetSettingsStorage();
     storage = createSettingsStorage<{ key?: string; font: string }>(options);
     expect(await storage.getItem("s")).toEqual({ state: { font: "b", key: "sk-1" }, version: 2 });
   });
@@ -489,7 +484,7 @@ describe("a file hand-edited while the window runs", () => {
     ["into text that is not UTF-8", "{\uFFFD}"],
   ] as const) {
     it(`${what} is kept aside with the start's notice before the next change is written`, async () => {
-      resetLoadNoticesForTests();
+      resetLoadNotices();
       const files: Record<string, string | null> = { s: JSON.stringify(doc({ codeFont: "A" })) };
       const kept = editedBackend(files);
       const storage = createSettingsStorage<Record<string, unknown>>();
@@ -506,7 +501,7 @@ describe("a file hand-edited while the window runs", () => {
   }
 
   it("that cannot be moved aside is left as the user wrote it, and the change is said to be unsaved", async () => {
-    resetLoadNoticesForTests();
+    resetLoadNotices();
     const files: Record<string, string | null> = { s: JSON.stringify(doc({ codeFont: "A" })) };
     editedBackend(files, { setAsideFails: true });
     const storage = createSettingsStorage<Record<string, unknown>>();

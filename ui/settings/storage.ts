@@ -15,7 +15,8 @@
 // file that changed meanwhile, so no window's additions are lost.
 import type { PersistStorage, StateStorage, StorageValue } from "zustand/middleware";
 import { command } from "../lib/commands";
-import { resetCloseWarningForTests, warnBeforeClose } from "./closeWarning";
+import { warnBeforeClose } from "./closeWarning";
+import { moduleState } from "../lib/moduleState";
 import { READ_FAILED_LEAD } from "./settingsReadFailure";
 import { noteLostText, noteUnreadableFile, noteUnsavedStore, noteStoreSaved, type WrongShape } from "./loadNotices";
 import { mergeStoreTexts, type KeyedLists } from "./storeMerge";
@@ -85,13 +86,14 @@ interface StoreFile {
   written?: string;
 }
 
-const storeFiles = new Map<string, StoreFile>();
+// The stores' files, by store name.
+const settings = moduleState("settings files", () => ({ files: new Map<string, StoreFile>() }));
 
 function storeFile(name: string): StoreFile {
-  let file = storeFiles.get(name);
+  let file = settings.files.get(name);
   if (!file) {
     file = { loaded: false, skippedSave: false, untouchable: false, ownText: null, failed: false };
-    storeFiles.set(name, file);
+    settings.files.set(name, file);
   }
   return file;
 }
@@ -298,7 +300,7 @@ function noteWriteDone(name: string): void {
   if (!file.failed) return;
   file.failed = false;
   noteStoreSaved(name);
-  warnBeforeClose([...storeFiles.values()].some((other) => other.failed));
+  warnBeforeClose([...settings.files.values()].some((other) => other.failed));
 }
 
 /**
@@ -374,7 +376,7 @@ export const settingsFileAdapter: StateStorage<Promise<void>> & {
  * The store saves its loaded state then, so the change is not lost.
  */
 export function takeSkippedSave(name: string): boolean {
-  const file = storeFiles.get(name);
+  const file = settings.files.get(name);
   if (!file?.skippedSave) return false;
   file.skippedSave = false;
   return true;
@@ -392,7 +394,7 @@ async function copyIntoFile(name: string, text: string): Promise<void> {
 
 /** The text the mirror gets for a store's text: its web-storage form. */
 function mirrorText(name: string, text: string): string {
-  const form = storeFiles.get(name)?.options?.mirrorForm;
+  const form = settings.files.get(name)?.options?.mirrorForm;
   if (!form) return text;
   try {
     return JSON.stringify(form(JSON.parse(text) as StorageValue<unknown>));
@@ -501,7 +503,7 @@ async function loadUnsavedMirror<S>(name: string, fileText: string | null): Prom
   } catch {
     file = null;
   }
-  const restore = storeFiles.get(name)?.options?.withFileSecrets as SettingsStorageOptions<S>["withFileSecrets"];
+  const restore = settings.files.get(name)?.options?.withFileSecrets as SettingsStorageOptions<S>["withFileSecrets"];
   const document = restore ? restore(mirror.document, file) : mirror.document;
   await copyIntoFile(name, JSON.stringify(document));
   return document;
@@ -556,12 +558,6 @@ export function createSettingsStorage<S>(options: SettingsStorageOptions<S> = {}
   };
 }
 
-/** Forgets which stores have loaded; for tests that start a store afresh. */
-export function resetSettingsStorageForTests(): void {
-  storeFiles.clear();
-  resetCloseWarningForTests();
-}
-
 /**
  * Resolves once every queued settings-file write has been handed to the
  * back-end, including writes queued while waiting. Callers about to end the
@@ -569,7 +565,7 @@ export function resetSettingsStorageForTests(): void {
  */
 export async function flushSettingsWrites(): Promise<void> {
   for (;;) {
-    const running = [...storeFiles.values()].flatMap((file) => (file.writer ? [file.writer] : []));
+    const running = [...settings.files.values()].flatMap((file) => (file.writer ? [file.writer] : []));
     if (running.length === 0) return;
     await Promise.all(running);
   }

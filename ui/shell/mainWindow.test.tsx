@@ -12,7 +12,7 @@ import { useSettingsStore } from "../settings/settingsStore";
 import { App, windowKind } from "./App";
 import { dimmingOpacity, MainWindow, resizeSidebar } from "./MainWindow";
 import { FOLDER_DROP_EVENT } from "./useFolderDrop";
-import { resetStartupWorkForTests } from "./useStartupEffects";
+import { resetStartupWork } from "./testing/freshStart";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 let backend: GitBackend;
@@ -22,7 +22,7 @@ beforeAll(() => Promise.all([import("../settings/dialog/SettingsModal"), import(
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);
-  resetStartupWorkForTests();
+  resetStartupWork();
   useSettingsStore.setState({ hasSeenWelcome: true, sidebarWidth: 240 });
 });
 afterEach(cleanup);

@@ -10,13 +10,13 @@ import { networkRemote } from "../git/networkRemote";
 import type { Remotes } from "../git/types";
 import { useSettingsStore } from "../settings/settingsStore";
 import { MainWindow } from "./MainWindow";
-import { resetStartupWorkForTests } from "./useStartupEffects";
+import { resetStartupWork } from "./testing/freshStart";
 
 let backend: GitBackend;
 
 beforeEach(async () => {
   backend = await freshRepoStore(invokeMock);
-  resetStartupWorkForTests();
+  resetStartupWork();
   useSettingsStore.setState({ hasSeenWelcome: true, sidebarWidth: 240 });
 });
 afterEach(cleanup);

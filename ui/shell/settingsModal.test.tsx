@@ -22,10 +22,11 @@ vi.mock("../review/settings/ProfilesPage", () => ({
 }));
 
 import "../i18n";
-import { resetSettingsTabForTests, SettingsModal } from "../settings/dialog/SettingsModal";
+import { SettingsModal } from "../settings/dialog/SettingsModal";
+import { resetSettingsTab } from "../settings/testing/freshSettings";
 
 beforeEach(() => {
-  resetSettingsTabForTests();
+  resetSettingsTab();
   drawn.pages = [];
   drawn.profilesFail = false;
   vi.spyOn(console, "error").mockImplementation(() => {});

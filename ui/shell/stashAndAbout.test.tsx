@@ -5,15 +5,16 @@ const invokeMock = vi.hoisted(() => vi.fn());
 vi.mock("../lib/invoke", () => ({ invoke: invokeMock }));
 
 import "../i18n";
-import { queueSettingsWrite, resetSettingsStorageForTests } from "../settings/storage";
+import { queueSettingsWrite } from "../settings/storage";
 import { AboutPage } from "./about/AboutPage";
 import { StashDialog, useStashDialog, type StashAction } from "./StashDialog";
+import { resetSettingsStorage } from "../settings/testing/freshSettings";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 afterEach(cleanup);
 beforeEach(() => {
   invokeMock.mockReset();
-  resetSettingsStorageForTests();
+  resetSettingsStorage();
 });
 
 function Harness({ stash }: { stash: StashAction }) {

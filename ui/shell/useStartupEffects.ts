@@ -11,12 +11,13 @@ import { loadProviderHosts } from "../ai/providerHostConfig";
 import { migrateSecretsToKeychain } from "./secretsMigration";
 import { whenLoaded } from "./storeLoaded";
 import { listenForHandedFolders, openHandedFolders } from "./handedFolders";
+import { moduleState } from "../lib/moduleState";
 
-let started = false;
+const startup = moduleState("startup work", () => ({ started: false }));
 
 export function runStartupWork(): () => void {
-  if (started) return () => {};
-  started = true;
+  if (startup.started) return () => {};
+  startup.started = true;
   void loadProviderHosts();
   let repoListLoaded = false;
   const stopHanded = listenForHandedFolders(() => repoListLoaded);
@@ -40,11 +41,6 @@ export function runStartupWork(): () => void {
     stopRepo();
     stopSettings();
   };
-}
-
-/** For tests that mount the main window afresh. */
-export function resetStartupWorkForTests(): void {
-  started = false;
 }
 
 export function useStartupEffects(): void {

@@ -1,11 +1,11 @@
 // Test helper: a repository back-end reached only through the mocked
 // `invoke`, answering every command the repository store sends.
 import type { Mock } from "vitest";
-import { resetSettingsStorageForTests } from "../../settings/storage";
 import { useRepoStore } from "../repoStore";
-import { resetRuntime } from "../repoRuntime";
 import { repoStartState } from "../repoTypes";
 import type { GraphCommit } from "../types";
+import { startAfresh } from "../../lib/testing/moduleState";
+import { resetSettingsStorage } from "../../settings/testing/freshSettings";
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -116,8 +116,8 @@ export async function freshRepoStore(invokeMock: Mock): Promise<GitBackend> {
   invokeMock.mockReset();
   const backend = gitBackend(invokeMock);
   localStorage.clear();
-  resetSettingsStorageForTests();
-  resetRuntime();
+  resetSettingsStorage();
+  startAfresh("repository runtime");
   await useRepoStore.persist.rehydrate();
   useRepoStore.setState(repoStartState());
   return backend;

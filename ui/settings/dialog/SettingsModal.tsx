@@ -15,6 +15,7 @@ import { GeneralSettings } from "./GeneralSettings";
 import { SETTINGS_TAB_IDS, type SettingsTabId } from "./settingsTabs";
 import { SupportSettings } from "./SupportSettings";
 import { holdDialogFocus } from "../../controls/dialogFocus";
+import { moduleState } from "../../lib/moduleState";
 
 export interface SettingsModalProps {
   isOpen: boolean;
@@ -36,19 +37,14 @@ const TAB_VIEWS: Record<SettingsTabId, { labelKey: string; icon: ReactNode; page
 const isTabId = (id: string | undefined): id is SettingsTabId => !!id && (SETTINGS_TAB_IDS as readonly string[]).includes(id);
 
 /** The tab last shown, while the program runs: the dialog is not kept mounted while closed. */
-let lastTab: SettingsTabId = SETTINGS_TAB_IDS[0];
-
-/** Forgets the remembered tab; for tests that start afresh. */
-export function resetSettingsTabForTests(): void {
-  lastTab = SETTINGS_TAB_IDS[0];
-}
+const shown = moduleState("settings tab", () => ({ lastTab: SETTINGS_TAB_IDS[0] as SettingsTabId }));
 
 export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProps) {
   const { t } = useTranslation();
   // The requested tab is chosen before the first draw, so no other page is drawn on the way.
-  const [tab, setTabState] = useState<SettingsTabId>(() => (isTabId(initialTab) ? initialTab : lastTab));
+  const [tab, setTabState] = useState<SettingsTabId>(() => (isTabId(initialTab) ? initialTab : shown.lastTab));
   const setTab = (id: SettingsTabId) => {
-    lastTab = id;
+    shown.lastTab = id;
     setTabState(id);
   };
   useModalLayer(isOpen, onClose);
@@ -59,7 +55,7 @@ export function SettingsModal({ isOpen, onClose, initialTab }: SettingsModalProp
     setAsked({ isOpen, initialTab });
     if (isOpen && isTabId(initialTab) && initialTab !== tab) setTab(initialTab);
   }
-  if (isOpen && tab !== lastTab) lastTab = tab;
+  if (isOpen && tab !== shown.lastTab) shown.lastTab = tab;
 
   if (!isOpen) return null;
 
