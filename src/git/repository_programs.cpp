@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "git/index_gitlinks.hpp"
 #include "git/program_settings.hpp"
 #include "git/submodule_git_folders.hpp"
 #include "git/text.hpp"
@@ -103,7 +104,14 @@ std::string config_stamp(const std::vector<std::string>& files) {
     std::string stamp;
     for (const auto& name : files) {
         stamp += name + '=';
-        if (auto file = platform::file_stamp(name))
+        // Of an index only its submodule entries count: staging files keeps what git runs.
+        std::optional<std::vector<std::string>> links;
+        if (name.ends_with("/index")) links = index_gitlinks(name);
+        if (links) {
+            stamp += "gitlinks";
+            for (const auto& link : *links) stamp += ':' + link;
+            stamp += ';';
+        } else if (auto file = platform::file_stamp(name))
             stamp += std::to_string(file->identity) + ':' + std::to_string(file->size) + ':' +
                      std::to_string(file->modified_seconds) + '.' + std::to_string(file->modified_nanoseconds) + ';';
         else

@@ -1,6 +1,8 @@
 #include "git/submodule_changes.hpp"
 
 #include "git/checked_run.hpp"
+#include "git/index_gitlinks.hpp"
+#include "git/repository_pin.hpp"
 #include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
@@ -8,10 +10,33 @@ namespace quorvane::git {
 
 namespace {
 
+// The gitlinks of the repository's index file at the path, or below it when it
+// is a folder; nullopt when git is to list them.
+std::optional<std::vector<std::string>> read_from_index_file(const std::string& repo, const GitArgs& pathspec) {
+    std::optional<std::string> only;
+    if (!pathspec.empty()) {
+        // One literal path, the only pathspec read here.
+        if (pathspec.size() != 2 || pathspec[0] != "--" || pathspec[1].empty() || pathspec[1].ends_with('/') ||
+            pathspec[1] == ".")
+            return std::nullopt;
+        only = pathspec[1];
+    }
+    auto pinned = pin_repository(repo);
+    if (!pinned.pin) return std::nullopt;
+    auto links = index_gitlinks(pinned.pin->git_dir + "/index");
+    if (!links || !only) return links;
+    std::vector<std::string> under;
+    for (auto& link : *links)
+        if (link == *only || (link.size() > only->size() && link.starts_with(*only) && link[only->size()] == '/'))
+            under.push_back(std::move(link));
+    return under;
+}
+
 // The submodules (gitlinks, at any stage) the index holds under the pathspec. Only
 // they are asked for their status: a hundred thousand changed files around them
 // cost git no status of their own, and a repository without submodules none at all.
 std::vector<std::string> indexed_submodules(const std::string& repo, const GitArgs& pathspec) {
+    if (auto read = read_from_index_file(repo, pathspec)) return std::move(*read);
     GitArgs args{"ls-files", "--stage", "-z"};
     args.insert(args.end(), pathspec.begin(), pathspec.end());
     const std::string listed = run_ok(repo, args);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "git/index_gitlinks.hpp"
 #include "git/inherited_environment.hpp"
 #include "git/read_time_limit.hpp"
 #include "platform/bounded_file.hpp"
@@ -42,6 +43,7 @@ std::optional<fs::path> git_folder_of(const fs::path& dot_git) {
 
 // The paths of the index's submodule entries ("160000" in `ls-files -s`).
 std::vector<std::string> gitlinks(const std::string& git_dir, const std::string& work_tree) {
+    if (auto read = index_gitlinks(git_dir + "/index")) return std::move(*read);
     std::vector<std::string> paths;
     auto listing = run_in_git_folder(git_dir, work_tree, {"ls-files", "--stage", "-z"});
     if (!listing) return paths;
