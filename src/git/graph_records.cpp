@@ -11,6 +11,10 @@ constexpr char raw_kind = 'R';
 constexpr char compact_kind = 'C';
 constexpr char packed_date = 0;
 constexpr std::string_view hex_digits = "0123456789abcdef";
+// Records between two kept places: one is found from the place before it.
+constexpr std::size_t index_step = 16;
+// Parents (from the first) that may be written as "the commit listed next".
+constexpr std::size_t max_next_parents = 63;
 
 void put_varint(std::string& out, std::uint64_t value) {
     while (value >= 0x80) {
@@ -92,9 +96,12 @@ void write_packed_date(std::string& out, std::string_view packed) {
     }
 }
 
+// The id field of a line as git wrote it: the text before its first NUL.
+std::string_view id_field(std::string_view line) { return line.substr(0, line.find('\0')); }
+
 }  // namespace
 
-bool GraphRecords::append_compact(std::string_view line, std::string& record) {
+bool GraphRecords::append_compact(std::string_view line, std::string_view next_id, std::string& record) {
     // id \0 parents \0 name \0 email \0 date \0 subject, the subject holding no NUL.
     std::string_view fields[6];
     std::size_t at = 0;
@@ -120,8 +127,15 @@ bool GraphRecords::append_compact(std::string_view line, std::string& record) {
         if (rest.empty()) return false;  // a trailing space would not come back
     }
     put_varint(record, parents.size());
-    for (auto parent : parents)
-        if (parent.size() != id_hex_length_ || !put_hex(record, parent)) return false;
+    // A parent that is the commit listed next is one bit of this mask instead of its id.
+    std::uint64_t next_mask = 0;
+    for (std::size_t k = 0; k < parents.size() && k < max_next_parents; ++k)
+        if (!next_id.empty() && parents[k] == next_id) next_mask |= std::uint64_t{1} << k;
+    put_varint(record, next_mask);
+    for (std::size_t k = 0; k < parents.size(); ++k) {
+        if (k < max_next_parents && (next_mask >> k & 1)) continue;
+        if (parents[k].size() != id_hex_length_ || !put_hex(record, parents[k])) return false;
+    }
 
     scratch_.assign(fields[2]);
     scratch_ += '\0';
@@ -139,30 +153,56 @@ bool GraphRecords::append_compact(std::string_view line, std::string& record) {
 }
 
 void GraphRecords::append(std::string_view line) {
-    std::string record;
-    if (!append_compact(line, record)) {
-        record.assign(1, raw_kind);
-        record.append(line);
+    if (has_last_) {
+        std::string record;
+        if (!append_compact(last_, id_field(line), record)) {
+            record.assign(1, raw_kind);
+            record.append(last_);
+        }
+        store(record);
     }
-    store(record);
+    last_.assign(line);
+    has_last_ = true;
 }
 
 void GraphRecords::store(const std::string& body) {
     std::string framed;
     put_varint(framed, body.size());
     framed += body;
-    if (blocks_.empty() || used_ + framed.size() > block_sizes_.back()) {
+    if (blocks_.empty() || block_used_.back() + framed.size() > block_sizes_.back()) {
         const std::size_t size = std::max(block_size, framed.size());
         blocks_.push_back(std::make_unique<char[]>(size));
         block_sizes_.push_back(size);
-        used_ = 0;
+        block_used_.push_back(0);
     }
-    std::memcpy(blocks_.back().get() + used_, framed.data(), framed.size());
-    index_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_)});
-    used_ += framed.size();
+    std::size_t& used = block_used_.back();
+    std::memcpy(blocks_.back().get() + used, framed.data(), framed.size());
+    if (stored_ % index_step == 0)
+        index_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used)});
+    used += framed.size();
+    ++stored_;
 }
 
-void GraphRecords::write_line(std::string_view body, std::string& out) const {
+std::string_view GraphRecords::record_at(Place& place) const {
+    if (place.offset >= block_used_[place.block]) place = {place.block + 1, 0};
+    std::string_view rest(blocks_[place.block].get() + place.offset, block_used_[place.block] - place.offset);
+    const std::size_t before = rest.size();
+    const std::uint64_t length = take_varint(rest);
+    place.offset += static_cast<std::uint32_t>(before - rest.size() + length);
+    return rest.substr(0, length);
+}
+
+namespace {
+
+// The id of a stored record as git wrote it.
+void write_record_id(std::string_view body, std::size_t id_bytes, std::string& out) {
+    if (body.front() == raw_kind) out.append(id_field(body.substr(1)));
+    else write_hex(out, body.substr(1, id_bytes));
+}
+
+}  // namespace
+
+void GraphRecords::write_line(std::string_view body, std::string_view next_id, std::string& out) const {
     const char kind = body.front();
     body.remove_prefix(1);
     if (kind == raw_kind) {
@@ -175,8 +215,13 @@ void GraphRecords::write_line(std::string_view body, std::string& out) const {
     body.remove_prefix(id_bytes);
     out += '\0';
     const std::uint64_t parents = take_varint(body);
-    for (std::uint64_t i = 0; i < parents; ++i) {
-        if (i) out += ' ';
+    const std::uint64_t next_mask = take_varint(body);
+    for (std::uint64_t k = 0; k < parents; ++k) {
+        if (k) out += ' ';
+        if (k < max_next_parents && (next_mask >> k & 1)) {
+            out.append(next_id);
+            continue;
+        }
         write_hex(out, body.substr(0, id_bytes));
         body.remove_prefix(id_bytes);
     }
@@ -197,17 +242,37 @@ void GraphRecords::write_line(std::string_view body, std::string& out) const {
 }
 
 void GraphRecords::write_lines(std::size_t first, std::size_t count, std::string& out) const {
-    const std::size_t end = std::min(index_.size(), first + std::min(count, index_.size()));
-    for (std::size_t i = first; i < end; ++i) {
-        const Place place = index_[i];
-        std::string_view rest(blocks_[place.block].get() + place.offset, block_sizes_[place.block] - place.offset);
-        const std::uint64_t length = take_varint(rest);
-        write_line(rest.substr(0, length), out);
+    const std::size_t end = std::min(size(), first + std::min(count, size()));
+    if (first >= end) return;
+    const std::size_t stored_end = std::min(end, stored_);
+    if (first < stored_end) {
+        Place place = index_[first / index_step];
+        for (std::size_t i = first / index_step * index_step; i < first; ++i) record_at(place);
+        std::string_view body = record_at(place);
+        std::string next_id;
+        for (std::size_t i = first; i < stored_end; ++i) {
+            // The id of the record after this one: a parent may be written as "the next commit".
+            next_id.clear();
+            std::string_view next;
+            if (i + 1 < stored_) {
+                next = record_at(place);
+                write_record_id(next, id_hex_length_ / 2, next_id);
+            } else if (has_last_) {
+                next_id.assign(id_field(last_));
+            }
+            write_line(body, next_id, out);
+            body = next;
+        }
+    }
+    if (has_last_ && end > stored_) {
+        out.append(last_);
+        out += '\n';
     }
 }
 
 std::size_t GraphRecords::memory_bytes() const {
-    std::size_t total = index_.capacity() * sizeof(Place) + authors_.capacity() * sizeof(std::string_view);
+    std::size_t total = index_.capacity() * sizeof(Place) + authors_.capacity() * sizeof(std::string_view) +
+                        last_.capacity() + (block_sizes_.capacity() + block_used_.capacity()) * sizeof(std::size_t);
     for (std::size_t size : block_sizes_) total += size;
     for (const auto& [author, id] : author_ids_) total += author.capacity() + sizeof(author) + sizeof(id) + 16;
     return total;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "git/graph_records.hpp"
 
 namespace quorvane::git {
@@ -72,6 +74,77 @@ TEST(GraphRecords, AHistoryOfFewAuthorsTakesLittleMoreThanHalfOfGitsText) {
         records.append(l);
     }
     EXPECT_LT(records.memory_bytes(), text * 6 / 10) << records.memory_bytes() << " of " << text;
+}
+
+// Lines as a walk writes them, newest first: parents that are the commit listed
+// next (in any place among the parents), further on, not listed at all, listed
+// twice; ids of SHA-1 and SHA-256 width and ids or lines of shapes kept as they
+// came, in between. Every range read must give git's lines back byte for byte.
+TEST(GraphRecords, AnyRangeOfAGeneratedWalkComesBackAsGitWroteIt) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rnd(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rnd() % n); };
+        const std::size_t width = seed % 5 == 0 ? 64 : 40;
+        auto id = [&] {
+            std::string out;
+            for (std::size_t i = 0; i < width; ++i) out += "0123456789abcdef"[pick(16)];
+            return out;
+        };
+        const std::size_t count = 50 + pick(400);
+        std::vector<std::string> ids(count);
+        for (auto& one : ids) one = pick(30) == 0 ? std::string(width, 'A') : id();
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string parents;
+            const std::size_t n = pick(10) == 0 ? 2 + pick(4) : pick(8) == 0 ? 0 : 1;
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t roll = pick(10);
+                std::string parent = i + 1 < count && roll < 6 ? ids[i + 1] : roll < 8 && i + 2 < count ? ids[i + 2 + pick(count - i - 2)] : id();
+                parents += (k ? " " : "") + parent;
+            }
+            std::string date = pick(10) == 0 ? "yesterday" : "2024-0" + std::to_string(1 + pick(9)) + "-1" + std::to_string(pick(10)) + "T12:34:56" + (pick(2) ? "+" : "-") + "05:30";
+            std::string l = line({ids[i], parents, pick(2) ? "Ann" : "Bo \xff", pick(3) ? "a@b" : "", date, "subject " + std::to_string(pick(1000))});
+            if (pick(40) == 0) l = ids[i] + " a line of another shape";
+            lines.push_back(l);
+        }
+        GraphRecords records;
+        for (std::size_t i = 0; i < count; ++i) {
+            records.append(lines[i]);
+            ASSERT_EQ(records.size(), i + 1);
+            if (pick(8) == 0) {
+                std::string newest;
+                records.write_lines(i, 1, newest);
+                ASSERT_EQ(newest, lines[i] + '\n') << seed << " " << i;
+            }
+        }
+        for (int round = 0; round < 40; ++round) {
+            const std::size_t first = pick(count + 3), n = pick(60);
+            std::string want;
+            for (std::size_t i = first; i < std::min(count, first + n); ++i) want += lines[i] + '\n';
+            std::string back;
+            records.write_lines(first, n, back);
+            ASSERT_EQ(back, want) << "seed " << seed << " from " << first << " count " << n;
+        }
+    }
+}
+
+TEST(GraphRecords, AWalkInGraphOrderHoldsAParentListedNextInABitAndFewPlaces) {
+    // A line of history as git lists it: each commit's parent is the one listed after it.
+    GraphRecords records;
+    const std::size_t count = 100000;
+    auto id_of = [](std::size_t i) {
+        std::string id = std::to_string(1000000 + i);
+        return std::string(40 - id.size(), 'f') + id;
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        records.append(line({id_of(i), i + 1 < count ? id_of(i + 1) : "", "Ann Author", "ann@example.com", "2024-01-01T12:00:00+00:00",
+                             "change " + std::to_string(i)}));
+    // Id 20, parents 2, author 1, date 10, subject about 12, frame 2, a place per sixteen records.
+    EXPECT_LT(records.memory_bytes() / count, 52u) << records.memory_bytes();
+    std::string last;
+    records.write_lines(count - 2, 5, last);
+    EXPECT_EQ(last, line({id_of(count - 2), id_of(count - 1), "Ann Author", "ann@example.com", "2024-01-01T12:00:00+00:00", "change 99998"}) + '\n' +
+                        line({id_of(count - 1), "", "Ann Author", "ann@example.com", "2024-01-01T12:00:00+00:00", "change 99999"}) + '\n');
 }
 
 }  // namespace
