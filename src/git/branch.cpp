@@ -59,22 +59,6 @@ std::string current(const std::string& repo) { return std::string(trim(run_ok(re
 
 const FieldTable<BranchTracking> branch_tracking_table{tracking_fields, FormatSyntax::ref, Rest::dropped, 1};
 
-void to_json(Json& out, const Branch& b) {
-    out = Json::object();
-    out["name"] = b.name;
-    out["is_remote"] = b.is_remote;
-    out["is_current"] = b.is_current;
-}
-
-void to_json(Json& out, const BranchTracking& t) {
-    out = Json::object();
-    out["name"] = t.name;
-    out["upstream"] = json_or_null(t.upstream);
-    out["ahead"] = t.ahead;
-    out["behind"] = t.behind;
-    out["gone"] = t.gone;
-}
-
 std::vector<Branch> parse_branch_refs(std::string_view output, std::string_view current_branch) {
     std::vector<Branch> branches;
     for (const std::string& raw : branch_ref_table.parse(output)) {

@@ -27,9 +27,6 @@ struct BranchTracking {
     bool gone = false;
 };
 
-void to_json(Json& out, const Branch& branch);
-void to_json(Json& out, const BranchTracking& tracking);
-
 // The fields of the tracking listing: short name, upstream, "[ahead N, behind M]" or "[gone]".
 extern const FieldTable<BranchTracking> branch_tracking_table;
 

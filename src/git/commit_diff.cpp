@@ -48,16 +48,6 @@ std::optional<std::string> rename_source(std::string_view name_status_z, const s
 
 }  // namespace
 
-void to_json(Json& j, const CommitFile& v) {
-    j = Json::object();
-    j["path"] = v.path;
-    j["status"] = v.status;
-    j["additions"] = v.additions;
-    j["deletions"] = v.deletions;
-    j["is_binary"] = v.is_binary;
-    if (auto bytes = path_byte_form(v.path)) j["raw_path"] = *bytes;
-}
-
 Result<std::uint32_t> parent_count(const std::string& repo, const std::string& commit) {
     auto parents = run_git(repo, {"rev-parse", commit + "^@"});
     if (!parents) return fail(parents.error());

@@ -22,8 +22,6 @@ struct CommitFile {
     bool is_binary = false;
 };
 
-void to_json(Json& j, const CommitFile& v);
-
 // The number of parents of a commit (lines of `rev-parse <commit>^@`).
 Result<std::uint32_t> parent_count(const std::string& repo, const std::string& commit);
 

@@ -109,21 +109,6 @@ std::string strip_newline(std::string_view token) {
 
 }  // namespace
 
-void to_json(Json& j, const ChangedLine& v) {
-    j = Json::object();
-    j["line_no"] = v.line_no;
-    j["content"] = v.content;
-    j["change_type"] = v.change_type;
-}
-
-void to_json(Json& j, const FileWithChanges& v) {
-    j = Json::object();
-    j["path"] = v.path;
-    j["lines"] = v.lines;
-    j["additions"] = v.additions;
-    j["deletions"] = v.deletions;
-}
-
 std::vector<std::string_view> split_line_tokens(std::string_view text) {
     std::vector<std::string_view> tokens;
     std::size_t start = 0;

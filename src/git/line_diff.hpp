@@ -23,9 +23,6 @@ struct FileWithChanges {
     std::uint32_t deletions = 0;
 };
 
-void to_json(Json& j, const ChangedLine& v);
-void to_json(Json& j, const FileWithChanges& v);
-
 // Line tokens that keep their terminator: a token ends after "\n", "\r\n", or a
 // "\r" that no "\n" follows; a final piece without terminator is a token too.
 std::vector<std::string_view> split_line_tokens(std::string_view text);

@@ -52,12 +52,6 @@ void refuse_pull_over_in_the_way(const std::string& repo, const GitArgs& pull_ar
 
 }  // namespace
 
-void to_json(Json& out, const AheadBehind& c) {
-    out = Json::object();
-    out["ahead"] = c.ahead;
-    out["behind"] = c.behind;
-}
-
 AheadBehind parse_left_right_count(std::string_view output) {
     std::string_view text = trim(output);
     std::size_t tab = text.find('\t');
@@ -128,12 +122,6 @@ Status push(const std::string& repo, const std::optional<std::string>& remote, c
 
 Result<std::string> remote_url(const std::string& repo, const std::optional<std::string>& remote) {
     return checked([&] { return std::string(trim(run_ok(repo, {"remote", "get-url", checked_remote(remote)}))); });
-}
-
-void to_json(Json& out, const Remotes& r) {
-    out = Json::object();
-    out["remotes"] = r.names;
-    out["tracked"] = json_or_null(r.tracked);
 }
 
 Result<Remotes> remotes(const std::string& repo) {

@@ -17,7 +17,6 @@ struct AheadBehind {
     std::uint32_t ahead = 0;
     std::uint32_t behind = 0;
 };
-void to_json(Json& out, const AheadBehind& counts);
 
 // How a pull joins diverged branches when the user chose for this pull;
 // git's own configuration decides when there is no choice.
@@ -46,7 +45,6 @@ struct Remotes {
     std::vector<std::string> names;
     std::optional<std::string> tracked;
 };
-void to_json(Json& out, const Remotes& remotes);
 Result<Remotes> remotes(const std::string& repo);
 
 // Zero counts when HEAD has no upstream.

@@ -39,14 +39,6 @@ std::string checked_tag_name(const std::string& repo, const std::string& raw) {
 
 const FieldTable<Tag> tag_list_table{tag_fields, FormatSyntax::ref, Rest::in_last_field, 2};
 
-void to_json(Json& out, const Tag& t) {
-    out = Json::object();
-    out["name"] = t.name;
-    out["hash"] = t.hash;
-    out["date"] = json_or_null(t.date);
-    out["message"] = json_or_null(t.message);
-}
-
 Result<std::vector<Tag>> list_tags(const std::string& repo) {
     return checked([&] {
         return tag_list_table.parse(run_ok(repo, {"tag", "-l", "--sort=-version:refname", tag_list_table.format_argument()}));

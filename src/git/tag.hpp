@@ -18,7 +18,6 @@ struct Tag {
     std::optional<std::string> date;
     std::optional<std::string> message;
 };
-void to_json(Json& out, const Tag& tag);
 
 // The listing's fields: short name, short id, creator date, subject; name and id required.
 extern const FieldTable<Tag> tag_list_table;

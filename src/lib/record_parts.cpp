@@ -61,6 +61,10 @@ void write_rest(JsonWriter& out, const commands::LocalFileDiffHead& v) {
     write_rest_of(out, v.rest_token, v.rest_lines);
 }
 
+void write_rest(JsonWriter& out, const commands::FileWithChangesHead& v) {
+    write_rest_of(out, v.rest_token, v.rest_lines);
+}
+
 void write_conflict(JsonWriter& out, const git::FileStatus& v) {
     if (v.conflicted) out.key("conflict").string(v.conflict);
 }
@@ -77,6 +81,10 @@ void write_renames(JsonWriter& out, const git::FileStatus& v) {
 
 // A name that is not UTF-8 also carries its bytes, for the commands that read the file.
 void write_raw_path(JsonWriter& out, const git::FileStatus& v) {
+    if (auto bytes = git::path_byte_form(v.path)) out.key("raw_path").string(*bytes);
+}
+
+void write_raw_path(JsonWriter& out, const git::CommitFile& v) {
     if (auto bytes = git::path_byte_form(v.path)) out.key("raw_path").string(*bytes);
 }
 

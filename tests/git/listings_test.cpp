@@ -9,6 +9,7 @@
 #include "git/stash.hpp"
 #include "git/submodule.hpp"
 #include "git/tag.hpp"
+#include "lib/record_json.hpp"
 
 namespace quorvane::git {
 namespace {

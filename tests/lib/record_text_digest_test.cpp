@@ -1,8 +1,8 @@
-// The text of every reply record is the text the page has always received: random
+// The reply text of every record is the text the page has always received: random
 // records of every shape (each optional field present and absent, every kind of
-// line and mode, texts with escapes and invalid UTF-8) are written, and the digest
-// of each record type's texts is the one the writers gave before they were generated
-// from the field lists.
+// line and mode, texts with escapes and invalid UTF-8) are replied as a command
+// replies them, and the digest of each record type's texts is the one the replies
+// had before the records were written from their field lists.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/command_binding.hpp"
 #include "lib/record_json.hpp"
 
 namespace quorvane::lib {
@@ -111,11 +112,11 @@ private:
 // FNV-1a over the texts, each ended by a NUL so that where one ends counts.
 class Digest {
 public:
+    // The record's reply text, as a command that returns it replies it.
     template <class T>
     void add(const T& record) {
-        JsonWriter out;
-        write_json(out, record);
-        for (char c : out.text()) step(static_cast<unsigned char>(c));
+        const framework::Reply reply = binding_detail::to_reply(record);
+        for (char c : *reply.text()) step(static_cast<unsigned char>(c));
         step(0);
     }
     std::uint64_t value() const { return hash_; }
@@ -158,6 +159,31 @@ TEST(RecordTexts, EveryShapeOfEveryRecordIsWrittenAsBefore) {
          [](Shapes& s, Digest& d) {
              d.add(commands::HunkOutcome{
                  s.status(), s.coin(), {git::make_diff_result(s.files()), s.token(), s.below(90000)}});
+         }},
+        {"CommitFile", 0x48489866cc863312ULL,
+         [](Shapes& s, Digest& d) {
+             std::vector<git::CommitFile> files;
+             for (auto n = s.below(3); n; --n)
+                 files.push_back({s.text(), s.text(), s.below(500), s.below(500), s.coin()});
+             d.add(files);
+         }},
+        {"FileWithChangesHead", 0xc8d03a8746dfa323ULL,
+         [](Shapes& s, Digest& d) {
+             git::FileWithChanges content{s.text(), {}, s.below(500), s.below(500)};
+             static const char* kinds[] = {"unchanged", "removed", "added"};
+             for (auto n = s.below(4); n; --n) content.lines.push_back({s.below(9000), s.text(), kinds[s.below(3)]});
+             d.add(commands::FileWithChangesHead{content, s.token(), s.below(90000)});
+         }},
+        {"Branches", 0xe9ef20f9648ad949ULL,
+         [](Shapes& s, Digest& d) {
+             d.add(std::vector<git::Branch>{{s.text(), s.coin(), s.coin()}});
+             d.add(git::BranchTracking{s.text(), s.maybe_text(), s.below(99), s.below(99), s.coin()});
+             d.add(git::Tag{s.text(), s.text(), s.maybe_text(), s.maybe_text()});
+             d.add(git::AheadBehind{s.below(99), s.below(99)});
+             git::Remotes remotes;
+             for (auto n = s.below(3); n; --n) remotes.names.push_back(s.text());
+             remotes.tracked = s.maybe_text();
+             d.add(remotes);
          }},
         {"RepoInfo", 0x786118925384c4e5ULL, [](Shapes& s, Digest& d) { d.add(git::RepoInfo{s.text(), s.text(), s.text(), s.coin()}); }},
     };

@@ -1,7 +1,37 @@
 // Records of git data as the back-end writes them (snake_case keys kept).
 // The replies written from the back-end's field lists have their types generated
 // from those lists; the rest are written here.
-export type { Commit, ConflictContent, ConflictRename, DiffHunk, DiffLine, DiffLinesPart, DiffResult, DiffResultStats, FileDiff, FileDiffHead, FileStatus, GraphAuthor, GraphCommit, GraphCommitInfo, HunkLines, HunkOutcome, LocalFileDiffHead, RepoInfo, ShaRef, WorkingDirStatus } from "./records.generated";
+export type {
+  AheadBehind,
+  Branch,
+  BranchTracking,
+  ChangedLine,
+  Commit,
+  CommitFile,
+  ConflictContent,
+  ConflictRename,
+  DiffHunk,
+  DiffLine,
+  DiffLinesPart,
+  DiffResult,
+  DiffResultStats,
+  FileDiff,
+  FileDiffHead,
+  FileStatus,
+  FileWithChanges,
+  FileWithChangesHead,
+  GraphAuthor,
+  GraphCommit,
+  GraphCommitInfo,
+  HunkLines,
+  HunkOutcome,
+  LocalFileDiffHead,
+  Remotes,
+  RepoInfo,
+  ShaRef,
+  Tag,
+  WorkingDirStatus,
+} from "./records.generated";
 
 export interface RepoState {
   merge_in_progress: boolean;
@@ -53,48 +83,6 @@ export interface InTheWay {
   untracked: string[];
 }
 
-export interface CommitFile {
-  path: string;
-  status: string;
-  additions: number;
-  deletions: number;
-  is_binary: boolean;
-  /** The byte form of a name that is not UTF-8 (see pathArgument). */
-  raw_path?: string;
-}
-
-export interface ChangedLine {
-  content: string;
-  change_type: "unchanged" | "removed" | "added";
-  line_no: number;
-}
-
-export interface FileWithChanges {
-  path: string;
-  lines: ChangedLine[];
-  additions: number;
-  deletions: number;
-}
-
-/** A file's first lines with its changes, as `FileDiffHead`; its totals are the whole file's. */
-export interface FileWithChangesHead {
-  content: FileWithChanges;
-  rest: { token: string; lines: number } | null;
-}
-
-export interface Branch {
-  name: string;
-  is_remote: boolean;
-  is_current: boolean;
-}
-
-export interface Tag {
-  name: string;
-  hash: string;
-  date: string;
-  message: string;
-}
-
 export interface StashEntry {
   index: number;
   message: string;
@@ -102,25 +90,6 @@ export interface StashEntry {
   date: string;
   /** The stash commit; sent back so that a changed stash list is refused. */
   hash: string;
-}
-
-/** The repository's remotes in git's order, and the one the checked-out branch tracks. */
-export interface Remotes {
-  remotes: string[];
-  tracked: string | null;
-}
-
-export interface AheadBehind {
-  ahead: number;
-  behind: number;
-}
-
-export interface BranchTracking {
-  name: string;
-  upstream: string | null;
-  ahead: number;
-  behind: number;
-  gone: boolean;
 }
 
 export interface LfsStatus {

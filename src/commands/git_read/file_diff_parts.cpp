@@ -84,12 +84,6 @@ DiffLinesPart get_file_diff_lines(std::string token, std::uint64_t skip, std::ui
     return part;
 }
 
-void to_json(Json& j, const FileWithChangesHead& v) {
-    j = Json::object();
-    j["content"] = v.content;
-    j["rest"] = v.rest_token.empty() ? Json(nullptr) : Json{{"token", v.rest_token}, {"lines", v.rest_lines}};
-}
-
 FileWithChangesHead get_file_with_changes_head(std::string path, std::string file_path, bool staged,
                                                std::optional<std::uint32_t> line_limit) {
     git::FileWithChanges whole = get_file_with_changes(std::move(path), std::move(file_path), staged);

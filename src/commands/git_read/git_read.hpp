@@ -94,7 +94,6 @@ struct FileWithChangesHead {
     std::string rest_token;  // empty when the content is whole
     std::uint64_t rest_lines = 0;
 };
-void to_json(Json& j, const FileWithChangesHead& v);
 FileWithChangesHead get_file_with_changes_head(std::string path, std::string file_path, bool staged,
                                                std::optional<std::uint32_t> line_limit);
 // The `limit` lines after the first `skip` of the content kept under `token`.
