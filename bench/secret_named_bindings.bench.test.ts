@@ -1,8 +1,9 @@
 // Every credential name in every syntax, 1,000 random values per cell (8 to
-// 40 characters: letters, letters and digits, with symbols), through the
-// redaction of chat messages and tool results: the bindings whose value was
-// sent, of how many, with the time taken. The suite runs a seeded sample of
-// the same cells (ui/review/namedCredentials.test.ts).
+// 40 characters: letters, letters and digits, with symbols, segments joined
+// by path and address characters, words with blanks), through the redaction
+// of chat messages and tool results, drawn anew at each run: the bindings
+// whose value was sent, of how many, with the time taken. The suite runs the
+// same cells with fixed seeds (ui/secrets/bindingDraws*.test.ts).
 import { expect, it } from "vitest";
 import { redactFoundSecrets } from "../ui/secrets/secretScanner";
 import { sentBindings } from "../ui/secrets/testing/namedBindings";

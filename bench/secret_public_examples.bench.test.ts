@@ -57,7 +57,11 @@ it.skipIf(!checkout)("finds gitleaks' realistic true examples and leaves its fal
   const trues = examples.filter((e) => e.sort === "true");
   const realistic = trues.filter((e) => unrealistic(e) === null);
   const missed = realistic.filter((e) => found(e).length === 0);
-  const falses = examples.filter((e) => e.sort === "false");
+  // A false example that is a true example's text in a file of another name is false only for a rule bound to file names:
+  // the gate reads every file, so it is a secret there too, and is counted apart.
+  const trueTexts = new Set(trues.map((e) => `${e.rule}\0${e.text}`));
+  const onlyByFileName = examples.filter((e) => e.sort === "false" && trueTexts.has(`${e.rule}\0${e.text}`));
+  const falses = examples.filter((e) => e.sort === "false" && !trueTexts.has(`${e.rule}\0${e.text}`));
   const alarms = falses.map((e) => ({ e, findings: found(e) })).filter((a) => a.findings.length > 0);
   const byClass = new Map<string, number>();
   for (const a of alarms) {
@@ -75,6 +79,7 @@ it.skipIf(!checkout)("finds gitleaks' realistic true examples and leaves its fal
       `  all true examples: ${percent(trues.filter((e) => found(e).length > 0).length, trues.length)}`,
       ...[...skipped].map(([why, n]) => `  not realistic, ${why}: ${n}`),
       ...missed.map((e) => `  missed (${e.rule}): ${JSON.stringify(e.text).slice(0, 160)}`),
+      `false examples only by their file's name, counted apart: ${onlyByFileName.length}, flagged ${onlyByFileName.filter((e) => found(e).length > 0).length}`,
       `false examples: ${falses.length}; flagged ${alarms.length}: ${percent(alarms.length, falses.length)}`,
       ...[...byClass].map(([c, n]) => `  ${c}: ${n} (${percent(n, falses.length)})`),
       ...alarms.map((a) => `  flagged (${a.e.rule}) as ${a.findings.map((f) => `${f.patternId}=${f.matchedText.slice(0, 40)}`).join(", ")}: ${JSON.stringify(a.e.text).slice(0, 120)}`),

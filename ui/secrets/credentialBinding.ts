@@ -91,11 +91,24 @@ export function isBareKeyName(name: string): boolean {
   return words.length === 1 || (words.length === 2 && LOOKUP_KEY_QUALIFIERS.has(words[0]));
 }
 
+/** Words that join what a name holds to what it is for: "keyVaultToStoreSecrets", "pathToToken", "urlForSecrets". */
+const PREPOSITIONS = new Set(["to", "for", "of", "with", "from", "in", "into"]);
+/** Things that hold credentials, not credentials: a vault, a store, a manager. */
+const HOLDER_WORDS = new Set(["vault", "vaults", "store", "stores", "keystore", "keyring", "keychain", "manager", "bucket", "table", "account", "folder", "directory"]);
+
+/** Whether a name says what holds or points at a credential before a preposition: "keyVaultToStoreSecrets", "pathForToken". */
+function namesAHolder(words: readonly string[]): boolean {
+  const at = words.findIndex((w, i) => i > 0 && PREPOSITIONS.has(w));
+  if (at < 0) return false;
+  const head = words[at - 1];
+  return ABOUT_WORDS.has(head) || HOLDER_WORDS.has(head);
+}
+
 export function nameStrength(name: string): NameStrength | null {
   const words = nameWords(name);
   if (words.length === 0) return null;
   const last = words[words.length - 1];
-  if (ABOUT_WORDS.has(last) || NOT_SECRET_FIRST.has(words[0]) || words.includes("public")) return null;
+  if (ABOUT_WORDS.has(last) || NOT_SECRET_FIRST.has(words[0]) || words.includes("public") || namesAHolder(words)) return null;
   for (let i = 0; i < words.length; i += 1) {
     const word = words[i];
     if (word === "pass" && i > 0 && PASS_AFTER.test(words[i - 1])) continue;
@@ -175,6 +188,8 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   const inString = groups.op !== undefined ? stringValue(line, start, valueStart) : null;
   if (inString !== null) return { value: inString, quoted: true, literal: true, wholeString: true };
   const dataLine = groups.op !== undefined ? dataLineValue(line, start, valueStart, !/\s/.test(groups.op)) : null;
+  // A shell's "KEY=`command`" holds what the command prints.
+  if (groups.q === "`" && groups.op === "=" && (dataLine !== null || /(?:^|\s)$/.test(line.slice(0, start)))) return null;
   if (quoted !== undefined) return { value: quoted, quoted: true, literal: dataLine !== null };
   if (bareIsData) return { value: bare, quoted: false, literal: true };
   if (dataLine !== null) {

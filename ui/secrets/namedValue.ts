@@ -4,34 +4,49 @@
 // (a reference, a placeholder), is a text shown to someone (a label in a
 // language table), or is code (a variable, a member chain, a call). Its look,
 // random or not, plays no part: "correcthorsebattery" is a password.
+import { isCommonWord, madeOfWords } from "./commonWords";
 import { isPlaceholder, looksRandom, readsAsHashedName, readsAsWords } from "./valueShape";
 
 /** The shortest value a credential's name makes a credential. */
 export const MIN_NAMED_VALUE_LENGTH = 8;
 
 /** The authorization schemes whose word stands before the credential. */
-const AUTH_SCHEME = /^(?:basic|bearer|token|digest|apikey|api-key|sso-key|ssws|oauth|negotiate|ntlm)\s+(\S+)$/i;
+const AUTH_SCHEME = /^(?:basic|bearer|token|digest|apikey|api-key|sso-key|ssws|oauth|negotiate|ntlm)\s+(\S.*)$/i;
 
 const YAML_REFERENCE = /^[!*&][\w.-]*$/;
 /** Letters, blanks and punctuation, in any script. */
 const LETTERS_ONLY = /^[\p{L}\p{M}\s&'’,.!?:;()_\u2026\u060c\u061b\u061f\u3000-\u303f\uff00-\uff65-]+$/u;
 /** A passphrase: words in lower-case ASCII ("correct horse battery"), where a label is capitalised or translated. */
 const PASSPHRASE = /^[a-z]+(?: [a-z]+)+$/;
-/** A sentence, a message template or a format string. */
-const MESSAGE = /(?:\S+\s+){3,}\S|\{\{|\{\d*\}|%[sd]\b/u;
-/** Words in title case: a label ("Adobe Client Secret", "Show Value 2"). */
-const TITLE_CASE = /^(?:[\p{Lu}\d][\p{Ll}\d]*\s+)+[\p{Lu}\d][\p{Ll}\d]*$/u;
 const NON_ASCII_LETTER = /[^\x00-\x7f]/;
+/** A field a message template fills in: "{{count}}", "{0}", "{name}", "%s", "%(name)s". */
+const TEMPLATE_FIELD = /\{\{\s*[\w.]+\s*\}\}|\{\d+\}|\{[A-Za-z_]\w*\}|%[sd]\b|%\([A-Za-z_]\w*\)[sd]/;
+/** The fewest letters a text's known words hold: two short words random letters may spell, a label's do not. */
+const MIN_KNOWN_LETTERS = 8;
 
 /**
- * A text shown to someone, not a credential: a sentence, a template, or a
- * label of words with blanks or in a script of its own ("Redact & Review",
- * "API-Schlüssel"). Lower-case ASCII words are a passphrase.
+ * Whether a text with blanks is written in words a label or a message is
+ * written in ("Enter your password", "Show Value 2", "Mot de passe"): all of
+ * them known but one in three at most, with letters enough that random
+ * letters cannot spell them by chance.
+ */
+function writtenInWords(value: string): boolean {
+  const words = value.split(/[^\p{L}]+/u).filter(Boolean);
+  if (words.length < 2) return false;
+  const known = words.filter(isCommonWord);
+  return (words.length - known.length) * 3 <= words.length && known.reduce((sum, w) => sum + w.length, 0) >= MIN_KNOWN_LETTERS;
+}
+
+/**
+ * A text shown to someone, not a credential: a label in a script of its own
+ * ("API-Schlüssel"), or a label, a sentence or a template written in words
+ * ("Redact & Review", "{0} is required"). Lower-case ASCII words are a passphrase.
  */
 function readsAsText(value: string): boolean {
   if (PASSPHRASE.test(value)) return false;
-  if (LETTERS_ONLY.test(value) && (/\s/.test(value) || NON_ASCII_LETTER.test(value))) return true;
-  return TITLE_CASE.test(value) || (/\s/.test(value) && MESSAGE.test(value));
+  if (LETTERS_ONLY.test(value) && NON_ASCII_LETTER.test(value)) return true;
+  if (!/\s/.test(value)) return false;
+  return NON_ASCII_LETTER.test(value) || TEMPLATE_FIELD.test(value) || writtenInWords(value);
 }
 
 /** A word as code names things: letters with a vowel, capitalised or not ("hashed", "Password"), or a short one ("db", "id"). */
@@ -71,8 +86,8 @@ const namesCredential = (value: string) =>
 /** The objects a member chain in a data line starts at: "settings.db.password", "os.environ", "self.token". */
 const KNOWN_OBJECT = /^(?:self|this|settings|config|cfg|conf|env|os|process|secrets|params|options|opts|args|app|request|req|ctx|context|credentials|creds|vault)\./;
 
-/** In a data line, only a name made of words, one of them a credential's, is a variable: random letters seldom are. */
-const readsAsCredentialVariable = (value: string) => readsAsName(value) && namesCredential(value);
+/** In a data line, only a name written in known words, one of them a credential's, is a variable ("DB_PASSWORD", "hashedPassword"). */
+const readsAsCredentialVariable = (value: string) => /^[A-Za-z_$][\w$]*$/.test(value) && /[_a-z][A-Z_]|[a-z][A-Z]/.test(value) && madeOfWords(value) && namesCredential(value);
 
 /** A member chain of names: "self.password", "config.db.password", "Settings::SECRET", "req->token". */
 function readsAsMemberChain(value: string): boolean {
@@ -83,8 +98,9 @@ function readsAsMemberChain(value: string): boolean {
 /** An unquoted value that is code: in code any name is a variable, in a data line only a name made of words is. */
 function readsAsCode(value: string, literal: boolean): boolean {
   if (REGEX_LITERAL.test(value)) return true;
-  // In a data line a member chain is code where it starts at an object a program names, or names a credential.
-  if (literal) return readsAsCredentialVariable(value) || (readsAsMemberChain(value) && (KNOWN_OBJECT.test(value) || namesCredential(value)));
+  // In a data line a member chain is code where it starts at an object a program names, or names a credential, in known words.
+  if (literal)
+    return readsAsCredentialVariable(value) || (readsAsMemberChain(value) && (KNOWN_OBJECT.test(value) || namesCredential(value)) && value.split(/\.|::|->/).every(madeOfWords));
   if (readsAsMemberChain(value)) return true;
   // In code an unquoted value is an expression unless it holds what none holds.
   return /^[!~]*[\w$.:>-]+$/.test(value);
@@ -93,37 +109,55 @@ function readsAsCode(value: string, literal: boolean): boolean {
 /** A regular expression's literal: "/\s?auto?\s?/i". */
 const REGEX_LITERAL = /^\/.+\/[dgimsuy]*$/;
 
-/** A place, not a credential: a URL (one with a password has a rule of its own), a file path, a file name. */
-const ADDRESS =
-  /^(?:[\w.-]+:(?=\/)|\$\{?[A-Za-z_]\w*\}?(?=\/))?(?:[a-z0-9_-]+(?:\/[a-z0-9_.-]+){2,}|[a-z][a-z0-9+.-]*:\/\/[^\s/]*|(?:\.{0,2}\/|~\/)(?:[\w.-]+\/)*[\w.-]+\/?|[A-Za-z]:\\[\w .\\-]+|[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg))$/;
+/** The schemes of the URLs services are reached at and secrets are kept at. */
+const KNOWN_SCHEME =
+  /^(?:https?|wss?|ftps?|sftp|ssh|git|svn|file|s3|s3a|gs|az|abfss?|wasbs?|hdfs|redis|rediss|postgres(?:ql)?|mysql|mariadb|sqlserver|oracle|mongodb(?:\+srv)?|amqps?|mqtts?|ldaps?|smtps?|imaps?|pop3s?|jdbc:[a-z]+|vault|consul|etcd|kafka|nats|grpcs?|tcp|udp|unix|http\+unix|docker|oci|ssm|secretsmanager|gopass|op|keyring|azure-key-vault|cassandra|couchbase|neo4j|bolt|nfs|smb)$/;
 /**
- * A URL as services write one: a scheme of two letters or more, a host named
- * as hosts are (a dotted name, a service's name in lower case, an address),
- * then a port, a path or a query. A host of random characters ("nm://6mOR")
- * makes the value a password that holds "://".
+ * A URL as services write one: a known scheme, a host named as hosts are (a
+ * dotted name, a service's name in lower case, an address), then a port, a
+ * path or a query. A URL with a password has a rule of its own.
  */
 const URL =
-  /^[a-z][a-z0-9+.-]+:\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)+|[a-z][a-z0-9-]*|\d{1,3}(?:\.\d{1,3}){3}|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
-const FILE_NAME = /^[\w-]+\.(?:pem|key|crt|cer|der|p12|pfx|jks|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini)$/;
-/** A path's folders: "run/secrets/db_password", "/etc/ssl/private". */
-const isPathSegment = (segment: string) => /^[a-z0-9._-]*$/.test(segment);
-const holdsWord = (segment: string) => (segment.match(/[a-z]{3,}/g) ?? []).some((run) => /[aeiouy]/.test(run));
-/** An e-mail address in lower case, as people write theirs. */
-const EMAIL = /^[a-z][a-z0-9._+-]*@[a-z][a-z0-9-]*(?:\.[a-z0-9-]+)*\.[a-z]{2,6}\.?$/;
+  /^([a-z][a-z0-9+.:-]*?):\/\/(?:[\w.%-]+@)?(?:[A-Za-z0-9-]*[A-Za-z][A-Za-z0-9-]*(?:\.[A-Za-z0-9-]+)+|[a-z][a-z0-9-]*|\d{1,3}(?:\.\d{1,3}){3}|\[[0-9a-f:]+\])?(?::\d{1,5})?(?:[/?#][^\s]*)?$/;
+/** A path from an anchor: the root, the home folder, the current folder, a variable's, a drive. */
+const ANCHORED_PATH = /^(?:\.{1,2}|~|\$\{?[A-Za-z_]\w*\}?)?\/(?:[\w.-]+\/)*[\w.-]*$/;
+/** A path on a drive: "C:\\secrets\\db.txt". A drive's letter is a letter like any, so its folders must read as words. */
+const DRIVE_PATH = /^[A-Za-z]:\\([\w .\\-]*)$/;
+/** A path with no anchor, or a file's name: folders and a name of path characters. */
+const RELATIVE_PATH = /^[\w.-]+(?:\/[\w.-]+)*\/?$/;
+/** The kinds of files secrets are kept in, and of files that configure. */
+const FILE_KIND = /\.(?:pem|key|crt|cer|der|p12|pfx|jks|keystore|json|ya?ml|txt|env|pub|asc|gpg|conf|cfg|ini|toml|xml|properties)$/;
+/** The domains set aside for documentation and tests: an address there is a placeholder. */
+const RESERVED_EMAIL = /^[\w.+-]+@(?:[\w-]+\.)*(?:example\.(?:com|org|net)|example|test|invalid|localhost)$/i;
 
+/** A file's name: a known kind, its stem written in known words ("server.key", "db_password.txt"). */
+const readsAsFileName = (name: string) => FILE_KIND.test(name) && madeOfWords(name.replace(FILE_KIND, ""));
+/** A path's folder: known words, a short number, or ".." and ".". */
+const readsAsFolder = (segment: string) => /^\.{1,2}$|^\d{1,4}$/.test(segment) || madeOfWords(segment);
+
+/**
+ * A place, not a credential: a URL at a known scheme, a path from an anchor
+ * ("/run/secrets/db", "~/.ssh/id_rsa", "${HOME}/x"), a path or a file's name
+ * written in known words ("secret/data/prod/db", "config/master.key"), an
+ * address at a domain for documentation. Random characters meet none of
+ * these: "fpba/beef/3" is a password.
+ */
 function readsAsAddress(value: string): boolean {
-  if (EMAIL.test(value)) return true;
-  if (!ADDRESS.test(value)) return false;
-  if (/^[a-z][a-z0-9+.-]*:\/\//.test(value)) return URL.test(value);
-  if (/\.[a-z]{2,4}$/.test(value) && !value.includes("/")) return true;
-  const segments = value
-    .replace(/^(?:[\w.-]+:|\$\{?[A-Za-z_]\w*\}?)(?=\/)/, "")
-    .split(/[/\\]/)
-    .filter((segment) => segment !== "" && segment !== "." && segment !== "..");
-  // One folder or file alone is a path only as a file name of a known kind ("./password.txt").
-  // Most folders of a path are words ("etc", "nginx", "server.key"); random characters seldom are.
-  const words = segments.filter(holdsWord).length;
-  return (segments.length >= 2 || FILE_NAME.test(segments[0] ?? "")) && segments.every(isPathSegment) && words * 2 >= segments.length && words > 0;
+  if (RESERVED_EMAIL.test(value)) return true;
+  const url = URL.exec(value);
+  if (url) return KNOWN_SCHEME.test(url[1]);
+  // "host:/path" and "vault:/secret/db": a known scheme or a word before the path.
+  const prefixed = /^([\w.-]+):(\/.*)$/.exec(value);
+  if (prefixed) return (KNOWN_SCHEME.test(prefixed[1]) || madeOfWords(prefixed[1])) && readsAsAddress(prefixed[2]);
+  if (ANCHORED_PATH.test(value)) return true;
+  const drive = DRIVE_PATH.exec(value);
+  if (drive) return readsAsAddress(drive[1].replace(/\\/g, "/"));
+  if (!RELATIVE_PATH.test(value)) return false;
+  const segments = value.split("/").filter(Boolean);
+  const last = segments[segments.length - 1];
+  if (segments.length === 1) return readsAsFileName(last);
+  const folders = segments.slice(0, -1);
+  return folders.every(readsAsFolder) && (readsAsFolder(last) || readsAsFileName(last)) && segments.filter((s) => /[A-Za-z]{3}/.test(s)).length >= 2;
 }
 
 const VERSION_OR_DOTTED = /\d+\.\d+(?:\.\d+)|^[a-z][\w-]*(?:\.[a-z][\w-]*)+$/;

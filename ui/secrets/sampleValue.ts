@@ -5,12 +5,15 @@ import { isPlaceholder } from "./valueShape";
 
 /**
  * Keys vendors publish as samples in their documentation and SDKs: AWS's
- * documented key pair, and the keys of Google's test projects that the
- * Firebase Android SDK holds in its sources.
+ * documented key pair, the passwords of NuGet's nuget.config reference, and
+ * the keys of Google's test projects that the Firebase Android SDK holds in
+ * its sources.
  */
 const PUBLISHED_SAMPLES = new Set([
   "AKIAIOSFODNN7EXAMPLE",
   "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY",
+  "33f!!lloppa",
+  "hal+9ooo_da!sY",
   "AIzaSyabcdefghijklmnopqrstuvwxyz1234567",
   "AIzaSyAnLA7NfeLquW1tJFpx_eQCxoX-oo6YyIs",
   "AIzaSyCkEhVjf3pduRDt6d1yKOMitrUEke8agEM",

@@ -6,6 +6,7 @@ import { describe, expect, it, vi } from "vitest";
 import { KNOWN_SHAPE_RULES } from "./secretRules";
 import { maskSecret, parseDiffLines, redactFoundSecrets, redactSecrets, redactValues, scanLines, secretValue, textLines } from "./secretScanner";
 import { AN, B64, generatedRun, HEX, j, LO, UP } from "./testing/generatedText";
+import { seededRandom } from "./testing/namedBindings";
 
 const MIX = { seedFactor: 2654435761, shift: 15, factor: 2246822519, add: 0x9e3779b9 };
 const rnd = (alphabet: string, n: number, seed = 7) => generatedRun(alphabet, n, seed, MIX);
@@ -328,6 +329,18 @@ describe("key blocks", () => {
       expect(split).not.toHaveBeenCalled();
     } finally {
       split.mockRestore();
+    }
+  });
+
+  it("a few values sought one by one redact as the automaton does: overlapping, nested and repeated", () => {
+    const random = seededRandom(5);
+    const draw = (n: number) => Array.from({ length: n }, () => "abc"[Math.floor(random() * 3)]).join("");
+    // Values that cannot occur make the set large enough for the automaton.
+    const absent = Array.from({ length: 8 }, (_, i) => `\u0001${i}`);
+    for (let round = 0; round < 2000; round += 1) {
+      const text = draw(1 + Math.floor(random() * 30));
+      const values = Array.from({ length: 1 + Math.floor(random() * 4) }, () => draw(1 + Math.floor(random() * 4)));
+      expect(redactValues(text, values)).toBe(redactValues(text, [...values, ...absent]));
     }
   });
 

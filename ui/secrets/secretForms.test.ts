@@ -212,6 +212,12 @@ const BOUND_FORMS: readonly Form[] = [
   ["a YAML binary tag", `secret: !!binary ${btoa(`${PW}xyz1`)}`, btoa(`${PW}xyz1`)],
   ["an Unreal PlayFab developer key", `[/Script/PlayFabShared.PlayFabSharedSettings]\nDeveloperSecretKey=${rnd(UP, 40, 65)}`, rnd(UP, 40, 65)],
   ["an Unreal Horde token", `[Horde]\nServerAuthToken=${TOK}`, TOK],
+  ["a password of random folders", `https://api.example.com/oauth?refresh_token=fpba/beef/3x&scope=read`, "fpba/beef/3x"],
+  ["a password at a made-up address", `SMTP_PASSWORD=kq.zx@mw.de`, "kq.zx@mw.de"],
+  ["a password of title-case letters", `password: "Xkqv Zmwp Bbrt"`, "Xkqv Zmwp Bbrt"],
+  ["curl continued onto the user's line", `curl -k -X POST https://ci.example.com/rest/v2/caches \\\n  -H 'Content-type: text/plain' \\\n  -u developer:${PW_PLAIN}`, PW_PLAIN],
+  ["curl.exe continued in PowerShell", `curl.exe https://ci.example.com/api \`\n  --user "deploy:${PW}"`, PW],
+  ["a password flag on a continued line", `mysql --host=db \\\n  --password=${PW_PLAIN} app`, PW_PLAIN],
 ];
 
 // Secrets known by their shape alone.
@@ -518,6 +524,16 @@ const MORE_LOOK_ALIKES: readonly (readonly [string, string])[] = [
   ["an import of a nested module", `import { GeneralPage } from "src/components/settings2/GeneralPage";`],
   ["an Unreal asset path", `Mesh=/Game/Characters/Heroes3/Meshes/SK_Knight.SK_Knight`],
   ["a URL path", `fetch("https://api.example.com/v2/Projects/Items/AttachmentsList")`],
+  ["a Vault path", `vault_secret: secret/data/prod/db`],
+  ["a secret's mounted file", `DB_PASSWORD=/run/secrets/db_password`],
+  ["a key file named in a config", `secret_key_base: config/master.key`],
+  ["a password file in the home folder", `password: ~/.config/acme/password.txt`],
+  ["a validation message", `'password' => 'The password must be at least 8 characters.',`],
+  ["a command's output as the value", "DB_PASSWORD=`vault kv get -field=password secret/db` ./migrate"],
+  ["a command's output in docker's environment", "docker run -e SUMO_ACCESS_KEY=`etcdctl get /sumo/access_key` app"],
+  ["a name for what holds the secrets", `  keyVaultToStoreSecrets: cmp2-qat-1208358310`],
+  ["NuGet's documented sample password", `<add key="ClearTextPassword" value="33f!!lloppa" />`],
+  ["a key block around a word", [j("-----BEGIN ", "PRIVATE KEY-----"), "anything", j("-----END ", "PRIVATE KEY-----")].join("\n")],
 ];
 
 describe("known shapes in the places they are used", () => {

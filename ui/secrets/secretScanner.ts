@@ -106,6 +106,9 @@ function markRulesFor(line: string): void {
   });
 }
 
+/** A line of one word, lower case or capitalised. */
+const WORD_LINE = /^\s*[A-Z]?[a-z]+\s*$/;
+
 /** How far back from a lone END line the scan looks for the body it closes. */
 const MAX_KEY_BODY_LINES = 400;
 
@@ -123,7 +126,8 @@ function keyBlockEnd(lines: readonly ScanLine[], start: number): number {
     // The last line of a body can be letters alone; the END line after it says it is material.
     const lastOfBody = keyMaterialOf(content, true) !== null && i + 1 < lines.length && KEY_END.test(lines[i + 1].content);
     if (!isBlockBodyLine(content) && !lastOfBody) break;
-    if (lastOfBody || blockMaterialOf(content) !== null) material = true;
+    // Letters alone are the last line of a key after its other lines; alone, a word ("anything") is a placeholder.
+    if (blockMaterialOf(content) !== null || (lastOfBody && (material || !WORD_LINE.test(content)))) material = true;
     if (!isBlankKeyLine(content)) last = i;
   }
   return material ? last : -1;
@@ -139,6 +143,35 @@ interface ScanState {
   headerFindings: Set<string>;
   /** The scan is inside the hex lines of an Ansible Vault value, which is ciphertext. */
   insideVault: boolean;
+  /** The lines a command continued onto the next ends with "\\", "`" or "^" held so far, read before that next line. */
+  continued: string[];
+}
+
+/** A line that a shell ("\\"), PowerShell ("`") or cmd ("^") continues onto the next. */
+const CONTINUES_ON_NEXT = /(?:^|\s)[\\`^]\s*$/;
+/** How many of a command's continued lines are read before the next: its first, and the last ones. */
+const CONTINUED_LINES = 8;
+const CONTINUED_LINE_CHARS = 512;
+
+/**
+ * The text before a line that continues a command, so that the rules read a
+ * flag on its own line with its command ("curl … \\" then "  -u user:pw").
+ */
+function continuedBefore(state: ScanState): string {
+  return state.continued.length === 0 ? "" : `${state.continued.join(" ")} `;
+}
+
+/** Holds the line for the next when it continues a command onto it, in the same file. */
+function holdContinuation(lines: readonly ScanLine[], index: number, state: ScanState): void {
+  const line = lines[index];
+  const next = lines[index + 1];
+  if (line.fileHeader || next === undefined || next.filePath !== line.filePath || !CONTINUES_ON_NEXT.test(line.content)) {
+    state.continued = [];
+    return;
+  }
+  const held = line.content.replace(CONTINUES_ON_NEXT, "").slice(0, CONTINUED_LINE_CHARS);
+  state.continued.push(held);
+  if (state.continued.length > CONTINUED_LINES) state.continued.splice(1, 1);
 }
 
 const VAULT_HEADER = /\$ANSIBLE_VAULT;\d+\.\d+;[A-Z0-9]+/;
@@ -194,16 +227,17 @@ function reportLoneKeyEnd(lines: readonly ScanLine[], index: number, placed: Pla
 }
 
 /** A key block opened by a BEGIN marker `match` on line `index`, or null when the marker is no key. */
-function keyBlockAt(lines: readonly ScanLine[], index: number, match: RegExpExecArray): { matchedText: string; endIndex: number } | null {
+function keyBlockAt(lines: readonly ScanLine[], index: number, match: RegExpExecArray, offset: number): { matchedText: string; endIndex: number } | null {
   const line = lines[index].content;
-  const markerEnd = match.index + match[0].length;
+  const at = match.index - offset;
+  const markerEnd = at + match[0].length;
   const rest = line.slice(markerEnd);
   const after = readAfterBegin(rest);
   if (after === "code") return null;
   if (after === "inline") {
     // A key written on one line, as in a JSON file with "\n" escapes.
     const end = KEY_END.exec(rest);
-    const text = end ? line.slice(match.index, markerEnd + end.index + end[0].length) : match[0] + rest.replace(/["'`].*$/, "");
+    const text = end ? line.slice(at, markerEnd + end.index + end[0].length) : match[0] + rest.replace(/["'`].*$/, "");
     return { matchedText: text, endIndex: index };
   }
   const end = keyBlockEnd(lines, index);
@@ -247,7 +281,9 @@ const fileNamesOf = (header: string) => header.replace(/\.[A-Za-z0-9]{1,8}(?=["\
 
 function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
   const scanned = lines[index];
-  const line = scanned.fileHeader ? fileNamesOf(scanned.content) : scanned.content;
+  // A command's line continued from the lines before is read with them; what they hold alone was found on them.
+  const before = scanned.fileHeader ? "" : continuedBefore(state);
+  const line = scanned.fileHeader ? fileNamesOf(scanned.content) : before + scanned.content;
   const covered = index <= state.coveredUntil;
   if (!covered && PUBLIC_BEGIN.test(line)) state.insidePublicBlock = true;
   // Ansible Vault's lines of hex under its header are ciphertext, as the value it encrypts is.
@@ -276,12 +312,13 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
       if (matchedText === undefined || matchedText === "") continue;
       let start = match.index + Math.max(0, match[0].indexOf(matchedText));
       let end = start + matchedText.length;
+      if (start < before.length) continue;
       // A vendor's shape filled with a placeholder ("ghp_xxxx…"), its published sample, a value shown cut short stand for a token.
       if (isSampleValue(matchedText, line.slice(Math.max(0, start - 8), start), line.slice(end, end + 12))) continue;
       let endIndex = index;
       // A key is the whole block, not its BEGIN line.
       if (rule.multiLine) {
-        const block = keyBlockAt(lines, index, match);
+        const block = keyBlockAt(lines, index, match, before.length);
         if (!block) continue;
         foundBlock = true;
         ({ matchedText, endIndex } = block);
@@ -312,9 +349,10 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
   if (!covered && !foundBlock && !state.insidePublicBlock && KEY_END.test(line)) reportLoneKeyEnd(lines, index, placed, state);
   if (state.insidePublicBlock && PUBLIC_END.test(line)) state.insidePublicBlock = false;
   if (index + 1 < lines.length && lines[index + 1].filePath !== scanned.filePath) state.insidePublicBlock = false;
+  holdContinuation(lines, index, state);
 }
 
-const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false });
+const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false, continued: [] });
 
 const isKeyMaterialNeighbour = (line: ScanLine | undefined, filePath: string) =>
   line !== undefined && line.filePath === filePath && !isBlankKeyLine(line.content) && isKeyBodyLine(line.content);
@@ -560,6 +598,24 @@ export function redactionValues(findings: readonly SecretFinding[]): string[] {
   return [...values];
 }
 
+/** Up to how many values a redaction seeks each on its own. */
+const FEW_VALUES = 8;
+
+/** The union of the spans of every occurrence of each value, overlapping ones included, as sorted, disjoint [start, end) pairs. */
+function spansOfEach(text: string, values: readonly string[]): Array<[number, number]> {
+  const found: Array<[number, number]> = [];
+  for (const value of values)
+    for (let at = text.indexOf(value); at >= 0; at = text.indexOf(value, at + 1)) found.push([at, at + value.length]);
+  found.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+  const spans: Array<[number, number]> = [];
+  for (const [start, end] of found) {
+    const last = spans[spans.length - 1];
+    if (last !== undefined && start < last[1]) last[1] = Math.max(last[1], end);
+    else spans.push([start, end]);
+  }
+  return spans;
+}
+
 /**
  * A function that replaces every occurrence of each value in a text with the
  * redaction mark, in one pass over the text whatever the number of values.
@@ -568,9 +624,10 @@ export function redactionValues(findings: readonly SecretFinding[]): string[] {
 export function valueRedactor(values: readonly string[]): (text: string) => string {
   const usable = values.filter((v) => v.length > 0);
   if (usable.length === 0) return (text) => text;
-  const set = literalSet(usable);
+  // A few values, as a chat message or a tool result holds, are sought one by one: building the automaton costs more.
+  const coveredSpans = usable.length <= FEW_VALUES ? (text: string) => spansOfEach(text, usable) : literalSet(usable).coveredSpans;
   return (text) => {
-    const spans = set.coveredSpans(text);
+    const spans = coveredSpans(text);
     if (spans.length === 0) return text;
     const parts: string[] = [];
     let at = 0;

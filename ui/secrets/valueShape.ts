@@ -140,12 +140,19 @@ const PLACEHOLDER_MARKERS = new Set(["your", "my", "here", "enter", "insert", "r
 /** A value written only in a placeholder's words, one of them saying it is one. */
 function writtenAsPlaceholder(value: string): boolean {
   if (!/^[A-Za-z][A-Za-z0-9 _.-]*$/.test(value)) return false;
+  // Each word whole: digits are part of a word ("my_a5a496" is no placeholder).
   const words = value
     .replace(/([a-z])([A-Z])/g, "$1 $2")
     .toLowerCase()
-    .split(/[^a-z]+/)
+    .split(/[ _.-]+/)
     .filter(Boolean);
-  return words.length >= 2 && words.every((w) => PLACEHOLDER_VOCABULARY.has(w)) && words.some((w) => PLACEHOLDER_MARKERS.has(w));
+  return (
+    words.length >= 2 &&
+    words.every((w) => PLACEHOLDER_VOCABULARY.has(w)) &&
+    words.some((w) => PLACEHOLDER_MARKERS.has(w)) &&
+    // Short words alone ("my", "a", "id") random letters spell too often.
+    words.some((w) => w.length >= 4)
+  );
 }
 
 /** A reference to a value held elsewhere, as a whole value: the environment, a vault, a secret store. */

@@ -1,7 +1,8 @@
 // A credential's name makes its value a credential in every syntax and on
 // every way out: the gate over a diff, a chat message, the agent's read and
 // grep results. Values are drawn at random, a seeded sample of each cell here
-// (bench/secret_named_bindings.bench.test.ts draws 1,000 per cell).
+// (ui/secrets/bindingDraws*.test.ts draw 1,000 per cell through the chat's
+// redaction, bench/secret_named_bindings.bench.test.ts anew at each run).
 import { describe, expect, it } from "vitest";
 import { redactReviewInput, scanReviewInput, type ReviewInput } from "./reviewGate";
 import { redactFoundSecrets, scanLines, textLines } from "../../secrets/secretScanner";

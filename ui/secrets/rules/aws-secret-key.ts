@@ -6,8 +6,9 @@ export default secretKind(
   rule(
     "aws-secret-key",
     "AWS Secret Access Key",
-    // An "=" directly before the value is the assignment (.env, shell), never its first character.
-    new RegExp(`(?<![A-Za-z0-9/+])(?!=)[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}])`, "g"),
+    // An "=" directly before the value is the assignment (.env, shell), never its first character;
+    // "_" or "-" next to the run makes it part of a longer token ("sgp_local_…").
+    new RegExp(`(?<![A-Za-z0-9/+_-])(?!=)[${BASE64_CLASS}]{40}(?![${BASE64_CLASS}_-])`, "g"),
     "Potential AWS Secret Key (40-char base64)",
     [],
     // AWS's secrets are base64: a run of hex digits alone is a digest written in mixed case.
@@ -15,6 +16,6 @@ export default secretKind(
   ),
   {
     found: ["s " + "= 'wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEK3Y'"],
-    notFound: ["s " + "= 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'"],
+    notFound: ["s " + "= 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'", "ref = 'x_" + "ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrst'"],
   },
 );

@@ -78,7 +78,7 @@ const UNALLOWED: Record<Syntax[1], string> = {
 };
 
 /** The kinds of values drawn. */
-export const VALUE_KINDS = ["letters", "letters and digits", "with symbols"] as const;
+export const VALUE_KINDS = ["letters", "letters and digits", "with symbols", "segments", "words"] as const;
 export type ValueKind = (typeof VALUE_KINDS)[number];
 
 /** A small seeded generator (mulberry32): the same seed draws the same values. */
@@ -94,15 +94,68 @@ export function seededRandom(seed: number): () => number {
 }
 
 /**
+ * What joins the segments of a shaped value: the characters paths, addresses,
+ * versions, labels and references are built of, that a look-based exemption
+ * may take for one.
+ */
+const SEPARATORS = "/.:@-_~%+=";
+/** What a segment is drawn from: lower case, as paths and hosts are; with digits; mixed; hex; a capitalised run; digits. */
+const SEGMENT_ALPHABETS = ["abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz0123456789", LETTERS + DIGITS, "0123456789abcdef", "Cap", DIGITS];
+
+/** A segment of one alphabet, 1 to 8 characters. */
+function drawSegment(random: () => number, pick: (from: string) => string): string {
+  const alphabet = SEGMENT_ALPHABETS[Math.floor(random() * SEGMENT_ALPHABETS.length)];
+  const length = 1 + Math.floor(random() * 8);
+  if (alphabet === "Cap") return pick(LETTERS.slice(0, 26)) + Array.from({ length: length - 1 }, () => pick(LETTERS.slice(26))).join("");
+  return Array.from({ length }, () => pick(alphabet)).join("");
+}
+
+/**
+ * Segments joined by separators ("fpba/beef/3", "kq.zx@mw.de", "ab:cd//x"):
+ * one separator throughout or a mix, 8 to 40 characters in all.
+ */
+function drawSegments(random: () => number, pick: (from: string) => string, separators: string): string {
+  const one = random() < 0.5 ? pick(separators) : null;
+  const length = 8 + Math.floor(random() * 33);
+  let value = drawSegment(random, pick).replace(/^[^A-Za-z0-9]/, "a");
+  while (value.length < length) value += (one ?? pick(separators)).repeat(random() < 0.1 ? 2 : 1) + drawSegment(random, pick);
+  return value.slice(0, 40).replace(/[^A-Za-z0-9]+$/, "");
+}
+
+/** Random words with blanks between them, lower case or capitalised, as a label or a sentence is written. */
+function drawWords(random: () => number, pick: (from: string) => string): string {
+  const length = 8 + Math.floor(random() * 33);
+  const capitalised = random() < 0.5;
+  const word = () => {
+    const w = Array.from({ length: 2 + Math.floor(random() * 7) }, () => pick(LETTERS.slice(26))).join("");
+    return capitalised ? w[0].toUpperCase() + w.slice(1) : w;
+  };
+  let value = word();
+  while (value.length < length) value += ` ${word()}`;
+  return value;
+}
+
+/**
  * A value of 8 to 40 characters of one kind, fit for a syntax. Its first
- * character is a letter or digit: "$x", "%x%" or "<x>" at its start make it a
- * reference to a value held elsewhere.
+ * character is a letter or digit: "$x", "%x%", "<x>" or "/x" at its start make
+ * it a reference to a value held elsewhere or a path.
  */
 export function drawValue(random: () => number, kind: ValueKind, syntax: Syntax[1]): string {
-  const symbols = [...SYMBOLS].filter((c) => !UNALLOWED[syntax].includes(c)).join("");
-  const alphabet = kind === "letters" ? LETTERS : kind === "letters and digits" ? LETTERS + DIGITS : LETTERS + DIGITS + symbols + symbols;
-  const length = 8 + Math.floor(random() * 33);
+  const allowed = (from: string) => [...from].filter((c) => !UNALLOWED[syntax].includes(c)).join("");
+  const symbols = allowed(SYMBOLS);
   const pick = (from: string) => from[Math.floor(random() * from.length)];
+  if (kind === "segments") {
+    const separators = allowed(SEPARATORS);
+    if (separators.length > 0) {
+      let value = drawSegments(random, pick, separators);
+      while (value.length < MIN_DRAWN_LENGTH) value += pick(LETTERS + DIGITS);
+      return value;
+    }
+  }
+  // Blanks stand inside a value only where it is quoted or an element's text.
+  if (kind === "words" && !BLANK_ENDS[syntax]) return drawWords(random, pick);
+  const alphabet = kind === "letters" || kind === "words" ? LETTERS : kind === "letters and digits" || kind === "segments" ? LETTERS + DIGITS : LETTERS + DIGITS + symbols + symbols;
+  const length = MIN_DRAWN_LENGTH + Math.floor(random() * 33);
   let value = pick(kind === "letters" ? LETTERS : LETTERS + DIGITS);
   while (value.length < length) value += pick(alphabet);
   // A symbol value holds at least one symbol; the last character is no blank-ended comment or escape.
@@ -110,12 +163,44 @@ export function drawValue(random: () => number, kind: ValueKind, syntax: Syntax[
   return value;
 }
 
+const MIN_DRAWN_LENGTH = 8;
+/** The syntaxes whose value a blank ends. */
+const BLANK_ENDS: Record<Syntax[1], boolean> = { bare: true, query: true, semicolon: true, "quoted-double": false, "quoted-single": false, xml: false };
+
 /** One binding that was sent: its syntax, its name and the text. */
 export interface Sent {
   syntax: string;
   name: string;
   kind: ValueKind;
   text: string;
+}
+
+/** A group of cells: a syntax and the names it binds (one, empty, for a syntax whose name is fixed). */
+export interface BindingCells {
+  syntax: Syntax;
+  names: readonly string[];
+}
+
+/** Every syntax with the names it is drawn with. */
+export const BINDING_CELLS: readonly BindingCells[] = [
+  ...SYNTAXES.map((syntax) => ({ syntax, names: CREDENTIAL_NAMES })),
+  { syntax: ["header", "bare", (n, v) => `${n}: ${v}`], names: HEADER_NAMES },
+  { syntax: ["curl header", "quoted-single", (n, v) => `curl -H '${n}: ${v}' https://api.example.com`], names: HEADER_NAMES },
+  ...FIXED_SYNTAXES.map((syntax) => ({ syntax, names: [""] })),
+];
+
+/** The bindings of one syntax and kind, `draws` values for each name, whose value is still in what `redact` returns. */
+export function sentInCells(redact: (text: string) => string, cells: BindingCells, kind: ValueKind, draws: number, random: () => number): { checked: number; sent: Sent[] } {
+  const sent: Sent[] = [];
+  let checked = 0;
+  for (const name of cells.names)
+    for (let i = 0; i < draws; i += 1) {
+      const value = drawValue(random, kind, cells.syntax[1]);
+      const text = cells.syntax[2](name, value);
+      checked += 1;
+      if (redact(text).includes(value)) sent.push({ syntax: cells.syntax[0], name, kind, text });
+    }
+  return { checked, sent };
 }
 
 /**
@@ -127,22 +212,12 @@ export function sentBindings(redact: (text: string) => string, draws: number, se
   const sent: Sent[] = [];
   let cells = 0;
   let checked = 0;
-  const cell = (syntax: Syntax, name: string) => {
+  for (const group of BINDING_CELLS)
     for (const kind of VALUE_KINDS) {
-      cells += 1;
-      for (let i = 0; i < draws; i += 1) {
-        const value = drawValue(random, kind, syntax[1]);
-        const text = syntax[2](name, value);
-        checked += 1;
-        if (redact(text).includes(value)) sent.push({ syntax: syntax[0], name, kind, text });
-      }
+      cells += group.names.length;
+      const result = sentInCells(redact, group, kind, draws, random);
+      checked += result.checked;
+      sent.push(...result.sent);
     }
-  };
-  for (const syntax of SYNTAXES) for (const name of CREDENTIAL_NAMES) cell(syntax, name);
-  for (const name of HEADER_NAMES) {
-    cell(["header", "bare", (n, v) => `${n}: ${v}`], name);
-    cell(["curl header", "quoted-single", (n, v) => `curl -H '${n}: ${v}' https://api.example.com`], name);
-  }
-  for (const syntax of FIXED_SYNTAXES) cell(syntax, "");
   return { cells, checked, sent };
 }
