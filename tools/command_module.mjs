@@ -16,7 +16,7 @@
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
-import { generateRecords, readRecordLists, recordPageModule } from "./record_module.mjs";
+import { generateRecords, readFamilies, readRecordLists, recordPageModule } from "./record_module.mjs";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 export const tableFolder = join(root, "src", "lib", "command_table");
@@ -24,10 +24,7 @@ export const pageModule = join(root, "ui", "commandTable.generated.ts");
 
 /** Every family's table, by family name, in name order. */
 export function readTables(folder = tableFolder) {
-  const tables = new Map();
-  for (const name of readdirSync(folder).filter((n) => n.endsWith(".json")).sort())
-    tables.set(name.slice(0, -5), JSON.parse(readFileSync(join(folder, name), "utf8")));
-  return tables;
+  return readFamilies(folder);
 }
 
 /** A table's commands, each with its arguments as { key, type, optional }. */

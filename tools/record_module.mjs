@@ -21,12 +21,17 @@ const root = fileURLToPath(new URL("..", import.meta.url));
 export const recordFolder = join(root, "src", "lib", "record_table");
 export const recordPageModule = join(root, "ui", "git", "records.generated.ts");
 
+/** Each family's JSON file of a folder (the command tables, the field lists), by family name, in name order. */
+export function readFamilies(folder) {
+  const families = new Map();
+  for (const name of readdirSync(folder).filter((n) => n.endsWith(".json")).sort())
+    families.set(name.slice(0, -5), JSON.parse(readFileSync(join(folder, name), "utf8")));
+  return families;
+}
+
 /** Every family's field lists, by family name, in name order. */
 export function readRecordLists(folder = recordFolder) {
-  const lists = new Map();
-  for (const name of readdirSync(folder).filter((n) => n.endsWith(".json")).sort())
-    lists.set(name.slice(0, -5), JSON.parse(readFileSync(join(folder, name), "utf8")));
-  return lists;
+  return readFamilies(folder);
 }
 
 /** A record's fields, each with its key without the mark, whether the page may lack it, and the members it reads. */

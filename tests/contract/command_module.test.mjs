@@ -17,6 +17,7 @@ import {
   readTables,
   tableProblems,
 } from "../../tools/command_module.mjs";
+import { randomSource } from "./random_source.mjs";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -69,16 +70,6 @@ test("the readers of a table find repeated and malformed names, keys and types",
   for (const [tables, expected] of cases) assert.deepEqual(tableProblems(tables), expected);
   assert.throws(() => pageModuleText(table({ ...ok, reply: "Missing[]" }), new Map()), /stage_file: the page has no type Missing/);
 });
-
-/** A small deterministic random source, so a failing shape can be replayed from its seed. */
-function randomSource(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (Math.imul(state ^ (state >>> 15), 0x2c1b3c6d) + 0x6d2b79f5) >>> 0;
-    return state / 2 ** 32;
-  };
-  return { below: (n) => Math.floor(next() * n), pick: (list) => list[Math.floor(next() * list.length)] };
-}
 
 test("for tables of many shapes, both sides name the same commands, keys, optional keys, types and replies", () => {
   const types = ["string", "number", "boolean", "string[]", "Channel", "unknown", "Record<string, string>", "Thing", "Thing[]", "[Thing[], unknown[]]", '"a" | "b"'];

@@ -15,6 +15,7 @@ import {
   recordsOf,
   recordSourceText,
 } from "../../tools/record_module.mjs";
+import { randomSource } from "./random_source.mjs";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -44,16 +45,6 @@ test("the readers of a field list find repeated and malformed names and keys, an
   ];
   for (const [lists, expected] of cases) assert.deepEqual(recordListProblems(lists), expected);
 });
-
-/** A small deterministic random source, so a failing shape can be replayed from its seed. */
-function randomSource(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (Math.imul(state ^ (state >>> 15), 0x2c1b3c6d) + 0x6d2b79f5) >>> 0;
-    return state / 2 ** 32;
-  };
-  return { below: (n) => Math.floor(next() * n), pick: (list) => list[Math.floor(next() * list.length)] };
-}
 
 test("for field lists of many shapes, the writer writes each key in order once and the page's type has each field", () => {
   const types = ["string", "number", "boolean", "string | null", "number | null", "string[]", "Other", "Other[]", '"a" | "b"'];
