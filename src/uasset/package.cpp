@@ -216,17 +216,10 @@ constexpr std::array<std::string_view, 14> native_serialization_classes{
 // The export's rows in path order (comparing after the export's label, which they all
 // begin with, when they do), of two rows with one path the later one last.
 std::vector<std::uint32_t> row_order(const RowList& rows, std::size_t shared) {
-    // Each key's text is found once rather than at every comparison; of two equal keys the
-    // earlier row comes first, as a stable sort leaves them.
-    std::vector<std::string_view> keys(rows.size());
     std::vector<std::uint32_t> order(rows.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        keys[i] = std::string_view(rows[i].path).substr(shared);
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int c = keys[a].compare(keys[b]);
-        return c < 0 || (c == 0 && a < b);
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::string_view(rows[a].path).substr(shared) < std::string_view(rows[b].path).substr(shared);
     });
     return order;
 }
