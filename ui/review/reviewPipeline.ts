@@ -114,8 +114,8 @@ async function gatherReviewInput(repoPath: string, diff: string, oldRev: string 
   } catch {
     // An unreadable .quorvane.json leaves the global rules.
   }
-  // Only the file header lines are looked at (a search, no split): no copy of the diff goes to the worker for it.
-  const filePaths = extractDiffFilePaths(diff);
+  // Only the file header lines are looked at, a slice of the text per task: no copy of the diff goes to the worker for it.
+  const filePaths = await extractDiffFilePaths(diff);
   const assets = await buildAssetContext(repoPath, filePaths, oldRev, newRev);
   const qaContext =
     settings.includeQAReport && isMeaningfulQaContext(settings.defaultQATemplate) ? settings.defaultQATemplate : undefined;

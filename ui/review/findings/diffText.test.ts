@@ -9,8 +9,33 @@ describe("extractDiffFilePaths", () => {
     ["a line before the first header", "note\ndiff --git a/a b/a\n", ["a"]],
     ["the same path twice is kept twice", "diff --git a/a b/a\ndiff --git a/a b/a\n", ["a", "a"]],
     ["no header", "+diff --git a/x b/x\n", []],
-  ])("%s", (_, diff, paths) => {
-    expect(extractDiffFilePaths(diff)).toEqual(paths);
+  ])("%s", async (_, diff, paths) => {
+    expect(await extractDiffFilePaths(diff)).toEqual(paths);
+  });
+
+  it("read a slice per task, every diff of a generated thousand gives the paths its header lines name, wherever the slices cut", async () => {
+    let seed = 0x2545f491;
+    const random = (below: number) => {
+      seed ^= seed << 13;
+      seed ^= seed >>> 17;
+      seed ^= seed << 5;
+      return (seed >>> 0) % below;
+    };
+    const LINES = ["diff --git a/p b/p", "diff --git a/a b/c b/a b/c", "+diff --git a/x b/x", " diff --git a/y b/y", "diff --git a/no-split", "", "+x", "-", "@@ -1 +1 @@", "diff --git a/"];
+    for (let round = 0; round < 1000; round += 1) {
+      const lines = Array.from({ length: random(30) }, () => LINES[random(LINES.length)] + (random(4) === 0 ? String(random(100)) : ""));
+      const diff = lines.join("\n") + (random(2) ? "\n" : "");
+      const header = "diff --git a/";
+      const expected = diff
+        .split("\n")
+        .filter((line) => line.startsWith(header) && line.indexOf(" b/", header.length) >= 0)
+        .map((line) => line.slice(header.length, line.indexOf(" b/", header.length)));
+      let pauses = 0;
+      const sliceLength = 1 + random(40);
+      const sliced = await extractDiffFilePaths(diff, async () => void (pauses += 1), sliceLength);
+      expect({ diff, sliced }).toEqual({ diff, sliced: expected });
+      expect(pauses).toBe(Math.max(0, Math.ceil(diff.length / sliceLength) - 1));
+    }
   });
 });
 

@@ -2,6 +2,7 @@
 // and the file paths a unified diff touches. Pure, so the gate's worker runs
 // them over whole changes off the page's main thread.
 import type { DiffResult } from "../../git/types";
+import { nextTask } from "../../lib/nextTask";
 
 /** A commit diff as unified text; the same path stands on both sides. */
 export function diffToUnifiedText(result: DiffResult): string {
@@ -21,21 +22,40 @@ export function diffToUnifiedText(result: DiffResult): string {
 
 const FILE_HEADER = "diff --git a/";
 
-/** Where the next line that begins a file's header starts, at or after `from`; -1 when none does. */
-function nextFileHeader(diff: string, from: number): number {
-  if (from === 0 && diff.startsWith(FILE_HEADER)) return 0;
-  const found = diff.indexOf("\n" + FILE_HEADER, Math.max(0, from - 1));
-  return found < 0 ? -1 : found + 1;
-}
+/** Characters of a diff searched for file headers per task by `extractDiffFilePaths`. */
+export const PATH_SEARCH_SLICE = 1024 * 1024;
 
-/** The paths of the diff's file headers, in order, duplicates kept; only the header lines are read. */
-export function extractDiffFilePaths(diff: string): string[] {
-  const paths: string[] = [];
-  for (let at = nextFileHeader(diff, 0); at >= 0; at = nextFileHeader(diff, at + 1)) {
-    const end = diff.indexOf("\n", at);
-    const rest = diff.slice(at + FILE_HEADER.length, end < 0 ? diff.length : end);
+/** Adds to `paths` the paths of the file headers whose line begins in `from`..`end` (exclusive); only the header lines are read. */
+function headerPathsIn(diff: string, from: number, end: number, paths: string[]): void {
+  // The window reaches back to the line end before `from` and on past `end` far enough to hold a header's start.
+  const origin = Math.max(0, from - 1);
+  const part = diff.slice(origin, Math.min(diff.length, end + FILE_HEADER.length));
+  /** The start of the first header line after `after` in the window, -1 when none. */
+  const next = (after: number) => {
+    const found = part.indexOf("\n" + FILE_HEADER, after);
+    return found < 0 ? -1 : found + 1;
+  };
+  const first = origin === 0 && part.startsWith(FILE_HEADER) ? 0 : next(0);
+  for (let inWindow = first; inWindow >= 0 && origin + inWindow < end; inWindow = next(inWindow)) {
+    const at = origin + inWindow;
+    if (at < from) continue;
+    const lineEnd = diff.indexOf("\n", at);
+    const rest = diff.slice(at + FILE_HEADER.length, lineEnd < 0 ? diff.length : lineEnd);
     const split = rest.indexOf(" b/");
     if (split >= 0) paths.push(rest.slice(0, split));
+  }
+}
+
+/**
+ * The paths of the diff's file headers, in order, duplicates kept; only the
+ * header lines are read, a slice of the text per task (`pause` between
+ * slices), so a change of many megabytes never holds the page in one search.
+ */
+export async function extractDiffFilePaths(diff: string, pause: () => Promise<void> = nextTask, sliceLength = PATH_SEARCH_SLICE): Promise<string[]> {
+  const paths: string[] = [];
+  for (let from = 0; from < diff.length; from += sliceLength) {
+    if (from > 0) await pause();
+    headerPathsIn(diff, from, Math.min(diff.length, from + sliceLength), paths);
   }
   return paths;
 }

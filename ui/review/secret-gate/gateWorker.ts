@@ -3,7 +3,7 @@
 // place, so the result never depends on where they ran.
 import { nextTask } from "../../lib/nextTask";
 import { answerGateRequest, type GateOperation, type GateOperations, type GateReply, type GateRequest } from "./gateOperations";
-import { sliceLongTexts } from "./gateSlices";
+import { SliceChannel } from "./gateSlices";
 
 interface Waiting {
   request: GateRequest;
@@ -12,8 +12,9 @@ interface Waiting {
 }
 
 let worker: Worker | null | undefined;
+/** The page's end of the link with the worker. */
+let channel: SliceChannel | null = null;
 let nextId = 1;
-let nextSliceKey = 1;
 const waiting = new Map<number, Waiting>();
 
 function settle(entry: Waiting, reply: GateReply): void {
@@ -26,6 +27,7 @@ function settle(entry: Waiting, reply: GateReply): void {
 function abandonWorker(): void {
   worker?.terminate();
   worker = null;
+  channel = null;
   for (const entry of [...waiting.values()]) settle(entry, answerGateRequest(entry.request));
 }
 
@@ -37,9 +39,14 @@ function gateWorker(): Worker | null {
   } catch {
     return (worker = null);
   }
-  worker.onmessage = (event: MessageEvent<GateReply>) => {
-    const entry = waiting.get(event.data.id);
-    if (entry) settle(entry, event.data);
+  const started = worker;
+  const link = (channel = new SliceChannel((data) => started.postMessage(data)));
+  worker.onmessage = (event: MessageEvent<unknown>) => {
+    const received = link.receive(event.data);
+    if (!received) return;
+    const reply = received.message as GateReply;
+    const entry = waiting.get(reply.id);
+    if (entry) settle(entry, reply);
   };
   worker.onerror = (event) => {
     event.preventDefault();
@@ -63,17 +70,7 @@ export function offMainThread<K extends GateOperation>(
       return;
     }
     waiting.set(request.id, entry);
-    void postInSlices(target, request);
+    // A slice per task; a worker that failed meanwhile has answered in place.
+    void channel?.send(request, nextTask, () => worker === target);
   });
-}
-
-/** The request, its long texts sent ahead a slice per task; a worker that failed meanwhile has answered in place. */
-async function postInSlices(target: Worker, request: GateRequest): Promise<void> {
-  const { args, slices } = sliceLongTexts(request.args, () => nextSliceKey++);
-  for (const slice of slices) {
-    if (worker !== target) return;
-    target.postMessage(slice);
-    await nextTask();
-  }
-  if (worker === target) target.postMessage({ ...request, args });
 }
