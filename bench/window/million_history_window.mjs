@@ -16,6 +16,7 @@ import { openRepositoryInWindow } from "../../e2e/support/mainWindow.mjs";
 import { dropRepository } from "./drop_repository.mjs";
 import { WHOLE_LOG_ARGS, gitIn, historyShape, makeHistoryRepository, makeSmallRepository } from "./history_repository.mjs";
 import { scrollListToRoot } from "./history_scroll.mjs";
+import { webProcesses } from "./webProcess.mjs";
 
 const COMMITS = Number(process.env.COMMITS || 1_000_000);
 const SCROLL_GOAL = 3;
@@ -61,21 +62,6 @@ const peakMiB = (pid) => {
     return 0;
   }
 };
-const processName = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
-  } catch {
-    return "";
-  }
-};
-const childrenOf = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-};
-const descendants = (pid) => childrenOf(pid).flatMap((child) => [child, ...descendants(child)]);
 
 const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } });
 const { session } = program;
@@ -103,7 +89,7 @@ try {
   const after = await pipedWholeLog();
   const gitMs = (before + after) / 2;
   const pid = program.programPid();
-  const web = Math.max(0, ...descendants(pid).filter((p) => processName(p).startsWith("WebKitWebProces")).map(peakMiB));
+  const web = Math.max(0, ...webProcesses(pid).map(peakMiB));
   const own = peakMiB(pid);
   const verdict = (ok) => (ok ? "OK" : "MISSED");
   console.log(`history of ${total} commits; one git log of it through a pipe: ${gitMs.toFixed(0)} ms (${before.toFixed(0)} before, ${after.toFixed(0)} after)`);

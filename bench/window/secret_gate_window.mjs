@@ -8,7 +8,15 @@
 // scanner's patterns (every rule, translated as the scanner's own benchmark does) over the same
 // diff, from the shell. Rounds alternate the sides; the gate is cancelled
 // between them, so nothing is ever sent. BUSY_LOOPS_PER_CORE=2 runs both
-// sides with the machine loaded: that many busy loops per core for the rounds.
+// sides with the machine loaded: that many busy loops per core for the rounds,
+// started in a session of their own as another program's work would be (Linux
+// shares the CPU between sessions first: loops in the benchmark's own session
+// would share the program's part of the machine and leave its page thread
+// waiting seconds for a CPU, which no user's machine does to a program).
+// Every gap between two turns of the page is weighed by how long the page's
+// thread ran in it (Linux's own count): the longest page task is the page's
+// work, apart from the time the thread only waited for a CPU, which is shown
+// beside it.
 import { execFileSync, spawn } from "node:child_process";
 import { availableParallelism } from "node:os";
 import { statSync, writeFileSync } from "node:fs";
@@ -18,6 +26,7 @@ import { launch, waitFor } from "../../e2e/lib/program.mjs";
 import { openThroughDialog } from "../../e2e/support/mainWindowRepo.mjs";
 import { settingsHome } from "../../e2e/support/settingsHome.mjs";
 import { largeSourceChange } from "../../e2e/support/largeSourceChange.mjs";
+import { pageThreadClock } from "./webProcess.mjs";
 
 const MEGABYTES = Number(process.env.MEGABYTES || 10);
 const ROUNDS = Number(process.env.ROUNDS || 5);
@@ -32,7 +41,11 @@ const median = (v) => {
   const m = s.length >> 1;
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
-const spread = (v) => `${Math.min(...v).toFixed(0)}..${Math.max(...v).toFixed(0)} ms`;
+const spread = (v, digits = 0) => `${Math.min(...v).toFixed(digits)}..${Math.max(...v).toFixed(digits)}`;
+/** Median and range of a round's figures. */
+const figure = (v, unit = " ms", digits = 0) => `${median(v).toFixed(digits)}${unit} (${spread(v, digits)}${unit})`;
+/** Gaps between two turns of the page this long or longer are weighed by the page thread's own time. */
+const WEIGHED_GAP_MS = 30;
 
 /** The scanner's patterns in POSIX extended syntax, as its own benchmark makes them from its rules. */
 async function grepPatterns(folder) {
@@ -90,12 +103,12 @@ const startToGate = () =>
      let longest = 0;
      let last = performance.now();
      let ticking = true;
-     // Where each long task fell, from the click, to tell which step ran it.
-     const long = [];
+     // Where each long gap fell, from the click, to tell which step ran it.
+     const gaps = [];
      const channel = new MessageChannel();
      channel.port1.onmessage = () => {
        const now = performance.now();
-       if (now - last > ${TASK_GOAL_MS}) long.push(\`\${(last - start).toFixed(0)}+\${(now - last).toFixed(0)}\`);
+       if (now - last >= ${WEIGHED_GAP_MS}) gaps.push([last - start, now - last]);
        longest = Math.max(longest, now - last);
        last = now;
        if (ticking) channel.port2.postMessage(0);
@@ -113,7 +126,7 @@ const startToGate = () =>
        clearTimeout(limit);
        ticking = false;
        observed?.disconnect();
-       done([ms, longest, document.querySelectorAll('[data-testid=gate-finding]').length, long.join(" ")]);
+       done([ms, longest, document.querySelectorAll('[data-testid=gate-finding]').length, wallStart, gaps]);
      };
      const shown = () => !!document.querySelector('[data-testid=secret-gate] [data-testid=gate-finding]') || !!document.querySelector('[data-testid=review-error]');
      const rows = () => document.querySelectorAll('[data-testid=gate-finding]').length;
@@ -138,6 +151,7 @@ const startToGate = () =>
      const limit = setTimeout(() => finish(-1), ${WAIT_MS});
      channel.port2.postMessage(0);
      const start = performance.now();
+     const wallStart = Date.now();
      document.querySelector('[data-testid=start-review]').click();`,
   );
 
@@ -159,10 +173,26 @@ const diffOnly = () =>
 
 const ui = [];
 const shell = [];
+/** Per round: the longest gap between two turns of the page, and the longest the page's own work in a gap. */
+const gapsLongest = [];
 const tasks = [];
+/** Per round: how long the page's thread waited for a CPU in the gap that held its longest work. */
+const cpuWaits = [];
 let findings = 0;
 /** The busy loops of a loaded run: started once the program is up, ended with the rounds. */
 const busy = [];
+const pageThread = pageThreadClock(program.programPid());
+
+/** The round's gaps weighed by the page thread's own time: the longest work, where it fell, and its wait for a CPU. */
+function weighed(wallStart, gaps) {
+  let work = { ran: 0, waited: 0, at: 0, length: 0 };
+  for (const [at, length] of gaps) {
+    const { ran, waited } = pageThread.within(wallStart + at, wallStart + at + length);
+    if (ran > work.ran) work = { ran, waited, at, length };
+  }
+  return work;
+}
+
 try {
   await openThroughDialog(session, { timeout: WAIT_MS });
   // The working-tree scan of the new change ends before the user clicks.
@@ -171,12 +201,21 @@ try {
   await waitFor(session, "const b = document.querySelector('[data-testid=start-review]'); return !!b && !b.disabled", { timeout: WAIT_MS });
   const [fetchMs, fetchTask] = (await diffOnly()).map(Number);
   console.log(`of which the diff through the bridge alone: ${fetchMs.toFixed(0)} ms, longest page task meanwhile ${fetchTask.toFixed(0)} ms`);
-  for (let i = 0; i < BUSY_LOOPS_PER_CORE * availableParallelism(); i++) busy.push(spawn(process.execPath, ["-e", "for (;;) {}"], { stdio: "ignore" }));
+  for (let i = 0; i < BUSY_LOOPS_PER_CORE * availableParallelism(); i++) {
+    busy.push(spawn(process.execPath, ["-e", "for (;;) {}"], { stdio: "ignore", detached: true }));
+  }
   for (let i = 0; i <= ROUNDS; i++) {
     const shellMs = shellGrep();
-    const [uiMs, longestTask, count, longTasks] = await startToGate();
-    if (longTasks) console.log(`round ${i}: page tasks over ${TASK_GOAL_MS} ms (start after the click + length, ms): ${longTasks}`);
+    pageThread.clear();
+    const [uiMs, longestGap, count, wallStart, gaps] = await startToGate();
     if (uiMs < 0) throw new Error("the gate did not show");
+    const work = weighed(wallStart, gaps);
+    const over = gaps.filter(([, length]) => length > TASK_GOAL_MS).map(([at, length]) => `${at.toFixed(0)}+${length.toFixed(0)}`);
+    if (over.length) console.log(`round ${i}: gaps between turns of the page over ${TASK_GOAL_MS} ms (start after the click + length, ms): ${over.join(" ")}`);
+    console.log(
+      `round ${i}: gate ${uiMs.toFixed(0)} ms, grep ${shellMs.toFixed(0)} ms; longest gap ${longestGap.toFixed(0)} ms; the page's longest own work ` +
+        `${work.ran.toFixed(0)} ms, in the gap at ${work.at.toFixed(0)}+${work.length.toFixed(0)} ms, where it also waited ${work.waited.toFixed(0)} ms for a CPU`,
+    );
     if (await page("return !!document.querySelector('[data-testid=review-error]')")) {
       throw new Error(`the review failed: ${await page("return document.querySelector('[data-testid=review-error]').textContent")}`);
     }
@@ -187,19 +226,24 @@ try {
     findings = count;
     shell.push(shellMs);
     ui.push(uiMs);
-    tasks.push(longestTask);
+    gapsLongest.push(longestGap);
+    tasks.push(work.ran);
+    cpuWaits.push(work.waited);
   }
+  const ratios = ui.map((ms, i) => ms / shell[i]);
   const ratio = median(ui) / median(shell);
   const longest = Math.max(...tasks);
+  const verdict = (ok) => (ok ? "OK" : "MISSED");
   console.log(
-    `secret gate of a ${(diffBytes / 1048576).toFixed(1)} MB change from the window (click on Start Review to the gate painted, ` +
-      `${findings} findings listed): ${median(ui).toFixed(0)} ms (${spread(ui)}) over grep -E of the same patterns over the same diff ` +
-      `${median(shell).toFixed(0)} ms (${spread(shell)}), ratio ${ratio.toFixed(2)} (goal at most ${GOAL}) over ${ROUNDS} rounds, ` +
-      `${busy.length ? `${busy.length} busy loops (${BUSY_LOOPS_PER_CORE} per core)` : "no load added"}, ${GREP_PATTERN_COUNT} patterns ` +
-      `${ratio <= GOAL ? "OK" : "MISSED"}; longest page task ${longest.toFixed(0)} ms (median ${median(tasks).toFixed(0)} ms, ` +
-      `goal at most ${TASK_GOAL_MS}) ${longest <= TASK_GOAL_MS ? "OK" : "MISSED"}`,
+    `secret gate of a ${(diffBytes / 1048576).toFixed(1)} MB change from the window (click on Start Review to the gate painted, ${findings} findings listed), ` +
+      `${ROUNDS} rounds, ${busy.length ? `${busy.length} busy loops (${BUSY_LOOPS_PER_CORE} per core) in a session of their own` : "no load added"}:\n` +
+      `  the gate ${figure(ui)}; grep -E of the same ${GREP_PATTERN_COUNT} patterns over the same diff ${figure(shell)}\n` +
+      `  ratio of the medians ${ratio.toFixed(2)}, per round ${figure(ratios, "", 2)} (goal at most ${GOAL}) ${verdict(ratio <= GOAL)}\n` +
+      `  longest page task (the page's thread running) ${longest.toFixed(0)} ms, per round ${figure(tasks)} (goal at most ${TASK_GOAL_MS}) ${verdict(longest <= TASK_GOAL_MS)}\n` +
+      `  longest gap between two turns of the page ${figure(gapsLongest)}; in the gap of each round's longest task the thread waited for a CPU ${figure(cpuWaits)}`,
   );
 } finally {
+  pageThread.stop();
   for (const loop of busy) loop.kill();
   await program.stop();
   cleanup();
