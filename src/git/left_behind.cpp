@@ -127,13 +127,6 @@ std::vector<std::string> stale_locks(const std::string& repo) {
 
 }  // namespace
 
-void to_json(Json& j, const LeftBehind& v) {
-    j = Json::object();
-    j["kind"] = v.kind;
-    j["paths"] = v.paths;
-    j["detail"] = v.detail;
-}
-
 std::vector<LeftBehind> left_behind(const std::string& repo, const RepoState& state) {
     for (const auto& git : platform::outside_processes_working_in(repo, "git"))
         if (works_on_the_repository(git)) return {LeftBehind{"git_at_work", {}, typed_command(git.argv)}};

@@ -24,8 +24,6 @@ struct LeftBehind {
     std::string detail;
 };
 
-void to_json(Json& j, const LeftBehind& v);
-
 // At most this many paths are named per kind.
 inline constexpr std::size_t left_behind_path_limit = 50;
 

@@ -24,7 +24,6 @@ GitRunOptions lfs_options() {
     return options;
 }
 
-
 std::string run_lfs_ok(const std::string& repo, const GitArgs& args) {
     return run_ok(repo, args, lfs_options(), Fallback::plain);
 }
@@ -117,22 +116,6 @@ std::vector<std::string> tracked_patterns(const std::string& listing) {
 }
 
 }  // namespace
-
-void to_json(Json& out, const LfsStatus& s) {
-    out = Json::object();
-    out["installed"] = s.installed;
-    out["version"] = json_or_null(s.version);
-    out["repo_uses_lfs"] = s.repo_uses_lfs;
-}
-
-void to_json(Json& out, const LfsLock& l) {
-    out = Json::object();
-    out["id"] = l.id;
-    out["path"] = l.path;
-    out["owner"] = json_or_null(l.owner);
-    out["locked_at"] = json_or_null(l.locked_at);
-    out["is_mine"] = l.is_mine;
-}
 
 LfsStatus lfs_status(const std::string& repo) {
     LfsStatus status;

@@ -26,9 +26,6 @@ struct LfsLock {
     bool is_mine = false;
 };
 
-void to_json(Json& out, const LfsStatus& status);
-void to_json(Json& out, const LfsLock& lock);
-
 // Never fails: git or Git LFS missing is "not installed".
 LfsStatus lfs_status(const std::string& repo);
 // Whose locks are whose: the server's verified answer when it covers every

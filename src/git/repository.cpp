@@ -10,18 +10,6 @@
 
 namespace quorvane::git {
 
-void to_json(Json& j, const RepoState& v) {
-    j = Json::object();
-    j["merge_in_progress"] = v.merge_in_progress;
-    j["rebase_in_progress"] = v.rebase_in_progress;
-    j["am_in_progress"] = v.am_in_progress;
-    j["cherry_pick_in_progress"] = v.cherry_pick_in_progress;
-    j["revert_in_progress"] = v.revert_in_progress;
-    j["is_detached_head"] = v.is_detached_head;
-    j["merge_message"] = v.merge_message;
-    j["left_behind"] = v.left_behind;
-}
-
 std::string repository_name(std::string_view path) {
     std::vector<std::string_view> components;
     std::size_t start = 0;

@@ -27,8 +27,6 @@ struct RepoState {
     std::vector<LeftBehind> left_behind;
 };
 
-void to_json(Json& j, const RepoState& v);
-
 // The last normal component of a path ("/" and "\" both separate; trailing
 // separators and "." are passed over); "unknown" for a root, a drive or "..".
 std::string repository_name(std::string_view path);

@@ -26,12 +26,6 @@ std::atomic<std::uint64_t> next_id{1};
 
 }  // namespace
 
-void to_json(Json& out, const SilentWritingGitEntry& entry) {
-    out = Json::object();
-    out["id"] = entry.id;
-    out["command"] = entry.command;
-}
-
 SilentWritingGit::SilentWritingGit(std::string repository, std::string command, std::shared_ptr<platform::CancelSignal> cancel)
     : id_(next_id++), repository_(std::move(repository)), command_(std::move(command)), cancel_(std::move(cancel)) {}
 

@@ -29,8 +29,6 @@ struct SilentWritingGitEntry {
     std::string command;     // "git commit", "git-lfs pull": the program and its subcommand
 };
 
-void to_json(Json& out, const SilentWritingGitEntry& entry);
-
 // One writing git, listed from silent() until it is destroyed.
 class SilentWritingGit {
 public:

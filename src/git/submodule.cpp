@@ -62,17 +62,6 @@ Status submodule_command(const std::string& repo, GitArgs args, const std::optio
 
 }  // namespace
 
-void to_json(Json& out, const Submodule& s) {
-    out = Json::object();
-    out["name"] = s.name;
-    out["path"] = s.path;
-    out["url"] = s.url;
-    out["status"] = s.status;
-    out["current_commit"] = json_or_null(s.current_commit);
-    out["expected_commit"] = json_or_null(s.expected_commit);
-    out["is_dirty"] = s.is_dirty;
-}
-
 std::vector<SubmoduleStatusLine> parse_submodule_status(std::string_view output) {
     std::vector<SubmoduleStatusLine> lines;
     for (std::string_view line : split_lines(output)) {

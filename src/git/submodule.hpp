@@ -21,7 +21,6 @@ struct Submodule {
     std::optional<std::string> expected_commit;
     bool is_dirty = false;
 };
-void to_json(Json& out, const Submodule& submodule);
 
 // Empty without a .gitmodules file; every git failure is missing data, never an error.
 std::vector<Submodule> list_submodules(const std::string& repo);

@@ -185,6 +185,16 @@ TEST(RecordTexts, EveryShapeOfEveryRecordIsWrittenAsBefore) {
              remotes.tracked = s.maybe_text();
              d.add(remotes);
          }},
+        {"RepositoryState", 0x6f7c4921940e5d1dULL,
+         [](Shapes& s, Digest& d) {
+             git::RepoState state{s.coin(), s.coin(), s.coin(), s.coin(), s.coin(), s.coin(), s.text(), {}};
+             for (auto n = s.below(3); n; --n) state.left_behind.push_back({s.text(), {s.text(), s.text()}, s.text()});
+             d.add(state);
+             d.add(git::Submodule{s.text(), s.text(), s.text(), s.text(), s.maybe_text(), s.maybe_text(), s.coin()});
+             d.add(git::LfsStatus{s.coin(), s.maybe_text(), s.coin()});
+             d.add(git::LfsLock{s.text(), s.text(), s.maybe_text(), s.maybe_text(), s.coin()});
+             d.add(std::vector<git::SilentWritingGitEntry>{{s.below(1u << 31), s.text(), s.text()}});
+         }},
         {"RepoInfo", 0x786118925384c4e5ULL, [](Shapes& s, Digest& d) { d.add(git::RepoInfo{s.text(), s.text(), s.text(), s.coin()}); }},
     };
     for (const auto& c : cases) {

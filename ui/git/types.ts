@@ -25,35 +25,19 @@ export type {
   GraphCommitInfo,
   HunkLines,
   HunkOutcome,
+  LeftBehind,
+  LfsLock,
+  LfsStatus,
   LocalFileDiffHead,
   Remotes,
   RepoInfo,
+  RepoState,
   ShaRef,
+  SilentWritingGit,
+  Submodule,
   Tag,
   WorkingDirStatus,
 } from "./records.generated";
-
-export interface RepoState {
-  merge_in_progress: boolean;
-  rebase_in_progress: boolean;
-  /** git am stopped on a mailed patch; continued and aborted with git am. */
-  am_in_progress?: boolean;
-  cherry_pick_in_progress: boolean;
-  revert_in_progress: boolean;
-  is_detached_head: boolean;
-  /** The message git prepared for the commit that concludes a merge, cherry-pick or revert; empty when none. */
-  merge_message?: string;
-  /** What a git that did not finish left behind, or a git from outside at work here. */
-  left_behind?: LeftBehind[];
-}
-
-export interface LeftBehind {
-  kind: "git_at_work" | "cut_off_merge" | "cut_off_rebase_step" | "stale_lock";
-  /** The files concerned, relative to the work tree. */
-  paths: string[];
-  /** The command line of the git at work; the rebase step that was cut off. */
-  detail: string;
-}
 
 /** The last commit's full message and the commit it was read from. */
 export interface HeadMessage {
@@ -90,37 +74,6 @@ export interface StashEntry {
   date: string;
   /** The stash commit; sent back so that a changed stash list is refused. */
   hash: string;
-}
-
-export interface LfsStatus {
-  installed: boolean;
-  version: string | null;
-  repo_uses_lfs: boolean;
-}
-
-/** A writing git of the repository that has printed nothing for the read time limit and still runs. */
-export interface SilentWritingGit {
-  id: number;
-  /** The program and its subcommand: "git commit", "git-lfs pull". */
-  command: string;
-}
-
-export interface LfsLock {
-  id: string;
-  path: string;
-  owner: string | null;
-  locked_at: string | null;
-  is_mine: boolean;
-}
-
-export interface Submodule {
-  name: string;
-  path: string;
-  url: string;
-  status: "uninitialized" | "conflict" | "modified" | "initialized";
-  current_commit: string | null;
-  expected_commit: string | null;
-  is_dirty: boolean;
 }
 
 /** The per-repository review configuration kept in ".quorvane.json". */
