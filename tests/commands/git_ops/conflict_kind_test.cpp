@@ -57,10 +57,19 @@ TEST(ConflictKind, IsGitsUnmergedPairForEveryKindOfConflict) {
         {"renamed.txt", "DD"}, {"our-name.txt", "AU"},        {"their-name.txt", "UA"},
     };
     EXPECT_EQ(unmerged_pairs_of_git(repo), expected);  // the repository holds every kind
+    // The file both sides renamed is one row, at our name, naming where it was and
+    // where each side put it; git's other two entries of it are that row's.
+    std::map<std::string, std::string> expected_rows = expected;
+    expected_rows.erase("renamed.txt");
+    expected_rows.erase("their-name.txt");
     std::map<std::string, std::string> shown;
     Json status = call_ok("get_working_dir_status", Json{{"path", repo.path()}});
-    for (const auto& entry : status["conflicted"]) shown[entry["path"].get<std::string>()] = entry["conflict"].get<std::string>();
-    EXPECT_EQ(shown, expected);
+    for (const auto& entry : status["conflicted"]) {
+        shown[entry["path"].get<std::string>()] = entry["conflict"].get<std::string>();
+        if (entry["path"] != "our-name.txt") EXPECT_FALSE(entry.contains("renames")) << entry.dump();
+        else EXPECT_EQ(entry["renames"], Json::parse(R"([{"from":"renamed.txt","ours":"our-name.txt","theirs":"their-name.txt"}])"));
+    }
+    EXPECT_EQ(shown, expected_rows);
     for (const char* list : {"staged", "unstaged"})
         for (const auto& entry : status[list]) EXPECT_FALSE(entry.contains("conflict")) << entry.dump();
 }
