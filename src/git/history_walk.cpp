@@ -10,9 +10,10 @@
 namespace quorvane::git {
 
 HistoryWalk::HistoryWalk(std::string repo, std::string stamp, bool use_tag_reduction)
-    : repo_(std::move(repo)), stamp_(std::move(stamp)), cancel_(std::make_shared<platform::CancelSignal>()) {
-    thread_ = std::thread([this, use_tag_reduction] { run(use_tag_reduction); });
-}
+    : repo_(std::move(repo)),
+      stamp_(std::move(stamp)),
+      cancel_(std::make_shared<platform::CancelSignal>()),
+      use_tag_reduction_(use_tag_reduction) {}
 
 HistoryWalk::~HistoryWalk() {
     stop();
@@ -81,6 +82,8 @@ void HistoryWalk::take(std::string_view chunk) {
 
 void HistoryWalk::read_towards(std::uint64_t end) {
     std::lock_guard lock(mutex_);
+    if (state_ == State::running && !thread_.joinable())
+        thread_ = std::thread([this, reduce = use_tag_reduction_] { run(reduce); });
     if (end <= wanted_) return;
     wanted_ = end;
     changed_.notify_all();
@@ -109,7 +112,7 @@ void HistoryWalk::stop() {
 
 bool HistoryWalk::running() const {
     std::lock_guard lock(mutex_);
-    return state_ == State::running;
+    return state_ == State::running && thread_.joinable();
 }
 
 bool HistoryWalk::complete() const {

@@ -34,7 +34,9 @@ public:
     static constexpr std::size_t least_read_ahead = 1000;
     static constexpr std::size_t read_ahead = 10000;
 
-    // Starts the walk at once. `use_tag_reduction`: in place of `--tags`, name only
+    // git starts with the first page or read asked for, so a page that git's own
+    // skip reads quicker (a jump far ahead) is not walked twice at once while the
+    // user waits. `use_tag_reduction`: in place of `--tags`, name only
     // the tags no branch or HEAD reaches, where that is known to give the same history.
     HistoryWalk(std::string repo, std::string stamp, bool use_tag_reduction = true);
     ~HistoryWalk();  // stops git and waits for the thread
@@ -49,7 +51,7 @@ public:
     // then to be read by a git run of its own, which reports what went wrong.
     std::optional<std::string> page_lines(std::uint32_t skip, std::uint32_t limit);
 
-    // Lets the walk read on towards record `end` without waiting for it.
+    // Lets the walk read on towards record `end` without waiting for it (starting git).
     void read_towards(std::uint64_t end);
 
     // Ends git; later pages get nullopt unless the walk had already ended.
@@ -77,7 +79,8 @@ private:
     std::string partial_line_;
     std::uint64_t wanted_ = 0;  // records asked for so far (the furthest page's end)
     State state_ = State::running;
-    std::thread thread_;
+    const bool use_tag_reduction_;
+    std::thread thread_;  // started by the first read_towards
 };
 
 }  // namespace quorvane::git

@@ -318,6 +318,7 @@ TEST(HistoryWalk, ReadsOnlyABoundedWayAheadAndOnlyTheLastRepositorysWalkRunsGit)
     long_history(big, commits);
     {
         HistoryWalk walk(big.path(), "stamp", false);
+        EXPECT_FALSE(walk.running()) << "git starts with the first page asked for";
         auto first = walk.page_lines(0, 500);
         ASSERT_TRUE(first);
         EXPECT_EQ(split_lines(*first).size(), 500u);
