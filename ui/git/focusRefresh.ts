@@ -5,6 +5,7 @@
 // or checkout made in a terminal moves HEAD or a ref: then the branches, tags,
 // stashes and the history's first page are read again too. No polling.
 import { apiGetBranchHeads, apiGetRepoInfo } from "./gitApi";
+import { readsUserWaitsFor } from "./readsUserWaitsFor";
 import { useRepoStore } from "./repoStore";
 import type { BranchHeads } from "./types";
 
@@ -60,7 +61,7 @@ export function refreshOnFocus(): Promise<void> {
   }
   const store = useRepoStore.getState();
   if (!store.currentRepo) return Promise.resolve();
-  running = (async () => {
+  running = readsUserWaitsFor(async () => {
     try {
       const repo = store.currentRepo!;
       await store.fetchWorkingDirStatus();
@@ -80,7 +81,7 @@ export function refreshOnFocus(): Promise<void> {
     } finally {
       running = null;
     }
-  })();
+  });
   return running;
 }
 

@@ -9,6 +9,7 @@ import * as git from "./gitApi";
 import { localFileDiffWhole, readFileWithChanges, readLocalFileDiff } from "./fileDiffParts";
 import { helpers, newestRead, stillCurrent, type StoreGet, type StoreSet } from "./repoRuntime";
 import type { LeavingTarget, LocalFileList, RepoEntry, RepoFields, RepoOperations } from "./repoTypes";
+import { readsUserWaitsFor } from "./readsUserWaitsFor";
 import { OPERATION_CHANGES, mayMoveHead, readsAfter, type ChangingOperation, type RepoChange } from "./repoChanges";
 import { formatHunkHeader, shownHunkLines } from "./diff/hunkHeader";
 import { localPathArgument } from "./pathArgument";
@@ -112,16 +113,17 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
   const dirtyFlag = (path: string) => updateCurrentRepo(path, (info) => ({ isDirty: info.is_dirty }));
 
   /** Reads again what `changes` may have changed; where HEAD may have moved, the current branch's name and changes dot too. */
-  const readAgain = async (changes: readonly RepoChange[]) => {
-    for (const name of readsAfter(changes)) await get()[name]();
-    const path = currentPath();
-    if (path === null || !mayMoveHead(changes)) return;
-    try {
-      await updateCurrentRepo(path, (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }));
-    } catch (failure) {
-      console.error("Failed to read the current branch:", failure);
-    }
-  };
+  const readAgain = (changes: readonly RepoChange[]) =>
+    readsUserWaitsFor(async () => {
+      for (const name of readsAfter(changes)) await get()[name]();
+      const path = currentPath();
+      if (path === null || !mayMoveHead(changes)) return;
+      try {
+        await updateCurrentRepo(path, (info) => ({ currentBranch: info.current_branch, isDirty: info.is_dirty }));
+      } catch (failure) {
+        console.error("Failed to read the current branch:", failure);
+      }
+    });
 
   /** Runs operation `name`'s command, then reads again what the table says it changes (and what it changed on failing), then `then`. */
   const change = (

@@ -363,6 +363,30 @@ describe("history paging", () => {
     expect(many.commands).toEqual(["get_commits_for_graph", "get_branch_heads", "get_history_ids", "get_commits_for_graph", "get_branch_heads", "get_history_ids"]);
   });
 
+  it("checks the kept rows only once the reads the user waits for after an operation are done", async () => {
+    let history = graphCommits(3000);
+    serveHistory(() => history);
+    await store().openRepoByPath("/projects/a");
+    await loadUntil(2000);
+    await settle();
+    const loaded = store().commits.length;
+    history = [...graphCommits(1, 700_000), ...history];
+    // The last read of creating a branch is held: the form stays open until it comes.
+    const lastRead = backend.holdNext("get_repo_info");
+    const since = backend.calls.length;
+    const creating = store().createBranch("topic", undefined, true);
+    for (let i = 0; i < 20 && !backend.commandsCalled(since).includes("get_repo_info"); i++) await settle();
+    const beforeIt = backend.commandsCalled(since);
+    expect(beforeIt).toContain("get_branch_tracking");
+    expect(beforeIt).not.toContain("get_history_ids");
+    lastRead.resolve();
+    await creating;
+    await settle();
+    expect(backend.commandsCalled(since)).toContain("get_history_ids");
+    expect(store().commits.slice().map((c) => c.hash)).toEqual(history.slice(0, store().commits.length).map((c) => c.sha));
+    expect(store().commits.length).toBe(loaded + 1);
+  });
+
   it("keeps of the loaded rows exactly those the new walk still holds in their places, whatever changed in the history", async () => {
     // A small generator of history changes: commits added on top or deep down, a range
     // removed (a branch deleted, a reset), a range rewritten (a rebase), two commits

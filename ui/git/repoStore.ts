@@ -11,6 +11,7 @@ import { createNetworkActions } from "./networkActions";
 import { createRepoOperations } from "./repoOperations";
 import { CommitHistory, toHistoryCommit } from "./commitHistory";
 import { keptRowsStart, rowsStillInPlace } from "./keptHistoryRows";
+import { afterReadsUserWaitsFor, readsUserWaitsFor } from "./readsUserWaitsFor";
 import { type FirstHistoryPage, type PageAhead, type StoreSet, helpers, isCurrentBusy, newestRead, runtime, stillCurrent } from "./repoRuntime";
 import { withFailurePlace } from "./failurePlace";
 import type { Refresher } from "./repoChanges";
@@ -155,23 +156,24 @@ export const useRepoStore = create<RepoStoreState>()(
         });
       };
 
-      const refreshAll = async () => {
-        const s = get();
-        // The history comes first, and the other reads wait until it is on screen:
-        // opening a repository is judged by how soon it shows.
-        await s.fetchCommits();
-        await afterNextPaint();
-        await s.fetchBranches();
-        await s.fetchSubmodules();
-        await s.fetchWorkingDirStatus();
-        await s.fetchStashes();
-        await s.fetchAheadBehind();
-        await s.fetchRemotes();
-        await s.fetchBranchTracking();
-        await s.fetchTags();
-        await s.fetchRepoState();
-        void s.fetchLfsStatus();
-      };
+      const refreshAll = () =>
+        readsUserWaitsFor(async () => {
+          const s = get();
+          // The history comes first, and the other reads wait until it is on screen:
+          // opening a repository is judged by how soon it shows.
+          await s.fetchCommits();
+          await afterNextPaint();
+          await s.fetchBranches();
+          await s.fetchSubmodules();
+          await s.fetchWorkingDirStatus();
+          await s.fetchStashes();
+          await s.fetchAheadBehind();
+          await s.fetchRemotes();
+          await s.fetchBranchTracking();
+          await s.fetchTags();
+          await s.fetchRepoState();
+          void s.fetchLfsStatus();
+        });
 
       /**
        * A refresher: asks for one reply about the current repository and stores
@@ -381,9 +383,13 @@ export const useRepoStore = create<RepoStoreState>()(
             end();
           }
           // The operation that asked for the refresh is done once the first page shows; the kept
-          // rows are checked once it is painted, and a page read before the check ends is dropped with them.
+          // rows are checked once it is painted and the reads the user waits for are done, and a
+          // page read before the check ends is dropped with them.
           const keptRows = kept;
-          if (keptRows) void afterNextPaint().then(() => (stillThisWalk() ? confirmKeptRows(path, stillThisWalk, pageLength, keptRows) : undefined));
+          if (keptRows)
+            void afterNextPaint()
+              .then(afterReadsUserWaitsFor)
+              .then(() => (stillThisWalk() ? confirmKeptRows(path, stillThisWalk, pageLength, keptRows) : undefined));
         },
 
         async loadMoreCommits(pageSize = NEXT_PAGE_SIZE) {
