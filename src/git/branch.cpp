@@ -120,7 +120,7 @@ Status checkout_branch(const std::string& repo, const std::string& branch_name) 
                     args = {"checkout", "--track", branch_name, "--"};
             }
         }
-        refuse_writing_over_in_the_way(repo, args[1] == "--track" ? args[2] : args[1], "checked out");
+        refuse_writing_over_in_the_way(repo, args[1] == "--track" ? args[2] : args[1], RepositoryRefusal::checkout_writes_over_kept);
         GitChild result = run_checked(repo, args);
         if (!result.accepted) throw GitError(conflict_reply(failure_message(result, args), result.other_stream()));
     });
@@ -132,7 +132,7 @@ Result<Branch> create_branch(const std::string& repo, const std::string& branch_
         std::string name = new_branch_name(repo, branch_name);
         if (from_branch) check(validate_revision(*from_branch));
         refuse_existing(repo, name);
-        if (checkout && from_branch) refuse_writing_over_in_the_way(repo, *from_branch, "checked out");
+        if (checkout && from_branch) refuse_writing_over_in_the_way(repo, *from_branch, RepositoryRefusal::checkout_writes_over_kept);
         GitArgs args = checkout ? GitArgs{"checkout", "-b", name} : GitArgs{"branch", name};
         if (from_branch) args.push_back(*from_branch);
         if (checkout) args.push_back("--");

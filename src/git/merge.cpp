@@ -79,7 +79,7 @@ Result<std::optional<KeptWork>> abort_outside_rebase(const std::string& repo, co
 Result<std::string> merge(const std::string& repo, const std::string& branch_name) {
     return checked([&] {
         check(validate_revision(branch_name));
-        refuse_merging_over_in_the_way(repo, branch_name, "merged");
+        refuse_merging_over_in_the_way(repo, branch_name, RepositoryRefusal::merge_writes_over_kept);
         return run_operation(repo, {"merge", branch_name}, ConflictTexts::merge);
     });
 }
@@ -90,7 +90,7 @@ Result<std::string> rebase(const std::string& repo, const std::string& onto_bran
     return checked([&] {
         check(validate_revision(onto_branch));
         // The rebase starts by checking out the branch it goes onto.
-        refuse_writing_over_in_the_way(repo, onto_branch, "rebased");
+        refuse_writing_over_in_the_way(repo, onto_branch, RepositoryRefusal::rebase_writes_over_kept);
         return run_operation(repo, {"rebase", onto_branch}, ConflictTexts::rebase);
     });
 }
@@ -140,9 +140,7 @@ Result<std::string> reset(const std::string& repo, const std::string& commit_has
             // files that took a deleted file's place: those are refused, not lost.
             auto in_the_way = untracked_in_the_way(repo, commit_hash).value();
             if (!in_the_way.empty())
-                throw GitError(fmt::format("Nothing was reset: a hard reset would delete untracked files that stand "
-                                           "where tracked files were. They are kept:\n{}\nMove them elsewhere first.",
-                                           describe_in_the_way(in_the_way)));
+                throw GitError(repository_refusal(RepositoryRefusal::reset_deletes_kept, in_the_way_place(in_the_way)));
         }
         if (mode == "mixed") {
             auto staged = staged_versions_only_in_index(repo, commit_hash).value();

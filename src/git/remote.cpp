@@ -47,7 +47,7 @@ void refuse_pull_over_in_the_way(const std::string& repo, const GitArgs& pull_ar
     fetch_args.insert(fetch_args.end(), pull_args.end() - (remote ? (branch ? 2 : 1) : 0), pull_args.end());
     GitChild fetched = run_network(repo, fetch_args, {}, control);
     if (!fetched.accepted) throw GitError(failure_message(fetched, fetch_args));
-    if (auto incoming = pulled_commit(repo, remote, branch)) refuse_merging_over_in_the_way(repo, *incoming, "pulled");
+    if (auto incoming = pulled_commit(repo, remote, branch)) refuse_merging_over_in_the_way(repo, *incoming, RepositoryRefusal::pull_writes_over_kept);
 }
 
 }  // namespace

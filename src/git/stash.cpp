@@ -7,6 +7,7 @@
 #include "git/diff_options.hpp"
 #include "git/diff_parser.hpp"
 #include "git/failure.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
@@ -65,10 +66,7 @@ std::string checked_selector(const std::string& repo, std::uint32_t index,
 void refuse_untracked_in_the_way(const std::string& repo, const std::optional<std::string>& scope) {
     auto in_the_way = untracked_in_the_way(repo, std::string("HEAD"), scope).value();
     if (in_the_way.empty()) return;
-    throw GitError(fmt::format("Nothing was stashed: stashing would delete untracked files that stand where tracked "
-                               "files were. They are kept:\n{}\nStash with untracked files included, or move them "
-                               "elsewhere first.",
-                               describe_in_the_way(in_the_way)));
+    throw GitError(repository_refusal(RepositoryRefusal::stash_deletes_kept, in_the_way_place(in_the_way)));
 }
 
 Status restore(const std::string& repo, const char* verb, std::uint32_t index,

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "git/checked_run.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -106,46 +107,39 @@ Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, cons
     });
 }
 
-std::string describe_in_the_way(const std::vector<InTheWay>& found) {
-    std::string text;
-    std::set<std::string> shown;
+std::string in_the_way_place(const std::vector<InTheWay>& found) {
+    std::vector<InTheWay> named;
+    std::set<std::string> all;
     for (const auto& entry : found) {
-        for (const auto& file : entry.untracked) {
-            if (!shown.insert(file).second) continue;
-            if (shown.size() > described_at_most) return text + "\n…";
-            if (!text.empty()) text += '\n';
-            text += file == entry.tracked
-                        ? fmt::format("{} (not in git, where the commit writes its own {})", decode_utf8_lossy(file),
-                                      decode_utf8_lossy(entry.tracked))
-                        : fmt::format("{} (stands where the tracked {} was)", decode_utf8_lossy(file),
-                                      decode_utf8_lossy(entry.tracked));
-        }
+        InTheWay kept{entry.tracked, {}};
+        for (const auto& file : entry.untracked)
+            if (all.insert(file).second && all.size() <= described_at_most) kept.untracked.push_back(file);
+        if (!kept.untracked.empty()) named.push_back(std::move(kept));
     }
-    return text;
+    const std::size_t more = all.size() > described_at_most ? all.size() - described_at_most : 0;
+    return Json{{"files", named}, {"more", more}}.dump();
 }
 
 namespace {
 
-void refuse_in_the_way_of(const std::string& repo, const std::vector<std::string>& revisions, std::string_view done) {
+void refuse_in_the_way_of(const std::string& repo, const std::vector<std::string>& revisions, RepositoryRefusal kind) {
     std::vector<InTheWay> in_the_way;
     for (const auto& revision : revisions) {
         auto found = untracked_in_the_way(repo, revision).value();
         in_the_way.insert(in_the_way.end(), found.begin(), found.end());
     }
     if (in_the_way.empty()) return;
-    throw GitError(fmt::format("Nothing was {}: it would write over files that git keeps nowhere. They are kept:\n{}\n"
-                               "Move them elsewhere first.",
-                               done, describe_in_the_way(in_the_way)));
+    throw GitError(repository_refusal(kind, in_the_way_place(in_the_way)));
 }
 
 }  // namespace
 
-void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done) {
-    refuse_in_the_way_of(repo, {revision}, done);
+void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, RepositoryRefusal kind) {
+    refuse_in_the_way_of(repo, {revision}, kind);
 }
 
-void refuse_merging_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done) {
-    refuse_in_the_way_of(repo, {revision, "HEAD"}, done);
+void refuse_merging_over_in_the_way(const std::string& repo, const std::string& revision, RepositoryRefusal kind) {
+    refuse_in_the_way_of(repo, {revision, "HEAD"}, kind);
 }
 
 }  // namespace quorvane::git

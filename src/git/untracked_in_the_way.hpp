@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "git/failure_table.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
 
@@ -35,18 +36,20 @@ void to_json(Json& out, const InTheWay& entry);
 Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, const std::optional<std::string>& revision,
                                                    const std::optional<std::string>& scope = std::nullopt);
 
-// "a.txt/inside.txt stands where the tracked a.txt was" lines, at most a few, for a refusal.
-std::string describe_in_the_way(const std::vector<InTheWay>& found);
+// The files of a refusal's place, as the page words them: the JSON text of
+// {"files": [each tracked path with what stands in its way], "more": how many files
+// are left out}, at most a few files named.
+std::string in_the_way_place(const std::vector<InTheWay>& found);
 
-// Throws GitError("Nothing was <done>: ... They are kept: ...") when a step that
+// Throws GitError(the refusal `kind`, its place the files) when a step that
 // writes the files of `revision` (a checkout, a merge) would write over files
 // git keeps nowhere; git itself counts an ignored file as expendable.
-void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done);
+void refuse_writing_over_in_the_way(const std::string& repo, const std::string& revision, RepositoryRefusal kind);
 
 // The same for a step that merges `revision` into HEAD (a merge, a pull): when
 // git gives up on it ("Merge with strategy ort failed"), git merge puts its
 // saved state back with a hard reset to HEAD first, which writes HEAD's files
 // over what stands at their place. Both must find nothing in the way.
-void refuse_merging_over_in_the_way(const std::string& repo, const std::string& revision, std::string_view done);
+void refuse_merging_over_in_the_way(const std::string& repo, const std::string& revision, RepositoryRefusal kind);
 
 }  // namespace quorvane::git

@@ -11,6 +11,7 @@
 
 #include "git/checked_run.hpp"
 #include "git/conflict_markers.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -178,7 +179,7 @@ Result<std::optional<KeptWork>> keep_work_before_abort(const std::string& repo, 
         const fs::path kept_index = index.string() + ".kept-before-abort";
         std::error_code ec;
         fs::copy_file(index, kept_index, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw GitError(fmt::format("Nothing was aborted: the work it would throw away could not be kept: {}", ec.message()));
+        if (ec) throw GitError(repository_refusal(RepositoryRefusal::abort_could_not_keep_work, ec.message()));
         struct Removed {
             fs::path path;
             ~Removed() {

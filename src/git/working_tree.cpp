@@ -152,9 +152,8 @@ Status discard_path(const std::string& repo, const std::string& file_path) {
         refuse_lfs_not_downloaded(repo, {file_path});
         auto in_the_way = untracked_in_the_way(repo, std::nullopt, file_path).value();
         if (!in_the_way.empty())
-            throw GitError(fmt::format("{} was not restored: untracked files stand in its place, and restoring it "
-                                       "would delete them. They are kept:\n{}\nMove them elsewhere first to restore it.",
-                                       decode_utf8_lossy(file_path), describe_in_the_way(in_the_way)));
+            throw GitError(repository_refusal(RepositoryRefusal::restore_deletes_kept, in_the_way_place(in_the_way),
+                                              decode_utf8_lossy(file_path)));
         run_ok(repo, {"restore", "--", file_path});
     });
 }

@@ -4,6 +4,8 @@
 import type { TFunction } from "i18next";
 import { escapeBidiControls } from "../lib/bidiControls";
 import { repositoryRefusal, type RepositoryRefusalKind } from "../git/failureKinds";
+import type { InTheWay } from "../git/types";
+import { keptFiles } from "../git/untrackedInTheWay";
 
 /** Each refusal's text; a kind the table gains fails to compile until it has one. */
 const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
@@ -26,9 +28,41 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   lfsAssetNotDownloaded: "errors.repositoryRefusal.lfsAssetNotDownloaded",
   submoduleSideHeldByChanges: "errors.repositoryRefusal.submoduleSideHeldByChanges",
   renameSideOverUntracked: "errors.repositoryRefusal.renameSideOverUntracked",
+  pullWritesOverKept: "errors.repositoryRefusal.pullWritesOverKept",
+  mergeWritesOverKept: "errors.repositoryRefusal.mergeWritesOverKept",
+  rebaseWritesOverKept: "errors.repositoryRefusal.rebaseWritesOverKept",
+  checkoutWritesOverKept: "errors.repositoryRefusal.checkoutWritesOverKept",
+  stashDeletesKept: "errors.repositoryRefusal.stashDeletesKept",
+  resetDeletesKept: "errors.repositoryRefusal.resetDeletesKept",
+  restoreDeletesKept: "errors.repositoryRefusal.restoreDeletesKept",
+  abortCouldNotKeepWork: "errors.repositoryRefusal.abortCouldNotKeepWork",
   resetDropsStagedVersions: "errors.repositoryRefusal.resetDropsStagedVersions",
   writingGitStopped: "errors.repositoryRefusal.writingGitStopped",
 };
+
+/** The refusals whose place is the files kept in the way, as the back-end lists them. */
+const KEPT_FILES_PLACE: ReadonlySet<RepositoryRefusalKind> = new Set<RepositoryRefusalKind>([
+  "pullWritesOverKept", "mergeWritesOverKept", "rebaseWritesOverKept", "checkoutWritesOverKept",
+  "stashDeletesKept", "resetDeletesKept", "restoreDeletesKept",
+]);
+
+/** The kept files one a line, each saying what it stands in the way of; the place as it stands when it is no such list. */
+function keptFilesText(place: string, t: TFunction): string {
+  let listed: { files?: InTheWay[]; more?: number };
+  try {
+    listed = JSON.parse(place);
+  } catch {
+    return escapeBidiControls(place);
+  }
+  if (!Array.isArray(listed?.files)) return escapeBidiControls(place);
+  const lines = keptFiles(listed.files).map(({ untracked, tracked }) =>
+    untracked === tracked
+      ? t("localChanges.inTheWayOwnPath", { untracked: escapeBidiControls(untracked) })
+      : t("localChanges.inTheWayEntry", { untracked: escapeBidiControls(untracked), tracked: escapeBidiControls(tracked) }),
+  );
+  if ((listed.more ?? 0) > 0) lines.push("…");
+  return lines.join("\n");
+}
 
 /** The refusal in the interface language, or null when `text` is none of them. */
 export function repositoryRefusalText(text: string, t: TFunction): string | null {
@@ -37,7 +71,10 @@ export function repositoryRefusalText(text: string, t: TFunction): string | null
   // A place keeps its own direction in a right-to-left sentence (the tables' interpolation sees to it);
   // a hidden character in it is named.
   const values = Object.fromEntries(
-    Object.entries(refusal.values).map(([name, value]) => [name, escapeBidiControls(value)]),
+    Object.entries(refusal.values).map(([name, value]) => [
+      name,
+      name === "place" && KEPT_FILES_PLACE.has(refusal.kind) ? keptFilesText(value, t) : escapeBidiControls(value),
+    ]),
   );
   return t(REFUSAL_TEXT[refusal.kind], values);
 }

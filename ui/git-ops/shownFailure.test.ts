@@ -45,8 +45,12 @@ describe("a failure shown to the user", () => {
 
   it("keeps a one-line text, and the program's own worded lists, as they stand", () => {
     expect(shownFailure("Branch 'x' already exists", t)).toEqual({ summary: "Branch 'x' already exists", details: null });
-    const kept = "a.txt was not restored: untracked files stand in its place, and restoring it would delete them. They are kept:\na.txt/inside.txt (stands where the tracked a.txt was)";
-    expect(shownFailure(kept, t)).toEqual({ summary: kept, details: null });
+    // The files a refusal keeps come as a list, worded here one a line.
+    const kept = 'Nothing was restored: untracked files stand where a.txt was, and restoring it would delete them. They are kept:\n{"files":[{"path":"a.txt","untracked":["a.txt/inside.txt"]}],"more":0}\nMove them elsewhere first to restore it.';
+    expect(shownFailure(kept, t)).toEqual({
+      summary: "Nothing was restored: untracked files stand where a.txt was, and restoring it would delete them. They are kept:\na.txt/inside.txt (where a.txt was)\nMove them elsewhere first to restore it.",
+      details: null,
+    });
   });
 
   it("says the repository check's refusals in the interface language, naming the place each leads to", async () => {

@@ -68,11 +68,13 @@ TEST(GitOpsUntrackedInTheWay, OneFileIsRefusedBothWays) {
     Shapes w;
     for (const char* file : {"a.txt", "d/f.txt"}) {
         std::string refusal = call_error("discard_file_changes", w.at({{"filePath", file}}));
-        EXPECT_TRUE(refusal.starts_with(std::string(file) + " was not restored")) << refusal;
+        EXPECT_TRUE(refusal.starts_with("Nothing was restored: untracked files stand where " + std::string(file))) << refusal;
     }
-    EXPECT_NE(call_error("discard_file_changes", w.at({{"filePath", "a.txt"}})).find("a.txt/inside.txt"),
+    // The refusal names each kept file with the tracked path it stands in the way of, for the page to word.
+    EXPECT_NE(call_error("discard_file_changes", w.at({{"filePath", "a.txt"}}))
+                  .find(R"({"path":"a.txt","untracked":["a.txt/inside.txt"]})"),
               std::string::npos);
-    EXPECT_NE(call_error("discard_file_changes", w.at({{"filePath", "d/f.txt"}})).find("d (stands where"),
+    EXPECT_NE(call_error("discard_file_changes", w.at({{"filePath", "d/f.txt"}})).find(R"({"path":"d/f.txt","untracked":["d"]})"),
               std::string::npos);
     // A hunk of the deleted file cannot be written over the folder either.
     call_command("discard_hunk", w.at({{"filePath", "a.txt"}, {"hunkIndex", 0}, {"expectedHeader", nullptr}}));
