@@ -26,6 +26,8 @@ import { launch, waitFor } from "../../e2e/lib/program.mjs";
 import { openThroughDialog } from "../../e2e/support/mainWindowRepo.mjs";
 import { settingsHome } from "../../e2e/support/settingsHome.mjs";
 import { largeSourceChange } from "../../e2e/support/largeSourceChange.mjs";
+import { median } from "./history_repository.mjs";
+import { LISTED_GAP_MS } from "./pageWatch.mjs";
 import { pageThreadClock } from "./webProcess.mjs";
 
 const MEGABYTES = Number(process.env.MEGABYTES || 10);
@@ -36,16 +38,9 @@ const TASK_GOAL_MS = 100;
 const WAIT_MS = 300000;
 const projectRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const spread = (v, digits = 0) => `${Math.min(...v).toFixed(digits)}..${Math.max(...v).toFixed(digits)}`;
 /** Median and range of a round's figures. */
-const figure = (v, unit = " ms", digits = 0) => `${median(v).toFixed(digits)}${unit} (${spread(v, digits)}${unit})`;
-/** Gaps between two turns of the page this long or longer are weighed by the page thread's own time. */
-const WEIGHED_GAP_MS = 30;
+const figure = (v, unit = " ms", digits = 0) =>
+  `${median(v).toFixed(digits)}${unit} (${Math.min(...v).toFixed(digits)}..${Math.max(...v).toFixed(digits)}${unit})`;
 
 /** The scanner's patterns in POSIX extended syntax, as its own benchmark makes them from its rules. */
 async function grepPatterns(folder) {
@@ -108,7 +103,7 @@ const startToGate = () =>
      const channel = new MessageChannel();
      channel.port1.onmessage = () => {
        const now = performance.now();
-       if (now - last >= ${WEIGHED_GAP_MS}) gaps.push([last - start, now - last]);
+       if (now - last >= ${LISTED_GAP_MS}) gaps.push([last - start, now - last]);
        longest = Math.max(longest, now - last);
        last = now;
        if (ticking) channel.port2.postMessage(0);
@@ -183,16 +178,6 @@ let findings = 0;
 const busy = [];
 const pageThread = pageThreadClock(program.programPid());
 
-/** The round's gaps weighed by the page thread's own time: the longest work, where it fell, and its wait for a CPU. */
-function weighed(wallStart, gaps) {
-  let work = { ran: 0, waited: 0, at: 0, length: 0 };
-  for (const [at, length] of gaps) {
-    const { ran, waited } = pageThread.within(wallStart + at, wallStart + at + length);
-    if (ran > work.ran) work = { ran, waited, at, length };
-  }
-  return work;
-}
-
 try {
   await openThroughDialog(session, { timeout: WAIT_MS });
   // The working-tree scan of the new change ends before the user clicks.
@@ -209,7 +194,7 @@ try {
     pageThread.clear();
     const [uiMs, longestGap, count, wallStart, gaps] = await startToGate();
     if (uiMs < 0) throw new Error("the gate did not show");
-    const work = weighed(wallStart, gaps);
+    const work = pageThread.longestWork(wallStart, gaps);
     const over = gaps.filter(([, length]) => length > TASK_GOAL_MS).map(([at, length]) => `${at.toFixed(0)}+${length.toFixed(0)}`);
     if (over.length) console.log(`round ${i}: gaps between turns of the page over ${TASK_GOAL_MS} ms (start after the click + length, ms): ${over.join(" ")}`);
     console.log(

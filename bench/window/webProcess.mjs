@@ -69,6 +69,18 @@ export function pageThreadClock(programPid, everyMs = 5) {
       }
       return { ran: Math.min(span, ran), waited: Math.min(span, waited) };
     },
+    /**
+     * Of the gaps ([start after wallStart, length] in ms), the one in which a
+     * page thread ran longest: {ran, waited, at, length}.
+     */
+    longestWork(wallStart, gaps) {
+      let work = { ran: 0, waited: 0, at: 0, length: 0 };
+      for (const [at, length] of gaps) {
+        const { ran, waited } = this.within(wallStart + at, wallStart + at + length);
+        if (ran > work.ran) work = { ran, waited, at, length };
+      }
+      return work;
+    },
     /** Forgets the samples taken so far. */
     clear() {
       samples = [];
