@@ -262,4 +262,14 @@ describe("scanning in slices", () => {
       now.mockRestore();
     }
   });
+
+  it("cuts the diff into the lines the whole scan reads, at its ends and blank lines too", async () => {
+    const token = j("gh", "p_", alnum36);
+    const file = `diff --git a/f.txt b/f.txt\n@@ -0,0 +1,3 @@\n+a = ${token}\n+\n+b`;
+    for (const diff of ["", "\n", "\n\n", file, `${file}\n`, `${file}\n\n`, file.replaceAll("\n", "\r\n"), `\n${file}`]) {
+      const whole = scanDiffForSecrets(diff);
+      const sliced = await scanDiffForSecretsInSlices(diff);
+      expect([sliced.findings, sliced.scannedLineCount], JSON.stringify(diff)).toEqual([whole.findings, whole.scannedLineCount]);
+    }
+  });
 });

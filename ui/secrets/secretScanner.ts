@@ -451,12 +451,18 @@ export async function scanDiffForSecretsInSlices(diff: string): Promise<SecretSc
     await nextTurn();
     sliceStart = performance.now();
   };
-  const diffLines = diff.split("\n");
   const lines: AddedLine[] = [];
   const read = addedLineReader(lines);
-  for (let i = 0; i < diffLines.length; i += 1) {
-    read(diffLines[i]);
-    await yieldIfDue(i + 1);
+  // Line by line as split("\n") would cut them: splitting a diff of a hundred
+  // thousand files at once is one task of hundreds of milliseconds.
+  let count = 0;
+  for (let start = 0; start <= diff.length; ) {
+    const lf = diff.indexOf("\n", start);
+    const end = lf < 0 ? diff.length : lf;
+    read(diff.slice(start, end));
+    start = end + 1;
+    count += 1;
+    await yieldIfDue(count);
   }
   const placed: PlacedFinding[] = [];
   const state = freshState();
