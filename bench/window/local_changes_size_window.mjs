@@ -1,11 +1,12 @@
 // Local Changes at size, from the window: 100,000 modified files, and 50,000
 // untracked ones. For each shape, timed in the page: the lists painted after the
 // window comes back to the front (from the focus until the group shows every
-// file), and "Stage All" (from the click until the staged group shows every file
-// and the other none), each with the longest gap between two turns of the page's
-// event loop meanwhile (a task that ran that long kept the window from painting).
-// The baselines, in the same run: git status, and git add -A plus git status,
-// from the shell. SHAPES picks the shapes ("modified,untracked" by default).
+// file), "Stage folder" on the folder holding every file, and "Stage All" (each
+// from the click until the staged group shows every file and the other none),
+// each with the longest gap between two turns of the page's event loop meanwhile
+// (a task that ran that long kept the window from painting). The baselines, in
+// the same run: git status, git add of the folder plus git status, and git add -A
+// plus git status, from the shell. SHAPES picks the shapes ("modified,untracked" by default).
 import { execFileSync } from "node:child_process";
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -50,6 +51,7 @@ const shapes = {
   modified: {
     count: MODIFIED,
     group: "Unstaged",
+    folder: "tracked",
     make: () => writeFiles(MODIFIED, "tracked", (i) => `file ${i}, changed\n`),
     undo: () => {
       git(repo, ["reset", "-q"]);
@@ -59,6 +61,7 @@ const shapes = {
   untracked: {
     count: UNTRACKED,
     group: "Untracked",
+    folder: "new",
     make: () => writeFiles(UNTRACKED, "new", (i) => `new ${i}\n`),
     undo: () => {
       git(repo, ["reset", "-q"]);
@@ -86,12 +89,22 @@ const openMenu = (group) => `
 try {
   for (const name of SHAPES) {
     const shape = shapes[name];
-    const figures = { paint: [], paintFrame: [], status: [], stage: [], stageFrame: [], add: [] };
+    const figures = { paint: [], paintFrame: [], status: [], folder: [], folderFrame: [], addFolder: [], stage: [], stageFrame: [], add: [] };
     for (let i = 0; i <= ROUNDS; i++) {
       shape.make();
       const statusMs = timed(() => git(repo, ["status", "--porcelain", "-z", "-uall"]));
       const [paintMs, paintFrame] = (await watched(focus, `count('${shape.group}') === '${shape.count}' && !!document.querySelector('[data-group=${shape.group}] [data-file]')`)).map(Number);
       if (paintMs < 0) throw new Error(`the ${name} files were not listed`);
+      const folderButton = `const button = document.querySelector('[data-group=${shape.group}] [data-folder="${shape.folder}"] button[title="Stage folder"]');`;
+      const [folderMs, folderFrame] = (await watched("button.click();", `count('Staged') === '${shape.count}' && count('${shape.group}') === '0'`, folderButton)).map(Number);
+      if (folderMs < 0) throw new Error(`Stage folder did not list the ${name} files as staged`);
+      git(repo, ["reset", "-q"]);
+      const addFolderMs = timed(() => {
+        git(repo, ["add", "--", shape.folder]);
+        git(repo, ["status", "--porcelain", "-z", "-uall"]);
+      });
+      git(repo, ["reset", "-q"]);
+      await watched(focus, `count('${shape.group}') === '${shape.count}' && count('Staged') === '0' && !!document.querySelector('[data-group=${shape.group}] [data-file]')`);
       const [stageMs, stageFrame] = (await watched("item.click();", `count('Staged') === '${shape.count}' && count('${shape.group}') === '0'`, openMenu(shape.group))).map(Number);
       if (stageMs < 0) throw new Error(`Stage All did not list the ${name} files as staged`);
       git(repo, ["reset", "-q"]);
@@ -106,6 +119,9 @@ try {
       figures.paint.push(paintMs);
       figures.paintFrame.push(paintFrame);
       figures.status.push(statusMs);
+      figures.folder.push(folderMs);
+      figures.folderFrame.push(folderFrame);
+      figures.addFolder.push(addFolderMs);
       figures.stage.push(stageMs);
       figures.stageFrame.push(stageFrame);
       figures.add.push(addMs);
@@ -120,6 +136,7 @@ try {
       );
     };
     line("list painted after focus", figures.paint, figures.status, "git status", figures.paintFrame);
+    line("stage folder", figures.folder, figures.addFolder, `git add ${shape.folder} + git status`, figures.folderFrame);
     line("stage all", figures.stage, figures.add, "git add -A + git status", figures.stageFrame);
   }
 } finally {
