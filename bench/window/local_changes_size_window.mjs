@@ -92,6 +92,10 @@ try {
     const figures = { paint: [], paintFrame: [], status: [], folder: [], folderFrame: [], addFolder: [], stage: [], stageFrame: [], add: [] };
     for (let i = 0; i <= ROUNDS; i++) {
       shape.make();
+      // git writes the new contents' objects the first time they are staged: written once
+      // here, so neither the window nor the shell pays that, whichever runs first.
+      git(repo, ["add", "-A"]);
+      git(repo, ["reset", "-q"]);
       const statusMs = timed(() => git(repo, ["status", "--porcelain", "-z", "-uall"]));
       const [paintMs, paintFrame] = (await watched(focus, `count('${shape.group}') === '${shape.count}' && !!document.querySelector('[data-group=${shape.group}] [data-file]')`)).map(Number);
       if (paintMs < 0) throw new Error(`the ${name} files were not listed`);
