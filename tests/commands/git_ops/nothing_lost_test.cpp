@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "support/content_outside_git.hpp"
@@ -22,6 +25,7 @@ constexpr std::uint32_t seeds_per_step = 10;
 struct Before {
     std::set<std::string> tracked;  // paths in HEAD or the index
     std::set<std::string> named;    // what the step's dialog listed
+    std::set<std::string> edited;   // tracked paths whose working file is not HEAD's
 };
 
 struct Step {
@@ -48,6 +52,21 @@ std::set<std::string> listed(const TempRepo& repo, const std::vector<std::string
     return paths;
 }
 
+// A few of the shape's untracked files (a name that is not there when it has none).
+Json untracked_of(RandomRepositoryShape& s) {
+    Json files = Json::array();
+    for (const auto& path : listed(s.repo, {"ls-files", "-z", "--others", "--exclude-standard"}))
+        if (files.size() < 2) files.push_back(path);
+    if (files.empty()) files.push_back("none.txt");
+    return files;
+}
+
+// One of the paths git left in conflict.
+std::string conflicted_of(RandomRepositoryShape& s) {
+    auto paths = listed(s.repo, {"diff", "--name-only", "-z", "--diff-filter=U"});
+    return paths.empty() ? std::string("a.txt") : s.pick({paths.begin(), paths.end()});
+}
+
 const std::vector<Step>& steps() {
     auto at = [](RandomRepositoryShape& s, Json extra) {
         Json args{{"path", s.repo.path()}};
@@ -59,6 +78,17 @@ const std::vector<Step>& steps() {
         for (const auto& named : b.named)
             if (at_or_below(p.path, named)) return true;
         return false;
+    };
+    // Staging or unstaging replaces a file's staged version by the user's choice; what it held
+    // is still in the working file only while that file carries edits of its own.
+    auto restaged = [](bool every_path) {
+        return [=](const OutsidePiece& p, const Before& b) {
+            if (p.place != "index" || !b.edited.contains(p.path)) return false;
+            if (every_path) return true;
+            for (const auto& named : b.named)
+                if (at_or_below(p.path, named)) return true;
+            return false;
+        };
     };
     auto a_change = [](RandomRepositoryShape& s) -> std::string { return s.changed.empty() ? "a.txt" : s.pick(s.changed); };
     static const std::vector<Step> all = {
@@ -104,6 +134,55 @@ const std::vector<Step>& steps() {
          [=](auto& s) { return at(s, {{"message", "Amended"}, {"expectedHead", s.repo.rev("HEAD")}}); }},
         {"branch delete", "delete_branch", {}, [=](auto& s) { return at(s, {{"branchName", "other"}, {"force", true}}); }},
         {"tag delete", "delete_tag", {}, [=](auto& s) { return at(s, {{"tagName", "v1"}, {"deleteRemote", false}}); }},
+        {"stage of a file", "stage_file", {}, [=](auto& s) { return at(s, {{"filePath", a_change(s)}}); }, restaged(false)},
+        {"unstage of a file", "unstage_file", {}, [=](auto& s) { return at(s, {{"filePath", a_change(s)}}); }, restaged(false)},
+        {"stage of everything", "stage_all", {}, [=](auto& s) { return at(s, Json::object()); }, restaged(true)},
+        {"unstage of everything", "unstage_all", {}, [=](auto& s) { return at(s, Json::object()); }, restaged(true)},
+        {"stage of a hunk", "stage_hunk", {},
+         [=](auto& s) {
+             return at(s, {{"filePath", a_change(s)}, {"hunkIndex", 0}, {"expectedHeader", nullptr}, {"expectedLines", nullptr}});
+         },
+         restaged(false)},
+        {"unstage of a hunk", "unstage_hunk", {},
+         [=](auto& s) {
+             return at(s, {{"filePath", a_change(s)}, {"hunkIndex", 0}, {"expectedHeader", nullptr}, {"expectedLines", nullptr}});
+         },
+         restaged(false)},
+        {"commit", "create_commit", {}, [=](auto& s) { return at(s, {{"message", "Committed"}}); }},
+        {"delete of untracked files", "delete_untracked_files", {},
+         [=](auto& s) { return at(s, {{"filePaths", untracked_of(s)}}); }, named_path},
+        {"side of a conflict", "take_conflict_side", {.stopped_merge = true},
+         [=](auto& s) { return at(s, {{"filePath", conflicted_of(s)}, {"side", s.pick({"ours", "theirs"})}}); },
+         [=](const OutsidePiece& p, const Before& b) { return p.place == "working tree" && named_path(p, b); }},
+        {"settling of a renamed conflict", "settle_conflict_rename", {.stopped_merge = true},
+         [=](auto& s) { return at(s, {{"filePath", conflicted_of(s)}, {"settlement", s.pick({"ours", "theirs", "both"})}}); },
+         [=](const OutsidePiece& p, const Before& b) { return p.place == "working tree" && named_path(p, b); }},
+        {"stash drop", "drop_stash", {.stash = true},
+         [=](auto& s) { return at(s, {{"index", 0}, {"expectedHash", s.repo.rev("stash@{0}")}}); }},
+        {"stash store", "store_stash", {}, [=](auto& s) { return at(s, {{"commit", s.main_tip}}); }},
+        {"rebase continue", "continue_rebase", {.stopped_rebase = true}, [=](auto& s) { return at(s, Json::object()); }},
+        {"cherry-pick continue", "continue_cherry_pick", {.stopped_cherry_pick = true},
+         [=](auto& s) { return at(s, Json::object()); }},
+        {"merge commit after a stop", "create_commit", {.stopped_merge = true}, [=](auto& s) { return at(s, {{"message", "Merged"}}); }},
+        {"am abort with none", "abort_am", {}, [=](auto& s) { return at(s, Json::object()); }},
+        {"am continue with none", "continue_am", {}, [=](auto& s) { return at(s, Json::object()); }},
+        {"revert abort with none", "abort_revert", {}, [=](auto& s) { return at(s, Json::object()); }},
+        {"branch rename", "rename_branch", {}, [=](auto& s) { return at(s, {{"oldName", "other"}, {"newName", "renamed"}}); }},
+        {"tag create", "create_tag", {}, [=](auto& s) { return at(s, {{"tagName", "v2"}, {"commitHash", s.base}}); }},
+        {"tag restore", "restore_tag", {}, [=](auto& s) { return at(s, {{"tagName", "v9"}, {"object", s.main_tip}}); }},
+        {"LFS track", "lfs_track", {}, [=](auto& s) { return at(s, {{"pattern", "*.psd"}}); }},
+        {"LFS untrack", "lfs_untrack", {}, [=](auto& s) { return at(s, {{"pattern", "*.bin"}}); }},
+        {"LFS pull", "lfs_pull", {}, [=](auto& s) { return at(s, Json::object()); }},
+        {"submodule init", "init_submodule", {}, [=](auto& s) { return Json{{"repoPath", s.repo.path()}}; }},
+        {"submodule update", "update_submodule", {},
+         [=](auto& s) { return Json{{"repoPath", s.repo.path()}, {"init", s.chance(50)}}; }},
+        {"fetch", "git_fetch", {}, [=](auto& s) { return at(s, Json::object()); }},
+        {"push", "git_push", {}, [=](auto& s) { return at(s, Json::object()); }},
+        {"tag push", "push_tag", {}, [=](auto& s) { return at(s, {{"tagName", "v1"}}); }},
+        {"remote branch delete", "delete_remote_branch", {},
+         [=](auto& s) { return at(s, {{"remote", "origin"}, {"branch", "main"}}); }},
+        {"remote branch restore", "restore_remote_branch", {},
+         [=](auto& s) { return at(s, {{"remote", "origin"}, {"branch", "gone"}, {"commit", s.main_tip}}); }},
     };
     return all;
 }
@@ -118,7 +197,10 @@ TEST_P(NothingLost, WhatGitKeepsNowhereIsKeptOrNamed) {
         Before before;
         before.tracked = listed(shape.repo, {"ls-files", "-z"});
         before.tracked.merge(listed(shape.repo, {"ls-tree", "-r", "-z", "--name-only", "HEAD"}));
+        before.edited = listed(shape.repo, {"diff", "--name-only", "-z", "HEAD"});
         if (args.contains("filePath")) before.named.insert(args["filePath"].get<std::string>());
+        if (args.contains("filePaths"))
+            for (const auto& path : args["filePaths"]) before.named.insert(path.get<std::string>());
         if (args.contains("dropping"))
             for (const auto& path : args["dropping"]) before.named.insert(path.get<std::string>());
         const ContentOutsideGit kept_nowhere = content_outside_git(shape.repo.path());
@@ -133,6 +215,32 @@ TEST_P(NothingLost, WhatGitKeepsNowhereIsKeptOrNamed) {
                           << piece.blob << ")\nshape:\n" << shape.described << "reply: " << reply;
         }
     }
+}
+
+// The writing commands that change no file, index entry, ref or stash: each says why.
+const std::map<std::string, std::string, std::less<>> writes_no_content{
+    {"lfs_locks", "lists the LFS server's locks"},
+    {"lfs_lock", "takes a lock on the LFS server; no file changes"},
+    {"lfs_unlock", "gives a lock on the LFS server back; no file changes"},
+};
+
+// Every command the command tables mark as writing is run above over the shapes, or says
+// here why it cannot lose content: a new writing command fails until it is one or the other.
+TEST(NothingLostCoverage, EveryWritingCommandOfTheTablesIsRun) {
+    std::set<std::string, std::less<>> run;
+    for (const Step& step : steps()) run.insert(step.command);
+    std::set<std::string, std::less<>> writing;
+    for (const auto& table : std::filesystem::directory_iterator(std::filesystem::path(QUORVANE_SOURCE_DIR) / "src/lib/command_table")) {
+        std::ifstream in(table.path());
+        const auto parsed = nlohmann::json::parse(in);
+        for (const auto& section : parsed["sections"])
+            for (const auto& command : section["commands"])
+                if (command.value("writing", false)) writing.insert(command["name"].get<std::string>());
+    }
+    EXPECT_GT(writing.size(), 40u);
+    for (const std::string& name : writing)
+        EXPECT_TRUE(run.contains(name) || writes_no_content.contains(name)) << name << " writes and is in no step of the loss check";
+    for (const auto& [name, why] : writes_no_content) EXPECT_TRUE(writing.contains(name)) << name << " is no writing command";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, NothingLost, ::testing::Range<std::size_t>(0, steps().size()),
