@@ -14,14 +14,6 @@ import { windowActions } from "./support/windowActions.mjs";
 const { home, cleanup } = temporaryHome();
 const env = { ...process.env, HOME: home, GIT_CONFIG_NOSYSTEM: "1", GIT_TERMINAL_PROMPT: "0" };
 const git = (cwd, ...args) => execFileSync("git", args, { cwd, env, encoding: "utf8" }).trim();
-const tryGit = (cwd, ...args) => {
-  try {
-    git(cwd, ...args);
-    return true;
-  } catch {
-    return false;
-  }
-};
 const lines = (from, fifth) => Array.from({ length: 20 }, (_, i) => (i === 4 && fifth ? fifth : String(from + i))).join("\n") + "\n";
 
 let program;
@@ -75,7 +67,7 @@ before(async () => {
   git(library, "checkout", "-q", "HEAD~1");
   pinLibrary(libraryCommit("mine\n"));
   git(work, "commit", "-qam", "Mine");
-  assert.equal(tryGit(work, "merge", "topic"), false);
+  assert.throws(() => git(work, "merge", "topic"));
   program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: work } });
   await openThroughDialog(program.session);
 });
