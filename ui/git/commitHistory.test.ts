@@ -1,19 +1,10 @@
 import { describe, expect, it } from "vitest";
+import { xorshiftRandom as random } from "../lib/testing/seededRandom";
 import { HEAVY_TEST_TIMEOUT } from "../lib/testing/limits";
 import { CommitHistory, toHistoryCommit } from "./commitHistory";
 import { GraphLayoutBuilder, layoutRows } from "./graph/graphLayout";
 import type { HistoryCommit } from "./repoTypes";
 import type { GraphCommit } from "./types";
-
-function random(seed: number) {
-  let s = seed >>> 0 || 1;
-  return () => {
-    s ^= s << 13;
-    s ^= s >>> 17;
-    s ^= s << 5;
-    return (s >>> 0) / 4294967296;
-  };
-}
 
 const NAMES = ["Ann Lee", "Bo Chen", "Зоя", "山田 太郎", "", "a|b", "Ünïcødé 😀", "x".repeat(300)];
 const SUBJECTS = ["Fix the parser", "", "Add tests", "Merge branch 'topic'", "日本語の件名", "emoji 🚀 here", "tab\tinside", "a".repeat(2000), "‮right-to-left"];

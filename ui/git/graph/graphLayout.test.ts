@@ -1,21 +1,11 @@
 import { describe, expect, it } from "vitest";
+import { xorshiftRandom as random } from "../../lib/testing/seededRandom";
 import { HEAVY_TEST_TIMEOUT } from "../../lib/testing/limits";
 import { GraphLayoutBuilder, computeGraphLayout, layoutRows, type GraphInputCommit } from "./graphLayout";
 import { graphCellWidth } from "./graphConstants";
 import type { BranchHeads } from "../types";
 
 const c = (hash: string, ...parents: string[]): GraphInputCommit => ({ hash, parents });
-
-/** A small deterministic random generator, so a failing history can be replayed from its seed. */
-function random(seed: number) {
-  let s = seed >>> 0 || 1;
-  return () => {
-    s ^= s << 13;
-    s ^= s >>> 17;
-    s ^= s << 5;
-    return (s >>> 0) / 4294967296;
-  };
-}
 
 /**
  * A history grown from the oldest commit: commits on branch tips, forks from
