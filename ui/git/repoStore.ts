@@ -4,6 +4,7 @@ import i18next from "i18next";
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
 import { afterNextPaint } from "../lib/afterPaint";
+import { nextTask } from "../lib/nextTask";
 import { createSettingsStorage, takeSkippedSave } from "../settings/storage";
 import { errorText } from "../controls/errorText";
 import * as git from "./gitApi";
@@ -402,6 +403,9 @@ export const useRepoStore = create<RepoStoreState>()(
             const ahead = takePageAhead(currentRepo.path, skip);
             const asked = ahead?.size ?? pageSize;
             const page = await (ahead?.page ?? git.apiGetCommitsForGraph(currentRepo.path, pageSize, skip));
+            // A large page (the user waits at the end of the list) was read in the task that brought
+            // it: it is held and drawn in a task of its own, so a frame can be painted between the two.
+            if (asked > NEXT_PAGE_SIZE) await nextTask();
             const s = get();
             if (!live() || walk !== runtime.firstPageCounter || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
               set({ isLoadingMore: false });
