@@ -9,6 +9,7 @@
 // frames. A row the compact form cannot give back exactly is kept whole.
 import type { HistoryCommit } from "./repoTypes";
 import type { GraphCommit } from "./types";
+import { TextTable } from "../lib/textTable";
 
 /** What the history panel's rows are read through: the loaded history itself, or the rows a search shows. */
 export interface CommitRows {
@@ -116,20 +117,8 @@ function decodeDate(digits: number, zone: number): string {
 }
 
 /** Names and e-mail addresses, each held once for the whole history. */
-class Names {
-  private readonly ids = new Map<string, number>();
-  readonly list: string[] = [];
+class Names extends TextTable {
   private lowered: string[] = [];
-
-  id(name: string): number {
-    let id = this.ids.get(name);
-    if (id === undefined) {
-      id = this.list.length;
-      this.list.push(name);
-      this.ids.set(name, id);
-    }
-    return id;
-  }
 
   lower(id: number): string {
     while (this.lowered.length < this.list.length) this.lowered.push(this.list[this.lowered.length].toLowerCase());

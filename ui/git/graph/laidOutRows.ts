@@ -5,6 +5,7 @@
 // last few thousand made are kept, so a row in view is the same record from
 // frame to frame.
 import type { GraphRow, LaneColor, LaneCurve } from "./graphLayout";
+import { TextTable } from "../../lib/textTable";
 
 const ROWS_PER_CHUNK = 4096;
 const ENTRY_BLOCK = 1 << 16;
@@ -40,19 +41,12 @@ export class LaidOutRows {
   private readonly blocks: Int32Array[] = [];
   /** The next free entry: block number times the block size plus the place in it. */
   private nextEntry = 0;
-  private readonly colorIds = new Map<string, number>();
-  private readonly colors: string[] = [];
+  private readonly colors = new TextTable();
   private readonly made = new Map<number, GraphRow>();
   length = 0;
 
   private colorId(color: string): number {
-    let id = this.colorIds.get(color);
-    if (id === undefined) {
-      id = this.colors.length;
-      this.colors.push(color);
-      this.colorIds.set(color, id);
-    }
-    return id;
+    return this.colors.id(color);
   }
 
   push(row: GraphRow) {
@@ -116,17 +110,17 @@ export class LaidOutRows {
     const block = this.blocks[Math.floor(at / ENTRY_BLOCK)];
     let o = at % ENTRY_BLOCK;
     const activeColumns: LaneColor[] = [];
-    for (let i = 0; i < chunk.active[r]; i++, o += 2) activeColumns.push({ lane: block[o], color: this.colors[block[o + 1]] });
+    for (let i = 0; i < chunk.active[r]; i++, o += 2) activeColumns.push({ lane: block[o], color: this.colors.list[block[o + 1]] });
     const curves = (count: number) => {
       const list: LaneCurve[] = [];
-      for (let i = 0; i < count; i++, o += 3) list.push({ from: block[o], to: block[o + 1], color: this.colors[block[o + 2]] });
+      for (let i = 0; i < count; i++, o += 3) list.push({ from: block[o], to: block[o + 1], color: this.colors.list[block[o + 2]] });
       return list;
     };
     const mergesFromAbove = curves(chunk.fromAbove[r]);
     const mergesGoingDown = curves(chunk.goingDown[r]);
     return {
       nodeColumn: chunk.node[r],
-      nodeColor: this.colors[chunk.color[r]],
+      nodeColor: this.colors.list[chunk.color[r]],
       activeColumns,
       mergesFromAbove,
       mergesGoingDown,
