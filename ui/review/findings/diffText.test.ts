@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { seededRandom } from "../../secrets/testing/namedBindings";
 import { diffNewSideLines, diffToUnifiedText, extractDiffFilePaths } from "./diffText";
 
 describe("extractDiffFilePaths", () => {
@@ -14,13 +15,8 @@ describe("extractDiffFilePaths", () => {
   });
 
   it("read a slice per task, every diff of a generated thousand gives the paths its header lines name, wherever the slices cut", async () => {
-    let seed = 0x2545f491;
-    const random = (below: number) => {
-      seed ^= seed << 13;
-      seed ^= seed >>> 17;
-      seed ^= seed << 5;
-      return (seed >>> 0) % below;
-    };
+    const draw = seededRandom(0x2545f491);
+    const random = (below: number) => Math.floor(draw() * below);
     const LINES = ["diff --git a/p b/p", "diff --git a/a b/c b/a b/c", "+diff --git a/x b/x", " diff --git a/y b/y", "diff --git a/no-split", "", "+x", "-", "@@ -1 +1 @@", "diff --git a/"];
     for (let round = 0; round < 1000; round += 1) {
       const lines = Array.from({ length: random(30) }, () => LINES[random(LINES.length)] + (random(4) === 0 ? String(random(100)) : ""));

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { seededRandom } from "../../secrets/testing/namedBindings";
 import { GATE_SLICE_LENGTH, SliceChannel } from "./gateSlices";
 
 const long = (length: number, seed: string) => seed.repeat(Math.ceil(length / seed.length)).slice(0, length);
@@ -27,15 +28,10 @@ function linkedEnds(sliceLength: number) {
   return { near, crossed, received };
 }
 
-/** A pseudo-random generator with a seed, so a failing shape can be run again. */
+/** Whole numbers below a bound, from a seed, so a failing shape can be run again. */
 function randomFrom(seed: number) {
-  let state = seed >>> 0 || 1;
-  return (below: number) => {
-    state ^= state << 13;
-    state ^= state >>> 17;
-    state ^= state << 5;
-    return (state >>> 0) % below;
-  };
+  const draw = seededRandom(seed);
+  return (below: number) => Math.floor(draw() * below);
 }
 
 const ALPHABET = ["a", "\n", "é", "😀", "+", " ", '"', "\u0000"];
