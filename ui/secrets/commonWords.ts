@@ -44,6 +44,10 @@ forgot forgotten remember lost recover recovery verify verified verification aut
 authenticate authorize unauthorized denied allowed permission permissions role check checked enable enabled
 disable disabled option options secure insecure plain text clear masked unmask reveal view edit manage key
 title message warning info information note notice help about more less
+configurable configured rotated rotating hashed salted stored kept revoked expiring renewed refreshed issued signed
+available unavailable sensitive confidential secret random unique correct incorrect readonly writable mandatory
+needed necessary unset defined undefined null none same different longer shorter weaker stronger broken leaked
+compromised exposed safe unsafe ready pending active inactive
 de la le les des du et un une votre vos mot passe cle jeton secret nouveau nouvelle mots saisir entrez afficher
 el los las y o tu su clave contrasena nueva nuevo introduzca mostrar ocultar
 der die das und oder ihr ihre ein eine kennwort passwort schluessel geheim neues neue anzeigen eingeben zugangsdaten

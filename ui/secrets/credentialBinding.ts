@@ -6,6 +6,7 @@
 // elsewhere are left alone.
 import type { SecretRule } from "./secretRule";
 import { CODE_AFTER, dataLineValue, isListPair, judgeValue, stringValue } from "./namedValue";
+import { isCommonWord } from "./commonWords";
 import { looksRandom } from "./valueShape";
 
 /** How much a name says about its value. */
@@ -196,6 +197,9 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
     const unquoted = /^(["'`])(.*)\1$/.exec(dataLine);
     return unquoted ? { value: unquoted[2], quoted: true, literal: true } : { value: dataLine, quoted: false, literal: true };
   }
+  // Prose states a value: "the password is …", "my token: …"; a plain word there says how the credential is, not what.
+  if (groups.op !== undefined && bare !== undefined && (PROSE_IS.test(groups.op) || (/^\s*:\s+$/.test(groups.op) && PROSE_BEFORE.test(line.slice(0, start)))))
+    return isCommonWord(bare.replace(/[.,;!?]$/, "")) ? null : { value: bare, quoted: false, literal: true };
   // "pass:…" joins a value to a name only where the name is one word (openssl's "pass:…"), not a package's "group:artifact".
   const joinedByColon = groups.op?.trim() === ":";
   if (groups.op !== undefined && (!joinedByColon || nameWords(groups.name ?? "").length === 1) && isListPair(line, start, groups.op, end))
@@ -203,6 +207,20 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   if (CODE_AFTER.test(line.slice(end))) return null;
   return { value: bare, quoted: false, literal: false };
 }
+
+/** A name as prose writes it, its words apart: "the api key is …" names an API key, not a lookup's key. */
+function proseName(parts: RegExpExecArray): string {
+  const name = parts.groups?.name ?? "";
+  const op = parts.groups?.op ?? "";
+  if (!PROSE_IS.test(op) && !/^\s*:\s+$/.test(op)) return name;
+  const word = /([A-Za-z]+)\s+$/.exec(parts.input.slice(0, parts.index))?.[1];
+  return word !== undefined && KEY_QUALIFIERS.has(word.toLowerCase()) ? `${word}_${name}` : name;
+}
+
+/** Prose's binding: "is", "was". */
+const PROSE_IS = /^\s+(?:is|was)\s+$/;
+/** Words of prose before a credential's name: "my token: …", "the new password: …". */
+const PROSE_BEFORE = /(?:^|\s)(?:my|our|your|the|this|that|his|her|their|new|old|its)\s+$/i;
 
 /** Lower-case words joined by "-", "_", "/" or ".". */
 const LOWER_CASE_WORDS = /^[a-z]{2,}(?:[-_/.][a-z]{2,})+$/;
@@ -223,7 +241,7 @@ const HOLDS_ITS_ARGUMENT =
 
 function acceptBinding(bareIsData: boolean) {
   return (_match: string, parts: RegExpExecArray): boolean => {
-    const name = parts.groups?.name ?? "";
+    const name = proseName(parts);
     const strength = nameStrength(name);
     if (strength === null) return false;
     const bound = boundOf(parts, bareIsData);

@@ -203,10 +203,14 @@ export function judgeValue(raw: string, quoted: boolean, literal = false, lookup
   return true;
 }
 
-/** What may stand before a data line's name: "export", Dockerfile's ENV or ARG, csh's setenv, systemd's Environment=, a YAML list's "-". */
-const DATA_LINE_LEAD = /^\s*(?:(?:export|env|arg|set|setenv)\s+|environment=["']?|-\s+)?["']?[\w.$@-]*$/i;
-/** A data line's binding: "=", make's "?=" or ":", with blanks or none around it, never "==", "=>", "=~", ":=" or "::". */
-const DATA_OPERATOR = /^\\?["'`]?[\w.$@-]*\\?["'`]?\]?\s*(?:\?=|=(?![=~>])|:(?![:=/]))/;
+/** What may stand before a data line's name: a diff's "+", "export", Dockerfile's ENV or ARG, csh's setenv, systemd's Environment=, a YAML list's "-". */
+const DATA_LINE_LEAD = /^\s*\+?\s*(?:(?:export|env|arg|set|setenv)\s+|environment=["']?|-\s+)?["']?[\w.$@-]*$/i;
+/**
+ * A data line's binding: "=", make's "?=" or ":", with blanks or none around
+ * it, never "==", "=>", "=~", "::" or a ":=" of code; make's ":=" and "::="
+ * after a name in capitals.
+ */
+const DATA_OPERATOR = /^\\?["'`]?[\w.$@-]*\\?["'`]?\]?\s*(?:\?=|=(?![=~>])|:(?![:=/]))|^[A-Z][A-Z0-9_]*\s*::?=/;
 /** An object's member as the target: "this.token = …", "self.password = …", Ruby's "@secret = …". */
 const MEMBER_TARGET = /^(?:this|self|that|me|cls)\.|^@[A-Za-z_]/;
 /** A member through a pointer: "key_defs->keys_next". */

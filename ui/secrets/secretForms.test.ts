@@ -533,6 +533,10 @@ const MORE_LOOK_ALIKES: readonly (readonly [string, string])[] = [
   ["a command's output in docker's environment", "docker run -e SUMO_ACCESS_KEY=`etcdctl get /sumo/access_key` app"],
   ["a name for what holds the secrets", `  keyVaultToStoreSecrets: cmp2-qat-1208358310`],
   ["NuGet's documented sample password", `<add key="ClearTextPassword" value="33f!!lloppa" />`],
+  ["prose about how credentials are kept", "The token is configurable, the password is required and the api key is rotated."],
+  ["Python's test for none", "    if password is None or token is not None:"],
+  ["a Kubernetes value from a secret", "env:\n  - name: DB_PASSWORD\n    valueFrom:\n      secretKeyRef:\n        name: db\n        key: password"],
+  ["a Kubernetes value a variable holds", "env:\n  - name: API_TOKEN\n    value: ${API_TOKEN}"],
   ["a key block around a word", [j("-----BEGIN ", "PRIVATE KEY-----"), "anything", j("-----END ", "PRIVATE KEY-----")].join("\n")],
 ];
 

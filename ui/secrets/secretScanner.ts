@@ -8,6 +8,7 @@ import { literalSet } from "./literalSet";
 import { SECRET_RULES } from "./secretRules";
 import { scanDecodedTextWith } from "./secretShapes";
 import { isSampleValue } from "./sampleValue";
+import { nameStrength } from "./credentialBinding";
 
 export type { SecretFinding, SecretScanResult };
 
@@ -145,6 +146,32 @@ interface ScanState {
   insideVault: boolean;
   /** The lines a command continued onto the next ends with "\\", "`" or "^" held so far, read before that next line. */
   continued: string[];
+  /** A credential's name an item gave ("- name: DB_PASSWORD", HCL's variable "db_password" {), for its value a line or two below. */
+  namedItem: { name: string; left: number } | null;
+}
+
+/** An item that names what its value is: Kubernetes' and Actions' "- name: X" (or "key:"), HCL's `variable "x" {`. */
+const NAMING_ITEM = /^\s*(?:-\s+)?(?:name|key|env|variable)\s*[:=]\s*["']?([A-Za-z_][\w.-]*)["']?\s*,?\s*$|^\s*(?:variable|output)\s+"([A-Za-z_][\w.-]*)"\s*\{\s*$/;
+/** The value of a named item: "value: …", "default = …". */
+const ITEM_VALUE = /^(\s*)(?:-\s+)?(?:value|default)(?=\s*[:=])/;
+/** How many lines below its name an item's value may stand. */
+const ITEM_VALUE_LINES = 3;
+
+/** The line as the rules read it when it holds the value of an item named above, the name in place of "value": null otherwise. */
+function namedItemValue(content: string, state: ScanState): { line: string; before: string; shift: number } | null {
+  const item = state.namedItem;
+  const key = item === null ? null : ITEM_VALUE.exec(content);
+  if (item === null || key === null) return null;
+  const before = `${key[1]}${item.name}`;
+  return { line: before + content.slice(key[0].length), before, shift: before.length - key[0].length };
+}
+
+/** Notes a credential's name an item gives, for the lines below it; an item's value or a new item ends it. */
+function holdNamedItem(content: string, state: ScanState): void {
+  const named = NAMING_ITEM.exec(content);
+  const name = named?.[1] ?? named?.[2];
+  if (name !== undefined && nameStrength(name) !== null) state.namedItem = { name, left: ITEM_VALUE_LINES };
+  else if (state.namedItem !== null && (ITEM_VALUE.test(content) || /^\s*-\s/.test(content) || --state.namedItem.left <= 0)) state.namedItem = null;
 }
 
 /** A line that a shell ("\\"), PowerShell ("`") or cmd ("^") continues onto the next. */
@@ -282,8 +309,11 @@ const fileNamesOf = (header: string) => header.replace(/\.[A-Za-z0-9]{1,8}(?=["\
 function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFinding[], state: ScanState): void {
   const scanned = lines[index];
   // A command's line continued from the lines before is read with them; what they hold alone was found on them.
-  const before = scanned.fileHeader ? "" : continuedBefore(state);
-  const line = scanned.fileHeader ? fileNamesOf(scanned.content) : before + scanned.content;
+  // An item's value is read as bound to the name the item gave.
+  const item = scanned.fileHeader ? null : namedItemValue(scanned.content, state);
+  const before = item?.before ?? (scanned.fileHeader ? "" : continuedBefore(state));
+  const shift = item?.shift ?? before.length;
+  const line = scanned.fileHeader ? fileNamesOf(scanned.content) : (item?.line ?? before + scanned.content);
   const covered = index <= state.coveredUntil;
   if (!covered && PUBLIC_BEGIN.test(line)) state.insidePublicBlock = true;
   // Ansible Vault's lines of hex under its header are ciphertext, as the value it encrypts is.
@@ -318,7 +348,7 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
       let endIndex = index;
       // A key is the whole block, not its BEGIN line.
       if (rule.multiLine) {
-        const block = keyBlockAt(lines, index, match, before.length);
+        const block = keyBlockAt(lines, index, match, shift);
         if (!block) continue;
         foundBlock = true;
         ({ matchedText, endIndex } = block);
@@ -350,9 +380,10 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
   if (state.insidePublicBlock && PUBLIC_END.test(line)) state.insidePublicBlock = false;
   if (index + 1 < lines.length && lines[index + 1].filePath !== scanned.filePath) state.insidePublicBlock = false;
   holdContinuation(lines, index, state);
+  if (!scanned.fileHeader) holdNamedItem(scanned.content, state);
 }
 
-const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false, continued: [] });
+const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false, continued: [], namedItem: null });
 
 const isKeyMaterialNeighbour = (line: ScanLine | undefined, filePath: string) =>
   line !== undefined && line.filePath === filePath && !isBlankKeyLine(line.content) && isKeyBodyLine(line.content);

@@ -28,12 +28,19 @@ function throughGate(text: string): string {
 /** The read tool's numbered lines and grep's "path:line:" hits, as the agent's results carry them. */
 const asRead = (text: string) => text.split("\n").map((l, i) => `${String(i + 1).padStart(6)}| ${l}`).join("\n");
 const asGrep = (text: string) => text.split("\n").map((l, i) => `config/db.ini:${i + 3}:${l}`).join("\n");
+/** grep -n over one file, ripgrep's --vimgrep with its column, a diff pasted into a message. */
+const asGrepOfOneFile = (text: string) => text.split("\n").map((l, i) => `${i + 3}:${l}`).join("\n");
+const asVimgrep = (text: string) => text.split("\n").map((l, i) => `config/db.ini:${i + 3}:1:${l}`).join("\n");
+const asPastedDiff = (text: string) => ["@@ -1,0 +1,3 @@", ...text.split("\n").map((l) => `+${l}`)].join("\n");
 
 const WAYS_OUT: ReadonlyArray<readonly [string, (text: string) => string]> = [
   ["the review gate", throughGate],
   ["a chat message", (text) => redactFoundSecrets(text)],
   ["a read result", (text) => redactFoundSecrets(asRead(text))],
   ["a grep result", (text) => redactFoundSecrets(asGrep(text))],
+  ["a grep result of one file", (text) => redactFoundSecrets(asGrepOfOneFile(text))],
+  ["a ripgrep result with columns", (text) => redactFoundSecrets(asVimgrep(text))],
+  ["a diff pasted into a message", (text) => redactFoundSecrets(asPastedDiff(text))],
 ];
 
 describe("a value bound to a credential's name is never sent", () => {

@@ -7,10 +7,11 @@ export default secretKind(
     "Credential Assignment",
     // name = value, name: value, name := value, name => value, "name": "value", name="value" (an XML attribute),
     // ;Password=value; (a connection string), ?token=value& (a query), os.environ["DB_PASSWORD"] = "…",
-    // \"password\":\"…\" (JSON held in a string), R's password <- "…"; a quoted value may be wrapped in a
+    // \"password\":\"…\" (JSON held in a string), R's password <- "…", Jsonnet's password:: "…", prose's
+    // "the password is …"; a quoted value may be wrapped in a
     // conversion, a constructor or a literal's macro: ConvertTo-SecureString "…", SecretStr("…"), new Password("…"),
     // TEXT("…"), FString(TEXT("…")).
-    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?(?<op>\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|<<?-(?!-))\\s*)` +
+    `(?<![\\w$@])(?<nq>\\\\?["'\`]|)(?<name>${NAME})\\k<nq>\\]?(?<op>\\s*(?::=|=>|\\?=|\\|\\|=|=(?![=~>])|:(?![:/])|:{2,3}(?=\\s*["'])|<<?-(?!-))\\s*|\\s+(?:is|was)\\s+)` +
       `(?:${WRAPPER}${INNER_LITERAL_MACRO}${QUOTED_VALUE}|${ESCAPED_QUOTED_VALUE}|${YAML_TAG}${BARE_VALUE})`,
     "A credential-like name bound to a value",
     HINTS,

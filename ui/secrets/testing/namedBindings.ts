@@ -17,7 +17,7 @@ export const CREDENTIAL_NAMES: readonly string[] = [
 export const HEADER_NAMES: readonly string[] = ["Api-Token", "Token", "X-Auth-Token", "X-Api-Key", "Private-Token", "X-Access-Token", "Api-Key", "X-Secret"];
 
 /** [syntax, the characters its unquoted or quoted value may hold unescaped, how it binds a name to a value]. */
-export type Syntax = readonly [string, "bare" | "query" | "semicolon" | "quoted-double" | "quoted-single" | "xml", (name: string, value: string) => string];
+export type Syntax = readonly [string, "bare" | "query" | "semicolon" | "quoted-double" | "quoted-single" | "xml" | "userinfo", (name: string, value: string) => string];
 
 const env = (name: string) => name.replace(/[^A-Za-z0-9]+/g, "_").toUpperCase();
 
@@ -47,7 +47,34 @@ export const SYNTAXES: readonly Syntax[] = [
   ["PHP array", "quoted-single", (n, v) => `'${n}' => '${v}',`],
   ["command flag", "bare", (n, v) => `deploy --${n.replace(/[._]/g, "-").toLowerCase()}=${v} --verbose`],
   ["command flag after a blank", "bare", (n, v) => `deploy --${n.replace(/[._]/g, "-").toLowerCase()} ${v}`],
+  ["Makefile :=", "bare", (n, v) => `${env(n)} := ${v}`],
+  ["Makefile ?=", "bare", (n, v) => `${env(n)} ?= ${v}`],
+  ["Dockerfile ENV", "bare", (n, v) => `ENV ${env(n)}=${v}`],
+  ["Dockerfile ENV with a blank", "bare", (n, v) => `ENV ${env(n)} ${v}`],
+  ["Dockerfile ARG", "bare", (n, v) => `ARG ${env(n)}=${v}`],
+  ["GitHub Actions env", "bare", (n, v) => `jobs:\n  deploy:\n    env:\n      ${env(n)}: ${v}`],
+  ["Helm values", "quoted-double", (n, v) => `database:\n  auth:\n    ${camel(n)}: "${v}"`],
+  ["docker run -e", "bare", (n, v) => `docker run --rm -e ${env(n)}=${v} acme/app:1.4`],
+  ["kubectl --from-literal", "bare", (n, v) => `kubectl create secret generic app --from-literal=${n.toLowerCase()}=${v}`],
+  ["PowerShell $env:", "quoted-double", (n, v) => `$env:${env(n)} = "${v}"`],
+  ["PowerShell variable", "quoted-single", (n, v) => `$${camel(n)} = '${v}'`],
+  ["HCL attribute", "quoted-double", (n, v) => `resource "acme_db" "main" {\n  ${env(n).toLowerCase()} = "${v}"\n}`],
+  ["HCL variable default", "quoted-double", (n, v) => `variable "${env(n).toLowerCase()}" {\n  type    = string\n  default = "${v}"\n}`],
+  ["Nix attribute", "quoted-double", (n, v) => `  services.acme.${camel(n)} = "${v}";`],
+  ["Dhall record", "quoted-double", (n, v) => `{ user = "app", ${camel(n)} = "${v}" }`],
+  ["CUE field", "quoted-double", (n, v) => `app: ${camel(n)}: "${v}"`],
+  ["Jsonnet hidden field", "quoted-single", (n, v) => `  ${camel(n)}:: '${v}',`],
+  ["chat prose", "bare", (n, v) => `the ${n.replace(/[._-]+/g, " ").toLowerCase()} is ${v}`],
+  ["chat prose with a colon", "bare", (n, v) => `here is my ${n}: ${v}`],
+  ["Kubernetes env list", "bare", (n, v) => `env:\n  - name: ${env(n)}\n    value: ${v}`],
+  ["Kubernetes env list quoted", "quoted-double", (n, v) => `        - name: ${env(n)}\n          value: "${v}"`],
 ];
+
+/** A name in camel case, as Helm, Nix and PowerShell name things: "dbPassword". */
+function camel(name: string): string {
+  const words = name.replace(/([a-z0-9])([A-Z])/g, "$1 $2").toLowerCase().split(/[^a-z0-9]+/).filter(Boolean);
+  return words.map((w, i) => (i === 0 ? w : w[0].toUpperCase() + w.slice(1))).join("");
+}
 
 /** Syntaxes with a fixed name: [syntax, value characters, the text]. */
 export const FIXED_SYNTAXES: readonly Syntax[] = [
@@ -60,6 +87,17 @@ export const FIXED_SYNTAXES: readonly Syntax[] = [
   ["curl --user=", "bare", (_n, v) => `curl --user=deploy:${v} https://api.example.com`],
   ["Bundler credentials", "bare", (_n, v) => `BUNDLE_GEMS__CONTRIBSYS__COM=deploy:${v}`],
   ["Bundler credentials exported", "quoted-double", (_n, v) => `export BUNDLE_ENTERPRISE__EXAMPLE__COM="deploy:${v}"`],
+  [".npmrc auth token", "bare", (_n, v) => `//registry.npmjs.org/:_authToken=${v}`],
+  [".npmrc password", "bare", (_n, v) => `//npm.acme.io/:username=ci\n//npm.acme.io/:_password=${v}`],
+  [".pypirc", "bare", (_n, v) => `[pypi]\nusername = __token__\npassword = ${v}`],
+  ["pip.conf index URL", "userinfo", (_n, v) => `[global]\nindex-url = https://deploy:${v}@pypi.acme.io/simple`],
+  ["git credential URL", "userinfo", (_n, v) => `https://x-access-token:${v}@github.com/acme/app.git`],
+  ["git credentials store", "userinfo", (_n, v) => `https://deploy:${v}@gitlab.acme.io`],
+  ["docker config.json auths", "quoted-double", (_n, v) => `{"auths": {"registry.acme.io": {"auth": "${v}"}}}`],
+  ["kubeconfig token", "bare", (_n, v) => `users:\n- name: ci\n  user:\n    token: ${v}`],
+  ["AWS credentials file", "bare", (_n, v) => `[profile ci]\nregion = eu-west-1\naws_secret_access_key = ${v}`],
+  ["sshpass", "quoted-single", (_n, v) => `sshpass -p '${v}' ssh deploy@build01`],
+  ["mysql -p", "bare", (_n, v) => `mysql -u root -p${v} app`],
 ];
 
 const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -75,6 +113,8 @@ const UNALLOWED: Record<Syntax[1], string> = {
   "quoted-double": "\"\\`$",
   "quoted-single": "'\\`$",
   xml: "<>&\"'",
+  // A URL's password: what would end it or need escaping there.
+  userinfo: "'\"`\\;,&<>(){}[]#=?+%@/: ",
 };
 
 /** The kinds of values drawn. */
@@ -165,7 +205,7 @@ export function drawValue(random: () => number, kind: ValueKind, syntax: Syntax[
 
 const MIN_DRAWN_LENGTH = 8;
 /** The syntaxes whose value a blank ends. */
-const BLANK_ENDS: Record<Syntax[1], boolean> = { bare: true, query: true, semicolon: true, "quoted-double": false, "quoted-single": false, xml: false };
+const BLANK_ENDS: Record<Syntax[1], boolean> = { bare: true, query: true, semicolon: true, "quoted-double": false, "quoted-single": false, xml: false, userinfo: true };
 
 /** One binding that was sent: its syntax, its name and the text. */
 export interface Sent {
