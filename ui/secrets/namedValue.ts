@@ -148,7 +148,9 @@ function readsAsAddress(value: string): boolean {
   if (url) return KNOWN_SCHEME.test(url[1]);
   // "host:/path" and "vault:/secret/db": a known scheme or a word before the path.
   const prefixed = /^([\w.-]+):(\/.*)$/.exec(value);
-  if (prefixed) return (KNOWN_SCHEME.test(prefixed[1]) || madeOfWords(prefixed[1])) && readsAsAddress(prefixed[2]);
+  // After a word, the path's first folder is a word too: "db-password:/etc/acme/db-password"; "Ci3:/che" is a password.
+  if (prefixed)
+    return (KNOWN_SCHEME.test(prefixed[1]) || (madeOfWords(prefixed[1]) && readsAsFolder(prefixed[2].split("/")[1] ?? ""))) && readsAsAddress(prefixed[2]);
   if (ANCHORED_PATH.test(value)) return true;
   const drive = DRIVE_PATH.exec(value);
   if (drive) return readsAsAddress(drive[1].replace(/\\/g, "/"));
@@ -203,8 +205,8 @@ export function judgeValue(raw: string, quoted: boolean, literal = false, lookup
   return true;
 }
 
-/** What may stand before a data line's name: a diff's "+", "export", Dockerfile's ENV or ARG, csh's setenv, systemd's Environment=, a YAML list's "-". */
-const DATA_LINE_LEAD = /^\s*\+?\s*(?:(?:export|env|arg|set|setenv)\s+|environment=["']?|-\s+)?["']?[\w.$@-]*$/i;
+/** What may stand before a data line's name: "export", Dockerfile's ENV or ARG, csh's setenv, systemd's Environment=, a YAML list's "-". */
+const DATA_LINE_LEAD = /^\s*(?:(?:export|env|arg|set|setenv)\s+|environment=["']?|-\s+)?["']?[\w.$@-]*$/i;
 /**
  * A data line's binding: "=", make's "?=" or ":", with blanks or none around
  * it, never "==", "=>", "=~", "::" or a ":=" of code; make's ":=" and "::="

@@ -571,15 +571,21 @@ export function textLines(text: string, filePath = ""): ScanLine[] {
 
 /**
  * What a tool prints before a file's line: the read tool's "12| ", Claude
- * Code's "    12→" or "    12<tab>", grep's "path:12:" and its context lines' "path-12-".
+ * Code's "    12→" or "    12<tab>", grep's "path:12:" and its context lines' "path-12-", grep's
+ * "12:" over one file, ripgrep's "path:12:5:" with the column.
  */
-const TOOL_LINE_PREFIX = /^(?: *\d+(?:\| ?|\u2192|\t)|[\w./@+-]+?(?::\d+:|-\d+-))/;
+const TOOL_LINE_PREFIX = /^(?: *\d+(?:\| ?|\u2192|\t)|[\w./@+-]+?(?::\d+:(?:\d+:)?|-\d+-)|\d+[:-])/;
 
 /** The lines of a tool result or a message, each read as the file line it shows, without a tool's prefix. */
 export function resultLines(text: string): ScanLine[] {
+  let inHunk = false;
   return text.split("\n").map((line, i) => {
     const prefix = TOOL_LINE_PREFIX.exec(line);
-    return { filePath: "", lineNumber: i + 1, content: prefix ? line.slice(prefix[0].length) : line };
+    const content = prefix ? line.slice(prefix[0].length) : line;
+    // A diff pasted into a message or printed by a tool: a hunk's lines are read without their "+", "-" or " ".
+    if (HUNK_HEADER.test(content)) inHunk = true;
+    else if (inHunk && !/^[+\- \\]/.test(content)) inHunk = false;
+    return { filePath: "", lineNumber: i + 1, content: inHunk && /^[+\- ]/.test(content) ? content.slice(1) : content };
   });
 }
 
