@@ -4,6 +4,7 @@
 // (ui/secrets/bindingDraws*.test.ts draw 1,000 per cell through the chat's
 // redaction, bench/secret_named_bindings.bench.test.ts anew at each run).
 import { describe, expect, it } from "vitest";
+import { testLimit } from "../../../tools/test_slowness.mjs";
 import { redactReviewInput, scanReviewInput, type ReviewInput } from "./reviewGate";
 import { redactFoundSecrets, scanLines, textLines } from "../../secrets/secretScanner";
 import { CREDENTIAL_NAMES, sentBindings } from "../../secrets/testing/namedBindings";
@@ -48,7 +49,7 @@ describe("a value bound to a credential's name is never sent", () => {
     const { sent, checked } = sentBindings(redact, DRAWS_PER_CELL, seed);
     expect(checked).toBeGreaterThan(8_000);
     expect(sent.slice(0, 10)).toEqual([]);
-  });
+  }, testLimit(600_000));
 });
 
 describe("what a credential's name holds that is no credential", () => {

@@ -7,10 +7,13 @@
 // test files, which the runner spreads over its workers.
 // bench/secret_named_bindings.bench.test.ts draws anew at each run.
 import { describe, expect, it } from "vitest";
+import { testLimit } from "../../../tools/test_slowness.mjs";
 import { redactFoundSecrets } from "../secretScanner";
 import { BINDING_CELLS, seededRandom, sentInCells, VALUE_KINDS } from "./namedBindings";
 
 const DRAWS_PER_CELL = 1000;
+/** A cell is some tens of thousands of scans: a few seconds on a quiet machine, many times that on a loaded one. */
+const CELL_TIMEOUT = testLimit(600_000);
 
 const CELLS = BINDING_CELLS.flatMap((cells, i) => VALUE_KINDS.map((kind, k) => [cells.syntax[0], kind, cells, 1 + i * VALUE_KINDS.length + k] as const));
 
@@ -21,6 +24,6 @@ export function describeBindingDraws(part: number, parts: number): void {
       const { checked, sent } = sentInCells((text) => redactFoundSecrets(text), cells, kind, DRAWS_PER_CELL, seededRandom(seed));
       expect(checked).toBe(cells.names.length * DRAWS_PER_CELL);
       expect(sent.slice(0, 5)).toEqual([]);
-    });
+    }, CELL_TIMEOUT);
   });
 }
