@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -103,7 +105,8 @@ bool send_all(int fd, const std::string& bytes) {
 }
 
 // Reads until the peer closes its side, up to `limit` bytes, within `limit_ms` in all.
-std::optional<std::string> read_until_closed(int fd, std::size_t limit, int limit_ms) {
+// `reset` is set when the peer let the connection go with what it was sent unread.
+std::optional<std::string> read_until_closed(int fd, std::size_t limit, int limit_ms, bool& reset) {
     std::string bytes;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     char buffer[4096];
@@ -112,7 +115,10 @@ std::optional<std::string> read_until_closed(int fd, std::size_t limit, int limi
         if (left <= 0 || !wait_for(fd, POLLIN, static_cast<int>(left))) return std::nullopt;
         ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (got < 0) return std::nullopt;
+        if (got < 0) {
+            reset = errno == ECONNRESET;
+            return std::nullopt;
+        }
         if (got == 0) return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > limit) return std::nullopt;
@@ -126,11 +132,22 @@ bool hand_over(const SocketAddress& address, const std::string& request, std::ch
         Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (socket.get() < 0) return false;
         if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.address), sizeof address.address) == 0) {
-            if (!send_all(socket.get(), request)) return false;
-            ::shutdown(socket.get(), SHUT_WR);
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            auto reply = read_until_closed(socket.get(), 64, static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
-            return reply && *reply == taken_reply;
+            bool reset = false;
+            std::optional<std::string> reply;
+            if (send_all(socket.get(), request)) {
+                ::shutdown(socket.get(), SHUT_WR);
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                reply = read_until_closed(socket.get(), 64, static_cast<int>(std::max<std::int64_t>(left.count(), 1)), reset);
+            } else {
+                reset = errno == EPIPE || errno == ECONNRESET;
+            }
+            if (reply && *reply == taken_reply) return true;
+            // Let go unread (a crowd of other connections pushed this one out):
+            // the running program did not take the request, so it is asked again.
+            const bool let_go = reset || (reply && reply->empty());
+            if (!let_go || std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
         }
         // The running program holds the lock but may not be listening yet.
         if (std::chrono::steady_clock::now() >= until) return false;
@@ -196,20 +213,8 @@ struct OpenRequest {
     Descriptor connection;
     std::string bytes;
     std::chrono::steady_clock::time_point until;
+    std::uint64_t accepted_in = 0;  // the round of `serve` that accepted it
 };
-
-// Accepts what waits on `listener`: only this same user's connections are kept.
-void accept_waiting(int listener, std::deque<OpenRequest>& open, std::chrono::milliseconds read_limit) {
-    for (;;) {
-        Descriptor connection(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (connection.get() < 0) return;
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) continue;
-        if (open.size() >= most_open_requests) open.pop_front();
-        open.push_back(OpenRequest{Descriptor(connection.release()), {}, std::chrono::steady_clock::now() + read_limit});
-    }
-}
 
 // Reads what arrived; true when the request is finished with (whole, broken or too long).
 // A whole request is moved to `whole`.
@@ -229,9 +234,41 @@ bool read_arrived(OpenRequest& request, std::optional<std::string>& whole) {
     }
 }
 
+// Accepts what waits on `listener`: only this same user's connections are kept.
+// What a connection already sent is read at once, so a start that wrote its
+// request before it was accepted is taken however many silent connections
+// crowd the socket. When too many are open, the oldest one that has had a
+// round of its own to speak is let go; none accepted in this round is, so a
+// flood cannot push a request out before it was read.
+void accept_waiting(int listener, std::deque<OpenRequest>& open, std::chrono::milliseconds read_limit,
+                    std::uint64_t round, std::vector<std::string>& taken) {
+    for (;;) {
+        if (open.size() >= most_open_requests) {
+            auto oldest = std::find_if(open.begin(), open.end(), [&](const OpenRequest& r) { return r.accepted_in != round; });
+            if (oldest == open.end()) return;  // the rest wait in the backlog for the next round
+            open.erase(oldest);
+        }
+        Descriptor connection(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.get() < 0) return;
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) continue;
+        OpenRequest request{Descriptor(connection.release()), {}, std::chrono::steady_clock::now() + read_limit, round};
+        std::optional<std::string> whole;
+        if (read_arrived(request, whole)) {
+            if (whole) {
+                send_all(request.connection.get(), taken_reply);
+                taken.push_back(std::move(*whole));
+            }
+            continue;
+        }
+        open.push_back(std::move(request));
+    }
+}
+
 void serve(int listener, const std::function<void(std::string)>& on_request, std::chrono::milliseconds read_limit) {
     std::deque<OpenRequest> open;
-    for (;;) {
+    for (std::uint64_t round = 1;; ++round) {
         std::vector<pollfd> entries{{listener, POLLIN, 0}};
         for (const auto& request : open) entries.push_back({request.connection.get(), POLLIN, 0});
         int wait_ms = -1;
@@ -262,7 +299,7 @@ void serve(int listener, const std::function<void(std::string)>& on_request, std
             if (after < request.until) still_open.push_back(std::move(request));
         }
         open = std::move(still_open);
-        if (ready > 0 && (entries[0].revents & POLLIN)) accept_waiting(listener, open, read_limit);
+        if (ready > 0 && (entries[0].revents & POLLIN)) accept_waiting(listener, open, read_limit, round, taken);
         for (auto& request : taken) on_request(std::move(request));
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop_test_env.hpp"
@@ -180,6 +184,61 @@ TEST_F(SingleInstance, ConnectionsThatSendNothingHoldUpNeitherTheProgramNorALate
     EXPECT_EQ(claim(root / "settings", "open\n/after the flood", 20s).role, Role::handed_over);
     EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/after the flood"});
     for (int fd : silent) ::close(fd);
+}
+
+// Silent connections that are opened again the moment the program lets one go,
+// so the socket stays crowded for as long as the crowd lives.
+class ChurningCrowd {
+public:
+    ChurningCrowd(std::filesystem::path folder, int size) : folder_(std::move(folder)) {
+        for (int i = 0; i < size; ++i) fds_.push_back(silent_connection(folder_));
+        worker_ = std::thread([this] { churn(); });
+    }
+    ~ChurningCrowd() {
+        running_ = false;
+        worker_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    int reopened() const { return reopened_; }
+
+private:
+    void churn() {
+        while (running_) {
+            std::vector<pollfd> entries;
+            for (int fd : fds_) entries.push_back({fd, POLLIN, 0});
+            if (::poll(entries.data(), entries.size(), 10) <= 0) continue;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (!(entries[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                ::close(fds_[i]);
+                fds_[i] = silent_connection(folder_);
+                ++reopened_;
+            }
+        }
+    }
+    std::filesystem::path folder_;
+    std::vector<int> fds_;
+    std::atomic<bool> running_{true};
+    std::atomic<int> reopened_{0};
+    std::thread worker_;
+};
+
+TEST_F(SingleInstance, EveryLaterStartIsTakenWhileACrowdThatIsLetGoComesBackAtOnce) {
+    auto first = claim(root / "settings", "show\n");
+    ASSERT_EQ(first.role, Role::first) << first.message;
+    Taken taken;
+    taken.serve(first.listener, 50ms);  // the crowd is let go quickly, and comes back
+    std::mt19937 random(20261218);
+    std::vector<std::string> sent;
+    for (int crowd_size : {17, 24, 40, 64}) {
+        ChurningCrowd crowd(root / "settings", crowd_size);
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
+            sent.push_back("open\n/crowd " + std::to_string(crowd_size) + " start " + std::to_string(i));
+            EXPECT_EQ(claim(root / "settings", sent.back(), 20s).role, Role::handed_over) << sent.back();
+        }
+        EXPECT_GT(crowd.reopened(), 0) << "the program never let the crowd go";
+    }
+    EXPECT_EQ(taken.wait_for(sent.size()), sent);
 }
 
 // A folder nobody can add a file to while it lives: immutable where this user
