@@ -1,5 +1,5 @@
 // A review whose answer holds 1,000 findings, from the window: from the click
-// on "Start Review" until every finding card is drawn, timed in the page, with
+// on "Start Review" until the list holds every finding and has drawn the cards in view, timed in the page, with
 // the longest task the page ran meanwhile (the answer is read, stored and drawn
 // in slices; none may hold the window). The provider is a local fake of the
 // Anthropic API that answers at once, so the time is the program's own. The
@@ -71,7 +71,7 @@ const program = await launch({ home, env: { QUORVANE_E2E_DIALOG_ANSWER: repo } }
 const { session } = program;
 const pageThread = pageThreadClock(program.programPid());
 
-/** One review answered with `count` findings: [ms until every card is drawn, the longest gap, the page's longest own work and its wait for a CPU]. */
+/** One review answered with `count` findings: [ms until the list holds every finding and the cards in view are drawn, the longest gap, the page's longest own work and its wait for a CPU]. */
 async function review(count) {
   answer = answerWith(count);
   // After a review the curtain folds its setup away: open it again, as a user would.
@@ -80,7 +80,8 @@ async function review(count) {
   pageThread.clear();
   const [ms, longestGap, wallStart, gaps] = await watchUntilPainted(session, {
     act: "document.querySelector('[data-testid=start-review]').click();",
-    done: `document.querySelectorAll('[data-testid=finding-card]').length === ${count}`,
+    // The list draws only the cards in view: it is done when it holds every finding and has drawn the cards in view.
+    done: `document.querySelector('[data-testid=finding-list]')?.dataset.findings === '${count}' && document.querySelector('[data-testid=finding-list]')?.dataset.cardsPending === '0' && !!document.querySelector('[data-testid=finding-card]')`,
     tailMs: 200,
     limitMs: WAIT_MS,
   });
@@ -120,7 +121,7 @@ try {
   const longest = Math.max(...tasks);
   const verdict = (ok) => (ok ? "OK" : "MISSED");
   console.log(
-    `a review answered with ${FINDINGS} findings, click on Start Review to every card drawn, ${ROUNDS} rounds: ` +
+    `a review answered with ${FINDINGS} findings, click on Start Review to the list filled and its cards in view drawn, ${ROUNDS} rounds: ` +
       `${median(figures[FINDINGS]).toFixed(0)} ms (${spread(figures[FINDINGS])}) over ${BASELINE_FINDINGS} findings ` +
       `${median(figures[BASELINE_FINDINGS]).toFixed(0)} ms (${spread(figures[BASELINE_FINDINGS])}), ratio ${ratio.toFixed(2)} ` +
       `(goal at most ${linear}, the ratio of the findings) ${verdict(ratio <= linear)}\n` +

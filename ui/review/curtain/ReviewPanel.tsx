@@ -177,7 +177,8 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
   const responding = useChatStore((s) => s.isResponding);
   const [tab, setTab] = useState<"findings" | "qa">("findings");
   const end = useRef<HTMLDivElement>(null);
-  // The cards' actions keep their identity while the review's findings change, so a dismissal redraws one group of cards.
+  const results = useRef<HTMLDivElement>(null);
+  // The cards' actions keep their identity while the review's findings change, so a dismissal redraws its own card alone.
   const reviewShown = useRef(review);
   reviewShown.current = review;
   const cardActions = useMemo<FindingCardActions>(
@@ -229,12 +230,12 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
   }
   const open = review.comments.filter((c) => !c.dismissed);
   const issues = open.filter((c) => c.severity === "critical" || c.severity === "warning");
-  // Dismissed findings stay in the list (drawn as nothing), so a dismissal redraws only its own group of cards.
+  // Dismissed findings stay in the list (drawn as nothing), so the list's cards keep their identity across a dismissal.
   const issuesOnly = review.qaReport !== undefined && tab === "findings" && issues.length > 0;
   const listed = issuesOnly ? review.comments.filter((c) => c.severity === "critical" || c.severity === "warning") : review.comments;
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3" data-testid="review-results">
+      <div ref={results} className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3" data-testid="review-results">
         {review.redactedSecrets !== undefined && review.redactedSecrets > 0 && (
           <div className="flex items-center gap-1.5 rounded border border-warning/50 bg-warning/10 px-2 py-1 text-xs" data-testid="review-redacted">
             <ShieldAlert size={12} className="text-warning" /> {t("review.redactedNotice", { count: review.redactedSecrets })}
@@ -288,7 +289,7 @@ export function ReviewPanel({ onApplyFix }: ReviewPanelProps) {
                 {issues.length > 0 ? t("review.issuesToReview", { count: issues.length }) : t("review.commentsToReview", { count: open.length })}
               </div>
             )}
-            <FindingCardList comments={listed} selectedId={selected?.id ?? null} actions={cardActions} />
+            <FindingCardList comments={listed} selectedId={selected?.id ?? null} actions={cardActions} scroller={results} />
           </>
         )}
         {messages.length > 0 && (
