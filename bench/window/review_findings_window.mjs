@@ -7,7 +7,8 @@
 // ratio says whether the work grows no faster than the findings do. Every gap
 // between two turns of the page is weighed by how long the page's thread ran
 // in it (Linux's own count), so a gap the thread spent waiting for a CPU on a
-// loaded machine does not pass for the page's work; both are printed.
+// loaded machine does not pass for the page's work; both are printed. Clear
+// Review with the 1,000 findings shown is timed too, with its longest task.
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -94,7 +95,22 @@ async function review(count) {
   return { ms, longestGap, work };
 }
 
+/** Clear Review with the cards shown: [ms until no card is left, the page's longest own work meanwhile]. */
+async function clearReview() {
+  pageThread.clear();
+  const [ms, , wallStart, gaps] = await watchUntilPainted(session, {
+    act: "document.querySelector('[data-testid=review-clear]').click();",
+    done: "!document.querySelector('[data-testid=finding-card]')",
+    tailMs: 100,
+    limitMs: WAIT_MS,
+  });
+  if (ms < 0) throw new Error("Clear Review left finding cards on the page");
+  return { ms, work: pageThread.longestWork(wallStart, gaps) };
+}
+
 const figures = { [FINDINGS]: [], [BASELINE_FINDINGS]: [] };
+const clears = [];
+const clearTasks = [];
 const tasks = [];
 const waits = [];
 const gapsLongest = [];
@@ -109,7 +125,12 @@ try {
           `in the gap at ${work.at.toFixed(0)}+${work.length.toFixed(0)} ms, where it also waited ${work.waited.toFixed(0)} ms for a CPU`,
       );
       if (i === ROUNDS && count === FINDINGS) await program.screenshot("review-findings-1000");
+      const cleared = count === FINDINGS ? await clearReview() : null;
       if (i === 0) continue; // warm-up
+      if (cleared) {
+        clears.push(cleared.ms);
+        clearTasks.push(cleared.work.ran);
+      }
       figures[count].push(ms);
       tasks.push(work.ran);
       waits.push(work.waited);
@@ -119,6 +140,7 @@ try {
   const ratio = median(figures[FINDINGS]) / median(figures[BASELINE_FINDINGS]);
   const linear = FINDINGS / BASELINE_FINDINGS;
   const longest = Math.max(...tasks);
+  const longestClear = Math.max(...clearTasks);
   const verdict = (ok) => (ok ? "OK" : "MISSED");
   console.log(
     `a review answered with ${FINDINGS} findings, click on Start Review to the list filled and its cards in view drawn, ${ROUNDS} rounds: ` +
@@ -128,7 +150,9 @@ try {
       `  longest page task (the page's thread running) ${longest.toFixed(0)} ms, per review median ${median(tasks).toFixed(0)} ms (${spread(tasks)}) ` +
       `(goal at most ${TASK_GOAL_MS}) ${verdict(longest <= TASK_GOAL_MS)}\n` +
       `  longest gap between two turns of the page ${median(gapsLongest).toFixed(0)} ms (${spread(gapsLongest)}); ` +
-      `in the gap of each review's longest task the thread waited for a CPU ${median(waits).toFixed(0)} ms (${spread(waits)})`,
+      `in the gap of each review's longest task the thread waited for a CPU ${median(waits).toFixed(0)} ms (${spread(waits)})\n` +
+      `  Clear Review with ${FINDINGS} findings shown: ${median(clears).toFixed(0)} ms (${spread(clears)}) until no card is left; ` +
+      `longest page task ${longestClear.toFixed(0)} ms, median ${median(clearTasks).toFixed(0)} ms (${spread(clearTasks)}) (goal at most ${TASK_GOAL_MS}) ${verdict(longestClear <= TASK_GOAL_MS)}`,
   );
 } finally {
   pageThread.stop();
