@@ -142,13 +142,8 @@ Result<std::string> reset(const std::string& repo, const std::string& commit_has
             if (!in_the_way.empty())
                 throw GitError(repository_refusal(RepositoryRefusal::reset_deletes_kept, in_the_way_place(in_the_way)));
         }
-        if (mode == "mixed") {
-            auto staged = staged_versions_only_in_index(repo, commit_hash).value();
-            std::string names;
-            for (const auto& path : staged) names += (names.empty() ? "" : ", ") + decode_utf8_lossy(path);
-            if (!names.empty())
-                throw GitError(repository_refusal(RepositoryRefusal::reset_drops_staged_versions, names));
-        }
+        if (mode == "mixed")
+            refuse_dropping_staged_versions(repo, commit_hash, std::nullopt, std::nullopt, RepositoryRefusal::reset_drops_staged_versions);
         // "--" ends the revision: a commit named like a file is never read as a path.
         run_ok(repo, {"reset", "--" + mode, commit_hash, "--"});
         return before;

@@ -1,17 +1,37 @@
 #include "git/staged_versions.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "git/checked_run.hpp"
+#include "git/failure.hpp"
+#include "git/repository_refusal.hpp"
+#include "git/text.hpp"
 
 namespace quorvane::git {
+namespace {
 
-Result<std::vector<std::string>> staged_versions_only_in_index(const std::string& repo, const std::string& revision) {
+// A few files named, the rest counted: a refusal stays readable over a large index.
+constexpr std::size_t named_at_most = 8;
+
+}  // namespace
+
+Result<std::vector<std::string>> staged_versions_only_in_index(const std::string& repo, const std::string& revision,
+                                                               const std::optional<std::string>& scope) {
     return checked([&] {
         std::vector<std::string> found;
-        if (!run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD^{commit}"}).accepted) return found;
-        const auto unlike_disk = run_ok_paths(repo, {"diff-files", "-z", "--name-only", "--ignore-submodules", "--"});
+        GitArgs unlike_disk_args{"diff-files", "-z", "--name-only", "--ignore-submodules", "--"};
+        if (scope) unlike_disk_args.push_back(*scope);
+        const auto unlike_disk = run_ok_paths(repo, unlike_disk_args);
         if (unlike_disk.empty()) return found;
+        // Before the first commit the index is the only place any staged version is kept.
+        if (!run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD^{commit}"}).accepted)
+            return std::vector<std::string>(unlike_disk.begin(), unlike_disk.end());
         auto staged_unlike = [&](const std::string& commit) {
-            return run_ok_paths(repo, {"diff-index", "--cached", "-z", "--name-only", "--no-renames", "--ignore-submodules", commit, "--"});
+            GitArgs args{"diff-index", "--cached", "-z", "--name-only", "--no-renames", "--ignore-submodules", commit, "--"};
+            if (scope) args.push_back(*scope);
+            return run_ok_paths(repo, args);
         };
         const auto unlike_head = staged_unlike("HEAD");
         const auto unlike_revision = staged_unlike(revision);
@@ -19,6 +39,20 @@ Result<std::vector<std::string>> staged_versions_only_in_index(const std::string
             if (unlike_head.contains(path) && unlike_revision.contains(path)) found.push_back(path);
         return found;
     });
+}
+
+void refuse_dropping_staged_versions(const std::string& repo, const std::string& revision, const std::optional<std::string>& scope,
+                                     const std::optional<std::vector<std::string>>& consented, RepositoryRefusal kind) {
+    const std::vector<std::string> found = staged_versions_only_in_index(repo, revision, scope).value();
+    std::vector<std::string> unconsented;
+    for (const auto& path : found)
+        if (!consented || std::find(consented->begin(), consented->end(), path) == consented->end()) unconsented.push_back(path);
+    if (unconsented.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < unconsented.size() && i < named_at_most; ++i)
+        names += (names.empty() ? "" : ", ") + decode_utf8_lossy(unconsented[i]);
+    if (unconsented.size() > named_at_most) names += fmt::format(" (+{})", unconsented.size() - named_at_most);
+    throw GitError(repository_refusal(kind, names));
 }
 
 }  // namespace quorvane::git

@@ -11,6 +11,7 @@
 #include "git/failure.hpp"
 #include "git/gitignore.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/staged_versions.hpp"
 #include "git/text.hpp"
 #include "git/submodule_changes.hpp"
 #include "git/untracked_in_the_way.hpp"
@@ -117,19 +118,22 @@ void discard_all_but_submodules(const std::string& repo) {
 
 }  // namespace
 
-Status unstage_path(const std::string& repo, const std::string& file_path) {
+Status unstage_path(const std::string& repo, const std::string& file_path, const std::optional<std::vector<std::string>>& dropping) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
-        if (has_no_commit(repo)) run_ok(repo, {"rm", "--cached", "-r", "-q", "--", file_path});
+        refuse_dropping_staged_versions(repo, "HEAD", file_path, dropping, RepositoryRefusal::unstage_drops_staged_versions);
+        // git rm refuses a staged version unlike the file on its own; the user agreed to drop those.
+        if (has_no_commit(repo)) run_ok(repo, {"rm", "--cached", "-r", "-q", "-f", "--", file_path});
         else run_ok(repo, {"restore", "--staged", "--", file_path});
     });
 }
 
-Status unstage_everything(const std::string& repo) {
+Status unstage_everything(const std::string& repo, const std::optional<std::vector<std::string>>& dropping) {
     return checked([&] {
+        refuse_dropping_staged_versions(repo, "HEAD", std::nullopt, dropping, RepositoryRefusal::unstage_drops_staged_versions);
         if (!has_no_commit(repo)) return void(run_ok(repo, {"restore", "--staged", "."}));
         // --ignore-unmatch: an empty index is already unstaged.
-        run_ok(repo, {"rm", "--cached", "-r", "-q", "--ignore-unmatch", "--", "."});
+        run_ok(repo, {"rm", "--cached", "-r", "-q", "-f", "--ignore-unmatch", "--", "."});
     });
 }
 

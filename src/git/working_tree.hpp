@@ -13,12 +13,16 @@
 namespace quorvane::git {
 
 Status stage_path(const std::string& repo, const std::string& file_path);
-Status unstage_path(const std::string& repo, const std::string& file_path);
+// Unstaging puts HEAD's version back in the index: a staged version that is
+// neither HEAD's nor the working file's (the index alone holds it) is refused,
+// touching nothing, unless it is in `dropping`, the files the user agreed to drop.
+Status unstage_path(const std::string& repo, const std::string& file_path,
+                    const std::optional<std::vector<std::string>>& dropping = std::nullopt);
 // Restores the working-tree file from the index (staged changes are kept).
 // Refused, touching nothing, when untracked files stand in the file's place.
 Status discard_path(const std::string& repo, const std::string& file_path);
 Status stage_everything(const std::string& repo);
-Status unstage_everything(const std::string& repo);
+Status unstage_everything(const std::string& repo, const std::optional<std::vector<std::string>>& dropping = std::nullopt);
 // Every unstaged change, except the deleted files whose place untracked files
 // took: those files and the deletions stay (discard_would_delete names them).
 Status discard_everything(const std::string& repo);

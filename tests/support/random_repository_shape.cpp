@@ -1,5 +1,6 @@
 #include "support/random_repository_shape.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quorvane::testing {
@@ -26,7 +27,7 @@ const std::string& RandomRepositoryShape::pick(const std::vector<std::string>& f
 
 bool RandomRepositoryShape::chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(random_) < percent; }
 
-RandomRepositoryShape::RandomRepositoryShape(std::uint32_t seed, ShapeNeeds needs) : random_(seed) {
+RandomRepositoryShape::RandomRepositoryShape(std::uint32_t seed, ShapeNeeds needs) : random_(seed), added_(seed ^ 0x5bd1e995u) {
     note("seed " + std::to_string(seed));
     const bool submodule = chance(40);
     const bool lfs = chance(40);
@@ -176,6 +177,16 @@ void RandomRepositoryShape::change_working_tree(bool submodule, bool lfs) {
             sub.git({"add", "committed_inside.txt"});
             sub.git({"commit", "-q", "-m", "Inside"});
         });
+    }
+    // The index alone holds a version: staged, then the file put back as it was committed.
+    const bool two_untouched = std::find(changed.begin(), changed.end(), "d/two.txt") == changed.end();
+    if (two_untouched && std::uniform_int_distribution<int>(0, 99)(added_) < 30) {
+        note("d/two.txt staged, then put back as committed");
+        const std::string committed = repo.read("d/two.txt");
+        repo.write("d/two.txt", lines("staged two", 4));
+        repo.git({"add", "d/two.txt"});
+        repo.write("d/two.txt", committed);
+        changed.push_back("d/two.txt");
     }
     if (lfs) {
         const int state = std::uniform_int_distribution<int>(0, 2)(random_);

@@ -42,6 +42,8 @@ public:
 
 private:
     std::mt19937 random_;
+    // The choices added after the first ones draw from here: every seed keeps its earlier shape.
+    std::mt19937 added_;
     void note(const std::string& choice) { described += choice + "\n"; }
     void build_history(bool submodule, bool lfs, bool conflict);
     void change_working_tree(bool submodule, bool lfs);

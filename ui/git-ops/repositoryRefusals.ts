@@ -37,6 +37,7 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   restoreDeletesKept: "errors.repositoryRefusal.restoreDeletesKept",
   abortCouldNotKeepWork: "errors.repositoryRefusal.abortCouldNotKeepWork",
   resetDropsStagedVersions: "errors.repositoryRefusal.resetDropsStagedVersions",
+  unstageDropsStagedVersions: "errors.repositoryRefusal.unstageDropsStagedVersions",
   writingGitStopped: "errors.repositoryRefusal.writingGitStopped",
 };
 

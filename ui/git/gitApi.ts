@@ -143,9 +143,11 @@ export const apiMarkResolvedQuestion = (path: string, filePath: string) =>
 /** Whether taking a side would replace edits made in the conflicted file since git wrote it. */
 export const apiConflictFileHoldsEdits = (path: string, filePath: string) =>
   call("conflict_file_holds_edits", { path, filePath });
-export const apiUnstageFile = (path: string, filePath: string) => call("unstage_file", { path, filePath });
+export const apiUnstageFile = (path: string, filePath: string, dropping?: string[]) => call("unstage_file", { path, filePath, dropping });
+/** The staged versions in no commit and not on disk that unstaging the path (everything without one) would drop. */
+export const apiListUnstageWouldDrop = (path: string, filePath?: string) => call("list_unstage_would_drop", { path, filePath });
 export const apiStageAll = (path: string) => call("stage_all", { path });
-export const apiUnstageAll = (path: string) => call("unstage_all", { path });
+export const apiUnstageAll = (path: string, dropping?: string[]) => call("unstage_all", { path, dropping });
 export const apiDiscardFileChanges = (path: string, filePath: string) =>
   call("discard_file_changes", { path, filePath });
 export const apiDiscardAllChanges = (path: string) => call("discard_all_changes", { path });

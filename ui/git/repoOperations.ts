@@ -372,10 +372,11 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       changeQuietly("takeConflictSide", { failure: "localChanges.failedToTakeSide" }, (p) =>
         renamedConflict(filePath) ? git.apiSettleConflictRename(p, argument(filePath), side) : git.apiTakeConflictSide(p, argument(filePath), side),
       ),
-    unstageFile: (filePath) =>
-      changeQuietly("unstageFile", { failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath))),
+    unstageFile: (filePath, dropping) =>
+      changeQuietly("unstageFile", { failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath), dropping)),
     stageAllFiles: () => changeQuietly("stageAllFiles", { failure: "localChanges.failedToStageAll" }, git.apiStageAll),
-    unstageAllFiles: () => changeQuietly("unstageAllFiles", { failure: "localChanges.failedToUnstageAll" }, git.apiUnstageAll),
+    unstageAllFiles: (dropping) =>
+      changeQuietly("unstageAllFiles", { failure: "localChanges.failedToUnstageAll" }, (p) => git.apiUnstageAll(p, dropping)),
     discardFileChanges: (filePath) =>
       changeQuietly("discardFileChanges", { failure: "localChanges.failedToDiscard" }, (p) => git.apiDiscardFileChanges(p, argument(filePath))),
     discardAllUnstaged: () =>

@@ -257,9 +257,10 @@ export interface RepoOperations {
   stageFile(path: string): Promise<void>;
   /** Settles a conflicted file with our side's or their side's version whole, and stages it. */
   takeConflictSide(path: string, side: ConflictSide): Promise<void>;
-  unstageFile(path: string): Promise<void>;
+  /** `dropping`: the staged versions the user agreed to lose (the back-end refuses to drop any other). */
+  unstageFile(path: string, dropping?: string[]): Promise<void>;
   stageAllFiles(): Promise<void>;
-  unstageAllFiles(): Promise<void>;
+  unstageAllFiles(dropping?: string[]): Promise<void>;
   discardFileChanges(path: string): Promise<void>;
   discardAllUnstaged(): Promise<void>;
   stageHunk(path: string, hunkIndex: number, header: string): Promise<void>;

@@ -36,9 +36,11 @@ using git::Tag;
 
 // Files of the working tree and the index.
 void stage_file(std::string path, std::string file_path);
-void unstage_file(std::string path, std::string file_path);
+void unstage_file(std::string path, std::string file_path, std::optional<std::vector<std::string>> dropping);
+// The staged versions an unstage of the file or folder (everything when nullopt) would drop.
+std::vector<std::string> list_unstage_would_drop(std::string path, std::optional<std::string> file_path);
 void stage_all(std::string path);
-void unstage_all(std::string path);
+void unstage_all(std::string path, std::optional<std::vector<std::string>> dropping);
 void discard_file_changes(std::string path, std::string file_path);
 void discard_all_changes(std::string path);
 // What staging a conflicted file as it stands would put into the merge unasked:

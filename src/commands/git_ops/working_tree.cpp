@@ -3,6 +3,7 @@
 #include "commands/git_ops/commands.hpp"
 #include "git/conflict_renames.hpp"
 #include "git/conflict_side.hpp"
+#include "git/staged_versions.hpp"
 #include "git/working_tree.hpp"
 
 #include <map>
@@ -16,9 +17,15 @@ void stage_file(std::string path, std::string file_path) {
     require(git::stage_path(path, file_path));
 }
 
-void unstage_file(std::string path, std::string file_path) {
+void unstage_file(std::string path, std::string file_path, std::optional<std::vector<std::string>> dropping) {
     require_repository(path);
-    require(git::unstage_path(path, file_path));
+    require(git::unstage_path(path, file_path, dropping));
+}
+
+std::vector<std::string> list_unstage_would_drop(std::string path, std::optional<std::string> file_path) {
+    require_repository(path);
+    if (file_path) require(git::guard_repo_relative_path(*file_path));
+    return take(git::staged_versions_only_in_index(path, "HEAD", file_path));
 }
 
 void take_conflict_side(std::string path, std::string file_path, std::string side) {
@@ -51,9 +58,9 @@ void stage_all(std::string path) {
     require(git::stage_everything(path));
 }
 
-void unstage_all(std::string path) {
+void unstage_all(std::string path, std::optional<std::vector<std::string>> dropping) {
     require_repository(path);
-    require(git::unstage_everything(path));
+    require(git::unstage_everything(path, dropping));
 }
 
 void discard_all_changes(std::string path) {

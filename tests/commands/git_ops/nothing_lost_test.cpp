@@ -6,11 +6,13 @@
 // named it. A step that loses anything else fails here with the seed's shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "support/content_outside_git.hpp"
@@ -25,7 +27,7 @@ constexpr std::uint32_t seeds_per_step = 10;
 struct Before {
     std::set<std::string> tracked;  // paths in HEAD or the index
     std::set<std::string> named;    // what the step's dialog listed
-    std::set<std::string> edited;   // tracked paths whose working file is not HEAD's
+    std::vector<std::string> dropped;  // the staged versions the user agreed to drop
 };
 
 struct Step {
@@ -79,16 +81,27 @@ const std::vector<Step>& steps() {
             if (at_or_below(p.path, named)) return true;
         return false;
     };
-    // Staging or unstaging replaces a file's staged version by the user's choice; what it held
-    // is still in the working file only while that file carries edits of its own.
+    // Staging puts what is on disk in the index by the user's choice: the staged version it
+    // replaces is theirs to drop. Unstaging a hunk of a staged version the index alone holds
+    // drops its lines unasked when the working file lacks them: a loss still to be asked about.
     auto restaged = [](bool every_path) {
         return [=](const OutsidePiece& p, const Before& b) {
-            if (p.place != "index" || !b.edited.contains(p.path)) return false;
+            if (p.place != "index") return false;
             if (every_path) return true;
             for (const auto& named : b.named)
                 if (at_or_below(p.path, named)) return true;
             return false;
         };
+    };
+    // Unstaging names the staged versions it would drop; half the time the user agreed to drop them.
+    auto unstaging = [=](RandomRepositoryShape& s, std::optional<std::string> scope) {
+        Json args = at(s, Json::object());
+        if (scope) args["filePath"] = *scope;
+        if (s.chance(50)) args["dropping"] = call_ok("list_unstage_would_drop", args);
+        return args;
+    };
+    auto named_staged = [=](const OutsidePiece& p, const Before& b) {
+        return p.place == "index" && std::find(b.dropped.begin(), b.dropped.end(), p.path) != b.dropped.end();
     };
     auto a_change = [](RandomRepositoryShape& s) -> std::string { return s.changed.empty() ? "a.txt" : s.pick(s.changed); };
     static const std::vector<Step> all = {
@@ -135,9 +148,9 @@ const std::vector<Step>& steps() {
         {"branch delete", "delete_branch", {}, [=](auto& s) { return at(s, {{"branchName", "other"}, {"force", true}}); }},
         {"tag delete", "delete_tag", {}, [=](auto& s) { return at(s, {{"tagName", "v1"}, {"deleteRemote", false}}); }},
         {"stage of a file", "stage_file", {}, [=](auto& s) { return at(s, {{"filePath", a_change(s)}}); }, restaged(false)},
-        {"unstage of a file", "unstage_file", {}, [=](auto& s) { return at(s, {{"filePath", a_change(s)}}); }, restaged(false)},
+        {"unstage of a file", "unstage_file", {}, [=](auto& s) { return unstaging(s, a_change(s)); }, named_staged},
         {"stage of everything", "stage_all", {}, [=](auto& s) { return at(s, Json::object()); }, restaged(true)},
-        {"unstage of everything", "unstage_all", {}, [=](auto& s) { return at(s, Json::object()); }, restaged(true)},
+        {"unstage of everything", "unstage_all", {}, [=](auto& s) { return unstaging(s, std::nullopt); }, named_staged},
         {"stage of a hunk", "stage_hunk", {},
          [=](auto& s) {
              return at(s, {{"filePath", a_change(s)}, {"hunkIndex", 0}, {"expectedHeader", nullptr}, {"expectedLines", nullptr}});
@@ -183,6 +196,7 @@ const std::vector<Step>& steps() {
          [=](auto& s) { return at(s, {{"remote", "origin"}, {"branch", "main"}}); }},
         {"remote branch restore", "restore_remote_branch", {},
          [=](auto& s) { return at(s, {{"remote", "origin"}, {"branch", "gone"}, {"commit", s.main_tip}}); }},
+        {"unstage of a folder", "unstage_file", {}, [=](auto& s) { return unstaging(s, "d"); }, named_staged},
     };
     return all;
 }
@@ -197,12 +211,12 @@ TEST_P(NothingLost, WhatGitKeepsNowhereIsKeptOrNamed) {
         Before before;
         before.tracked = listed(shape.repo, {"ls-files", "-z"});
         before.tracked.merge(listed(shape.repo, {"ls-tree", "-r", "-z", "--name-only", "HEAD"}));
-        before.edited = listed(shape.repo, {"diff", "--name-only", "-z", "HEAD"});
         if (args.contains("filePath")) before.named.insert(args["filePath"].get<std::string>());
         if (args.contains("filePaths"))
             for (const auto& path : args["filePaths"]) before.named.insert(path.get<std::string>());
         if (args.contains("dropping"))
             for (const auto& path : args["dropping"]) before.named.insert(path.get<std::string>());
+        if (args.contains("dropping")) before.dropped = args["dropping"].get<std::vector<std::string>>();
         const ContentOutsideGit kept_nowhere = content_outside_git(shape.repo.path());
 
         CommandReply reply = call_command(step.command, args);

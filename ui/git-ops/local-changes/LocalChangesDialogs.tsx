@@ -1,7 +1,7 @@
 // The working-tree panel's confirmations: discard a file, discard all unstaged
 // changes, discard a hunk, delete an untracked file, abort a merge over resolutions,
 // mark resolved a file whose staging as it stands would put markers, mine alone
-// or a merge of two LFS pointers into the merge.
+// or a merge of two LFS pointers into the merge, unstage over staged versions kept nowhere else.
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { MarkResolvedQuestion } from "../../git/gitApi";
@@ -130,27 +130,54 @@ export function DeleteUntrackedDialog({ path, ...rest }: ConfirmProps & { path: 
   );
 }
 
-/** `files`: the resolutions made and staged by hand that the abort throws away. */
-export function AbortMergeDialog({ files, ...rest }: ConfirmProps & { files: string[] }) {
-  const { t } = useTranslation();
+/** A confirmation that lists the files whose content the action throws away, each on a line. */
+function DroppedFilesDialog({ files, title, text, label, testId, ...rest }: ConfirmProps & { files: string[]; title: string; text: string; label: string; testId: string }) {
   return (
     <ModalFrame
       onCancel={rest.onCancel}
       cancelDisabled={rest.busy}
-      title={t("conflicts.abortMergeTitle")}
+      title={title}
       icon={<AlertTriangle size={20} className="text-error" />}
       iconTint="bg-error/15"
-      footer={<Footer {...rest} label={t("conflicts.abortMerge")} />}
+      footer={<Footer {...rest} label={label} />}
     >
-      <p>{t("conflicts.abortMergeDrops")}</p>
+      <p>{text}</p>
       <DetailBox tone="danger">
-        <ul data-testid="abort-merge-drops">
+        <ul data-testid={testId}>
           {files.map((file) => (
             <li key={file}>{escapeBidiControls(file)}</li>
           ))}
         </ul>
       </DetailBox>
     </ModalFrame>
+  );
+}
+
+/** `files`: the resolutions made and staged by hand that the abort throws away. */
+export function AbortMergeDialog(props: ConfirmProps & { files: string[] }) {
+  const { t } = useTranslation();
+  return (
+    <DroppedFilesDialog
+      {...props}
+      title={t("conflicts.abortMergeTitle")}
+      text={t("conflicts.abortMergeDrops")}
+      label={t("conflicts.abortMerge")}
+      testId="abort-merge-drops"
+    />
+  );
+}
+
+/** `files`: the staged versions, in no commit and not on disk, that unstaging drops. */
+export function UnstageDropsDialog(props: ConfirmProps & { files: string[] }) {
+  const { t } = useTranslation();
+  return (
+    <DroppedFilesDialog
+      {...props}
+      title={t("localChanges.unstageDropsTitle")}
+      text={t("localChanges.unstageDropsText")}
+      label={t("localChanges.unstageAnyway")}
+      testId="unstage-drops"
+    />
   );
 }
 

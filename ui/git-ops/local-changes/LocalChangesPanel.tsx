@@ -2,7 +2,14 @@
 // trees, the selected file's diff with its hunk buttons, and the commit box.
 import { useDeferredValue, useMemo, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { apiConflictFileHoldsEdits, apiGetHeadCommitMessage, apiListMergeAbortWouldDrop, apiMarkResolvedQuestion, type MarkResolvedQuestion } from "../../git/gitApi";
+import {
+  apiConflictFileHoldsEdits,
+  apiGetHeadCommitMessage,
+  apiListMergeAbortWouldDrop,
+  apiListUnstageWouldDrop,
+  apiMarkResolvedQuestion,
+  type MarkResolvedQuestion,
+} from "../../git/gitApi";
 import type { StagingActions } from "../../git/diff/stagingActions";
 import { showDesktopOpenFailure } from "../../git/desktopOpenFailure";
 import { useRepoStore } from "../../git/repoStore";
@@ -18,6 +25,7 @@ import { ChangesList } from "./ChangesList";
 import { CommitBox } from "./CommitBox";
 import {
   AbortMergeDialog,
+  UnstageDropsDialog,
   DeleteUntrackedDialog,
   DiscardAllDialog,
   DiscardFileDialog,
@@ -86,6 +94,8 @@ export function LocalChangesPanel() {
   const [discardBusy, setDiscardBusy] = useState(false);
   const [deleteBusy, setDeleteBusy] = useState(false);
   const [abortMergeDrops, setAbortMergeDrops] = useState<string[] | null>(null);
+  // The file or folder (null: everything) whose unstaging drops these staged versions.
+  const [unstageDrops, setUnstageDrops] = useState<{ path: string | null; files: string[] } | null>(null);
   const [takeOverEdits, setTakeOverEdits] = useState<{ path: string; side: ConflictSide } | null>(null);
   const [resolveQuestion, setResolveQuestion] = useState<{ path: string; question: Exclude<MarkResolvedQuestion, "none"> } | null>(null);
 
@@ -133,14 +143,24 @@ export function LocalChangesPanel() {
       if (edits) setTakeOverEdits({ path, side });
       else await store().takeConflictSide(path, side);
     };
+    // Unstaging puts the last commit's version in the index: staged versions in no commit and
+    // not on disk are named first. A list that cannot be read names none, and the back-end then refuses.
+    const unstage = async (path: string | null) => {
+      const repo = store().currentRepo?.path;
+      const scope = path === null ? undefined : localPathArgument(store().workingDirStatus, path);
+      const drops = repo ? await apiListUnstageWouldDrop(repo, scope).catch(() => []) : [];
+      if (drops.length > 0) setUnstageDrops({ path, files: drops });
+      else await (path === null ? store().unstageAllFiles() : store().unstageFile(path));
+    };
     return {
       resolve,
       takeSide,
+      unstage,
       onSelect: (path: string, list: LocalFileList) => void store().selectLocalFile(path, list),
       onStage: (path: string) => void store().stageFile(path),
-      onUnstage: (path: string) => void store().unstageFile(path),
+      onUnstage: (path: string) => void unstage(path),
       onStageAll: () => void store().stageAllFiles(),
-      onUnstageAll: () => void store().unstageAllFiles(),
+      onUnstageAll: () => void unstage(null),
       onDiscard: (path: string) => setDiscardFile(path),
       onDiscardAll: () => setDiscardAllOpen(true),
       onFileMenu: (path: string, list: LocalFileList, fileStatus: string, e: MouseEvent) =>
@@ -224,6 +244,19 @@ export function LocalChangesPanel() {
           onConfirm={() => void runDiscard(() => s.takeConflictSide(takeOverEdits.path, takeOverEdits.side), () => setTakeOverEdits(null))}
         />
       )}
+      {unstageDrops && (
+        <UnstageDropsDialog
+          files={unstageDrops.files}
+          busy={discardBusy}
+          onCancel={closeOwn(setUnstageDrops, unstageDrops)}
+          onConfirm={() =>
+            void runDiscard(
+              () => (unstageDrops.path === null ? s.unstageAllFiles(unstageDrops.files) : s.unstageFile(unstageDrops.path, unstageDrops.files)),
+              () => setUnstageDrops(null),
+            )
+          }
+        />
+      )}
       {abortMergeDrops && (
         <AbortMergeDialog
           files={abortMergeDrops}
@@ -276,8 +309,8 @@ export function LocalChangesPanel() {
           resolve: (p) => void listActions.resolve(p),
           takeSide: (p, side) => void listActions.takeSide(p, side),
           stageAll: () => void s.stageAllFiles(),
-          unstage: (p) => void s.unstageFile(p),
-          unstageAll: () => void s.unstageAllFiles(),
+          unstage: (p) => void listActions.unstage(p),
+          unstageAll: () => void listActions.unstage(null),
           discard: (p) => setDiscardFile(p),
           delete: (p) => setDeleteFile(p),
           ignore: (pattern) => void s.addToGitignore(pattern),
