@@ -234,6 +234,18 @@ bool read_arrived(OpenRequest& request, std::optional<std::string>& whole) {
     }
 }
 
+// Reads what arrived on `request`; true when it is finished with. A whole
+// request is answered as taken and moved to `taken`.
+bool take_arrived(OpenRequest& request, std::vector<std::string>& taken) {
+    std::optional<std::string> whole;
+    if (!read_arrived(request, whole)) return false;
+    if (whole) {
+        send_all(request.connection.get(), taken_reply);
+        taken.push_back(std::move(*whole));
+    }
+    return true;
+}
+
 // Accepts what waits on `listener`: only this same user's connections are kept.
 // What a connection already sent is read at once, so a start that wrote its
 // request before it was accepted is taken however many silent connections
@@ -254,15 +266,7 @@ void accept_waiting(int listener, std::deque<OpenRequest>& open, std::chrono::mi
         socklen_t size = sizeof peer;
         if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) continue;
         OpenRequest request{Descriptor(connection.release()), {}, std::chrono::steady_clock::now() + read_limit, round};
-        std::optional<std::string> whole;
-        if (read_arrived(request, whole)) {
-            if (whole) {
-                send_all(request.connection.get(), taken_reply);
-                taken.push_back(std::move(*whole));
-            }
-            continue;
-        }
-        open.push_back(std::move(request));
+        if (!take_arrived(request, taken)) open.push_back(std::move(request));
     }
 }
 
@@ -286,16 +290,7 @@ void serve(int listener, const std::function<void(std::string)>& on_request, std
         const auto after = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < open.size(); ++i) {
             auto& request = open[i];
-            if (ready > 0 && (entries[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
-                std::optional<std::string> whole;
-                if (read_arrived(request, whole)) {
-                    if (whole) {
-                        send_all(request.connection.get(), taken_reply);
-                        taken.push_back(std::move(*whole));
-                    }
-                    continue;
-                }
-            }
+            if (ready > 0 && (entries[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) && take_arrived(request, taken)) continue;
             if (after < request.until) still_open.push_back(std::move(request));
         }
         open = std::move(still_open);
