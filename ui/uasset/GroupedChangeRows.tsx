@@ -5,6 +5,7 @@
 // list's room is (every new line is styled and laid out in the frame it is made in).
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { type ReactNode, useCallback, useMemo, useRef } from "react";
+import { linesInViewFirst } from "../lib/linesInViewFirst";
 import { useRowsInSlices } from "../lib/useRowsInSlices";
 import type { AssetChange } from "./assetApi";
 import type { ChangeGroup } from "./changeGroups";
@@ -24,13 +25,6 @@ export function changeListLines(groups: readonly ChangeGroup[]): ChangeListLine[
     group.rows.forEach((row, index) => lines.push({ type: "row", group, row, index }));
   }
   return lines;
-}
-
-/** The lines in view (`range`, when known) before those kept ready beyond them. */
-export function linesInViewFirst<T extends { index: number }>(near: readonly T[], range: { startIndex: number; endIndex: number } | null): T[] {
-  if (!range) return [...near];
-  const inView = (line: T) => line.index >= range.startIndex && line.index <= range.endIndex;
-  return [...near.filter(inView), ...near.filter((line) => !inView(line))];
 }
 
 export interface GroupedChangeRowsProps {

@@ -4,7 +4,8 @@ import { cleanup, render, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { AssetChange } from "./assetApi";
 import { groupChangesByExport } from "./changeGroups";
-import { changeListLines, GroupedChangeRows, LINES_PER_FRAME, linesInViewFirst } from "./GroupedChangeRows";
+import { linesInViewFirst } from "../lib/linesInViewFirst";
+import { changeListLines, GroupedChangeRows, LINES_PER_FRAME } from "./GroupedChangeRows";
 
 beforeAll(() => {
   // The list's room: 600 pixels high, 27 lines.

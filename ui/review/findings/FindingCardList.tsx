@@ -9,7 +9,7 @@ import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Range, 
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type FocusEvent, type RefObject } from "react";
 import { useRowsInSlices } from "../../lib/useRowsInSlices";
 import { isUassetPath } from "../../uasset/blueprintWindow";
-import { linesInViewFirst } from "../../uasset/GroupedChangeRows";
+import { linesInViewFirst } from "../../lib/linesInViewFirst";
 import { FindingCard } from "./FindingCard";
 import type { StoredReviewComment } from "../reviewTypes";
 
