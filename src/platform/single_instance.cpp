@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -93,11 +94,24 @@ bool wait_for(int fd, short events, int limit_ms) {
     }
 }
 
-bool send_all(int fd, const std::string& bytes) {
+int milliseconds_until(std::chrono::steady_clock::time_point until) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+}
+
+// Sends all of `bytes`, waiting for room in the socket's buffer until `until`
+// (by default not at all: the running program never waits on a later start).
+bool send_all(int fd, const std::string& bytes, std::chrono::steady_clock::time_point until = {}) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const int left = milliseconds_until(until);
+            if (left > 0 && wait_for(fd, POLLOUT, left)) continue;
+            errno = ETIMEDOUT;
+            return false;
+        }
         if (wrote <= 0) return false;
         sent += static_cast<std::size_t>(wrote);
     }
@@ -129,12 +143,15 @@ std::optional<std::string> read_until_closed(int fd, std::size_t limit, int limi
 bool hand_over(const SocketAddress& address, const std::string& request, std::chrono::milliseconds answer_limit) {
     const auto until = std::chrono::steady_clock::now() + answer_limit;
     for (;;) {
-        Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        // Non-blocking: a blocking connect waits, without a limit, while the
+        // socket's queue of connections not yet taken is full; this one is
+        // refused at once (EAGAIN) and tried again within the limit.
+        Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (socket.get() < 0) return false;
         if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.address), sizeof address.address) == 0) {
             bool reset = false;
             std::optional<std::string> reply;
-            if (send_all(socket.get(), request)) {
+            if (send_all(socket.get(), request, until)) {
                 ::shutdown(socket.get(), SHUT_WR);
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
                 reply = read_until_closed(socket.get(), 64, static_cast<int>(std::max<std::int64_t>(left.count(), 1)), reset);
@@ -149,7 +166,8 @@ bool hand_over(const SocketAddress& address, const std::string& request, std::ch
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        // The running program holds the lock but may not be listening yet.
+        // The running program holds the lock but may not be listening yet, or
+        // its queue is full (EAGAIN).
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

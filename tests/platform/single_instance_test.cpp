@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/desktop_test_env.hpp"
+#include "support/test_limits.hpp"
 
 namespace quorvane::platform {
 namespace {
@@ -184,6 +185,55 @@ TEST_F(SingleInstance, ConnectionsThatSendNothingHoldUpNeitherTheProgramNorALate
     EXPECT_EQ(claim(root / "settings", "open\n/after the flood", 20s).role, Role::handed_over);
     EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/after the flood"});
     for (int fd : silent) ::close(fd);
+}
+
+// Connects to the socket in `folder` without waiting until its queue of
+// connections not yet taken is full; returns them (the last one refused).
+std::vector<int> fill_queue(const std::filesystem::path& folder) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    auto path = (folder / instance_socket_name).string();
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::vector<int> queued;
+    for (int i = 0; i < 4096; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            EXPECT_EQ(errno, EAGAIN) << std::strerror(errno);
+            ::close(fd);
+            return queued;
+        }
+        queued.push_back(fd);
+    }
+    ADD_FAILURE() << "the queue never filled";
+    return queued;
+}
+
+TEST_F(SingleInstance, ALaterStartFacingAFullQueueGivesUpWithinItsLimitOrIsTakenOnceThereIsRoom) {
+    for (int backlog : {0, 1, 16}) {
+        SCOPED_TRACE("backlog " + std::to_string(backlog));
+        const auto folder = root / ("settings-" + std::to_string(backlog));
+        auto first = claim(folder, "show\n");
+        ASSERT_EQ(first.role, Role::first) << first.message;
+        // A program that stopped taking connections, with its queue full.
+        ASSERT_EQ(::listen(first.listener, backlog), 0);
+        auto queued = fill_queue(folder);
+
+        // Unbounded, the start would wait in connect for as long as the queue stays full.
+        auto given_up = std::async(std::launch::async, [&] { return claim(folder, "open\n/never", 200ms).role; });
+        if (given_up.wait_for(testing::test_limit(60s)) != std::future_status::ready) {
+            ::close(first.listener);  // lets a blocked connect go, so the failure is reported
+            FAIL() << "the later start waited past its limit on a full queue";
+        }
+        EXPECT_EQ(given_up.get(), Role::no_answer);
+
+        // The program takes connections again while a later start is still within its limit.
+        auto handed = std::async(std::launch::async, [&] { return claim(folder, "open\n/once there is room", 60s).role; });
+        Taken taken;
+        taken.serve(first.listener, 50ms);
+        EXPECT_EQ(handed.get(), Role::handed_over);
+        EXPECT_EQ(taken.wait_for(1), std::vector<std::string>{"open\n/once there is room"});
+        for (int fd : queued) ::close(fd);
+    }
 }
 
 // Silent connections that are opened again the moment the program lets one go,
