@@ -24,7 +24,7 @@ foreach(list ${QUORVANE_RECORD_LIST_FILES})
   get_filename_component(family ${list} NAME_WE)
   list(APPEND QUORVANE_RECORD_WRITERS ${QUORVANE_RECORD_INCLUDE}/record_table/${family}.cpp)
 endforeach()
-set(QUORVANE_COMMAND_MODULE ${CMAKE_SOURCE_DIR}/ui/commandTable.generated.ts ${CMAKE_SOURCE_DIR}/ui/git/records.generated.ts)
+set(QUORVANE_COMMAND_MODULE ${CMAKE_SOURCE_DIR}/ui/commandTable.generated.ts ${CMAKE_SOURCE_DIR}/ui/lib/records.generated.ts)
 list(FILTER QUORVANE_UI_SOURCES EXCLUDE REGEX "\\.generated\\.ts$")
 add_custom_command(
   OUTPUT ${QUORVANE_COMMAND_TABLES} ${QUORVANE_RECORD_WRITERS} ${QUORVANE_COMMAND_MODULE}

@@ -1,12 +1,14 @@
 // Writes both sides of every reply record from its field list
 // (src/lib/record_table/<family>.json): the back-end's streaming writer of each record
 // (with a check that the list and the struct agree) and the page's type of it
-// (ui/git/records.generated.ts). Adding a field is one line in a list.
+// (ui/lib/records.generated.ts). Adding a field is one line in a list.
 //
 //   node tools/record_module.mjs [--cpp <folder>]   (tools/command_module.mjs runs it too)
 //
 // A field is { key, type, member?, part?, about? }. The key is the JSON key, ending in
 // "?" when the page's type may lack it; the type is spelled as the page spells it.
+// A family's keys are snake_case unless its list says `"keys": "camelCase"` (the
+// records the asset, editor and AI views read).
 // A plain field writes the struct's member of the key's name (or `member`). A field
 // whose value is not a member's own (written only sometimes, or worked out) names a
 // `part`: a hand-written write_<part>(out, record) in lib/record_parts.cpp writes its
@@ -19,7 +21,7 @@ import { fileURLToPath } from "node:url";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 export const recordFolder = join(root, "src", "lib", "record_table");
-export const recordPageModule = join(root, "ui", "git", "records.generated.ts");
+export const recordPageModule = join(root, "ui", "lib", "records.generated.ts");
 
 /** Each family's JSON file of a folder (the command tables, the field lists), by family name, in name order. */
 export function readFamilies(folder) {
@@ -43,9 +45,12 @@ export function fieldsOf(record) {
   });
 }
 
-/** Every record of every family, with its family. */
+/** How each key style's keys are spelled. */
+export const keyStyles = { snake_case: /^[a-z][a-z0-9_]*$/, camelCase: /^[a-z][A-Za-z0-9]*$/ };
+
+/** Every record of every family, with its family and the family's key style. */
 export function recordsOf(lists) {
-  return [...lists].flatMap(([family, list]) => list.records.map((r) => ({ ...r, family })));
+  return [...lists].flatMap(([family, list]) => list.records.map((r) => ({ ...r, family, keys: list.keys ?? "snake_case" })));
 }
 
 /** The problems of a set of field lists: repeated or malformed names and keys, a first field that is a part, no type. */
@@ -58,12 +63,14 @@ export function recordListProblems(lists) {
     if (seen.has(name)) problems.push(`${name}: in both ${seen.get(name)} and ${family}`);
     seen.set(name, family);
     if (typeof record.cpp !== "string" || !/^[a-z]+::[A-Z]\w*$/.test(record.cpp)) problems.push(`${name}: "cpp" names no struct`);
+    const keyStyle = keyStyles[record.keys];
+    if (!keyStyle) problems.push(`${family}: "${record.keys}" is not a key style (${Object.keys(keyStyles).join(", ")})`);
     const fields = fieldsOf(record);
     if (!fields.length) problems.push(`${name}: no fields`);
     else if (fields[0].part) problems.push(`${name}: the first field "${fields[0].key}" is a part; a plain field comes first`);
     const keys = new Set();
     for (const f of fields) {
-      if (!/^[a-z][a-z0-9_]*$/.test(f.key)) problems.push(`${name}: "${f.key}" is not a key`);
+      if (keyStyle && !keyStyle.test(f.key)) problems.push(`${name}: "${f.key}" is not a key`);
       if (keys.has(f.key)) problems.push(`${name}: "${f.key}" twice`);
       keys.add(f.key);
       if (typeof f.type !== "string" || !f.type.trim()) problems.push(`${name}: "${f.key}" has no type`);

@@ -41,12 +41,6 @@ Result<Commit> commit_changes(const std::string& repo, const std::string& messag
     });
 }
 
-void to_json(Json& out, const HeadMessage& head) {
-    out = Json::object();
-    out["hash"] = head.hash;
-    out["message"] = decode_utf8_lossy(head.message);
-}
-
 Result<HeadMessage> head_commit_message(const std::string& repo) {
     return checked([&] {
         // One read, so the message is the named commit's whatever is committed meanwhile.

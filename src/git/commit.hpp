@@ -29,7 +29,6 @@ struct HeadMessage {
     std::string hash;
     std::string message;
 };
-void to_json(Json& out, const HeadMessage& head);
 Result<HeadMessage> head_commit_message(const std::string& repo);
 
 }  // namespace quorvane::git

@@ -12,14 +12,6 @@ const GitArgs held_by_no_ref = {"HEAD", "--not", "--branches", "--tags", "--remo
 
 }  // namespace
 
-void to_json(Json& out, const CommitsOnlyOnHead& found) {
-    out = Json::object();
-    out["count"] = found.count;
-    out["commits"] = Json::array();
-    for (const auto& commit : found.newest)
-        out["commits"].push_back(Json{{"hash", commit.hash}, {"subject", decode_utf8_lossy(commit.subject)}});
-}
-
 Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo, const std::optional<std::string>& target) {
     return checked([&] {
         CommitsOnlyOnHead found;

@@ -20,7 +20,6 @@ struct CommitsOnlyOnHead {
     std::uint64_t count = 0;           // all of them
     std::vector<LooseCommit> newest;   // the newest few, newest first
 };
-void to_json(Json& out, const CommitsOnlyOnHead& found);
 
 // Nothing when HEAD is on a branch (or the repository has no commit yet). With
 // `target`, the commit HEAD is about to move to, the commits it still holds are

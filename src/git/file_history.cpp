@@ -20,15 +20,6 @@ constexpr LogField<FileHistoryEntry> history_fields[] = {
 
 const FieldTable<FileHistoryEntry> file_history_table{history_fields, FormatSyntax::log, Rest::in_last_field, 4};
 
-void to_json(Json& json, const FileHistoryEntry& e) {
-    json = Json::object();
-    json["hash"] = e.hash;
-    json["shortHash"] = e.short_hash;
-    json["author"] = e.author;
-    json["date"] = e.date;
-    json["subject"] = e.subject;
-}
-
 std::optional<FileHistoryEntry> parse_file_history_line(std::string_view line) {
     auto entry = file_history_table.parse_record(line);
     if (!entry || entry->hash.empty()) return std::nullopt;

@@ -19,8 +19,6 @@ struct FileHistoryEntry {
     std::string date;  // author date, strict ISO 8601
     std::string subject;
 };
-// Keys as the asset views read them: hash, shortHash, author, date, subject.
-void to_json(Json& json, const FileHistoryEntry& entry);
 
 // The fields: hash, short hash, author, date, subject (the subject may be missing
 // and keeps whatever follows it).

@@ -88,15 +88,6 @@ Status restore(const std::string& repo, const char* verb, std::uint32_t index,
 
 const FieldTable<StashEntry> stash_list_table{stash_fields, FormatSyntax::log};
 
-void to_json(Json& out, const StashEntry& e) {
-    out = Json::object();
-    out["index"] = e.index;
-    out["message"] = e.message;
-    out["branch"] = e.branch;
-    out["date"] = e.date;
-    out["hash"] = e.hash;
-}
-
 std::string stash_selector(std::uint32_t index) { return "stash@{" + std::to_string(index) + "}"; }
 
 Status stash_push(const std::string& repo, const std::optional<std::string>& message, bool include_untracked) {

@@ -20,7 +20,6 @@ struct StashEntry {
     std::string date;
     std::string hash;  // the entry's commit; lets a caller address exactly the entry it listed
 };
-void to_json(Json& out, const StashEntry& entry);
 
 // The listing's fields: selector, commit, subject, committer date.
 extern const FieldTable<StashEntry> stash_list_table;

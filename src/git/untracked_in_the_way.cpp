@@ -70,13 +70,6 @@ std::optional<std::string> file_in_place_of_folder(const std::string& repo, cons
 
 }  // namespace
 
-void to_json(Json& out, const InTheWay& entry) {
-    out = Json::object();
-    out["path"] = decode_utf8_lossy(entry.tracked);
-    out["untracked"] = Json::array();
-    for (const auto& file : entry.untracked) out["untracked"].push_back(decode_utf8_lossy(file));
-}
-
 Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, const std::optional<std::string>& revision,
                                                    const std::optional<std::string>& scope) {
     return checked([&] {
@@ -108,16 +101,18 @@ Result<std::vector<InTheWay>> untracked_in_the_way(const std::string& repo, cons
 }
 
 std::string in_the_way_place(const std::vector<InTheWay>& found) {
-    std::vector<InTheWay> named;
+    // Each file as the refusal's reader takes it: {"path", "untracked"}, the shape of the reply's InTheWay.
+    Json named = Json::array();
     std::set<std::string> all;
     for (const auto& entry : found) {
-        InTheWay kept{entry.tracked, {}};
+        Json untracked = Json::array();
         for (const auto& file : entry.untracked)
-            if (all.insert(file).second && all.size() <= described_at_most) kept.untracked.push_back(file);
-        if (!kept.untracked.empty()) named.push_back(std::move(kept));
+            if (all.insert(file).second && all.size() <= described_at_most) untracked.push_back(decode_utf8_lossy(file));
+        if (!untracked.empty())
+            named.push_back(Json{{"path", decode_utf8_lossy(entry.tracked)}, {"untracked", std::move(untracked)}});
     }
     const std::size_t more = all.size() > described_at_most ? all.size() - described_at_most : 0;
-    return Json{{"files", named}, {"more", more}}.dump();
+    return Json{{"files", std::move(named)}, {"more", more}}.dump();
 }
 
 namespace {

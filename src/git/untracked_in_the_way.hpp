@@ -24,7 +24,6 @@ struct InTheWay {
     std::string tracked;                 // the deleted tracked path that would be written back
     std::vector<std::string> untracked;  // what would be removed to make room, repository-relative
 };
-void to_json(Json& out, const InTheWay& entry);
 
 // Every tracked path below `scope` (the whole tree when nullopt) that is missing
 // from the working tree and whose place is taken by untracked files or folders,

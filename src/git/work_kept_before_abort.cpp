@@ -108,14 +108,6 @@ bool as_git_left_it(const std::string& repo, const std::string& path, const fs::
 
 }  // namespace
 
-void to_json(Json& out, const KeptWork& kept) {
-    out = Json::object();
-    out["ref"] = kept.ref;
-    out["hash"] = kept.hash;
-    out["files"] = Json::array();
-    for (const auto& file : kept.files) out["files"].push_back(decode_utf8_lossy(file));
-}
-
 Result<std::vector<std::string>> work_an_abort_would_drop(const std::string& repo) {
     return checked([&] {
         std::vector<std::string> at_risk;

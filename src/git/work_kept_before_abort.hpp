@@ -23,7 +23,6 @@ struct KeptWork {
     std::string hash;
     std::vector<std::string> files;
 };
-void to_json(Json& out, const KeptWork& kept);
 
 // The tracked paths whose staged or working content is in none of the
 // operation's commits (HEAD, ORIG_HEAD, MERGE_HEAD, REBASE_HEAD,

@@ -90,3 +90,22 @@ test("for field lists of many shapes, the writer writes each key in order once a
     }
   }
 });
+
+test("a family's key style decides which keys its records may have, and the writer writes each as it stands", () => {
+  const family = (keys, key) => new Map([["family", { about: "Some.", headers: [], ...(keys ? { keys } : {}), records: [{ name: "Thing", cpp: "git::Thing", fields: [{ key, type: "string", member: "thing" }] }] }]]);
+  const cases = [
+    [undefined, "file_path", []],
+    [undefined, "filePath", ['Thing: "filePath" is not a key']],
+    ["camelCase", "filePath", []],
+    ["camelCase", "file_path", ['Thing: "file_path" is not a key']],
+    ["camelCase", "FilePath", ['Thing: "FilePath" is not a key']],
+    ["kebab", "path", ['family: "kebab" is not a key style (snake_case, camelCase)']],
+  ];
+  for (const [keys, key, expected] of cases) {
+    const lists = family(keys, key);
+    assert.deepEqual(recordListProblems(lists), expected, `${keys} ${key}`);
+    if (expected.length) continue;
+    assert.ok(recordSourceText("family", lists.get("family")).includes(`out.raw(R"("${key}":)");\n    write_value(out, v.thing);`), key);
+    assert.ok(recordPageModuleText(lists).includes(`  ${key}: string;`), key);
+  }
+});

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/shell/editors.hpp"
+#include "git/commit.hpp"
+#include "git/detached_head.hpp"
+#include "git/file_history.hpp"
+#include "git/stash.hpp"
+#include "git/untracked_in_the_way.hpp"
+#include "git/work_kept_before_abort.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/record_json.hpp"
 
@@ -101,6 +108,11 @@ public:
             for (auto n = below(3); n; --n) list->push_back(file_status());
         for (auto n = below(4); n; --n) w.untracked.push_back(kept_text());
         return w;
+    }
+    std::vector<std::string> texts() {
+        std::vector<std::string> list;
+        for (auto n = below(4); n; --n) list.push_back(text());
+        return list;
     }
     std::string token() { return coin() ? "token-" + std::to_string(below(1000)) : std::string(); }
 
@@ -196,6 +208,27 @@ TEST(RecordTexts, EveryShapeOfEveryRecordIsWrittenAsBefore) {
              d.add(std::vector<git::SilentWritingGitEntry>{{s.below(1u << 31), s.text(), s.text()}});
          }},
         {"RepoInfo", 0x786118925384c4e5ULL, [](Shapes& s, Digest& d) { d.add(git::RepoInfo{s.text(), s.text(), s.text(), s.coin()}); }},
+        {"Stash and kept work", 0x4e62ad376cf86f2eULL,
+         [](Shapes& s, Digest& d) {
+             d.add(std::vector<git::StashEntry>{{s.below(90), s.text(), s.text(), s.text(), s.text()}});
+             d.add(git::HeadMessage{s.text(), s.text()});
+             d.add(git::KeptWork{s.text(), s.text(), s.texts()});
+             std::optional<git::KeptWork> none;
+             if (s.coin()) none = git::KeptWork{s.text(), s.text(), s.texts()};
+             d.add(none);
+             d.add(std::vector<git::InTheWay>{{s.text(), s.texts()}, {s.text(), s.texts()}});
+             git::CommitsOnlyOnHead only{s.below(1u << 31), {}};
+             for (auto n = s.below(4); n; --n) only.newest.push_back({s.text(), s.text()});
+             d.add(only);
+         }},
+        {"UassetCommit", 0x3ebbf07497e6e6c2ULL,
+         [](Shapes& s, Digest& d) {
+             d.add(std::vector<git::FileHistoryEntry>{{s.text(), s.text(), s.text(), s.text(), s.text()}});
+         }},
+        {"Editor", 0x47226ae88dc22379ULL,
+         [](Shapes& s, Digest& d) {
+             d.add(std::vector<commands::Editor>{{s.text(), s.text(), s.text(), s.coin()}, {s.text(), s.text(), s.text(), s.coin()}});
+         }},
     };
     for (const auto& c : cases) {
         Shapes shapes(20261218);

@@ -3,13 +3,7 @@
 // reply and passes its failure on; callers only log a failure.
 import { command } from "../lib/commands";
 
-/** One row of `detect_editors`, in the back-end's key order. */
-export interface Editor {
-  id: string;
-  name: string;
-  command: string;
-  installed: boolean;
-}
+export type { Editor } from "../lib/records.generated";
 
 export const openTerminal = (path: string) => command("open_terminal", { path });
 

@@ -1,5 +1,8 @@
 // The asset diff commands of the back-end, as the views call them.
 import { command } from "../lib/commands";
+import type { UassetCommit } from "../lib/records.generated";
+
+export type { UassetCommit };
 
 export type GraphStatus = "added" | "removed" | "unchanged" | "modified";
 export type ChangeKind = "added" | "removed" | "changed" | "payloadChanged";
@@ -103,13 +106,6 @@ export interface AssetDiff {
   notRead?: NotReadExport[];
 }
 
-export interface UassetCommit {
-  hash: string;
-  shortHash: string;
-  author: string;
-  date: string;
-  subject: string;
-}
 
 /** git's id of the empty tree: the old side of a commit without a parent. */
 export const EMPTY_TREE_HASH = "4b825dc642cb6eb9a060e54bf8d69288fbee4904";

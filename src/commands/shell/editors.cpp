@@ -66,11 +66,6 @@ const EditorId* find_editor_id(const std::string& editor) {
 
 }  // namespace
 
-void to_json(nlohmann::ordered_json& json, const Editor& editor) {
-    json = nlohmann::ordered_json{
-        {"id", editor.id}, {"name", editor.name}, {"command", editor.command}, {"installed", editor.installed}};
-}
-
 EditorLaunch editor_arguments(const std::string& editor, const std::string& path, std::optional<std::uint32_t> line) {
     const EditorId* known = find_editor_id(editor);
     LineStyle style = known ? known->line_style : LineStyle::none;

@@ -17,8 +17,6 @@ struct Editor {
     bool installed = false;
 };
 
-void to_json(nlohmann::ordered_json& json, const Editor& editor);
-
 // How an editor value of the settings opens a path, with or without a line.
 enum class LineStyle {
     go_to,        // "-g", P:L
