@@ -339,7 +339,7 @@ export const useRepoStore = create<RepoStoreState>()(
           "fetchBranches",
           git.apiGetBranches,
           (branches) => ({
-            branches: branches.map((b) => ({ name: b.name, isRemote: b.is_remote, isCurrent: b.is_current })),
+            branches,
             branchesLoaded: true,
           }),
           (failure) => ({ error: errorText(failure, i18next.t("sidebar.failedToFetchBranches")), branchesLoaded: true }),
@@ -438,15 +438,7 @@ export const useRepoStore = create<RepoStoreState>()(
             const list = await git.apiGetSubmodules(path);
             if (!live()) return;
             set({
-              submodules: list.map((m) => ({
-                name: m.name,
-                path: m.path,
-                url: m.url,
-                status: m.status,
-                currentCommit: m.current_commit,
-                expectedCommit: m.expected_commit,
-                isDirty: m.is_dirty,
-              })),
+              submodules: list,
             });
           } catch (failure) {
             report(live, errorText(failure, i18next.t("sidebar.failedToFetchSubmodules")));
@@ -500,9 +492,7 @@ export const useRepoStore = create<RepoStoreState>()(
         fetchStashes: refresher(
           "fetchStashes",
           git.apiListStashes,
-          (list) => ({
-            stashes: list.map((s) => ({ index: s.index, message: s.message, branch: s.branch, date: s.date, hash: s.hash })),
-          }),
+          (list) => ({ stashes: list }),
           "sidebar.failedToFetchStashes",
         ),
 

@@ -10,6 +10,7 @@ import type { UnreachableReason } from "./unreachableRepos";
 import type {
   CommitsOnlyOnHead,
   AheadBehind,
+  Branch,
   BranchHeads,
   BranchTracking,
   CommitFile,
@@ -21,6 +22,8 @@ import type {
   LfsStatus,
   Remotes,
   RepoState,
+  StashEntry,
+  Submodule,
   Tag,
   WorkingDirStatus,
 } from "./types";
@@ -44,30 +47,6 @@ export interface HistoryCommit {
   authorEmail: string;
   date: string;
   parents: string[];
-}
-
-export interface StoreBranch {
-  name: string;
-  isRemote: boolean;
-  isCurrent: boolean;
-}
-
-export interface StoreSubmodule {
-  name: string;
-  path: string;
-  url: string;
-  status: string;
-  currentCommit: string | null;
-  expectedCommit: string | null;
-  isDirty: boolean;
-}
-
-export interface StoreStash {
-  index: number;
-  message: string;
-  branch: string;
-  date: string;
-  hash: string;
 }
 
 /** The working-tree list a file was selected from, which decides the diff it shows. */
@@ -127,7 +106,7 @@ export interface RepoFields {
   unreachableRepos: Record<string, UnreachableReason>;
   currentRepo: RepoEntry | null;
   lastOpenedRepoPath: string | null;
-  branches: StoreBranch[];
+  branches: Branch[];
   /** False until the current repository's branches have come (or failed to), so "no branches" is not said while they load. */
   branchesLoaded: boolean;
   /** The loaded history, held compactly; rows are read through it. */
@@ -141,12 +120,12 @@ export interface RepoFields {
   remotes: Remotes | null;
   /** The last push that succeeded, until the next remote command starts. */
   pushNotice: { branch: string; remote: string } | null;
-  submodules: StoreSubmodule[];
+  submodules: Submodule[];
   workingDirStatus: WorkingDirStatus | null;
   secretFindings: SecretFinding[];
   /** Untracked files the last scan could not read as text (binary, too large, past its count): no agent reads them. */
   secretUnscannedPaths: string[];
-  stashes: StoreStash[];
+  stashes: StashEntry[];
   tags: Tag[];
   /** False until the current repository's tags have come (or failed to), so "no tags" is not said while they load. */
   tagsLoaded: boolean;
@@ -355,7 +334,7 @@ export type RepoStoreState = RepoFields & RepoActions & RepoOperations & Network
 /** The fields that switching the current repository sets back to their start values. */
 export function perRepositoryStart() {
   return {
-    branches: [] as StoreBranch[],
+    branches: [] as Branch[],
     branchesLoaded: false,
     commits: CommitHistory.empty(),
     rawCommitCount: 0,
@@ -364,11 +343,11 @@ export function perRepositoryStart() {
     aheadBehind: null as AheadBehind | null,
     remotes: null as Remotes | null,
     pushNotice: null as { branch: string; remote: string } | null,
-    submodules: [] as StoreSubmodule[],
+    submodules: [] as Submodule[],
     workingDirStatus: null as WorkingDirStatus | null,
     secretFindings: [] as SecretFinding[],
     secretUnscannedPaths: [] as string[],
-    stashes: [] as StoreStash[],
+    stashes: [] as StashEntry[],
     tagsLoaded: false,
     lfsStatus: null as LfsStatus | null,
     lfsLocks: [] as LfsLock[],

@@ -3,14 +3,14 @@
 // a clone's remotes hold), once per branch list, and flattened again only when
 // a folder opens or closes.
 import { useCallback, useMemo, type ReactNode } from "react";
-import type { StoreBranch } from "../../git/repoTypes";
+import type { Branch } from "../../git/types";
 import { RowsInChunks } from "../../lib/RowsInChunks";
 import { flattenBranchTree, type BranchTreeNode } from "./branchTree";
 
 export interface BranchTreeRowsProps {
-  branches: StoreBranch[];
+  branches: Branch[];
   /** The section's tree of `branches`; keeps its identity. */
-  tree: (branches: StoreBranch[]) => BranchTreeNode[];
+  tree: (branches: Branch[]) => BranchTreeNode[];
   collapsed: Set<string>;
   /** A row; keeps its identity while the rows look the same. */
   row: (node: BranchTreeNode) => ReactNode;

@@ -14,7 +14,8 @@ import { showDesktopOpenFailure } from "../../git/desktopOpenFailure";
 import { useRepoStore } from "../../git/repoStore";
 import { useRepoFields } from "../../git/useRepoFields";
 import type { UnreachableReason } from "../../git/unreachableRepos";
-import type { RepoEntry, StoreSubmodule } from "../../git/repoTypes";
+import type { RepoEntry } from "../../git/repoTypes";
+import type { Submodule } from "../../git/types";
 import { messageDialog, openUrl } from "../../lib/plugins";
 import { openInEditor, openTerminal } from "../../settings/desktopApi";
 import { useSettingsStore } from "../../settings/settingsStore";
@@ -60,8 +61,8 @@ const UNREACHABLE_TEXT: Record<UnreachableReason, string> = {
   notRepository: "sidebar.repoNotRepository",
 };
 
-export function submoduleStatusClass(m: Pick<StoreSubmodule, "status" | "isDirty">): string {
-  if (m.isDirty) return "text-warning";
+export function submoduleStatusClass(m: Pick<Submodule, "status" | "is_dirty">): string {
+  if (m.is_dirty) return "text-warning";
   switch (m.status) {
     case "initialized":
       return "text-success";
@@ -403,7 +404,7 @@ export function Sidebar({ width }: SidebarProps) {
                   key={m.path}
                   type="button"
                   className={rowClass(false)}
-                  title={`${escapeBidiControls(m.path)}\n${escapeBidiControls(m.url)}\n${t("sidebar.submoduleStatus", { status: m.status })}${m.isDirty ? t("sidebar.dirtySuffix") : ""}`}
+                  title={`${escapeBidiControls(m.path)}\n${escapeBidiControls(m.url)}\n${t("sidebar.submoduleStatus", { status: m.status })}${m.is_dirty ? t("sidebar.dirtySuffix") : ""}`}
                   onClick={() => void s.openSubmodule(m.path).catch((f) => s.setError(errorText(f, t("sidebar.failedToOpenSubmodule"))))}
                   data-submodule={m.path}
                 >
@@ -419,7 +420,7 @@ export function Sidebar({ width }: SidebarProps) {
         <SidebarSection
           title={t("sidebar.branches")}
           icon={<GitBranch size={12} />}
-          count={branchList.loaded ? branchList.branches.filter((b) => !b.isRemote).length : undefined}
+          count={branchList.loaded ? branchList.branches.filter((b) => !b.is_remote).length : undefined}
           actionButton={
             repo && (
               <HoverButton title={t("sidebar.createNewBranch")} onClick={() => setNewBranch({ from: null })}>

@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { flattenBranchTree } from "./branchTree";
 import { localBranchTree, remoteBranchTree, shortError } from "./sidebarLists";
-import type { StoreBranch } from "../../git/repoTypes";
+import type { Branch } from "../../git/types";
 
-const localTreeRows = (branches: StoreBranch[], collapsed: Set<string>) => flattenBranchTree(localBranchTree(branches), collapsed);
-const remoteTreeRows = (branches: StoreBranch[], collapsed: Set<string>) => flattenBranchTree(remoteBranchTree(branches), collapsed);
+const localTreeRows = (branches: Branch[], collapsed: Set<string>) => flattenBranchTree(localBranchTree(branches), collapsed);
+const remoteTreeRows = (branches: Branch[], collapsed: Set<string>) => flattenBranchTree(remoteBranchTree(branches), collapsed);
 
-const b = (name: string, isRemote = false, isCurrent = false) => ({ name, isRemote, isCurrent });
+const b = (name: string, isRemote = false, isCurrent = false) => ({ name, is_remote: isRemote, is_current: isCurrent });
 
 describe("sidebar lists", () => {
   it("hides remote branches shadowed by a local one, except main and master", () => {

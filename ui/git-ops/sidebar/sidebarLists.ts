@@ -1,5 +1,5 @@
 // The sidebar's derived lists: which remote branches it shows and how.
-import type { StoreBranch } from "../../git/repoTypes";
+import type { Branch } from "../../git/types";
 import { buildBranchTree, type BranchInput, type BranchTreeNode } from "./branchTree";
 
 /**
@@ -7,10 +7,10 @@ import { buildBranchTree, type BranchInput, type BranchTreeNode } from "./branch
  * master always; any other only while no local branch has the same name.
  * Branches of origin lose their "origin/" prefix; the full name is kept.
  */
-export function remoteDisplayEntries(branches: StoreBranch[]): BranchInput[] {
-  const local = new Set(branches.filter((b) => !b.isRemote).map((b) => b.name));
+export function remoteDisplayEntries(branches: Branch[]): BranchInput[] {
+  const local = new Set(branches.filter((b) => !b.is_remote).map((b) => b.name));
   return branches
-    .filter((b) => b.isRemote && b.name !== "origin" && b.name.includes("/"))
+    .filter((b) => b.is_remote && b.name !== "origin" && b.name.includes("/"))
     .filter((b) => {
       const rest = b.name.slice(b.name.indexOf("/") + 1);
       return rest === "main" || rest === "master" || !local.has(rest);
@@ -23,14 +23,14 @@ export function remoteDisplayEntries(branches: StoreBranch[]): BranchInput[] {
 }
 
 /** The Remotes section's tree; folder paths carry "remote-" so they collapse apart from local folders. */
-export function remoteBranchTree(branches: StoreBranch[]): BranchTreeNode[] {
+export function remoteBranchTree(branches: Branch[]): BranchTreeNode[] {
   return buildBranchTree(remoteDisplayEntries(branches), true).map((node) =>
     node.type === "folder" ? { ...node, fullPath: `remote-${node.fullPath}` } : node,
   );
 }
 
-export function localBranchTree(branches: StoreBranch[]): BranchTreeNode[] {
-  return buildBranchTree(branches.filter((b) => !b.isRemote).map((b) => ({ name: b.name, isCurrent: b.isCurrent })));
+export function localBranchTree(branches: Branch[]): BranchTreeNode[] {
+  return buildBranchTree(branches.filter((b) => !b.is_remote).map((b) => ({ name: b.name, isCurrent: b.is_current })));
 }
 
 /** The error line of the sidebar's header: 40 characters and "..." when longer. */

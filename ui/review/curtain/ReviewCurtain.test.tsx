@@ -63,7 +63,7 @@ beforeEach(() => {
   useRepoStore.setState({
     currentRepo: { id: "/r", name: "demo", path: "/r" } as never,
     workingDirStatus: { staged: [], unstaged: [{ path: "src/auth.ts" }], untracked: [] } as never,
-    branches: [{ name: "main", isRemote: false, isCurrent: true }],
+    branches: [{ name: "main", is_remote: false, is_current: true }],
     selectedCommits: [],
     commits: CommitHistory.empty(),
   });

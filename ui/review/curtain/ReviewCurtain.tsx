@@ -138,7 +138,7 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
     document.addEventListener("mouseup", up);
   };
 
-  const localBranches = branches.filter((b) => !b.isRemote);
+  const localBranches = branches.filter((b) => !b.is_remote);
   const scopeOptions: [ReviewScopeType, string][] = [
     ["local", counts.staged + counts.unstaged > 0 ? t("reviewScope.localChangesCount", { count: counts.staged + counts.unstaged }) : t("reviewScope.localChanges")],
     ["staged", counts.staged > 0 ? t("reviewScope.stagedChangesCount", { count: counts.staged }) : t("reviewScope.stagedChanges")],

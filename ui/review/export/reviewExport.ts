@@ -152,7 +152,7 @@ export async function exportReview(review: ReviewRecord): Promise<string | null>
   const date = new Date().toISOString().slice(0, 10);
   // The name is the reviewed repository's, also when another one is in view.
   const inView = repoState.currentRepo?.path === review.repoPath ? repoState.currentRepo : null;
-  const branch = (inView && repoState.branches.find((b) => b.isCurrent && !b.isRemote)?.name) || "unknown";
+  const branch = (inView && repoState.branches.find((b) => b.is_current && !b.is_remote)?.name) || "unknown";
   const repository = inView?.name ?? (review.repoPath.split(/[\\/]/).filter(Boolean).pop() || "repo");
   const path = await invoke<string | null>("plugin:dialog|save", {
     defaultPath: `Review-${repository}-${branch}-${date}.md`,
