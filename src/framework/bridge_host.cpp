@@ -78,7 +78,7 @@ BridgeHost::BridgeHost(std::function<WebKitWebView*(std::uint64_t)> view_of)
 void BridgeHost::add(HostCallEntry entry) { entries_.push_back(std::move(entry)); }
 
 std::string BridgeHost::page_script(std::uint32_t answer_check_ms) const {
-    return bridge_script(token_, {call_trace_on(), answer_check_ms});
+    return bridge_script(token_, {call_trace_on(), answer_check_ms, platform::wait_stretch()});
 }
 
 void BridgeHost::receive(std::uint64_t window_id, const std::string& window_label, const std::string& text) {

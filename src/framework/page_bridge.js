@@ -1,8 +1,9 @@
 // The page's side of the bridge, injected at document start into the top frame
 // of the program's own pages. The host puts TOKEN (this run's), TRACE (whether
 // each settled call is reported for the call trace), CHECK_MS (how long a call
-// waits before the host is asked whether it still holds it) and PROTOCOL (the
-// names both sides share, bridge_protocol.json) in scope before it.
+// waits before the host is asked whether it still holds it), STRETCH (the factor
+// the program's limits on an answer are stretched by) and PROTOCOL (the names
+// both sides share, bridge_protocol.json) in scope before it.
 (function () {
   if (window.__QUORVANE_IPC__ || window.top !== window.self) return;
   // Taken before any page script runs: a script that later replaces postMessage,
@@ -16,6 +17,8 @@
   var later = setTimeout;
   var cancel = clearTimeout;
   if (handler) { try { Object.freeze(handler); } catch (ignored) {} }
+  // The page's own limits on an answer are stretched as the program's are (ui/lib/waitLimit.ts).
+  if (STRETCH > 1) Object.defineProperty(window, "__QUORVANE_WAIT_STRETCH__", { value: STRETCH, writable: false, configurable: false });
   var pending = new Map();
   var callbacks = new Map();
   // A random start in every document (below 2^52, so ids stay exact numbers).

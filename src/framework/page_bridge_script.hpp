@@ -16,6 +16,9 @@ struct BridgeScriptOptions {
     // Whether the page reports each settled call for the call trace (framework/call_trace.hpp).
     bool trace = false;
     std::uint32_t answer_check_ms = static_cast<std::uint32_t>(answer_check_limit.stretched().count());
+    // The factor the page stretches its own limits on an answer by, as the
+    // program's are: the page is told it only when it is above 1 (a test run).
+    double wait_stretch = platform::wait_stretch();
 };
 
 // The script injected at document start into the top frame of the program's own

@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 
 // Runs `scenario` (an async function body with `page()`, `posted` and `settle`
 // in scope) in node and returns what it prints.
-std::string run_in_node(const std::string& scenario, std::uint32_t check_ms) {
+std::string run_in_node(const std::string& scenario, std::uint32_t check_ms, double stretch = 1) {
     if (std::system("node --version >/dev/null 2>&1") != 0) return "SKIP";
     const fs::path dir = fs::temp_directory_path() / ("bridge-script-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
-        std::ofstream(dir / "bridge.js") << bridge_script("TOKEN1", {false, check_ms});
+        std::ofstream(dir / "bridge.js") << bridge_script("TOKEN1", {false, check_ms, stretch});
         std::ofstream(dir / "run.mjs") << R"JS(
 import vm from "node:vm";
 import { readFileSync } from "node:fs";
@@ -46,7 +46,7 @@ const page = () => {
   const ipc = context.__QUORVANE_IPC__;
   const calls = () => posted.map((m) => { const [, id, ...rest] = m.split(" "); return { id: Number(id), ...JSON.parse(rest.join(" ")) }; });
   const settle = (id, ok, value) => ipc.__settle(id, ok, JSON.stringify(value));
-  return { ipc, posted, calls, settle };
+  return { ipc, posted, calls, settle, context };
 };
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 const outcome = (promise) => promise.then((v) => "resolved " + JSON.stringify(v), (e) => "rejected " + e);
@@ -143,6 +143,18 @@ const answer = async (doc, { lose } = {}) => {
   }
 };
 )JS";
+
+TEST(PageBridgeScript, ThePageIsToldTheStretchOfItsLimitsOnlyWhenTheyAreStretched) {
+    const std::string scenario = R"JS(
+const { ipc, context } = page();
+console.log(typeof ipc.invoke, String(context.__QUORVANE_WAIT_STRETCH__ ?? "unset"));
+)JS";
+    for (auto [stretch, told] : {std::pair{1.0, "unset"}, std::pair{2.5, "2.5"}, std::pair{40.0, "40"}}) {
+        auto out = run_in_node(scenario, 1000, stretch);
+        if (out == "SKIP") GTEST_SKIP() << "node is not installed";
+        EXPECT_EQ(out, std::string("function ") + told + "\n") << stretch;
+    }
+}
 
 TEST(PageBridgeScript, AReplyKeptInPartsIsReadAPartAtATimeAndJoined) {
     // Two- and four-byte characters where the parts would be cut.

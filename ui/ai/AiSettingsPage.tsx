@@ -10,7 +10,7 @@ import { reviewService } from "../review/reviewService";
 import { keychainHolds, useKeychainCopies } from "../settings/keychainCopies";
 import { useSettingsStore } from "../settings/settingsStore";
 import { deleteApiKey, resolveApiKey, setApiKey } from "./apiKeys";
-import { claudeCliService } from "./claudeCliService";
+import { CLI_CHECK_LIMIT, claudeCliService } from "./claudeCliService";
 import { CUSTOM_MODEL_MARKER, MODEL_CATALOGUE, type ModelInfo } from "./modelCatalogue";
 import { CustomProvidersSection } from "./CustomProvidersSection";
 import { ProviderIcon } from "./ProviderIcon";
@@ -226,7 +226,7 @@ export function ClaudeCliCard({ cli }: { cli: ClaudeCliState }) {
     setTesting(true);
     setReply(null);
     try {
-      const result = await cli.sendPrompt("Say 'Connection successful!' and nothing else.", { timeoutMs: 30_000 });
+      const result = await cli.sendPrompt("Say 'Connection successful!' and nothing else.", { timeoutMs: CLI_CHECK_LIMIT.stretched() });
       setReply(t("settingsAI.claudeResponded", { reply: (result?.content ?? "").slice(0, 100) }));
     } catch (failure) {
       setReply(failure instanceof Error ? failure.message : String(failure));

@@ -10,8 +10,9 @@ import { providerUrl } from "./providerHosts";
 import { providerHttpError } from "./providerErrors";
 import { readReviewAnswer } from "./reviewAnswer";
 import { API_DEFAULT_MAX_TURNS, REVIEW_MAX_TOKENS, resolveTunables, tunableTimeoutMs } from "./tunables";
+import { WaitLimit } from "../lib/waitLimit";
 
-export const AGENT_HTTP_TIMEOUT_MS = 120_000;
+export const AGENT_HTTP_LIMIT = new WaitLimit(120_000);
 export const EXPLORATION_LIMIT_MESSAGE =
   "You have reached the exploration limit. Provide your final review now in the required JSON format, based on what you have seen.";
 export const NO_FINAL_ANSWER = "Agentic review did not produce a final answer";
@@ -59,7 +60,7 @@ export async function postJsonWithTimeout(
   headers: Record<string, string>,
   body: unknown,
   providerLabel: string,
-  timeoutMs: number = AGENT_HTTP_TIMEOUT_MS,
+  timeoutMs: number = AGENT_HTTP_LIMIT.stretched(),
   signal?: AbortSignal,
 ): Promise<Json> {
   const reply = await providerRequest({

@@ -8,6 +8,7 @@ import type {
   ClaudeAuthStatus,
   ClaudeSendOptions,
 } from "./claudeCliTypes";
+import { WaitLimit } from "../lib/waitLimit";
 
 export type ClaudeCliErrorCode = "NOT_INSTALLED" | "NOT_AUTHENTICATED" | "RATE_LIMITED" | "TIMEOUT" | "NETWORK" | "UNKNOWN";
 
@@ -59,6 +60,9 @@ export function mapClaudeCliError(error: unknown): ClaudeCliError {
 
 type StreamMessage = { event?: string; data?: Record<string, unknown> };
 
+/** How long a short prompt that checks Claude Code answers waits for its reply. */
+export const CLI_CHECK_LIMIT = new WaitLimit(30_000);
+
 export const claudeCliService = {
   checkCli: () => command("check_claude_cli"),
   checkAuthStatus: () => command("check_claude_auth_status"),
@@ -67,7 +71,7 @@ export const claudeCliService = {
   async verifyAuth(): Promise<ClaudeAuthStatus> {
     try {
       await command("send_to_claude", {
-        options: { prompt: "Reply with exactly: OK", timeoutMs: 30000, outputFormat: "text" },
+        options: { prompt: "Reply with exactly: OK", timeoutMs: CLI_CHECK_LIMIT.stretched(), outputFormat: "text" },
       });
       return { authenticated: true, verified: true, error: null };
     } catch (failure) {

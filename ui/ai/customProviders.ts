@@ -21,6 +21,7 @@ import {
 import { providerHttpError } from "./providerErrors";
 import { readReviewAnswer } from "./reviewAnswer";
 import { resolveTunables, tunableTimeoutMs } from "./tunables";
+import { WaitLimit } from "../lib/waitLimit";
 
 export type CustomFormat = "openai" | "local" | "raw";
 
@@ -61,7 +62,7 @@ export const DEFAULT_RAW_BODY_TEMPLATE = `{
 }`;
 export const DEFAULT_RESPONSE_PATH = "choices[0].message.content";
 export const DEFAULT_CUSTOM_HEADER: CustomHeader = { key: "Authorization", value: "Bearer your-api-key" };
-export const CUSTOM_DEFAULT_TIMEOUT_MS = 60_000;
+export const CUSTOM_DEFAULT_LIMIT = new WaitLimit(60_000);
 const DEFAULT_INSTRUCTIONS = "Standard code review. Look for bugs, security issues, and code quality problems.";
 
 /** The credential-store id that holds a raw provider's header values. */
@@ -82,7 +83,7 @@ export function chatCompletionsUrl(endpointUrl: string): string {
 }
 
 function timeoutMsOf(provider: CustomProvider): number {
-  return tunableTimeoutMs(resolveTunables(provider.id)) ?? CUSTOM_DEFAULT_TIMEOUT_MS;
+  return tunableTimeoutMs(resolveTunables(provider.id)) ?? CUSTOM_DEFAULT_LIMIT.stretched();
 }
 
 const BEARER_OVER_HTTP = "Plain http is only allowed to loopback and private addresses";

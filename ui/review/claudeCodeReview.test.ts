@@ -12,6 +12,7 @@ import { useReviewStore } from "./reviewStore";
 import { UnreadableAnswerError } from "../ai/reviewAnswer";
 import { reviewService } from "./reviewService";
 import type { ReviewRequest } from "../ai/reviewExchange";
+import { WaitLimit } from "../lib/waitLimit";
 
 const DIFF = "diff --git a/a.ts b/a.ts\n--- a/a.ts\n+++ b/a.ts\n@@ -1 +1 @@\n-x\n+y\n";
 const JSON_REPLY = '{"summary":"Fine.","comments":[{"filePath":"a.ts","lineStart":1,"severity":"warning","message":"m"}]}';
@@ -79,7 +80,7 @@ describe("Claude Code reviews", () => {
     handlers.send_to_claude = () => ({ content: "Not JSON at all", model: "claude-sonnet-4-6", usage: null });
     const failure = await reviewService.reviewCode(request({ agentic: false })).catch((e: unknown) => e);
     const options = calls.find((c) => c.cmd === "send_to_claude")!.args.options as Record<string, unknown>;
-    expect(options).toMatchObject({ outputFormat: "json", timeoutMs: 120000, model: "claude-sonnet-4-6" });
+    expect(options).toMatchObject({ outputFormat: "json", timeoutMs: new WaitLimit(120_000).stretched(), model: "claude-sonnet-4-6" });
     expect(String(options.systemPrompt)).toMatch(/^You are Quorvane/);
     expect(failure).toBeInstanceOf(UnreadableAnswerError);
     expect(failure).toMatchObject({
@@ -122,8 +123,8 @@ describe("Claude Code reviews", () => {
     await reviewService.sendFollowUp(context);
     expect(calls.map((c) => c.cmd)).toEqual(["get_diff_range", "send_to_claude", "send_to_claude"]);
     const [withRepo, without] = calls.filter((c) => c.cmd === "send_to_claude").map((c) => c.args.options as Record<string, unknown>);
-    expect(withRepo).toMatchObject({ outputFormat: "text", timeoutMs: 180000, workingDir: "/repo", explore: true });
-    expect(without.timeoutMs).toBe(60000);
+    expect(withRepo).toMatchObject({ outputFormat: "text", timeoutMs: new WaitLimit(180_000).stretched(), workingDir: "/repo", explore: true });
+    expect(without.timeoutMs).toBe(new WaitLimit(60_000).stretched());
     expect(without.workingDir).toBeUndefined();
     handlers.send_to_claude = () => Promise.reject("Rate limited");
     await expect(reviewService.sendFollowUp(context)).rejects.toThrow("Follow-up failed: Rate limited");

@@ -29,6 +29,7 @@ import {
 } from "./testing/fakeProviderServer";
 import { hasInvokeCommand, realBackend, type RealBackend } from "./testing/realBackend";
 import { createTestRepository, type TestRepository } from "./testing/testRepository";
+import { WaitLimit } from "../lib/waitLimit";
 
 const REVIEW_JSON = JSON.stringify({
   summary: "One real problem.",
@@ -358,7 +359,7 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
     const running = startReview(reviewOf({ type: "staged" }));
     await vi.waitFor(() => expect(servers.claude.requests).toHaveLength(1));
     const sent = backend.calls.find((c) => c.cmd === "provider_http_request")?.args;
-    expect(sent?.timeoutMs).toBe(120000);
+    expect(sent?.timeoutMs).toBe(new WaitLimit(120_000).stretched());
     await cancelRunningReview();
     await running;
     expect(useReviewGateStore.getState().error).toBe("Request cancelled");

@@ -23,11 +23,12 @@ import { CLI_DEFAULT_MAX_TURNS, resolveTunables, tunableTimeoutMs } from "../ai/
 import { useSettingsStore } from "../settings/settingsStore";
 import { getProfileInstructions } from "./settings/profiles";
 import type { FollowUpContext, FollowUpResult, ReviewRequest, ReviewResult } from "../ai/reviewExchange";
+import { WaitLimit } from "../lib/waitLimit";
 
 export const CLI_DEFAULT_MODEL = "claude-sonnet-4-6";
-export const CLI_AGENTIC_TIMEOUT_MS = 600_000;
-export const CLI_ONE_SHOT_TIMEOUT_MS = 120_000;
-export const CLI_FOLLOW_UP_TIMEOUT_MS = { withRepo: 180_000, withoutRepo: 60_000 };
+export const CLI_AGENTIC_LIMIT = new WaitLimit(600_000);
+export const CLI_ONE_SHOT_LIMIT = new WaitLimit(120_000);
+export const CLI_FOLLOW_UP_LIMIT = { withRepo: new WaitLimit(180_000), withoutRepo: new WaitLimit(60_000) };
 
 const BUILT_IN_FOR_ACTIVE: Record<string, BuiltInProviderKey> = {
   "claude-api": "claude",
@@ -145,7 +146,7 @@ export const reviewService = {
                 prompt,
                 model,
                 maxTurns: tunables.maxTurns ?? CLI_DEFAULT_MAX_TURNS,
-                timeoutMs: timeoutMs ?? CLI_AGENTIC_TIMEOUT_MS,
+                timeoutMs: timeoutMs ?? CLI_AGENTIC_LIMIT.stretched(),
                 denyPaths,
               },
               (tool, detail) => {
@@ -163,7 +164,7 @@ export const reviewService = {
           prompt: buildRequestReviewPrompt(request, instructions, language),
           systemPrompt: getSystemPrompt(language, qaRequested),
           outputFormat: "json",
-          timeoutMs: timeoutMs ?? CLI_ONE_SHOT_TIMEOUT_MS,
+          timeoutMs: timeoutMs ?? CLI_ONE_SHOT_LIMIT.stretched(),
           model,
         };
         const reply: ClaudeSendResult = await cancellableCli((requestId) => claudeCliService.send(options, requestId), signal);
@@ -193,7 +194,7 @@ export const reviewService = {
     const { language } = useSettingsStore.getState();
     const timeoutMs =
       tunableTimeoutMs(resolveTunables("claude-cli")) ??
-      (context.repoPath ? CLI_FOLLOW_UP_TIMEOUT_MS.withRepo : CLI_FOLLOW_UP_TIMEOUT_MS.withoutRepo);
+      (context.repoPath ? CLI_FOLLOW_UP_LIMIT.withRepo : CLI_FOLLOW_UP_LIMIT.withoutRepo).stretched();
     try {
       const denyPaths = context.repoPath ? await exploreDenyPaths(context.repoPath) : [];
       const reply = await claudeCliService.send({

@@ -11,10 +11,11 @@ import { isSuccessStatus, providerRequest, replyJson } from "../providerTranspor
 import { readReviewAnswer } from "../reviewAnswer";
 import { FOLLOW_UP_MAX_TOKENS, resolveTunables, REVIEW_MAX_TOKENS, tunableTimeoutMs, type ResolvedTunables } from "../tunables";
 import type { AiProvider } from "./providerTypes";
+import { WaitLimit } from "../../lib/waitLimit";
 
 /** A single request waits at most this long unless the provider's tunables say otherwise. */
-export const SINGLE_REQUEST_TIMEOUT_MS = 120_000;
-export const MODEL_LIST_TIMEOUT_MS = 10_000;
+export const SINGLE_REQUEST_LIMIT = new WaitLimit(120_000);
+export const MODEL_LIST_LIMIT = new WaitLimit(10_000);
 
 export type Json = Record<string, unknown>;
 export const asObject = (value: unknown): Json =>
@@ -60,7 +61,7 @@ async function exchange(spec: BuiltInSpec, chat: ChatExchange, apiKey: string, s
     method: "POST",
     headers: { "Content-Type": "application/json", ...headers },
     body: JSON.stringify(body),
-    timeoutMs: tunableTimeoutMs(chat.tunables) ?? SINGLE_REQUEST_TIMEOUT_MS,
+    timeoutMs: tunableTimeoutMs(chat.tunables) ?? SINGLE_REQUEST_LIMIT.stretched(),
     signal,
   });
   if (!isSuccessStatus(reply.status)) throw providerHttpError(spec.label, reply);
@@ -125,7 +126,7 @@ export function createBuiltInProvider(spec: BuiltInSpec): AiProvider {
           method: "POST",
           headers: { "Content-Type": "application/json", ...headers },
           body: JSON.stringify(body),
-          timeoutMs: SINGLE_REQUEST_TIMEOUT_MS,
+          timeoutMs: SINGLE_REQUEST_LIMIT.stretched(),
         });
         return isSuccessStatus(reply.status);
       } catch {
@@ -138,7 +139,7 @@ export function createBuiltInProvider(spec: BuiltInSpec): AiProvider {
         url: spec.modelList.url,
         method: "GET",
         headers: spec.modelList.headers(apiKey),
-        timeoutMs: MODEL_LIST_TIMEOUT_MS,
+        timeoutMs: MODEL_LIST_LIMIT.stretched(),
       });
       if (!isSuccessStatus(reply.status)) throw new Error(`API error: ${reply.status}`);
       return spec.modelList.read(asObject(replyJson(reply))).sort((a, b) => a.name.localeCompare(b.name));
