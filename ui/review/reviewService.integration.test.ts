@@ -369,7 +369,7 @@ describe.skipIf(!hasInvokeCommand)("reviews against a real repository and fake p
   it("the secret gate scans the whole prompt and a redacted review sends none of the values and does not explore", async () => {
     const token = ["gh", "p_", "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8"].join("");
     const password = ["hunter", "2hunter2"].join("");
-    const assetSecret = ["sk", "-", "live0123456789abcdefghij"].join("");
+    const assetSecret = ["sk", "-", "livertgamlvcog4uzeq8q05q"].join("");
     repo.write("src/config.ts", `export const token = "${token}";\n`);
     repo.git("add", "src/config.ts");
     repo.write("Content/Hero.uasset", "not a real package");

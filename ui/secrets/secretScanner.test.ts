@@ -8,25 +8,25 @@ import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redact
 
 const j = (...parts: string[]) => parts.join("");
 const alnum36 = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8";
-const hex32 = "0123456789abcdef0123456789ABCDEF";
+const hex32 = "b0523db1835aa458960d0383b7041b85";
 
 /** Per rule: a line it must find (with the value it reports) and a near miss it must not. */
 const CASES: Record<string, { hit: string; value: string; miss: string }> = {
-  "aws-access-key": { hit: j("key = AK", "IAABCDEFGHIJKLMNOP"), value: j("AK", "IAABCDEFGHIJKLMNOP"), miss: j("AK", "IAabcdefghijklmnop") },
+  "aws-access-key": { hit: j("key = AK", "IA4IVW5VRERKTLPCFK"), value: j("AK", "IA4IVW5VRERKTLPCFK"), miss: j("AK", "IApkbcfpcsqsukikvo") },
   "aws-secret-key": {
     hit: j("s = '", "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEK3Y", "'"),
     value: j("wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEK3Y"),
-    miss: "s = 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'",
+    miss: "s = 'ulazryrnyyhwmgepbgyrcwuxefrlnrcqxkchthja'",
   },
-  "anthropic-api-key": { hit: j("k=sk", "-ant-", "api03abcdefghijklmnopqrst"), value: j("sk", "-ant-", "api03abcdefghijklmnopqrst"), miss: j("xsk", "-ant-", "api03abc") },
-  "openai-api-key": { hit: j("k=sk", "-proj", "abcdefghijklmnopqrstu"), value: j("sk", "-proj", "abcdefghijklmnopqrstu"), miss: j("task", "-abcdefghijklmnopqrstuvw") },
+  "anthropic-api-key": { hit: j("k=sk", "-ant-", "api03outkgnigbxzqngssismw"), value: j("sk", "-ant-", "api03outkgnigbxzqngssismw"), miss: j("xsk", "-ant-", "api03abc") },
+  "openai-api-key": { hit: j("k=sk", "-proj", "2hD5ZnQfEVyt1kFZGQjD"), value: j("sk", "-proj", "2hD5ZnQfEVyt1kFZGQjD"), miss: j("task", "-biuyoxeumgdmsumlpfuyi") },
   "github-pat": { hit: j("gh", "p_", alnum36), value: j("gh", "p_", alnum36), miss: j("gh", "p_", "short") },
   "github-oauth": { hit: j("gh", "o_", alnum36), value: j("gh", "o_", alnum36), miss: j("gh", "o_", alnum36.slice(0, 30)) },
   "github-app": { hit: j("gh", "s_", alnum36), value: j("gh", "s_", alnum36), miss: j("gh", "x_", alnum36) },
   "github-refresh": { hit: j("gh", "r_", alnum36), value: j("gh", "r_", alnum36), miss: j("gh", "r-", alnum36) },
   "github-fine-grained-pat": {
-    hit: j("t=github", "_pat_", "11ABCDEFG0123456789abcd"),
-    value: j("github", "_pat_", "11ABCDEFG0123456789abcd"),
+    hit: j("t=github", "_pat_", "11UBUO8LKGA31fzej0rax0zkx"),
+    value: j("github", "_pat_", "11UBUO8LKGA31fzej0rax0zkx"),
     miss: j("mygithub", "_pat_", "11ABCDEFG0123456789abcd"),
   },
   "private-key-rsa": { hit: j("-----BEGIN RSA ", "PRIVATE KEY-----"), value: j("-----BEGIN RSA ", "PRIVATE KEY-----"), miss: "-----BEGIN RSA PUBLIC KEY-----" },
@@ -38,25 +38,25 @@ const CASES: Record<string, { hit: string; value: string; miss: string }> = {
     value: j("-----BEGIN ENCRYPTED ", "PRIVATE KEY-----"),
     miss: "-----BEGIN CERTIFICATE-----",
   },
-  "google-api-key": { hit: j("AI", "za", "SyA1234567890abcdefghijklmnopqrstuv"), value: j("AI", "za", "SyA1234567890abcdefghijklmnopqrstuv"), miss: j("AI", "za", "Sy123") },
+  "google-api-key": { hit: j("AI", "za", "SyDofZmAibgQUzmWBG8LIY5u37mqlfBuvSQ"), value: j("AI", "za", "SyDofZmAibgQUzmWBG8LIY5u37mqlfBuvSQ"), miss: j("AI", "za", "Sy123") },
   "google-oauth": {
-    hit: j("1234567890-", "abcdefghijklmnopqrstuvwxyz012345", ".apps.googleusercontent", ".com"),
-    value: j("1234567890-", "abcdefghijklmnopqrstuvwxyz012345", ".apps.googleusercontent", ".com"),
-    miss: "1234567890-abc.apps.googleusercontent.com",
+    hit: j("1204997377-", "fl5vzxz4vwn2mpyzcjtdxjmytf9g411g", ".apps.googleusercontent", ".com"),
+    value: j("1204997377-", "fl5vzxz4vwn2mpyzcjtdxjmytf9g411g", ".apps.googleusercontent", ".com"),
+    miss: "1204997377-fl5.apps.googleusercontent.com",
   },
-  "slack-token": { hit: j("xo", "xb-", "1234567890-1234567890-abcDEF"), value: j("xo", "xb-", "1234567890-1234567890-abcDEF"), miss: j("xo", "xq-", "1234567890-1234567890") },
+  "slack-token": { hit: j("xo", "xb-", "8968080960-0571260994-22On9R"), value: j("xo", "xb-", "8968080960-0571260994-22On9R"), miss: j("xo", "xq-", "8968080960-0571260994") },
   "slack-webhook": {
-    hit: j("https://hooks.", "slack.com/services/", "T0123ABCD/B0123ABCD/abcdefXYZ123"),
-    value: j("https://hooks.", "slack.com/services/", "T0123ABCD/B0123ABCD/abcdefXYZ123"),
+    hit: j("https://hooks.", "slack.com/services/", "TKW2H4BTA/BKKADQFK1/lKiDKjDG3lwq"),
+    value: j("https://hooks.", "slack.com/services/", "TKW2H4BTA/BKKADQFK1/lKiDKjDG3lwq"),
     miss: "https://hooks.slack.com/services/",
   },
-  "stripe-secret": { hit: j("sk", "_live_", "abcdefghijklmnopqrstuvwx"), value: j("sk", "_live_", "abcdefghijklmnopqrstuvwx"), miss: j("sk", "_test_", "abcdefghijklmnopqrstuvwx") },
-  "stripe-publishable": { hit: j("pk", "_live_", "abcdefghijklmnopqrstuvwx"), value: j("pk", "_live_", "abcdefghijklmnopqrstuvwx"), miss: j("pk", "_live_", "short") },
-  "twilio-api": { hit: j("S", "K", hex32), value: j("S", "K", hex32), miss: j("S", "K", "0123456789abcdefXYZ") },
+  "stripe-secret": { hit: j("sk", "_live_", "76a0WKpGc3JyJ18AoXWFIrYj"), value: j("sk", "_live_", "76a0WKpGc3JyJ18AoXWFIrYj"), miss: j("sk", "_test_", "76a0WKpGc3JyJ18AoXWFIrYj") },
+  "stripe-publishable": { hit: j("pk", "_live_", "2xvXjCuOjTqY2vfnaURDcvKo"), value: j("pk", "_live_", "2xvXjCuOjTqY2vfnaURDcvKo"), miss: j("pk", "_live_", "short") },
+  "twilio-api": { hit: j("S", "K", hex32), value: j("S", "K", hex32), miss: j("S", "K", "40dfb996e691cd54XYZ") },
   "postgres-uri": { hit: j("postgres", "://admin:", "pa55word@db.example.com/app"), value: j("postgres", "://admin:", "pa55word@db.example.com"), miss: "postgres://db.example.com/app" },
   "mysql-uri": { hit: j("mysql", "://root:", "toor@localhost:3306"), value: j("mysql", "://root:", "toor@localhost:3306"), miss: "mysql://localhost:3306" },
   "mongodb-uri": { hit: j("mongodb+srv", "://u:", "p@cluster0.example.net"), value: j("mongodb+srv", "://u:", "p@cluster0.example.net"), miss: "mongodb://cluster0.example.net" },
-  "generic-api-key": { hit: j("API_KEY = '", "abcdefghij0123456789", "'"), value: j("abcdefghij0123456789"), miss: "api_key = 'short'" },
+  "generic-api-key": { hit: j("API_KEY = '", "dnsslecgz6dkplhf0g16", "'"), value: j("dnsslecgz6dkplhf0g16"), miss: "api_key = 'short'" },
   "password-assignment": { hit: j('password = "', "correct horse", '"'), value: "correct horse", miss: "password = process.env.DB_PASSWORD" },
   "jwt-token": {
     hit: j("ey", "JhbGciOiJIUzI1NiJ9", ".", "ey", "JzdWIiOiIxIn0", ".sig_nature"),
@@ -64,15 +64,15 @@ const CASES: Record<string, { hit: string; value: string; miss: string }> = {
     miss: "eyJhbGciOiJIUzI1NiJ9.abc.def",
   },
   "sendgrid-api": {
-    hit: j("S", "G.", "abcdefghijklmnopqrstuv", ".", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq"),
-    value: j("S", "G.", "abcdefghijklmnopqrstuv", ".", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq"),
+    hit: j("S", "G.", "hPB7T5lNFycFn2syklaeNy", ".", "caV8u1knepmUTheUBbBNq6XJtaUe4Scx0XOZebFeN6v"),
+    value: j("S", "G.", "hPB7T5lNFycFn2syklaeNy", ".", "caV8u1knepmUTheUBbBNq6XJtaUe4Scx0XOZebFeN6v"),
     miss: "SG.short.short",
   },
   "npm-token": { hit: j("np", "m_", alnum36), value: j("np", "m_", alnum36), miss: j("np", "m_", "abc") },
   "gitlab-pat": { hit: j("token: gl", "pat-", "aB3dE5fG7hJ9kL1mN3pQ"), value: j("gl", "pat-", "aB3dE5fG7hJ9kL1mN3pQ"), miss: j("gl", "pat-", "short") },
   "slack-app-token": {
-    hit: j("xa", "pp-1-A0123ABCDEF-4567890123-", "abcdef0123456789"),
-    value: j("xa", "pp-1-A0123ABCDEF-4567890123-", "abcdef0123456789"),
+    hit: j("xa", "pp-1-A61I7OBEYWS-6271578556-", "b5mnlyahrz687mlr"),
+    value: j("xa", "pp-1-A61I7OBEYWS-6271578556-", "b5mnlyahrz687mlr"),
     miss: "xapp-1-short",
   },
   "slack-config-token": {
@@ -80,7 +80,7 @@ const CASES: Record<string, { hit: string; value: string; miss: string }> = {
     value: j("xo", "xe.xoxp-1-", alnum36, alnum36),
     miss: "xoxe.xoxp-1-short",
   },
-  "stripe-restricted": { hit: j("rk", "_live_", "abcdefghijklmnopqrstuvwx"), value: j("rk", "_live_", "abcdefghijklmnopqrstuvwx"), miss: j("rk", "_test_", "abcdefghijklmnopqrstuvwx") },
+  "stripe-restricted": { hit: j("rk", "_live_", "72BkdRxXDBum4e949X9XgmRV"), value: j("rk", "_live_", "72BkdRxXDBum4e949X9XgmRV"), miss: j("rk", "_test_", "72BkdRxXDBum4e949X9XgmRV") },
   "stripe-webhook-secret": { hit: j("wh", "sec_", alnum36), value: j("wh", "sec_", alnum36), miss: j("wh", "sec_", "short") },
   "url-credentials": {
     hit: j("REDIS_URL=redis", "://:", "r3d1sPass@cache.internal:6379/0"),
@@ -152,8 +152,8 @@ describe("scanning", () => {
   });
 
   it("passwords from the environment are not reported, a quoted eight-character value is", () => {
-    const lines = ["pwd = $DB_PASSWORD_VALUE", "secret: process.env.SECRET", 'password = "12345678"'];
-    expect(scanDiffForSecrets(diffOf(...lines)).findings.map((f) => f.matchedText)).toEqual(["12345678"]);
+    const lines = ["pwd = $DB_PASSWORD_VALUE", "secret: process.env.SECRET", 'password = "4WhzkhJ0"'];
+    expect(scanDiffForSecrets(diffOf(...lines)).findings.map((f) => f.matchedText)).toEqual(["4WhzkhJ0"]);
   });
 
   it("fingerprints carry the line, so a moved line is a new finding", () => {
@@ -221,7 +221,7 @@ describe("scanning", () => {
   });
 
   it("the gate's reading covers removed and context lines and file names, with old-file numbers for removed lines", () => {
-    const stripe = j("sk", "_live_", "abcdefghijklmnopqrstuvwx");
+    const stripe = j("sk", "_live_", "76a0WKpGc3JyJ18AoXWFIrYj");
     const diff = [`diff --git a/k/${stripe}.txt b/k/${stripe}.txt`, "@@ -4,2 +4,2 @@", `-t = "${token}"`, ` ${token}`, "+x"].join("\n");
     const found = scanLines(parseDiffLines(diff)).map((p) => [p.finding.patternId, p.finding.lineNumber, p.index]);
     expect(found).toEqual([

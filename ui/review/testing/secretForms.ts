@@ -96,7 +96,7 @@ export function layoutForms(): SecretForm[] {
   const redis = j("redis://:", "R3disPass", "@cache.internal:6379");
   const amqp = j("amqp://guest:", "Rabb1tPass", "@mq.internal:5672");
   const https = j("https://deploy:", "HttpsPass9", "@git.example.com");
-  const xapp = j("xa", "pp-1-A0123ABCDEF-4567890123-", "abcdef0123456789");
+  const xapp = j("xa", "pp-1-A61I7OBEYWS-6271578556-", "b5mnlyahrz687mlr");
   const xoxe = j("xo", "xe.xoxp-1-", "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8");
   const rk = j("rk", "_live_", "51HxYzAbCdEfGhIjKlMnOpQr");
   const whsec = j("wh", "sec_", "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6");

@@ -12,9 +12,9 @@ export default secretKind(
   }),
   {
     found: [
-      "k=" + "sk-ant-api03abcdefghijklmnopqrst",
+      "k=" + "sk-ant-api03outkgnigbxzqngssismw",
       "ANTHROPIC_API_KEY=" + "sk-ant-api03-" + "Rk2vN8qLp4Xz7Tb1Wc9Hd3Jf6Gm0Ys5Ae2Ku8Po4Li7Nq1Vx3Zr6Bt9Cy2Dw5Eh8Fj0Gk4Hm7In1Jo3Kp6Lq9Mr2Ns5Ot" + "AA",
     ],
-    notFound: ["xs" + "k-ant-api03abc", "sk-ant-" + "api03-abc123xyz-456de-klMnopqrstuvwx-3456yza789bcde-1234fghijklmnopAA"],
+    notFound: ["xs" + "k-ant-api03abc", "sk-ant-" + "api03-kcb9ejp3q-izkmp-YGIUGehakSScSK-xwmeser9ps4alo-iakv5hdig13edbhAA"],
   },
 );

@@ -12,7 +12,7 @@ export default secretKind(
     { accept: (match) => !match.endsWith("EXAMPLE") },
   ),
   {
-    found: ["ke" + "y = AKIAABCDEFGHIJKLMNOP"],
-    notFound: ["AK" + "IAabcdefghijklmnop"],
+    found: ["ke" + "y = AKIA4IVW5VRERKTLPCFK"],
+    notFound: ["AK" + "IApkbcfpcsqsukikvo"],
   },
 );

@@ -16,6 +16,6 @@ export default secretKind(
   ),
   {
     found: ["s " + "= 'wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEK3Y'"],
-    notFound: ["s " + "= 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'", "ref = 'x_" + "ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrst'"],
+    notFound: ["s " + "= 'ulazryrnyyhwmgepbgyrcwuxefrlnrcqxkchthja'", "ref = 'x_" + "ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrst'"],
   },
 );

@@ -14,7 +14,7 @@ export default secretKind(
     { caseInsensitive: true, broad: true, accept: boundValueJudged, secretOf: boundSecret },
   ),
   {
-    found: ["AP" + "I_KEY = 'abcdefghij0123456789'"],
+    found: ["AP" + "I_KEY = 'dnsslecgz6dkplhf0g16'"],
     notFound: ["ap" + "i_key = 'short'"],
   },
 );

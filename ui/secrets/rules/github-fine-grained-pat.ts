@@ -10,7 +10,7 @@ export default secretKind(
     ["github_pat_"],
   ),
   {
-    found: ["t=" + "github_pat_11ABCDEFG0123456789abcd"],
+    found: ["t=" + "github_pat_11UBUO8LKGA31fzej0rax0zkx"],
     notFound: ["my" + "github_pat_11ABCDEFG0123456789abcd"],
   },
 );

@@ -10,7 +10,7 @@ export default secretKind(
     [".apps.googleusercontent.com"],
   ),
   {
-    found: ["12" + "34567890-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com"],
-    notFound: ["12" + "34567890-abc.apps.googleusercontent.com"],
+    found: ["12" + "04997377-fl5vzxz4vwn2mpyzcjtdxjmytf9g411g.apps.googleusercontent.com"],
+    notFound: ["12" + "04997377-fl5.apps.googleusercontent.com"],
   },
 );

@@ -10,7 +10,7 @@ export default secretKind(
     ["xapp-"],
   ),
   {
-    found: ["xa" + "pp-1-A0123ABCDEF-4567890123-abcdef0123456789"],
+    found: ["xa" + "pp-1-A61I7OBEYWS-6271578556-b5mnlyahrz687mlr"],
     notFound: ["xa" + "pp-1-short"],
   },
 );

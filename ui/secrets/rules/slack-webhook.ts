@@ -10,7 +10,7 @@ export default secretKind(
     ["hooks.slack.com/services/"],
   ),
   {
-    found: ["ht" + "tps://hooks.slack.com/services/T0123ABCD/B0123ABCD/abcdefXYZ123"],
+    found: ["ht" + "tps://hooks.slack.com/services/TKW2H4BTA/BKKADQFK1/lKiDKjDG3lwq"],
     notFound: ["ht" + "tps://hooks.slack.com/services/"],
   },
 );

@@ -4,7 +4,7 @@ import { rule } from "../namedRuleParts";
 export default secretKind(
   rule("stripe-publishable", "Stripe Publishable Key", /pk_live_[0-9A-Za-z]{24,}/g, "Stripe Live Publishable Key", ["pk_live_"]),
   {
-    found: ["pk" + "_live_abcdefghijklmnopqrstuvwx"],
+    found: ["pk" + "_live_2xvXjCuOjTqY2vfnaURDcvKo"],
     notFound: ["pk" + "_live_short"],
   },
 );
