@@ -10,6 +10,7 @@
 import type { HistoryCommit } from "./repoTypes";
 import type { GraphCommit } from "./types";
 import { TextTable } from "../lib/textTable";
+import { HashIndex } from "./hashIndex";
 
 /** What the history panel's rows are read through: the loaded history itself, or the rows a search shows. */
 export interface CommitRows {
@@ -234,76 +235,6 @@ function blockView(block: Block, from: number, to: number, width: number): Block
 
 /** Rows made last, kept so that a row in view is the same object from frame to frame. */
 const MADE_ROWS_KEPT = 4096;
-
-/** Old slots moved into a grown table per row added: a table grows without one long pause. */
-const MOVED_PER_ADD = 2048;
-
-/**
- * An open-addressing table from a hash's key (a number made from its bytes) and
- * its bytes to its row. When it grows, its slots move to the larger table a
- * step at a time with the rows added next, and lookups read both meanwhile.
- */
-class HashIndex {
-  private slots = new Int32Array(1024);
-  private keys = new Int32Array(1024);
-  private oldSlots: Int32Array | null = null;
-  private oldKeys = new Int32Array(0);
-  private moved = 0;
-  private used = 0;
-
-  constructor(private readonly sameHash: (row: number) => boolean) {}
-
-  /** The row whose hash the caller's `sameHash` accepts, among those filed under `key`; -1 when none. */
-  find(key: number): number {
-    const row = this.findIn(this.slots, this.keys, key);
-    return row < 0 && this.oldSlots ? this.findIn(this.oldSlots, this.oldKeys, key) : row;
-  }
-
-  add(key: number, row: number) {
-    this.move(MOVED_PER_ADD);
-    if ((this.used + 1) * 2 > this.slots.length) this.grow();
-    HashIndex.place(this.slots, this.keys, key, row + 1);
-    this.used += 1;
-  }
-
-  private findIn(slots: Int32Array, keys: Int32Array, key: number): number {
-    const mask = slots.length - 1;
-    for (let at = (Math.imul(key, 0x9e3779b1) >>> 0) & mask; ; at = (at + 1) & mask) {
-      const slot = slots[at];
-      if (slot === 0) return -1;
-      if (keys[at] === key && this.sameHash(slot - 1)) return slot - 1;
-    }
-  }
-
-  private static place(slots: Int32Array, keys: Int32Array, key: number, slot: number) {
-    const mask = slots.length - 1;
-    let at = (Math.imul(key, 0x9e3779b1) >>> 0) & mask;
-    while (slots[at] !== 0) at = (at + 1) & mask;
-    slots[at] = slot;
-    keys[at] = key;
-  }
-
-  private grow() {
-    this.move(Infinity);
-    this.oldSlots = this.slots;
-    this.oldKeys = this.keys;
-    this.moved = 0;
-    this.slots = new Int32Array(this.oldSlots.length * 2);
-    this.keys = new Int32Array(this.oldSlots.length * 2);
-  }
-
-  private move(count: number) {
-    const old = this.oldSlots;
-    if (!old) return;
-    const end = Math.min(old.length, this.moved + count);
-    for (let i = this.moved; i < end; i++) if (old[i] !== 0) HashIndex.place(this.slots, this.keys, this.oldKeys[i], old[i]);
-    this.moved = end;
-    if (end === old.length) {
-      this.oldSlots = null;
-      this.oldKeys = new Int32Array(0);
-    }
-  }
-}
 
 /** The blocks of one line of appends, shared by every list value made along it. */
 class Held {
