@@ -403,20 +403,30 @@ export const useRepoStore = create<RepoStoreState>()(
             const ahead = takePageAhead(currentRepo.path, skip);
             const asked = ahead?.size ?? pageSize;
             const page = await (ahead?.page ?? git.apiGetCommitsForGraph(currentRepo.path, pageSize, skip));
-            // A large page (the user waits at the end of the list) was read in the task that brought
-            // it: it is held and drawn in a task of its own, so a frame can be painted between the two.
-            if (asked > NEXT_PAGE_SIZE) await nextTask();
-            const s = get();
-            if (!live() || walk !== runtime.firstPageCounter || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip) {
+            // A large page (the user waits at the end of the list) is read in the task that brought
+            // it, held in the next and drawn in the one after, so a frame can be painted between each.
+            const large = asked > NEXT_PAGE_SIZE;
+            const moved = () => {
+              const s = get();
+              return !live() || walk !== runtime.firstPageCounter || s.currentRepo?.path !== currentRepo.path || s.rawCommitCount !== skip;
+            };
+            if (large) await nextTask();
+            if (moved()) {
               set({ isLoadingMore: false });
               return;
             }
             const records = page[0];
             // A user waiting at the end of the list (a page larger than the usual) will want the
             // next page too: it is asked for now, so the back-end reads it while this one is drawn.
-            if (asked > NEXT_PAGE_SIZE && records.length >= asked) askPageAhead(currentRepo.path, skip + records.length, asked);
+            if (large && records.length >= asked) askPageAhead(currentRepo.path, skip + records.length, asked);
+            const appended = commits.appendedNew(records);
+            if (large) await nextTask();
+            if (moved()) {
+              set({ isLoadingMore: false });
+              return;
+            }
             set({
-              commits: commits.appendedNew(records),
+              commits: appended,
               rawCommitCount: skip + records.length,
               hasMoreCommits: records.length >= asked,
               isLoadingMore: false,
