@@ -20,6 +20,15 @@ describe("buildFileTree", () => {
     expect(folder).toMatchObject({ type: "folder", name: "dir", fileCount: 1 });
     expect(folder.type === "folder" && folder.children[0]).toEqual({ type: "file", name: "f.txt", path: "dir//f.txt", status: "added" });
   });
+
+  it("puts a folder of more files and folders than a step holds in the order of the language's collation", () => {
+    const names = Array.from({ length: 2 * ENTRIES_PER_STEP + 333 }, (_, i) => `${["é", "e", "Z", "a", "10", "9"][i % 6]}${(i * 7919) % 1000}`);
+    const tree = buildFileTree([...names.map((n) => `big/${n}.txt`), ...names.map((n) => `big/${n}/x.txt`)].map((path) => ({ path, status: "modified" })));
+    const [big] = tree;
+    const inOrder = (list: string[]) => [...list].sort(new Intl.Collator().compare);
+    const children = big.type === "folder" ? big.children.map((n) => `${n.type}:${n.name}`) : [];
+    expect(children).toEqual([...inOrder(names).map((n) => `folder:${n}`), ...inOrder(names.map((n) => `${n}.txt`)).map((n) => `file:${n}`)]);
+  });
 });
 
 describe("the tree built in steps", () => {

@@ -1,6 +1,7 @@
 // The working-tree panel's folder trees: paths split at "/", folders first,
 // a chain of single-child folders merged into one row ("a/b/c").
 import { runAtOnce, type Steps } from "../../lib/stepsInSlices";
+import { sortedInSteps } from "../../lib/sortInSteps";
 
 export interface FileTreeFolder {
   type: "folder";
@@ -43,7 +44,7 @@ export function buildFileTree(entries: TreeEntry[]): FileTreeNode[] {
 
 /**
  * The tree built in steps: it may pause after every ENTRIES_PER_STEP entries
- * placed and every ENTRIES_PER_STEP files of folders laid out, so a list of any
+ * placed, names put in order and files of folders laid out, so a list of any
  * size is built in slices (see stepsInSlices).
  */
 export function* fileTreeSteps(entries: TreeEntry[]): Steps<FileTreeNode[]> {
@@ -86,13 +87,14 @@ function* emit(draft: Draft, prefix: string, laidOut: { files: number }): Steps<
     const children = yield* emit(node, `${path}/`, laidOut);
     folders.push({ type: "folder", name, path, children, fileCount: countFiles(children) });
   }
-  const files = draft.files.sort(compare);
+  // A folder of more files than a step is put in order over several.
+  const files = yield* sortedInSteps(draft.files, compare, ENTRIES_PER_STEP);
   laidOut.files += files.length;
   if (laidOut.files >= ENTRIES_PER_STEP) {
     laidOut.files = 0;
     yield;
   }
-  return [...folders.sort(compare), ...files];
+  return [...(yield* sortedInSteps(folders, compare, ENTRIES_PER_STEP)), ...files];
 }
 
 function countFiles(nodes: FileTreeNode[]): number {
