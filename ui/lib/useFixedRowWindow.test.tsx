@@ -9,14 +9,14 @@ afterEach(() => {
 });
 
 /** A list of `count` rows of 28 pixels in a view of 10 rows, scrolled to `at.top` pixels. */
-function mount(count: number, at: { top: number }) {
+function mount(count: number, at: { top: number }, startsAt = 0) {
   vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(280);
   vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(900);
   vi.spyOn(HTMLElement.prototype, "scrollTop", "get").mockImplementation(() => at.top);
   const seen: { window: RowWindow | null } = { window: null };
   function List() {
     const scroller = useRef<HTMLDivElement>(null);
-    seen.window = useFixedRowWindow(scroller, count, 28, 6);
+    seen.window = useFixedRowWindow(scroller, count, 28, 6, startsAt);
     return <div ref={scroller} data-list />;
   }
   const view = render(<List />);
@@ -74,6 +74,21 @@ describe("the rows of a list in view", () => {
     act(() => seen.window!.scrollToIndex(300));
     expect(set).toHaveBeenCalledWith(300 * 28 - (280 - 28) / 2);
     expect(shown()).toContain(300);
+  });
+
+  it("counts its rows from where it starts in a scroller it shares with what is above it", () => {
+    const at = { top: 0 };
+    const { seen, scrollTo, shown, list: element } = mount(1000, at, 560);
+    // Still below the view: its first rows are ready; once above it, none.
+    expect(shown()).toEqual(range(0, 16));
+    scrollTo(560 + 28 * 500);
+    expect(shown()).toEqual(range(500, 510));
+    scrollTo(560 + 28 * 2000);
+    expect(shown()).toEqual([]);
+    const set = vi.fn((top: number) => (at.top = top));
+    Object.defineProperty(element, "scrollTop", { get: () => at.top, set, configurable: true });
+    act(() => seen.window!.scrollToIndex(300));
+    expect(set).toHaveBeenCalledWith(560 + 300 * 28 - (280 - 28) / 2);
   });
 
   it("has no rows for an empty list", () => {

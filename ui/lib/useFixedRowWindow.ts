@@ -54,7 +54,11 @@ const sameView = (a: View, b: View) =>
 /** Rows kept on the side the list scrolls away from: the few a turn of the wheel brings back. */
 const BEHIND = 2;
 
-export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count: number, rowHeight: number, overscan: number): RowWindow {
+/**
+ * `startsAt`: where the list's first row stands in the scroller's content, in
+ * pixels, for a list that shares its scroller with what is above it.
+ */
+export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count: number, rowHeight: number, overscan: number, startsAt = 0): RowWindow {
   const [view, setView] = useState<View>({ first: 0, direction: 1, jumped: false, ...FALLBACK });
 
   const update = useCallback(
@@ -62,7 +66,7 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
       const element = scroller.current;
       if (!element) return;
       const seen = {
-        first: Math.max(0, Math.floor(element.scrollTop / rowHeight)),
+        first: Math.max(0, Math.floor((element.scrollTop - startsAt) / rowHeight)),
         height: element.clientHeight || FALLBACK.height,
         width: element.clientWidth || FALLBACK.width,
       };
@@ -75,7 +79,7 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
       if (now) flushSync(apply);
       else apply();
     },
-    [scroller, rowHeight],
+    [scroller, rowHeight, startsAt],
   );
 
   useLayoutEffect(() => {
@@ -105,10 +109,10 @@ export function useFixedRowWindow(scroller: RefObject<HTMLElement | null>, count
       const element = scroller.current;
       if (!element) return;
       const height = element.clientHeight || FALLBACK.height;
-      element.scrollTop = Math.max(0, index * rowHeight - (height - rowHeight) / 2);
+      element.scrollTop = Math.max(0, startsAt + index * rowHeight - (height - rowHeight) / 2);
       update(false);
     },
-    [scroller, rowHeight, update],
+    [scroller, rowHeight, startsAt, update],
   );
 
   return { rows, totalSize: count * rowHeight, width: view.width, first: view.first, rowsInView: view.height / rowHeight, scrollToIndex };

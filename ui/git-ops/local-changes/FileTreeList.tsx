@@ -2,14 +2,15 @@
 // select, and each row offers its stage, unstage, discard and lock buttons.
 // A long list draws only the rows in view (thousands of new files stay quick).
 import { Check, ChevronDown, ChevronRight, FileText, Folder, FolderGit2, FolderOpen, Lock, Minus, Plus, Undo2, Unlock } from "lucide-react";
-import { useVirtualizer } from "@tanstack/react-virtual";
 import { memo, useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
 import type { ConflictSide } from "../../git/repoTypes";
 import type { LfsLock } from "../../git/types";
-import { type FileTreeFile, type FileTreeFolder, type FileTreeNode } from "./fileTree";
+import { type FileTreeFile, type FileTreeFolder } from "./fileTree";
 import { useFileTree } from "./useFileTree";
+import { VisibleTreeRows, type TreeRow } from "./treeRows";
+import { useFixedRowWindow } from "../../lib/useFixedRowWindow";
 import { statusColorClass, statusLetter } from "./fileStatus";
 import { isNestedRepositoryPath } from "../../git/nestedRepository";
 import { ScrollParentContext } from "../scrollParent";
@@ -45,20 +46,8 @@ const ROW_HEIGHT = 22;
 /** From this many rows on, only the rows in view are drawn. */
 export const VIRTUAL_ROWS_FROM = 200;
 
-type Row = { node: FileTreeNode; depth: number };
-
-/** The tree's visible rows in order: folders before their contents, collapsed folders without them. */
-export function visibleRows(tree: FileTreeNode[], collapsed: Set<string>): Row[] {
-  const rows: Row[] = [];
-  const walk = (nodes: FileTreeNode[], depth: number) => {
-    for (const node of nodes) {
-      rows.push({ node, depth });
-      if (node.type === "folder" && !collapsed.has(node.path)) walk(node.children, depth + 1);
-    }
-  };
-  walk(tree, 0);
-  return rows;
-}
+/** Rows drawn beyond those in view, ahead of the way the list scrolls. */
+const OVERSCAN = 20;
 
 const ICON_BUTTON = "rounded p-0.5 text-text-muted hover:bg-panel-active";
 /** A conflict's side, named in words beside the file's name. */
@@ -92,9 +81,9 @@ function RowButton({ title, onClick, children, danger, look = ICON_BUTTON, testI
 export function FileTreeList(props: FileTreeListProps) {
   // One translation hook for the list: its rows take `t` from here, so each row costs no hook of its own.
   const { t } = useTranslation();
-  const tree = useFileTree(props.entries);
+  const order = useFileTree(props.entries);
   const [collapsed, setCollapsed] = useState<Set<string>>(new Set());
-  const rows = useMemo(() => visibleRows(tree, collapsed), [tree, collapsed]);
+  const rows = useMemo(() => new VisibleTreeRows(order, collapsed), [order, collapsed]);
   const locks = useMemo(() => (props.locks ? new Map(props.locks.map((l) => [l.path, l])) : null), [props.locks]);
 
   const toggle = (path: string) =>
@@ -105,42 +94,34 @@ export function FileTreeList(props: FileTreeListProps) {
       return next;
     });
 
-  const draw = (row: Row, top?: number) =>
+  const draw = (row: TreeRow, top?: number) =>
     row.node.type === "folder" ? (
       <FolderRow key={`d:${row.node.path}`} props={props} node={row.node} depth={row.depth} collapsed={collapsed.has(row.node.path)} onToggle={toggle} top={top} t={t} />
     ) : (
       <FileRow key={`f:${row.node.path}`} props={props} node={row.node} depth={row.depth} lock={locks?.get(row.node.path) ?? null} top={top} t={t} />
     );
 
-  if (rows.length < VIRTUAL_ROWS_FROM) return <div role="tree">{rows.map((row) => draw(row))}</div>;
+  if (rows.length < VIRTUAL_ROWS_FROM) return <div role="tree">{Array.from({ length: rows.length }, (_, i) => draw(rows.at(i)))}</div>;
   return <VirtualRows rows={rows} draw={draw} />;
 }
 
 /** Only the rows in the scrolling parent's view, placed where the whole list would put them. */
-function VirtualRows({ rows, draw }: { rows: Row[]; draw: (row: Row, top: number) => ReactNode }) {
+function VirtualRows({ rows, draw }: { rows: VisibleTreeRows; draw: (row: TreeRow, top: number) => ReactNode }) {
   const scrollParent = useContext(ScrollParentContext);
+  const scroller = useMemo(() => ({ current: scrollParent }), [scrollParent]);
   const listRef = useRef<HTMLDivElement>(null);
   const [offset, setOffset] = useState(0);
-  // The rows in view are drawn in the first render, which yields to the page, instead of in a
-  // second one, after the list's size is measured, that runs as one long task.
-  const [firstRect] = useState(() => (scrollParent ? { width: scrollParent.clientWidth, height: scrollParent.clientHeight } : undefined));
   useLayoutEffect(() => {
     const list = listRef.current;
     if (!list || !scrollParent) return;
     const top = list.getBoundingClientRect().top - scrollParent.getBoundingClientRect().top + scrollParent.scrollTop;
     if (Math.abs(top - offset) >= 1) setOffset(top);
   });
-  const virtualizer = useVirtualizer({
-    count: rows.length,
-    getScrollElement: () => scrollParent,
-    estimateSize: () => ROW_HEIGHT,
-    overscan: 20,
-    scrollMargin: offset,
-    initialRect: firstRect,
-  });
+  // Every row is one height: the rows in view are found by a division, nothing is kept per row.
+  const view = useFixedRowWindow(scroller, rows.length, ROW_HEIGHT, OVERSCAN, offset);
   return (
-    <div role="tree" ref={listRef} style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
-      {virtualizer.getVirtualItems().map((item) => draw(rows[item.index], item.start - offset))}
+    <div role="tree" ref={listRef} style={{ height: view.totalSize, position: "relative" }}>
+      {view.rows.map((item) => draw(rows.at(item.index), item.start))}
     </div>
   );
 }

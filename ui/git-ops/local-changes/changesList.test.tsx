@@ -4,8 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import "../../i18n";
 import type { WorkingDirStatus } from "../../git/types";
 import { ChangesList, type ChangesListProps } from "./ChangesList";
-import { VIRTUAL_ROWS_FROM, visibleRows } from "./FileTreeList";
-import { buildFileTree } from "./fileTree";
+import { VIRTUAL_ROWS_FROM } from "./FileTreeList";
 
 afterEach(cleanup);
 
@@ -64,19 +63,6 @@ describe("ChangesList", () => {
     cleanup();
     renderList({ staged: [], unstaged: [], untracked: many.slice(0, 40), conflicted: [] });
     expect(document.querySelectorAll('[data-group="Untracked"] [data-file]')).toHaveLength(40);
-  });
-});
-
-describe("visibleRows", () => {
-  it("puts folders before their contents and leaves out what collapsed folders hold", () => {
-    const tree = buildFileTree([
-      { path: "a/x.txt", status: "added" },
-      { path: "a/y.txt", status: "added" },
-      { path: "b.txt", status: "added" },
-    ]);
-    const names = (collapsed: string[]) => visibleRows(tree, new Set(collapsed)).map((r) => `${r.depth}:${r.node.name}`);
-    expect(names([])).toEqual(["0:a", "1:x.txt", "1:y.txt", "0:b.txt"]);
-    expect(names(["a"])).toEqual(["0:a", "0:b.txt"]);
   });
 });
 

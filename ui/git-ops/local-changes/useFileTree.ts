@@ -1,33 +1,43 @@
-// A list's folder tree, built in this render for a short list and in slices for
-// a long one: a hundred thousand changed files are laid out over many short
-// tasks, and the tree shown last stays until the new one is whole.
+// A list's folder tree and its rows in order, built in this render for a short
+// list and in slices for a long one: a hundred thousand changed files are laid
+// out over many short tasks, and the tree shown last stays until the new one is whole.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { runInSlices } from "../../lib/stepsInSlices";
-import { buildFileTree, fileTreeSteps, type FileTreeNode } from "./fileTree";
+import { runAtOnce, runInSlices, type Steps } from "../../lib/stepsInSlices";
+import { buildFileTree, fileTreeSteps } from "./fileTree";
+import { treeRowOrderSteps, type TreeRowOrder } from "./treeRows";
 
 /** From this many entries on, the tree is built in slices. */
 export const SLICED_TREE_FROM = 2000;
 
-type Entries = Parameters<typeof buildFileTree>[0];
+type Entries = Parameters<typeof fileTreeSteps>[0];
 
-export function useFileTree(entries: Entries): FileTreeNode[] {
+function* treeAndRowsSteps(entries: Entries): Steps<TreeRowOrder> {
+  return yield* treeRowOrderSteps(yield* fileTreeSteps(entries));
+}
+
+/** The tree and its rows built in this task. */
+const builtAtOnce = (entries: Entries) => runAtOnce(treeRowOrderSteps(buildFileTree(entries)));
+
+const NO_ROWS = builtAtOnce([]);
+
+export function useFileTree(entries: Entries): TreeRowOrder {
   const sliced = entries.length >= SLICED_TREE_FROM;
-  const atOnce = useMemo(() => (sliced ? null : buildFileTree(entries)), [entries, sliced]);
-  const [built, setBuilt] = useState<{ from: Entries; tree: FileTreeNode[] } | null>(null);
-  const shown = useRef<FileTreeNode[]>([]);
+  const atOnce = useMemo(() => (sliced ? null : builtAtOnce(entries)), [entries, sliced]);
+  const [built, setBuilt] = useState<{ from: Entries; order: TreeRowOrder } | null>(null);
+  const shown = useRef<TreeRowOrder>(NO_ROWS);
   useEffect(() => {
     if (!sliced) return;
     let wanted = true;
-    void runInSlices(fileTreeSteps(entries), { wanted: () => wanted }).then((tree) => {
-      if (wanted && tree) setBuilt({ from: entries, tree });
+    void runInSlices(treeAndRowsSteps(entries), { wanted: () => wanted }).then((order) => {
+      if (wanted && order) setBuilt({ from: entries, order });
     });
     return () => {
       wanted = false;
     };
   }, [entries, sliced]);
-  const tree = atOnce ?? (built?.from === entries ? built.tree : shown.current);
+  const order = atOnce ?? (built?.from === entries ? built.order : shown.current);
   useEffect(() => {
-    shown.current = tree;
+    shown.current = order;
   });
-  return tree;
+  return order;
 }
