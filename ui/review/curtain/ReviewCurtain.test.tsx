@@ -234,13 +234,17 @@ describe("review curtain", () => {
   });
 
   it("empty scopes cannot start: only untracked files, or a range from a commit to itself", async () => {
-    useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: [{ path: "n.txt" }] } as never, commits: [{ hash: "a".repeat(40), shortHash: "aaaaaaa", message: "one" }] as never });
+    const one = { hash: "a".repeat(40), shortHash: "aaaaaaa", message: "one", author: "A", authorEmail: "", date: "2024-01-01T00:00:00Z", parents: [] };
+    useRepoStore.setState({ workingDirStatus: { staged: [], unstaged: [], untracked: [{ path: "n.txt" }] } as never, commits: CommitHistory.of([one]) });
     curtain();
     expect((await screen.findByTestId("scope-hint")).textContent).toContain("Nothing to review here yet.");
     expect((screen.getByTestId("start-review") as HTMLButtonElement).disabled).toBe(true);
     fireEvent.change(screen.getByTestId("scope-select"), { target: { value: "range" } });
-    fireEvent.change(screen.getByTestId("range-from"), { target: { value: "a".repeat(40) } });
-    fireEvent.change(screen.getByTestId("range-to"), { target: { value: "a".repeat(40) } });
+    for (const end of ["range-from", "range-to"]) {
+      fireEvent.click(screen.getByTestId(end));
+      fireEvent.click(screen.getByTestId(`${end}-list`).querySelector(`[data-commit-hash="${"a".repeat(40)}"]`)!);
+      expect(screen.getByTestId(end).textContent).toBe("aaaaaaa - one");
+    }
     expect((screen.getByTestId("start-review") as HTMLButtonElement).disabled).toBe(true);
   });
 

@@ -8,7 +8,6 @@ import { useTranslation } from "react-i18next";
 import { useClaudeCli } from "../../ai/useClaudeCli";
 import { escapeBidiControls } from "../../lib/bidiControls";
 import { useRepoStore } from "../../git/repoStore";
-import type { CommitRows } from "../../git/commitHistory";
 import { SelectField } from "../../settings/dialog/SettingsCard";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { ApplyFixDialog } from "../findings/ApplyFixDialog";
@@ -16,6 +15,7 @@ import { exportReview } from "../export/reviewExport";
 import { curtainWidth } from "../reviewFormat";
 import { cancelPendingReview, cancelRunningReview, redactAndReview, setRedactDismissed, startReview, useReviewGateStore } from "../reviewPipeline";
 import { ReviewPanel } from "./ReviewPanel";
+import { CommitPicker } from "./CommitPicker";
 import { SecretGate } from "../secret-gate/SecretGate";
 import { useReviewStore } from "../reviewStore";
 import type { ReviewRecord, ReviewScope, ReviewScopeType, StoredReviewComment } from "../reviewTypes";
@@ -356,28 +356,10 @@ function RangeChoices({ from, to, onFrom, onTo, disabled }: { from: string; to: 
   if (commits.length === 0) return null;
   return (
     <div className="flex items-center gap-1.5">
-      <CommitChoice label={t("reviewScope.from")} value={from} onChange={onFrom} commits={commits} disabled={disabled} testId="range-from" />
+      <CommitPicker label={t("reviewScope.from")} value={from} onChange={onFrom} commits={commits} disabled={disabled} testId="range-from" />
       <span className="pt-4 text-text-muted">..</span>
-      <CommitChoice label={t("reviewScope.to")} value={to} onChange={onTo} commits={commits} disabled={disabled} testId="range-to" />
+      <CommitPicker label={t("reviewScope.to")} value={to} onChange={onTo} commits={commits} disabled={disabled} testId="range-to" />
     </div>
-  );
-}
-
-function CommitChoice({ label, value, onChange, commits, disabled, testId }: { label: string; value: string; onChange: (v: string) => void; commits: CommitRows; disabled: boolean; testId: string }) {
-  const { t } = useTranslation();
-  const choices = Array.from({ length: commits.length }, (_, i) => commits.at(i));
-  return (
-    <label className="min-w-0 flex-1">
-      <span className="mb-1 block text-xs text-text-muted">{label}</span>
-      <SelectField className="w-full text-xs" value={value} disabled={disabled} onChange={(e) => onChange(e.target.value)} data-testid={testId}>
-        <option value="">{t("reviewScope.select")}</option>
-        {choices.map((c) => (
-          <option key={c.hash} value={c.hash}>
-            {c.shortHash} - {escapeBidiControls(c.message.slice(0, 20))}
-          </option>
-        ))}
-      </SelectField>
-    </label>
   );
 }
 
