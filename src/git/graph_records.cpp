@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/spill_file.hpp"
+
 namespace quorvane::git {
 namespace {
 
-constexpr std::size_t block_size = 256 << 10;
 constexpr char raw_kind = 'R';
 constexpr char compact_kind = 'C';
 constexpr char packed_date = 0;
 constexpr std::string_view hex_digits = "0123456789abcdef";
-// Records between two kept places: one is found from the place before it.
-constexpr std::size_t index_step = 16;
 // Parents (from the first) that may be written as "the commit listed next".
 constexpr std::size_t max_next_parents = 63;
 
@@ -137,12 +136,7 @@ bool GraphRecords::append_compact(std::string_view line, std::string_view next_i
         if (parents[k].size() != id_hex_length_ || !put_hex(record, parents[k])) return false;
     }
 
-    scratch_.assign(fields[2]);
-    scratch_ += '\0';
-    scratch_.append(fields[3]);
-    auto [found, fresh] = author_ids_.try_emplace(scratch_, static_cast<std::uint32_t>(authors_.size()));
-    if (fresh) authors_.push_back(found->first);
-    put_varint(record, found->second);
+    put_author(fields[2], fields[3], record);
 
     if (!put_packed_date(record, fields[4])) {
         put_varint(record, fields[4].size() + 1);
@@ -165,31 +159,124 @@ void GraphRecords::append(std::string_view line) {
     has_last_ = true;
 }
 
+// An author of the table as its number plus one; past the table's budget, 0 and the text itself.
+void GraphRecords::put_author(std::string_view name, std::string_view email, std::string& record) {
+    scratch_.assign(name);
+    scratch_ += '\0';
+    scratch_.append(email);
+    auto found = author_ids_.find(scratch_);
+    if (found == author_ids_.end()) {
+        // The map's node (its string, number, link and hash), the string's own room, a heap block's overhead.
+        const std::size_t cost = scratch_.size() + sizeof(std::string) + 3 * sizeof(void*) + 16;
+        if (author_table_bytes(cost) > limits_.author_bytes) {
+            put_varint(record, 0);
+            put_varint(record, scratch_.size());
+            record += scratch_;
+            return;
+        }
+        author_bytes_ += cost;
+        found = author_ids_.emplace(scratch_, static_cast<std::uint32_t>(authors_.size())).first;
+        authors_.push_back(found->first);
+    }
+    put_varint(record, std::uint64_t{found->second} + 1);
+}
+
+std::size_t GraphRecords::author_table_bytes(std::size_t more) const {
+    // With one author more: the list and the buckets grow by doubling when full.
+    const std::size_t count = authors_.size() + (more ? 1 : 0);
+    const std::size_t list = count > authors_.capacity() ? std::max(2 * authors_.capacity(), count) : authors_.capacity();
+    const auto buckets = author_ids_.bucket_count();
+    const bool rehash = static_cast<float>(count) > static_cast<float>(buckets) * author_ids_.max_load_factor();
+    return author_bytes_ + more + list * sizeof(std::string_view) + (rehash ? 2 * buckets + 1 : buckets) * sizeof(void*);
+}
+
+GraphRecords::GraphRecords() : GraphRecords(Limits{}) {}
+
+GraphRecords::GraphRecords(Limits limits) : limits_(limits) {
+    limits_.resident_blocks = std::max<std::size_t>(limits_.resident_blocks, 2);
+}
+
+GraphRecords::~GraphRecords() = default;
+
 void GraphRecords::store(const std::string& body) {
     std::string framed;
     put_varint(framed, body.size());
     framed += body;
-    if (blocks_.empty() || block_used_.back() + framed.size() > block_sizes_.back()) {
-        const std::size_t size = std::max(block_size, framed.size());
-        blocks_.push_back(std::make_unique<char[]>(size));
-        block_sizes_.push_back(size);
-        block_used_.push_back(0);
+    if (blocks_.empty() || blocks_.back().used + framed.size() > blocks_.back().capacity) {
+        Block block;
+        block.capacity = std::max(limits_.block_size, framed.size());
+        block.data = std::make_unique<char[]>(block.capacity);
+        block.first_record = stored_;
+        block.last_use = ++use_clock_;
+        blocks_.push_back(std::move(block));
+        resident_.push_back(blocks_.size() - 1);
+        spill_over_limit(blocks_.size() - 1);
     }
-    std::size_t& used = block_used_.back();
-    std::memcpy(blocks_.back().get() + used, framed.data(), framed.size());
-    if (stored_ % index_step == 0)
-        index_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used)});
-    used += framed.size();
+    Block& block = blocks_.back();
+    std::memcpy(block.data.get() + block.used, framed.data(), framed.size());
+    block.used += framed.size();
     ++stored_;
 }
 
-std::string_view GraphRecords::record_at(Place& place) const {
-    if (place.offset >= block_used_[place.block]) place = {place.block + 1, 0};
-    std::string_view rest(blocks_[place.block].get() + place.offset, block_used_[place.block] - place.offset);
+void GraphRecords::spill_over_limit(std::size_t keep) {
+    while (resident_.size() > limits_.resident_blocks) {
+        // The block used longest ago, neither the one being filled nor the one just asked for.
+        auto oldest = resident_.end();
+        for (auto it = resident_.begin(); it != resident_.end(); ++it) {
+            if (*it == keep || *it + 1 == blocks_.size()) continue;
+            if (oldest == resident_.end() || blocks_[*it].last_use < blocks_[*oldest].last_use) oldest = it;
+        }
+        if (oldest == resident_.end()) return;
+        Block& block = blocks_[*oldest];
+        if (!block.in_file) {
+            if (file_unusable_) return;
+            if (!file_) file_ = platform::SpillFile::create();
+            auto offset = file_ ? file_->append(block.data.get(), block.used) : std::nullopt;
+            if (!offset) {
+                file_unusable_ = true;  // kept in memory, as every block from now on
+                return;
+            }
+            block.file_offset = *offset;
+            block.in_file = true;
+        }
+        block.data.reset();
+        block.capacity = block.used;  // read back at its own size; it is full
+        resident_.erase(oldest);
+    }
+}
+
+bool GraphRecords::make_resident(std::size_t index) {
+    Block& block = blocks_[index];
+    block.last_use = ++use_clock_;
+    if (block.data) return true;
+    auto data = std::make_unique<char[]>(block.used);
+    if (!file_ || !file_->read(block.file_offset, data.get(), block.used)) return false;
+    block.data = std::move(data);
+    resident_.push_back(index);
+    spill_over_limit(index);
+    return true;
+}
+
+bool GraphRecords::find(std::size_t index, Place& place) {
+    auto after = std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                                  [](std::size_t i, const Block& block) { return i < block.first_record; });
+    place = {static_cast<std::size_t>(after - blocks_.begin()) - 1, 0};
+    std::string_view skipped;
+    for (std::size_t i = blocks_[place.block].first_record; i < index; ++i)
+        if (!next_record(place, skipped)) return false;
+    return true;
+}
+
+bool GraphRecords::next_record(Place& place, std::string_view& record) {
+    if (place.offset >= blocks_[place.block].used) place = {place.block + 1, 0};
+    if (!make_resident(place.block)) return false;
+    const Block& block = blocks_[place.block];
+    std::string_view rest(block.data.get() + place.offset, block.used - place.offset);
     const std::size_t before = rest.size();
     const std::uint64_t length = take_varint(rest);
-    place.offset += static_cast<std::uint32_t>(before - rest.size() + length);
-    return rest.substr(0, length);
+    place.offset += before - rest.size() + length;
+    record = rest.substr(0, length);
+    return true;
 }
 
 namespace {
@@ -226,7 +313,13 @@ void GraphRecords::write_line(std::string_view body, std::string_view next_id, s
         body.remove_prefix(id_bytes);
     }
     out += '\0';
-    out.append(authors_[take_varint(body)]);
+    if (const std::uint64_t author = take_varint(body)) {
+        out.append(authors_[author - 1]);
+    } else {
+        const std::uint64_t length = take_varint(body);
+        out.append(body.substr(0, length));
+        body.remove_prefix(length);
+    }
     out += '\0';
     if (body.front() == packed_date) {
         write_packed_date(out, body.substr(1, 9));
@@ -241,40 +334,50 @@ void GraphRecords::write_line(std::string_view body, std::string_view next_id, s
     out += '\n';
 }
 
-void GraphRecords::write_lines(std::size_t first, std::size_t count, std::string& out) const {
+bool GraphRecords::write_lines(std::size_t first, std::size_t count, std::string& out) {
     const std::size_t end = std::min(size(), first + std::min(count, size()));
-    if (first >= end) return;
+    if (first >= end) return true;
     const std::size_t stored_end = std::min(end, stored_);
     if (first < stored_end) {
-        Place place = index_[first / index_step];
-        for (std::size_t i = first / index_step * index_step; i < first; ++i) record_at(place);
-        std::string_view body = record_at(place);
+        Place place;
+        std::string_view record;
+        if (!find(first, place) || !next_record(place, record)) return false;
+        // Copied: bringing the next record's block into memory may put this one's out.
+        body_.assign(record);
         std::string next_id;
         for (std::size_t i = first; i < stored_end; ++i) {
             // The id of the record after this one: a parent may be written as "the next commit".
             next_id.clear();
-            std::string_view next;
+            next_body_.clear();
             if (i + 1 < stored_) {
-                next = record_at(place);
-                write_record_id(next, id_hex_length_ / 2, next_id);
+                if (!next_record(place, record)) return false;
+                next_body_.assign(record);
+                write_record_id(next_body_, id_hex_length_ / 2, next_id);
             } else if (has_last_) {
                 next_id.assign(id_field(last_));
             }
-            write_line(body, next_id, out);
-            body = next;
+            write_line(body_, next_id, out);
+            body_.swap(next_body_);
         }
     }
     if (has_last_ && end > stored_) {
         out.append(last_);
         out += '\n';
     }
+    return true;
 }
 
 std::size_t GraphRecords::memory_bytes() const {
-    std::size_t total = index_.capacity() * sizeof(Place) + authors_.capacity() * sizeof(std::string_view) +
-                        last_.capacity() + (block_sizes_.capacity() + block_used_.capacity()) * sizeof(std::size_t);
-    for (std::size_t size : block_sizes_) total += size;
-    for (const auto& [author, id] : author_ids_) total += author.capacity() + sizeof(author) + sizeof(id) + 16;
+    std::size_t total = blocks_.capacity() * sizeof(Block) + resident_.capacity() * sizeof(std::size_t) +
+                        author_table_bytes(0) + last_.capacity() + scratch_.capacity() + body_.capacity() +
+                        next_body_.capacity();
+    for (std::size_t index : resident_) total += blocks_[index].capacity;
+    return total;
+}
+
+std::size_t GraphRecords::stored_bytes() const {
+    std::size_t total = author_bytes_;
+    for (const auto& block : blocks_) total += block.used;
     return total;
 }
 

@@ -96,7 +96,8 @@ std::optional<std::string> HistoryWalk::page_lines(std::uint32_t skip, std::uint
     changed_.wait(lock, [&] { return state_ != State::running || records_.size() >= end; });
     if (records_.size() < end && state_ != State::complete) return std::nullopt;
     std::string lines;
-    records_.write_lines(skip, limit, lines);
+    // A block that cannot be read back from its file: the page is read by git itself.
+    if (!records_.write_lines(skip, limit, lines)) return std::nullopt;
     return lines;
 }
 

@@ -60,6 +60,7 @@ public:
     bool running() const;
     // Whether the walk read the whole history.
     bool complete() const;
+    // The bytes the walk holds in memory: bounded, however long the history (git/graph_records.hpp).
     std::size_t memory_bytes() const;
     // How many commits have been read so far.
     std::size_t records_read() const;

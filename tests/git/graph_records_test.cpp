@@ -73,15 +73,19 @@ TEST(GraphRecords, AHistoryOfFewAuthorsTakesLittleMoreThanHalfOfGitsText) {
         text += l.size() + 1;
         records.append(l);
     }
-    EXPECT_LT(records.memory_bytes(), text * 6 / 10) << records.memory_bytes() << " of " << text;
+    EXPECT_LT(records.stored_bytes(), text * 6 / 10) << records.stored_bytes() << " of " << text;
 }
 
 // Lines as a walk writes them, newest first: parents that are the commit listed
 // next (in any place among the parents), further on, not listed at all, listed
 // twice; ids of SHA-1 and SHA-256 width and ids or lines of shapes kept as they
-// came, in between. Every range read must give git's lines back byte for byte.
+// came, in between. Every range read must give git's lines back byte for byte,
+// with every block in memory and with tiny blocks of which most lie in the file
+// (lines longer than a block, authors past the table's budget).
 TEST(GraphRecords, AnyRangeOfAGeneratedWalkComesBackAsGitWroteIt) {
-    for (unsigned seed = 1; seed <= 30; ++seed) {
+    const GraphRecords::Limits limits[] = {{}, {512, 2, 200}, {4096, 3, 0}, {64, 5, 1 << 20}};
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        const auto& limit = limits[seed % std::size(limits)];
         std::mt19937 rnd(seed);
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rnd() % n); };
         const std::size_t width = seed % 5 == 0 ? 64 : 40;
@@ -103,27 +107,35 @@ TEST(GraphRecords, AnyRangeOfAGeneratedWalkComesBackAsGitWroteIt) {
                 parents += (k ? " " : "") + parent;
             }
             std::string date = pick(10) == 0 ? "yesterday" : "2024-0" + std::to_string(1 + pick(9)) + "-1" + std::to_string(pick(10)) + "T12:34:56" + (pick(2) ? "+" : "-") + "05:30";
-            std::string l = line({ids[i], parents, pick(2) ? "Ann" : "Bo \xff", pick(3) ? "a@b" : "", date, "subject " + std::to_string(pick(1000))});
+            const std::string author = pick(4) ? (pick(2) ? "Ann" : "Bo \xff") : "Author " + std::to_string(pick(500));
+            const std::string subject = pick(50) ? "subject " + std::to_string(pick(1000)) : std::string(100 + pick(2000), 'x');
+            std::string l = line({ids[i], parents, author, pick(3) ? "a@b" : "", date, subject});
             if (pick(40) == 0) l = ids[i] + " a line of another shape";
             lines.push_back(l);
         }
-        GraphRecords records;
+        GraphRecords records(limit);
         for (std::size_t i = 0; i < count; ++i) {
             records.append(lines[i]);
             ASSERT_EQ(records.size(), i + 1);
             if (pick(8) == 0) {
                 std::string newest;
-                records.write_lines(i, 1, newest);
+                ASSERT_TRUE(records.write_lines(i, 1, newest));
                 ASSERT_EQ(newest, lines[i] + '\n') << seed << " " << i;
             }
         }
+        const auto blocks = records.block_count();
+        ASSERT_LE(blocks.in_memory, limit.resident_blocks) << seed;
         for (int round = 0; round < 40; ++round) {
             const std::size_t first = pick(count + 3), n = pick(60);
             std::string want;
             for (std::size_t i = first; i < std::min(count, first + n); ++i) want += lines[i] + '\n';
             std::string back;
-            records.write_lines(first, n, back);
+            ASSERT_TRUE(records.write_lines(first, n, back));
             ASSERT_EQ(back, want) << "seed " << seed << " from " << first << " count " << n;
+            ASSERT_LE(records.block_count().in_memory, limit.resident_blocks);
+        }
+        if (limit.block_size < 1000) {
+            ASSERT_GT(blocks.all, 2 * limit.resident_blocks) << "the file is not used";
         }
     }
 }
@@ -139,12 +151,47 @@ TEST(GraphRecords, AWalkInGraphOrderHoldsAParentListedNextInABitAndFewPlaces) {
     for (std::size_t i = 0; i < count; ++i)
         records.append(line({id_of(i), i + 1 < count ? id_of(i + 1) : "", "Ann Author", "ann@example.com", "2024-01-01T12:00:00+00:00",
                              "change " + std::to_string(i)}));
-    // Id 20, parents 2, author 1, date 10, subject about 12, frame 2, a place per sixteen records.
-    EXPECT_LT(records.memory_bytes() / count, 52u) << records.memory_bytes();
+    // Id 20, parents 2, author 1, date 10, subject about 12, frame 2.
+    EXPECT_LT(records.stored_bytes() / count, 52u) << records.stored_bytes();
     std::string last;
     records.write_lines(count - 2, 5, last);
     EXPECT_EQ(last, line({id_of(count - 2), id_of(count - 1), "Ann Author", "ann@example.com", "2024-01-01T12:00:00+00:00", "change 99998"}) + '\n' +
                         line({id_of(count - 1), "", "Ann Author", "ann@example.com", "2024-01-01T12:00:00+00:00", "change 99999"}) + '\n');
+}
+
+// Every commit by an author of its own, the shape that grows every table: what the
+// records hold in memory stays within the resident blocks and the author budget
+// however many commits the walk reads, and stays there while pages are read back
+// from anywhere in it.
+TEST(GraphRecords, AWalkOfAnyLengthHoldsABoundedAmountInMemory) {
+    const GraphRecords::Limits limits;
+    const std::size_t bound = limits.resident_blocks * limits.block_size + limits.author_bytes + (256 << 10);
+    GraphRecords records(limits);
+    auto line_of = [](std::size_t i) {
+        std::string id = std::to_string(1000000 + i);
+        id = std::string(40 - id.size(), 'f') + id;
+        return line({id, std::string(40, 'a'), "Author " + std::to_string(i), std::to_string(i) + "@example.com",
+                     "2024-01-01T12:00:00+00:00", "change " + std::to_string(i)});
+    };
+    std::size_t text = 0;
+    for (std::size_t i = 0; i < 400000; ++i) {
+        const auto l = line_of(i);
+        text += l.size() + 1;
+        records.append(l);
+        if (i % 50000 == 0) {
+            ASSERT_LE(records.memory_bytes(), bound) << i;
+        }
+    }
+    ASSERT_GT(records.stored_bytes(), 4 * bound);
+    EXPECT_LE(records.memory_bytes(), bound);
+    std::mt19937 rnd(7);
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t first = rnd() % records.size();
+        std::string back;
+        ASSERT_TRUE(records.write_lines(first, 1, back));
+        ASSERT_EQ(back, line_of(first) + '\n');
+    }
+    EXPECT_LE(records.memory_bytes(), bound) << "of " << text << " bytes of text";
 }
 
 }  // namespace
