@@ -94,8 +94,9 @@ int main() {
     std::printf("history: %s commits in %s\n", count.substr(0, count.find('\n')).c_str(), repo.c_str());
     for (std::uint32_t skip : {0u, 50000u}) {
         auto args = git::graph_log_args(500, skip);
+        // Many rounds: the page and git's own run differ by a few per cent, which a busy machine's spread hides.
         auto timing = bench::compare(
-            15,
+            41,
             [&] {
                 // The command and its reply text, as the dispatcher writes it, from a walk started afresh.
                 git::stop_history_walks();
