@@ -1,5 +1,6 @@
 // How a value reads: random like a generated credential, a placeholder that
 // stands for one, or a reference to one held elsewhere.
+import { writtenInSequence } from "./writtenInSequence";
 
 /** Shannon entropy of the text's characters, in bits per character. */
 export function shannonEntropy(text: string): number {
@@ -175,5 +176,5 @@ const inBracesRandom = (value: string) => /^\{[A-Za-z0-9_.-]+\}$/.test(value) &&
 
 export function isPlaceholder(value: string): boolean {
   const v = value.trim();
-  return PLACEHOLDER_WORDS.test(v) || (PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) && !inBracesRandom(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v) || SAMPLE_MARK.test(v);
+  return PLACEHOLDER_WORDS.test(v) || (PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) && !inBracesRandom(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v) || SAMPLE_MARK.test(v) || writtenInSequence(v);
 }
