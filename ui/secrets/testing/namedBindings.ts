@@ -70,6 +70,13 @@ export const SYNTAXES: readonly Syntax[] = [
   ["Kubernetes env list quoted", "quoted-double", (n, v) => `        - name: ${env(n)}\n          value: "${v}"`],
 ];
 
+/** Config lines a shell heredoc writes to a file, as a setup script, a diff or a chat holds them. */
+export const HEREDOC_SYNTAXES: readonly Syntax[] = [
+  ["shell heredoc writing .env", "bare", (n, v) => `cat <<EOF > .env\n${env(n)}=${v}\nEOF`],
+  ["quoted heredoc in a diff", "bare", (n, v) => `@@ -1,0 +2,4 @@\n+cat <<'CONF' > config/app.ini\n+[database]\n+${n} = ${v}\n+CONF`],
+  ["<<- heredoc with tabs", "quoted-double", (n, v) => `\tsudo tee /etc/app.conf > /dev/null <<-"EOT"\n\t${n}: "${v}"\n\tEOT`],
+];
+
 /** A name in camel case, as Helm, Nix and PowerShell name things: "dbPassword". */
 function camel(name: string): string {
   const words = name.replace(/([a-z0-9])([A-Z])/g, "$1 $2").toLowerCase().split(/[^a-z0-9]+/).filter(Boolean);
@@ -227,6 +234,7 @@ export const BINDING_CELLS: readonly BindingCells[] = [
   { syntax: ["header", "bare", (n, v) => `${n}: ${v}`], names: HEADER_NAMES },
   { syntax: ["curl header", "quoted-single", (n, v) => `curl -H '${n}: ${v}' https://api.example.com`], names: HEADER_NAMES },
   ...FIXED_SYNTAXES.map((syntax) => ({ syntax, names: [""] })),
+  ...HEREDOC_SYNTAXES.map((syntax) => ({ syntax, names: CREDENTIAL_NAMES })),
 ];
 
 /** The bindings of one syntax and kind, `draws` values for each name, whose value is still in what `redact` returns. */
