@@ -80,7 +80,8 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   const dialogSeq = useRef(0);
 
   const searching = query.trim() !== "";
-  const shown = useCommitSearch(commits, query);
+  const search = useCommitSearch(commits, query);
+  const shown = search.shown;
   const multi = useMemo(() => new Set(selectedCommits.map((c) => c.hash)), [selectedCommits]);
 
   const scroller = useRef<HTMLDivElement>(null);
@@ -120,7 +121,8 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
   useLayoutEffect(() => {
     if (commits.length > 0 && !isLoading && !isLoadingMore) pageIn(rowsBelowView, virtualizer.rowsInView);
   }, [commits.length, shown.length, isLoading, isLoadingMore, hasMoreCommits, pageIn, rowsBelowView, virtualizer.rowsInView]);
-  const searchStillReading = searching && hasMoreCommits;
+  // The loaded commits are searched a block per task, and the history beyond them as it pages in.
+  const searchStillReading = searching && (hasMoreCommits || search.searched < commits.length);
   // A jump that took the list to the end of what is loaded goes on while the next page is read.
   const waitingAtEnd = isLoadingMore && rowsBelowView < virtualizer.rowsInView;
   useLayoutEffect(() => {
@@ -219,7 +221,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
       return (
         <div className="flex h-full flex-col items-center justify-center gap-2 text-text-muted" data-search-reading>
           <Loader2 size={24} className="animate-spin opacity-60" />
-          <p className="text-sm">{t("commits.searchedLoading", { loaded: countText(commits.length, language) })}</p>
+          <p className="text-sm">{t("commits.searchedLoading", { loaded: countText(search.searched, language) })}</p>
         </div>
       );
     }
@@ -297,7 +299,7 @@ export function CommitsPanel({ isReviewCurtainOpen, onToggleReviewCurtain, onRev
             {searching && <span className="text-[11px] text-text-muted">{t("commits.matchCount", { count: shown.length })}</span>}
             {searchStillReading && shown.length > 0 && (
               <span className="text-[11px] text-text-muted" data-search-reading>
-                {t("commits.searchedLoading", { loaded: countText(commits.length, language) })}
+                {t("commits.searchedLoading", { loaded: countText(search.searched, language) })}
               </span>
             )}
             <span className="relative">

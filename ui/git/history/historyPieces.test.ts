@@ -1,4 +1,5 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { xorshiftRandom as random } from "../../lib/testing/seededRandom";
 import type { HistoryCommit } from "../repoTypes";
 import { initials } from "./Avatar";
 import { clickSelection } from "./commitSelection";
@@ -90,6 +91,34 @@ describe("search while the history pages in", () => {
       if (before && before.shown.length === result.shown.length) expect(result.shown).toBe(before.shown);
     }
   });
+
+  it.each(Array.from({ length: 16 }, (_, i) => i + 1))(
+    "searched a block of rows per task while pages come in, equals one search of what is loaded, and each value keeps its rows (seed %i)",
+    (seed) => {
+      const rnd = random(seed);
+      const all = Array.from({ length: 200 + Math.floor(rnd() * 800) }, (_, i) => commit(i, rnd() < 0.3 ? `Fix ${i}` : `Change ${i}`, rnd() < 0.2 ? "Fix Bot" : "Ann Lee"));
+      const query = ["fix", "change 1", "1ab", "ann", "nothing"][Math.floor(rnd() * 5)];
+      const perTask = 1 + Math.floor(rnd() * 60);
+      const read = vi.spyOn(CommitHistory.prototype, "matches");
+      let loaded = CommitHistory.empty();
+      let result: SearchResult | null = null;
+      const seen: { shown: CommitRows; rows: HistoryCommit[] }[] = [];
+      try {
+        while (loaded.length < all.length || result!.searched < loaded.length) {
+          // A page arrives now and then between the tasks of the search.
+          if (loaded.length < all.length && rnd() < 0.3) loaded = loaded.appended(all.slice(loaded.length, loaded.length + 1 + Math.floor(rnd() * 150)));
+          read.mockClear();
+          result = continueSearch(result, loaded, query, perTask);
+          expect(read.mock.calls.length).toBeLessThanOrEqual(perTask);
+          expect(rowsOf(result.shown)).toEqual(filterCommits(all.slice(0, result.searched), query));
+          seen.push({ shown: result.shown, rows: rowsOf(result.shown) });
+        }
+      } finally {
+        read.mockRestore();
+      }
+      for (const { shown, rows } of seen) expect(rowsOf(shown)).toEqual(rows);
+    },
+  );
 
   it("searches the whole list again when the query or the front of the history changed", () => {
     const twenty = CommitHistory.of(history.slice(0, 20));

@@ -97,7 +97,8 @@ function CommitList({ label, value, commits, chosenAt, testId, onChoose, onClose
   const [query, setQuery] = useState("");
   const [active, setActive] = useState(Math.max(0, chosenAt));
   const scroller = useRef<HTMLDivElement>(null);
-  const shown = useCommitSearch(commits, query);
+  const search = useCommitSearch(commits, query);
+  const shown = search.shown;
   const view = useFixedRowWindow(scroller, shown.length, ROW_HEIGHT, OVERSCAN);
 
   // The chosen commit is in view when the list opens.
@@ -156,7 +157,9 @@ function CommitList({ label, value, commits, chosenAt, testId, onChoose, onClose
         data-testid={`${testId}-list`}
       >
         {shown.length === 0 ? (
-          <div className="px-2 py-1 text-xs text-text-muted">{t("commits.noCommitsFound")}</div>
+          <div className="px-2 py-1 text-xs text-text-muted">
+            {search.searched < commits.length ? t("commits.searchedLoading", { loaded: search.searched.toLocaleString() }) : t("commits.noCommitsFound")}
+          </div>
         ) : (
           <div className="relative" style={{ height: view.totalSize }}>
             {view.rows.map(({ index, start }) => {

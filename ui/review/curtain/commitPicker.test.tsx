@@ -1,9 +1,10 @@
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import "../../i18n";
 import { CommitHistory } from "../../git/commitHistory";
 import { CommitPicker } from "./CommitPicker";
+import { SEARCHED_PER_TASK } from "../../git/history/useCommitSearch";
 
 afterEach(cleanup);
 
@@ -45,22 +46,27 @@ describe("the picker of a range's end over a large history", () => {
     expect(screen.queryByTestId("pick-list")).toBeNull();
   });
 
-  it("finds a commit deep in the history by its subject or hash, chosen with the keys", () => {
+  it("searches the history a block of commits per task, finding one deep in it, chosen with the keys", async () => {
     render(<Picker />);
     fireEvent.click(field());
     const search = screen.getByTestId("pick-search");
-    fireEvent.change(search, { target: { value: "Change 29999" } });
-    // "Change 29999" and "Change 299990" to "Change 299999".
-    expect(options().map((o) => o.textContent)).toEqual(["Change 29999", ...Array.from({ length: 10 }, (_, i) => `Change 29999${i}`)].map((m, i) => `${hashOf([29999, 299990 + i - 1][i === 0 ? 0 : 1]).slice(0, 7)} - ${m}`));
+    fireEvent.change(search, { target: { value: "Change 19999" } });
+    // The first task searched its block: "Change 19999" is in it, the rest not yet.
+    expect(options().map((o) => o.textContent)).toEqual([`${hashOf(19999).slice(0, 7)} - Change 19999`]);
+    // Then "Change 199990" to "Change 199999", in later blocks.
+    const deep = Array.from({ length: 10 }, (_, i) => `${hashOf(199990 + i).slice(0, 7)} - Change 19999${i}`);
+    await waitFor(() => expect(options().map((o) => o.textContent)).toEqual([`${hashOf(19999).slice(0, 7)} - Change 19999`, ...deep]));
     fireEvent.keyDown(search, { key: "ArrowDown" });
     fireEvent.keyDown(search, { key: "Enter" });
-    expect(field().dataset.value).toBe(hashOf(299990));
+    expect(field().dataset.value).toBe(hashOf(199990));
     fireEvent.click(field());
-    fireEvent.change(screen.getByTestId("pick-search"), { target: { value: hashOf(123_456).slice(-6) + "x" } });
-    expect(screen.getByTestId("pick-list").textContent).toBe("No commits found");
+    fireEvent.change(screen.getByTestId("pick-search"), { target: { value: "no such commit" } });
+    // Until every block is searched, the list says how far it got rather than that nothing matched.
+    expect(screen.getByTestId("pick-list").textContent).toContain(SEARCHED_PER_TASK.toLocaleString());
+    await waitFor(() => expect(screen.getByTestId("pick-list").textContent).toBe("No commits found"));
     fireEvent.keyDown(screen.getByTestId("pick-search"), { key: "Escape" });
     expect(screen.queryByTestId("pick-list")).toBeNull();
-    expect(field().dataset.value).toBe(hashOf(299990));
+    expect(field().dataset.value).toBe(hashOf(199990));
   });
 
   it("opens on the chosen commit, reaches the root with End, and closes at a press outside", () => {
