@@ -84,18 +84,18 @@ describe("paging ahead of the scroll position", () => {
     geometry.top = 300;
     await act(async () => list.dispatchEvent(new Event("scroll")));
     // 500 loaded, 180 below: pages follow each other until at least 300 rows are below.
-    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600]), { timeout: 10000 });
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600]));
     expect(useRepoStore.getState().commits).toHaveLength(700);
 
     geometry.top = 650;
     await act(async () => list.dispatchEvent(new Event("scroll")));
     // 30 rows below, more than the list shows: pages of 100 until 300 are below again.
-    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900]), { timeout: 10000 });
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900]));
     expect(limitsAskedFor()).toEqual([500, 100, 100, 100, 100, 100]);
 
     geometry.top = 1000;
     await act(async () => list.dispatchEvent(new Event("scroll")));
-    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false));
     await act(() => new Promise((r) => setTimeout(r, 20)));
     // Past the end of the loaded rows: the user waits, and one page of four times the loaded history, at most the largest, brings the rest.
     expect(skipsAskedFor()).toEqual([0, 500, 600, 700, 800, 900, 1000]);
@@ -113,7 +113,7 @@ describe("paging ahead of the scroll position", () => {
     const holdEnd = useRepoStore.subscribe((state, before) => {
       if (state.commits.length !== before.commits.length) queueMicrotask(() => list.dispatchEvent(new Event("scroll")));
     });
-    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false));
     holdEnd();
     expect(limitsAskedFor()).toEqual([500, 2000, ...Array(14).fill(LARGEST_WAITING_PAGE)]);
     expect(skipsAskedFor().at(-1)).toBe(28_500);
@@ -148,14 +148,14 @@ describe("paging ahead of the scroll position", () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
     const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
     await typeSearch(view.container, "c2999");
-    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500]), { timeout: 10000 });
+    await waitFor(() => expect(skipsAskedFor()).toEqual([0, 500]));
     expect(view.container.textContent).toContain("Searched 500 loaded commits; loading more");
     expect(view.container.textContent).not.toContain("No commits found");
     for (let round = 0; round < 10 && useRepoStore.getState().hasMoreCommits; round++) {
       await act(async () => release());
       await act(() => new Promise((r) => setTimeout(r, 20)));
     }
-    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false));
     expect(view.container.textContent).toContain("c2999");
     expect(view.container.textContent).not.toContain("loading more");
   });
@@ -165,7 +165,7 @@ describe("paging ahead of the scroll position", () => {
     await act(() => useRepoStore.getState().openRepoByPath("/projects/alpha"));
     const view = render(<CommitsPanel isReviewCurtainOpen={false} onToggleReviewCurtain={() => {}} />);
     await typeSearch(view.container, "no such commit");
-    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false), { timeout: 10000 });
+    await waitFor(() => expect(useRepoStore.getState().hasMoreCommits).toBe(false));
     await waitFor(() => expect(view.container.textContent).toContain("No commits found"));
     expect(useRepoStore.getState().commits).toHaveLength(1200);
   });
