@@ -9,6 +9,8 @@ namespace quorvane::git {
 namespace {
 
 constexpr char raw_kind = 'R';
+// Records between two kept places in a block: one is found from the place before it.
+constexpr std::size_t mark_step = 16;
 constexpr char compact_kind = 'C';
 constexpr char packed_date = 0;
 constexpr std::string_view hex_digits = "0123456789abcdef";
@@ -213,6 +215,7 @@ void GraphRecords::store(const std::string& body) {
         spill_over_limit(blocks_.size() - 1);
     }
     Block& block = blocks_.back();
+    if ((stored_ - block.first_record) % mark_step == 0) block.marks.push_back(static_cast<std::uint32_t>(block.used));
     std::memcpy(block.data.get() + block.used, framed.data(), framed.size());
     block.used += framed.size();
     ++stored_;
@@ -240,6 +243,7 @@ void GraphRecords::spill_over_limit(std::size_t keep) {
             block.in_file = true;
         }
         block.data.reset();
+        block.marks = {};
         block.capacity = block.used;  // read back at its own size; it is full
         resident_.erase(oldest);
     }
@@ -252,17 +256,33 @@ bool GraphRecords::make_resident(std::size_t index) {
     auto data = std::make_unique<char[]>(block.used);
     if (!file_ || !file_->read(block.file_offset, data.get(), block.used)) return false;
     block.data = std::move(data);
+    mark_records(block);
     resident_.push_back(index);
     spill_over_limit(index);
     return true;
 }
 
+void GraphRecords::mark_records(Block& block) const {
+    block.marks.clear();
+    std::size_t offset = 0;
+    for (std::size_t i = 0; offset < block.used; ++i) {
+        if (i % mark_step == 0) block.marks.push_back(static_cast<std::uint32_t>(offset));
+        std::string_view rest(block.data.get() + offset, block.used - offset);
+        const std::size_t before = rest.size();
+        const std::uint64_t length = take_varint(rest);
+        offset += before - rest.size() + length;
+    }
+}
+
 bool GraphRecords::find(std::size_t index, Place& place) {
     auto after = std::upper_bound(blocks_.begin(), blocks_.end(), index,
                                   [](std::size_t i, const Block& block) { return i < block.first_record; });
-    place = {static_cast<std::size_t>(after - blocks_.begin()) - 1, 0};
+    const auto block = static_cast<std::size_t>(after - blocks_.begin()) - 1;
+    if (!make_resident(block)) return false;
+    const std::size_t within = index - blocks_[block].first_record;
+    place = {block, blocks_[block].marks[within / mark_step]};
     std::string_view skipped;
-    for (std::size_t i = blocks_[place.block].first_record; i < index; ++i)
+    for (std::size_t i = within / mark_step * mark_step; i < within; ++i)
         if (!next_record(place, skipped)) return false;
     return true;
 }
@@ -371,7 +391,7 @@ std::size_t GraphRecords::memory_bytes() const {
     std::size_t total = blocks_.capacity() * sizeof(Block) + resident_.capacity() * sizeof(std::size_t) +
                         author_table_bytes(0) + last_.capacity() + scratch_.capacity() + body_.capacity() +
                         next_body_.capacity();
-    for (std::size_t index : resident_) total += blocks_[index].capacity;
+    for (std::size_t index : resident_) total += blocks_[index].capacity + blocks_[index].marks.capacity() * sizeof(std::uint32_t);
     return total;
 }
 

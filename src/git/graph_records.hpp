@@ -3,7 +3,8 @@
 // commit ids as bytes, a parent that is the commit listed next (most of them,
 // in graph order) as one bit, each author's name and address once for all their
 // commits, dates of the strict ISO form in nine bytes, in blocks of which only
-// the first record's number is kept. Any line is given back as exactly the
+// the first record's number is kept (and, while a block is in memory, the place
+// of every sixteenth of its records). Any line is given back as exactly the
 // bytes git wrote; a line of another shape is kept as it came. The last line is
 // kept as it came until the next arrives, since only then is it known which
 // commit follows. What stays in memory is bounded (see Limits): a history of any
@@ -65,6 +66,8 @@ private:
         std::uint64_t file_offset = 0;
         bool in_file = false;
         std::uint64_t last_use = 0;
+        // Where every sixteenth record of the block begins, while it is in memory.
+        std::vector<std::uint32_t> marks;
     };
     struct Place {
         std::size_t block;
@@ -82,6 +85,7 @@ private:
     // The record at `place` (its block brought into memory), and the place of the one after it.
     bool next_record(Place& place, std::string_view& record);
     bool make_resident(std::size_t block);
+    void mark_records(Block& block) const;
     // Puts blocks out of memory (into the file) until at most the limit are in it.
     void spill_over_limit(std::size_t keep);
 
