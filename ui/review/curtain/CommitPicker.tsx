@@ -10,6 +10,7 @@ import type { CommitHistory } from "../../git/commitHistory";
 import { useCommitSearch } from "../../git/history/useCommitSearch";
 import { escapeBidiControls } from "../../lib/bidiControls";
 import { useFixedRowWindow } from "../../lib/useFixedRowWindow";
+import { usePressOutside } from "../../controls/usePressOutside";
 
 const ROW_HEIGHT = 24;
 const ROWS_SHOWN = 10;
@@ -35,15 +36,7 @@ export function CommitPicker({ label, value, onChange, commits, disabled, testId
   const chosen = at >= 0 ? commits.at(at) : null;
   const fieldText = chosen ? commitText(chosen.shortHash, chosen.message) : value ? value.slice(0, 7) : t("reviewScope.select");
 
-  // A press outside the picker closes it.
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (event: MouseEvent) => {
-      if (!root.current?.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener("mousedown", onPress);
-    return () => document.removeEventListener("mousedown", onPress);
-  }, [open]);
+  usePressOutside(open, [root], () => setOpen(false));
 
   return (
     <div ref={root} className="relative min-w-0 flex-1">

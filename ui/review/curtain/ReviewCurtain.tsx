@@ -21,6 +21,7 @@ import { useReviewStore } from "../reviewStore";
 import type { ReviewRecord, ReviewScope, ReviewScopeType, StoredReviewComment } from "../reviewTypes";
 import { scopeHasContent, useProviderConfigured, useScopeSummary, type ScopeCounts } from "./reviewScopeState";
 import { closeOwn } from "../../controls/closeOwn";
+import { usePressOutside } from "../../controls/usePressOutside";
 
 export interface ReviewCurtainProps {
   isOpen: boolean;
@@ -80,14 +81,7 @@ export function ReviewCurtain({ isOpen, onClose, onOpenSettings }: ReviewCurtain
     else if (!review && !isReviewing) setCollapsed(false);
     lastReviewId.current = review?.id ?? null;
   }, [review, isReviewing]);
-  useEffect(() => {
-    if (!profileMenu) return;
-    const close = (e: MouseEvent) => {
-      if (!menuRef.current?.contains(e.target as Node)) setProfileMenu(false);
-    };
-    document.addEventListener("mousedown", close);
-    return () => document.removeEventListener("mousedown", close);
-  }, [profileMenu]);
+  usePressOutside(profileMenu, [menuRef], () => setProfileMenu(false));
 
   const counts: ScopeCounts = {
     staged: status?.staged.length ?? 0,

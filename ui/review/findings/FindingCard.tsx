@@ -1,9 +1,10 @@
 // One finding of a review: severity, place, message and suggestion as Markdown
 // (model output: never raw HTML), reasoning on demand, and its actions.
 import { AlertCircle, AlertTriangle, ChevronDown, FileText, Info, Lightbulb, MessageCircle } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { MarkdownView } from "../../controls/MarkdownView";
+import { usePressOutside } from "../../controls/usePressOutside";
 import { withoutFixLabel } from "../export/reportText";
 import { locationOf } from "../reviewFormat";
 import type { StoredReviewComment } from "../reviewTypes";
@@ -34,14 +35,7 @@ export function FindingActions({ onApply, onDismiss, onDismissForRepo, onDismiss
   const { t } = useTranslation();
   const [menuOpen, setMenuOpen] = useState(false);
   const menu = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!menuOpen) return;
-    const close = (event: MouseEvent) => {
-      if (!menu.current?.contains(event.target as Node)) setMenuOpen(false);
-    };
-    document.addEventListener("mousedown", close);
-    return () => document.removeEventListener("mousedown", close);
-  }, [menuOpen]);
+  usePressOutside(menuOpen, [menu], () => setMenuOpen(false));
   const pick = (action: () => void) => () => {
     setMenuOpen(false);
     action();

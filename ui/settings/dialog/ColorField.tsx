@@ -6,6 +6,7 @@ import { HexColorPicker, setNonce } from "react-colorful";
 import { isValidHexColor } from "../colors";
 import { normaliseColorInput } from "./colorText";
 import { pageStyleNonce } from "./pageStyleNonce";
+import { usePressOutside } from "../../controls/usePressOutside";
 import { useTranslation } from "react-i18next";
 
 let nonceGiven = false;
@@ -50,16 +51,7 @@ export function ColorField({ label, value, onChange }: ColorFieldProps) {
   const swatch = useRef<HTMLButtonElement>(null);
   const popup = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (popup.current?.contains(target) || swatch.current?.contains(target)) return;
-      setOpen(false);
-    };
-    document.addEventListener("mousedown", onPress);
-    return () => document.removeEventListener("mousedown", onPress);
-  }, [open]);
+  usePressOutside(open, [popup, swatch], () => setOpen(false));
 
   const toggle = () => {
     giveNonce();
