@@ -8,6 +8,7 @@ import type { SecretRule } from "./secretRule";
 import { CODE_AFTER, dataLineValue, isListPair, judgeValue, stringValue } from "./namedValue";
 import { isCommonWord } from "./commonWords";
 import { looksRandom } from "./valueShape";
+import { rememberingRecent } from "./recentAnswers";
 
 /** How much a name says about its value. */
 type NameStrength = "strong" | "weak";
@@ -64,14 +65,14 @@ const NOT_SECRET_FIRST = new Set([
 ]);
 
 /** The words of a name, split at separators and at changes of letter case. */
-function nameWords(name: string): string[] {
-  return name
+const nameWords = rememberingRecent((name: string): readonly string[] =>
+  name
     .replace(/([a-z0-9])([A-Z])/g, "$1 $2")
     .replace(/([A-Z]+)([A-Z][a-z])/g, "$1 $2")
     .toLowerCase()
     .split(/[^a-z0-9]+/)
-    .filter(Boolean);
-}
+    .filter(Boolean),
+);
 
 /** Words before "key" that make it a lookup's key: "storageKey", "sort_key", "queryKey". */
 const LOOKUP_KEY_QUALIFIERS = new Set([
@@ -156,7 +157,8 @@ interface Bound {
   wholeString?: boolean;
 }
 
-const BOUND = new WeakMap<RegExpExecArray, Bound | null>();
+/** The match read last and what it binds: a rule's acceptance and its secret read the same match one after the other. */
+let lastRead: { parts: RegExpExecArray; bound: Bound | null } | null = null;
 
 /**
  * The value a binding holds. An unquoted value that begins a data line
@@ -167,10 +169,9 @@ const BOUND = new WeakMap<RegExpExecArray, Bound | null>();
  * syntaxes whose unquoted value is always data (an XML element's text, netrc).
  */
 function boundOf(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
-  const cached = BOUND.get(parts);
-  if (cached !== undefined) return cached;
+  if (lastRead?.parts === parts) return lastRead.bound;
   const bound = readBound(parts, bareIsData);
-  BOUND.set(parts, bound);
+  lastRead = { parts, bound };
   return bound;
 }
 

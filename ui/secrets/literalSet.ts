@@ -58,20 +58,26 @@ export function literalSet(literals: readonly string[], foldAscii = false): Lite
     }
   }
 
-  const longest = nodes.map((node) => Math.max(0, ...node.out.map((id) => lengths[id])));
+  const longest = new Int32Array(nodes.length);
+  nodes.forEach((node, i) => {
+    for (const id of node.out) longest[i] = Math.max(longest[i], lengths[id]);
+  });
 
-  // Dense transitions for ASCII, the common case; other units walk the maps.
+  // Dense transitions for ASCII, the common case, each worked out the first time a text takes it
+  // (working out all 128 of every node costs more than a short text's whole pass), and held as
+  // the next node + 1 so that a fresh table's zeros mean "not yet known". Other units walk the maps.
   const ASCII = 128;
   const dense = new Int32Array(nodes.length * ASCII);
-  const order = [0, ...queue];
-  for (const state of order) {
-    for (let c = 0; c < ASCII; c += 1) {
-      const direct = nodes[state].next.get(c);
-      dense[state * ASCII + c] = direct !== undefined ? direct : state === 0 ? 0 : dense[nodes[state].fail * ASCII + c];
-    }
-  }
+  const asciiStep = (state: number, c: number): number => {
+    const known = dense[state * ASCII + c];
+    if (known !== 0) return known - 1;
+    const direct = nodes[state].next.get(c);
+    const to = direct !== undefined ? direct : state === 0 ? 0 : asciiStep(nodes[state].fail, c);
+    dense[state * ASCII + c] = to + 1;
+    return to;
+  };
   const step = (state: number, c: number): number => {
-    if (c < ASCII) return dense[state * ASCII + c];
+    if (c < ASCII) return asciiStep(state, c);
     let s = state;
     for (;;) {
       const to = nodes[s].next.get(c);

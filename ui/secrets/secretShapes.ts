@@ -190,11 +190,16 @@ export function isRandomToken(token: string, before: string, after: string): boo
   return bare.length >= 32 && hasMixedClasses(bare) && shannonEntropy(bare) >= 4.2;
 }
 
+/** A character atob refuses whatever stands around it: most texts a rule hands over are no base64, and a refusal is a thrown error. */
+const NEVER_BASE64 = /[^A-Za-z0-9+/=\t\n\f\r ]/;
+
 export function decodeBase64(text: string): Uint8Array | null {
   const usable = text.replace(/=+$/, "");
   if (usable.length < 8) return null;
+  const whole = usable.slice(0, usable.length - (usable.length % 4));
+  if (NEVER_BASE64.test(whole)) return null;
   try {
-    const binary = atob(usable.slice(0, usable.length - (usable.length % 4)));
+    const binary = atob(whole);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
     return bytes;

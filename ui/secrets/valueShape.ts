@@ -1,5 +1,6 @@
 // How a value reads: random like a generated credential, a placeholder that
 // stands for one, or a reference to one held elsewhere.
+import { rememberingRecent } from "./recentAnswers";
 import { writtenInSequence } from "./writtenInSequence";
 
 /** Shannon entropy of the text's characters, in bits per character. */
@@ -174,7 +175,10 @@ function filledIn(value: string): boolean {
 /** A value in braces that reads as generated: documentation writes a real value so ("{ZqL5kVrX1n8tA2}"). */
 const inBracesRandom = (value: string) => /^\{[A-Za-z0-9_.-]+\}$/.test(value) && looksRandom(value.slice(1, -1), 12);
 
-export function isPlaceholder(value: string): boolean {
+function readsAsPlaceholder(value: string): boolean {
   const v = value.trim();
   return PLACEHOLDER_WORDS.test(v) || (PLACEHOLDER_SHAPES.some((shape) => shape.test(v)) && !inBracesRandom(v)) || REFERENCE.test(v) || writtenAsPlaceholder(v) || filledIn(v) || SAMPLE_MARK.test(v) || writtenInSequence(v);
 }
+
+/** Whether a value stands for a credential instead of being one: a placeholder, a filler or a reference. */
+export const isPlaceholder = rememberingRecent(readsAsPlaceholder);
