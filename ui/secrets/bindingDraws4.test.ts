@@ -1,4 +1,4 @@
-// A quarter of the generated check of values bound to a credential's name (see testing/bindingDraws.ts).
+// An eighth of the generated check of values bound to a credential's name (see testing/bindingDraws.ts).
 import { describeBindingDraws } from "./testing/bindingDraws";
 
-describeBindingDraws(3, 4);
+describeBindingDraws(3, 8);

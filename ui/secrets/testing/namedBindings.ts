@@ -149,12 +149,22 @@ const SEPARATORS = "/.:@-_~%+=";
 /** What a segment is drawn from: lower case, as paths and hosts are; with digits; mixed; hex; a capitalised run; digits. */
 const SEGMENT_ALPHABETS = ["abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz0123456789", LETTERS + DIGITS, "0123456789abcdef", "Cap", DIGITS];
 
+const LOWER_LETTERS = LETTERS.slice(26);
+const UPPER_LETTERS = LETTERS.slice(0, 26);
+
+/** `count` characters picked one after another. */
+function picked(pick: (from: string) => string, from: string, count: number): string {
+  let out = "";
+  for (let i = 0; i < count; i += 1) out += pick(from);
+  return out;
+}
+
 /** A segment of one alphabet, 1 to 8 characters. */
 function drawSegment(random: () => number, pick: (from: string) => string): string {
   const alphabet = SEGMENT_ALPHABETS[Math.floor(random() * SEGMENT_ALPHABETS.length)];
   const length = 1 + Math.floor(random() * 8);
-  if (alphabet === "Cap") return pick(LETTERS.slice(0, 26)) + Array.from({ length: length - 1 }, () => pick(LETTERS.slice(26))).join("");
-  return Array.from({ length }, () => pick(alphabet)).join("");
+  if (alphabet === "Cap") return pick(UPPER_LETTERS) + picked(pick, LOWER_LETTERS, length - 1);
+  return picked(pick, alphabet, length);
 }
 
 /**
@@ -174,7 +184,7 @@ function drawWords(random: () => number, pick: (from: string) => string): string
   const length = 8 + Math.floor(random() * 33);
   const capitalised = random() < 0.5;
   const word = () => {
-    const w = Array.from({ length: 2 + Math.floor(random() * 7) }, () => pick(LETTERS.slice(26))).join("");
+    const w = picked(pick, LOWER_LETTERS, 2 + Math.floor(random() * 7));
     return capitalised ? w[0].toUpperCase() + w.slice(1) : w;
   };
   let value = word();
@@ -188,27 +198,36 @@ function drawWords(random: () => number, pick: (from: string) => string): string
  * it a reference to a value held elsewhere or a path.
  */
 export function drawValue(random: () => number, kind: ValueKind, syntax: Syntax[1]): string {
-  const allowed = (from: string) => [...from].filter((c) => !UNALLOWED[syntax].includes(c)).join("");
-  const symbols = allowed(SYMBOLS);
+  const { symbols, separators, withSymbols } = ALPHABETS[syntax];
   const pick = (from: string) => from[Math.floor(random() * from.length)];
   if (kind === "segments") {
-    const separators = allowed(SEPARATORS);
     if (separators.length > 0) {
       let value = drawSegments(random, pick, separators);
-      while (value.length < MIN_DRAWN_LENGTH) value += pick(LETTERS + DIGITS);
+      while (value.length < MIN_DRAWN_LENGTH) value += pick(LETTERS_AND_DIGITS);
       return value;
     }
   }
   // Blanks stand inside a value only where it is quoted or an element's text.
   if (kind === "words" && !BLANK_ENDS[syntax]) return drawWords(random, pick);
-  const alphabet = kind === "letters" || kind === "words" ? LETTERS : kind === "letters and digits" || kind === "segments" ? LETTERS + DIGITS : LETTERS + DIGITS + symbols + symbols;
+  const alphabet = kind === "letters" || kind === "words" ? LETTERS : kind === "letters and digits" || kind === "segments" ? LETTERS_AND_DIGITS : withSymbols;
   const length = MIN_DRAWN_LENGTH + Math.floor(random() * 33);
-  let value = pick(kind === "letters" ? LETTERS : LETTERS + DIGITS);
+  let value = pick(kind === "letters" ? LETTERS : LETTERS_AND_DIGITS);
   while (value.length < length) value += pick(alphabet);
   // A symbol value holds at least one symbol; the last character is no blank-ended comment or escape.
   if (kind === "with symbols" && !/[^A-Za-z0-9]/.test(value) && symbols.length > 0) value = value.slice(0, -1) + pick(symbols) + pick(LETTERS);
   return value;
 }
+
+const LETTERS_AND_DIGITS = LETTERS + DIGITS;
+
+/** What each syntax lets a value hold unescaped, worked out once: the symbols, the separators and the alphabet of a value with symbols. */
+const ALPHABETS = Object.fromEntries(
+  (Object.keys(UNALLOWED) as Array<Syntax[1]>).map((syntax) => {
+    const allowed = (from: string) => [...from].filter((c) => !UNALLOWED[syntax].includes(c)).join("");
+    const symbols = allowed(SYMBOLS);
+    return [syntax, { symbols, separators: allowed(SEPARATORS), withSymbols: LETTERS_AND_DIGITS + symbols + symbols }];
+  }),
+) as Record<Syntax[1], { symbols: string; separators: string; withSymbols: string }>;
 
 const MIN_DRAWN_LENGTH = 8;
 /** The syntaxes whose value a blank ends. */

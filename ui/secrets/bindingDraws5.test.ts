@@ -1,0 +1,4 @@
+// An eighth of the generated check of values bound to a credential's name (see testing/bindingDraws.ts).
+import { describeBindingDraws } from "./testing/bindingDraws";
+
+describeBindingDraws(4, 8);
