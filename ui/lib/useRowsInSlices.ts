@@ -13,8 +13,13 @@ export const BUSY_FRAME_MS = 25;
 /** The most frames a slice waits for a quiet one, so a list always fills, however busy the window stays. */
 export const MOST_FRAMES_WAITED = 10;
 
-export function useRowsInSlices(total: number, perSlice = ROWS_PER_SLICE, inQuietFrames = false): number {
-  const [drawn, setDrawn] = useState(perSlice);
+/**
+ * `firstSlice` rows are drawn in the task that mounts the list (a slice, unless
+ * the list says otherwise): a list of costly rows draws none there, so the view
+ * that holds it is drawn and painted before its first row.
+ */
+export function useRowsInSlices(total: number, perSlice = ROWS_PER_SLICE, inQuietFrames = false, firstSlice = perSlice): number {
+  const [drawn, setDrawn] = useState(firstSlice);
   /** When the frame that last added a slice, or last waited, began. */
   const lastFrame = useRef<number | null>(null);
   useEffect(() => {

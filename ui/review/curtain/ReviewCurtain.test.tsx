@@ -75,12 +75,19 @@ afterEach(cleanup);
 
 const curtain = () => render(<ReviewCurtain isOpen onClose={() => {}} onOpenSettings={() => {}} />);
 
+/** The review's results once its cards are drawn: they come in the frames after the results, as in the window. */
+async function shownResults() {
+  const results = await screen.findByTestId("review-results");
+  await waitFor(() => expect(results.querySelector("[data-testid=finding-list]")?.getAttribute("data-cards-pending")).toBe("0"));
+  return results;
+}
+
 async function runReview() {
   curtain();
   const start = await screen.findByTestId("start-review");
   await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
   fireEvent.click(start);
-  return screen.findByTestId("review-results");
+  return shownResults();
 }
 
 describe("review curtain", () => {
@@ -333,14 +340,14 @@ describe("a review belongs to the repository it was made in", () => {
     const start = await screen.findByTestId("start-review");
     await waitFor(() => expect((start as HTMLButtonElement).disabled).toBe(false));
     fireEvent.click(start);
-    const otherResults = await screen.findByTestId("review-results");
+    const otherResults = await shownResults();
     expect(useReviewStore.getState().currentReview!.repoPath).toBe("/other");
     expect(screen.queryByTestId("chat-assistant")).toBeNull();
     fireEvent.click(within(otherResults).getAllByTestId("finding-dismiss-menu")[0]);
     fireEvent.click(screen.getByTestId("dismiss-repo"));
     await waitFor(() => expect(written).toHaveLength(1));
     await showRepo({ id: "/r", name: "demo", path: "/r" } as never);
-    const results = await screen.findByTestId("review-results");
+    const results = await shownResults();
     expect(within(results).getAllByTestId("finding-card")).toHaveLength(2);
     expect(screen.getByTestId("chat-assistant").textContent).toContain("It lets an empty token through.");
     fireEvent.click(within(results).getAllByTestId("finding-dismiss-menu")[0]);

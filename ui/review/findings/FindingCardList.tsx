@@ -3,7 +3,7 @@
 // filling the list, nor clearing it, nor a new review mounts or removes more
 // than that many cards. Each card's height is measured once drawn (cards differ
 // with their message, suggestion and reasoning); the cards in view are drawn
-// first, a slice a frame, and a card is drawn again only when its own finding
+// first, a slice a frame after the list itself, and a card is drawn again only when its own finding
 // changed (dismissed, applied, selected).
 import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Range, type Virtualizer } from "@tanstack/react-virtual";
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type FocusEvent, type RefObject } from "react";
@@ -13,8 +13,12 @@ import { linesInViewFirst } from "../../lib/linesInViewFirst";
 import { FindingCard } from "./FindingCard";
 import type { StoredReviewComment } from "../reviewTypes";
 
-/** Cards added per frame: each one reads its Markdown and colours its code, so a slice stays a short task. */
-export const FINDING_CARDS_PER_FRAME = 6;
+/**
+ * Cards added per frame: each one reads its Markdown, colours its code and is
+ * laid out to be measured, so a slice stays a short task. The first comes a
+ * frame after the list: the task that draws a review's results holds no card.
+ */
+export const FINDING_CARDS_PER_FRAME = 2;
 /** Cards kept on the page beyond those in view, on each side. */
 export const FINDING_CARDS_OVERSCAN = 4;
 /** The height a card is taken to have until it was drawn and measured. */
@@ -105,7 +109,7 @@ export function FindingCardList({ comments, selectedId, actions, scroller }: { c
     observeElementRect: observeViewRect,
   });
   const near = virtualizer.getVirtualItems();
-  const drawn = useRowsInSlices(near.length, FINDING_CARDS_PER_FRAME);
+  const drawn = useRowsInSlices(near.length, FINDING_CARDS_PER_FRAME, false, 0);
   const items = near.length <= drawn ? near : linesInViewFirst(near, virtualizer.range).slice(0, drawn);
 
   const selectedIndex = selectedId === null ? -1 : shown.findIndex((c) => c.id === selectedId);

@@ -177,6 +177,20 @@ describe("the review panel's findings", () => {
     expect(cardsDrawn.ids.length).toBeLessThan(2 * ids.length);
   });
 
+  it.each([1, 5, 100, 1000])("of a review of %i come after the results: the task that draws them holds no card, each frame then a slice", (count) => {
+    const { container } = render(<ReviewPanel onOpenSettings={() => {}} />);
+    act(() => useReviewStore.getState().setCurrentReview(reviewOf(count, seeded(count))));
+    expect(container.querySelector("[data-testid=finding-list]")?.getAttribute("data-findings")).toBe(String(count));
+    expect(cardsDrawn.ids).toEqual([]);
+    for (let frame = 0; frame < 100 && container.querySelector("[data-testid=finding-list]")?.getAttribute("data-cards-pending") !== "0"; frame++) {
+      const before = cardsDrawn.ids.length;
+      act(() => vi.advanceTimersToNextFrame());
+      expect(cardsDrawn.ids.length - before, `frame ${frame}`).toBeLessThanOrEqual(FINDING_CARDS_PER_FRAME);
+    }
+    expect(cardIds(container).length).toBe(Math.min(count, cardIds(container).length));
+    expect(cardIds(container).length).toBeGreaterThan(0);
+  });
+
   it("draw again only the cards a dismissal or a selection changed, and a chosen finding off the page comes into view, over random reviews", () => {
     for (let seed = 1; seed <= 8; seed++) {
       const random = seeded(seed);
