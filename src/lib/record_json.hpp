@@ -25,6 +25,15 @@ inline void write_value(JsonWriter& out, std::string_view text) { out.string(tex
 inline void write_value(JsonWriter& out, bool value) { out.boolean(value); }
 inline void write_value(JsonWriter& out, std::uint32_t value) { out.number(value); }
 inline void write_value(JsonWriter& out, std::uint64_t value) { out.number(value); }
+inline void write_value(JsonWriter& out, std::int64_t value) { out.number(value); }
+// Written by nlohmann itself, as the replies have always written their numbers with a fraction.
+inline void write_value(JsonWriter& out, double value) { out.value(JsonWriter::Json(value)); }
+// A member that holds JSON as it came (a reply's headers).
+template <class J>
+    requires std::is_same_v<J, JsonWriter::Json>
+void write_value(JsonWriter& out, const J& value) {
+    out.value(value);
+}
 inline void write_value(JsonWriter& out, git::LineType type) {
     switch (type) {
         case git::LineType::add: out.raw(R"("add")"); break;

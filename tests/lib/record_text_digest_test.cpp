@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/ai/claude_records.hpp"
+#include "commands/ai/provider_http.hpp"
 #include "commands/shell/editors.hpp"
 #include "git/commit.hpp"
 #include "git/detached_head.hpp"
@@ -113,6 +115,14 @@ public:
         std::vector<std::string> list;
         for (auto n = below(4); n; --n) list.push_back(text());
         return list;
+    }
+    std::optional<std::int64_t> maybe_integer() {
+        static const std::int64_t values[] = {0, 1, 4096, -3, INT64_MAX, INT64_MIN};
+        return coin() ? std::optional<std::int64_t>(values[below(6)]) : std::nullopt;
+    }
+    std::optional<double> maybe_cost() {
+        static const double values[] = {0.0, 0.0123, 1e-7, 12.5, 3.0, 0.1 + 0.2};
+        return coin() ? std::optional<double>(values[below(6)]) : std::nullopt;
     }
     std::string token() { return coin() ? "token-" + std::to_string(below(1000)) : std::string(); }
 
@@ -228,6 +238,26 @@ TEST(RecordTexts, EveryShapeOfEveryRecordIsWrittenAsBefore) {
         {"Editor", 0x47226ae88dc22379ULL,
          [](Shapes& s, Digest& d) {
              d.add(std::vector<commands::Editor>{{s.text(), s.text(), s.text(), s.coin()}, {s.text(), s.text(), s.text(), s.coin()}});
+         }},
+        {"Claude records", 0x80f580ee1943fa59ULL,
+         [](Shapes& s, Digest& d) {
+             d.add(commands::ClaudeCliStatus{s.coin(), s.maybe_text(), s.maybe_text(), s.maybe_text()});
+             d.add(commands::ClaudeAuthStatus{s.coin(), s.coin(), s.maybe_text()});
+             std::vector<commands::ClaudeModelInfo> models;
+             for (auto n = s.below(3); n; --n) models.push_back({s.text(), s.text(), s.maybe_text()});
+             d.add(models);
+             commands::ClaudeSendResult sent{s.text(), s.maybe_text(), std::nullopt};
+             if (s.coin()) sent.usage = commands::ClaudeUsage{s.maybe_integer(), s.maybe_integer()};
+             d.add(sent);
+             d.add(commands::AgenticReviewResult{s.text(), s.maybe_cost(), s.maybe_integer(), s.maybe_integer(),
+                                                 s.maybe_integer()});
+         }},
+        {"ProviderHttpReply", 0xacdef622cfeb1cf1ULL,
+         [](Shapes& s, Digest& d) {
+             commands::ProviderHttpReply reply{static_cast<long>(s.below(600)), nlohmann::ordered_json::object(), {}};
+             for (auto n = s.below(3); n; --n) reply.headers[s.text()] = s.text();
+             reply.body = s.text();
+             d.add(reply);
          }},
     };
     for (const auto& c : cases) {

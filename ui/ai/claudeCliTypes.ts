@@ -1,4 +1,13 @@
-// The records of the Claude Code commands.
+// The records of the Claude Code commands: the options the page sends and the events
+// a run streams; the replies are the back-end's records.
+export type {
+  AgenticReviewResult,
+  ClaudeAuthStatus,
+  ClaudeCliStatus,
+  ClaudeModelInfo,
+  ClaudeSendResult,
+  ClaudeUsage,
+} from "../lib/records.generated";
 
 export interface AgenticReviewOptions {
   repoPath: string;
@@ -8,14 +17,6 @@ export interface AgenticReviewOptions {
   timeoutMs?: number;
   /** Repository files the program may not read (they hold a credential the scan found). */
   denyPaths?: string[];
-}
-
-export interface AgenticReviewResult {
-  content: string;
-  totalCostUsd: number | null;
-  inputTokens: number | null;
-  outputTokens: number | null;
-  numTurns?: number | null;
 }
 
 export interface AgenticReviewEvent {
@@ -35,37 +36,7 @@ export interface ClaudeSendOptions {
   denyPaths?: string[];
 }
 
-export interface ClaudeUsage {
-  inputTokens: number | null;
-  outputTokens: number | null;
-}
-
-export interface ClaudeSendResult {
-  content: string;
-  model: string | null;
-  usage: ClaudeUsage | null;
-}
-
 export type ClaudeStreamEvent =
   | { event: "chunk"; data: { content: string } }
   | { event: "done"; data: Record<string, never> }
   | { event: "error"; data: { message: string } };
-
-export interface ClaudeCliStatus {
-  available: boolean;
-  version: string | null;
-  cliPath: string | null;
-  error: string | null;
-}
-
-export interface ClaudeAuthStatus {
-  authenticated: boolean;
-  verified: boolean;
-  error: string | null;
-}
-
-export interface ClaudeModelInfo {
-  id: string;
-  name: string;
-  description: string | null;
-}

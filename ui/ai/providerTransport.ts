@@ -2,6 +2,7 @@
 // the web view's fetch, so no cross-origin policy can refuse it. Each request
 // has an id, so a time-out or the user's cancel can stop it on the back-end.
 import { command, type CommandArgs } from "../lib/commands";
+import type { ProviderHttpReply } from "../lib/records.generated";
 
 export type HttpMethod = "GET" | "POST" | "PUT";
 
@@ -16,12 +17,7 @@ export interface ProviderHttpRequest {
   signal?: AbortSignal;
 }
 
-export interface ProviderHttpReply {
-  status: number;
-  /** Header names are lower-case. */
-  headers: Record<string, string>;
-  body: string;
-}
+export type { ProviderHttpReply };
 
 /** The transport's own failure texts. */
 export const TRANSPORT_TIMEOUT = "Request timed out";

@@ -13,14 +13,14 @@ namespace {
 
 namespace opt = claude_options;
 
-AiJson integer_or_null(const AiJson& object, std::initializer_list<const char*> path) {
+std::optional<std::int64_t> integer_at(const AiJson& object, std::initializer_list<const char*> path) {
     const AiJson* value = &object;
     for (const char* key : path) {
-        if (!value->is_object() || !value->contains(key)) return nullptr;
+        if (!value->is_object() || !value->contains(key)) return std::nullopt;
         value = &(*value)[key];
     }
-    if (!value->is_number_integer()) return nullptr;
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX) return nullptr;
+    if (!value->is_number_integer()) return std::nullopt;
+    if (value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX) return std::nullopt;
     return value->get<std::int64_t>();
 }
 
@@ -35,7 +35,7 @@ std::string tool_detail(const AiJson& tool_use) {
 // The run's state while its event stream is read.
 struct ReviewStream {
     EventChannel& channel;
-    std::optional<AiJson> result;
+    std::optional<AgenticReviewResult> result;
     std::optional<std::string> error;
 
     void handle(const std::string& line) {
@@ -46,14 +46,13 @@ struct ReviewStream {
             std::optional<std::string> subtype;
             if (event.contains("subtype") && event["subtype"].is_string()) subtype = event["subtype"].get<std::string>();
             if (!opt::claude_result_failed(event)) {
-                AiJson reply = AiJson::object();
-                reply["content"] = event.contains("result") && event["result"].is_string() ? event["result"] : AiJson("");
-                reply["totalCostUsd"] = event.contains("total_cost_usd") && event["total_cost_usd"].is_number()
-                                            ? AiJson(event["total_cost_usd"].get<double>())
-                                            : AiJson(nullptr);
-                reply["inputTokens"] = integer_or_null(event, {"usage", "input_tokens"});
-                reply["outputTokens"] = integer_or_null(event, {"usage", "output_tokens"});
-                reply["numTurns"] = integer_or_null(event, {"num_turns"});
+                AgenticReviewResult reply;
+                if (event.contains("result") && event["result"].is_string()) reply.content = event["result"].get<std::string>();
+                if (event.contains("total_cost_usd") && event["total_cost_usd"].is_number())
+                    reply.totalCostUsd = event["total_cost_usd"].get<double>();
+                reply.inputTokens = integer_at(event, {"usage", "input_tokens"});
+                reply.outputTokens = integer_at(event, {"usage", "output_tokens"});
+                reply.numTurns = integer_at(event, {"num_turns"});
                 result = std::move(reply);
                 return;
             }
@@ -80,7 +79,7 @@ struct ReviewStream {
 
 }  // namespace
 
-AiJson run_agentic_review(AiJson options, EventChannel on_event, std::optional<std::string> request_id) {
+AgenticReviewResult run_agentic_review(AiJson options, EventChannel on_event, std::optional<std::string> request_id) {
     constexpr const char* command = "run_agentic_review";
     const std::string repo_path = opt::required_text(options, command, "repoPath");
     const std::string prompt = opt::required_text(options, command, "prompt");

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <tuple>
 
 #include "commands/ai/claude_commands.hpp"
 #include "commands/ai/claude_options.hpp"
@@ -21,19 +22,16 @@ std::chrono::milliseconds timeout_of(const AiJson& options, const char* command)
     return std::chrono::milliseconds(std::min<std::uint64_t>(*ms, 1ull << 40));
 }
 
-AiJson read_claude_usage(const AiJson& usage) {
-    if (!usage.is_object()) return nullptr;
-    AiJson out = AiJson::object();
-    for (auto [camel, snake] : {std::pair{"inputTokens", "input_tokens"}, std::pair{"outputTokens", "output_tokens"}}) {
+std::optional<ClaudeUsage> read_claude_usage(const AiJson& usage) {
+    if (!usage.is_object()) return std::nullopt;
+    ClaudeUsage out;
+    for (auto [camel, snake, count] : {std::tuple{"inputTokens", "input_tokens", &out.inputTokens},
+                                       std::tuple{"outputTokens", "output_tokens", &out.outputTokens}}) {
         const AiJson* value = usage.contains(camel) ? &usage[camel] : usage.contains(snake) ? &usage[snake] : nullptr;
-        if (!value || value->is_null()) {
-            out[camel] = nullptr;
-        } else if (value->is_number_integer() &&
-                   (!value->is_number_unsigned() || value->get<std::uint64_t>() <= INT64_MAX)) {
-            out[camel] = value->get<std::int64_t>();
-        } else {
-            return nullptr;
-        }
+        if (!value || value->is_null()) continue;
+        if (!value->is_number_integer() || (value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX))
+            return std::nullopt;
+        *count = value->get<std::int64_t>();
     }
     return out;
 }
@@ -45,7 +43,7 @@ CancelRegistry& claude_runs() {
     return *registry;
 }
 
-AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
+ClaudeSendResult send_to_claude(AiJson options, std::optional<std::string> request_id) {
     constexpr const char* command = "send_to_claude";
     const std::string prompt = opt::required_text(options, command, "prompt");
     const auto system_prompt = opt::text(options, command, "systemPrompt");
@@ -91,10 +89,8 @@ AiJson send_to_claude(AiJson options, std::optional<std::string> request_id) {
     if (opt::claude_result_failed(answer))
         throw CommandFailure(classify_cli_error(has_result ? result_text : answer.value("subtype", std::string("error"))));
 
-    AiJson reply = AiJson::object();
-    reply["content"] = answer.is_object() ? result_text : text;
-    reply["model"] = model ? AiJson(*model) : AiJson(nullptr);
-    reply["usage"] = answer.is_object() && answer.contains("usage") ? read_claude_usage(answer["usage"]) : AiJson(nullptr);
+    ClaudeSendResult reply{answer.is_object() ? result_text : text, model, std::nullopt};
+    if (answer.is_object() && answer.contains("usage")) reply.usage = read_claude_usage(answer["usage"]);
     return reply;
 }
 

@@ -20,28 +20,26 @@ constexpr const char* model_list_prompt =
     "haiku, sonnet[1m], opus[1m]. Return ONLY a valid JSON array with no other text, no markdown fences, no "
     "explanation. Format: [{\"id\":\"model-id\",\"name\":\"Display Name\",\"description\":\"Brief desc\"}]";
 
-AiJson auth_status(bool authenticated, const char* error_or_null, const std::string& error = {}) {
-    AiJson status = AiJson::object();
-    status["authenticated"] = authenticated;
-    status["verified"] = false;
-    status["error"] = error_or_null ? AiJson(error_or_null) : error.empty() ? AiJson(nullptr) : AiJson(error);
+ClaudeAuthStatus auth_status(bool authenticated, const char* error_or_null, const std::string& error = {}) {
+    ClaudeAuthStatus status{authenticated, false, std::nullopt};
+    if (error_or_null) status.error = error_or_null;
+    else if (!error.empty()) status.error = error;
     return status;
 }
 
-std::optional<AiJson> models_from(const std::string& text) {
+std::optional<std::vector<ClaudeModelInfo>> models_from(const std::string& text) {
     AiJson parsed = AiJson::parse(text, nullptr, false);
     if (!parsed.is_array() || parsed.empty()) return std::nullopt;
-    AiJson models = AiJson::array();
+    std::vector<ClaudeModelInfo> models;
     for (const auto& entry : parsed) {
         if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string() || !entry.contains("name") ||
             !entry["name"].is_string())
             return std::nullopt;
         if (entry.contains("description") && !entry["description"].is_null() && !entry["description"].is_string())
             return std::nullopt;
-        AiJson model = AiJson::object();
-        model["id"] = entry["id"];
-        model["name"] = entry["name"];
-        model["description"] = entry.contains("description") ? entry["description"] : AiJson(nullptr);
+        ClaudeModelInfo model{entry["id"].get<std::string>(), entry["name"].get<std::string>(), std::nullopt};
+        if (entry.contains("description") && entry["description"].is_string())
+            model.description = entry["description"].get<std::string>();
         models.push_back(std::move(model));
     }
     return models;
@@ -49,19 +47,15 @@ std::optional<AiJson> models_from(const std::string& text) {
 
 }  // namespace
 
-AiJson check_claude_cli() {
+ClaudeCliStatus check_claude_cli() {
     auto cli = find_claude_cli();
-    AiJson status = AiJson::object();
-    status["available"] = cli.has_value();
-    status["version"] = cli ? AiJson(cli->version) : AiJson(nullptr);
-    status["cliPath"] = cli ? AiJson(cli->path) : AiJson(nullptr);
-    status["error"] = cli ? AiJson(nullptr) : AiJson(not_found);
-    return status;
+    if (!cli) return {false, std::nullopt, std::nullopt, not_found};
+    return {true, cli->version, cli->path, std::nullopt};
 }
 
 // Asks the program itself (`claude auth status`, JSON with `loggedIn`) instead
 // of taking its presence for a sign-in.
-AiJson check_claude_auth_status() {
+ClaudeAuthStatus check_claude_auth_status() {
     auto cli = find_claude_cli();
     if (!cli) return auth_status(false, not_found);
     platform::ProcessResult result;
@@ -81,7 +75,7 @@ AiJson check_claude_auth_status() {
                            classify_cli_error(failure_text(result, git::decode_utf8_lossy(result.stdout_data))));
 }
 
-AiJson list_claude_models() {
+std::vector<ClaudeModelInfo> list_claude_models() {
     auto cli = find_claude_cli();
     if (!cli) throw CommandFailure("Claude CLI is not installed");
     auto result = run_claude({&*cli, claude_no_tool_args({"--print", "--output-format", "json"}), model_list_prompt, "",

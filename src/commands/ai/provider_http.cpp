@@ -40,7 +40,7 @@ std::string url_for_message(const std::string& url) {
 
 }  // namespace
 
-Json provider_http_request(std::string url, std::string method, Json headers, std::optional<std::string> body,
+ProviderHttpReply provider_http_request(std::string url, std::string method, Json headers, std::optional<std::string> body,
                            std::optional<double> timeout_ms, std::optional<std::string> request_id) {
     // Model lists read with GET, chat requests POST, and a raw custom endpoint may take PUT; nothing else.
     if (method != "GET" && method != "POST" && method != "PUT") throw CommandFailure("Unsupported method: " + method);
@@ -79,12 +79,8 @@ Json provider_http_request(std::string url, std::string method, Json headers, st
         case Kind::network_error: throw CommandFailure("Network error: " + outcome.reason);
         case Kind::response: break;
     }
-    Json reply = Json::object();
-    reply["status"] = outcome.response.status;
-    Json reply_headers = Json::object();
-    for (const auto& [name, value] : outcome.response.headers) reply_headers[name] = git::decode_utf8_lossy(value);
-    reply["headers"] = std::move(reply_headers);
-    reply["body"] = git::decode_utf8_lossy(outcome.response.body);
+    ProviderHttpReply reply{outcome.response.status, Json::object(), git::decode_utf8_lossy(outcome.response.body)};
+    for (const auto& [name, value] : outcome.response.headers) reply.headers[name] = git::decode_utf8_lossy(value);
     return reply;
 }
 

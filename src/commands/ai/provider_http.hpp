@@ -10,7 +10,13 @@
 
 namespace quorvane::commands {
 
-nlohmann::ordered_json provider_http_request(std::string url, std::string method, nlohmann::ordered_json headers,
+struct ProviderHttpReply {
+    long status = 0;
+    nlohmann::ordered_json headers;  // lower-case names to their values
+    std::string body;
+};
+
+ProviderHttpReply provider_http_request(std::string url, std::string method, nlohmann::ordered_json headers,
                                              std::optional<std::string> body, std::optional<double> timeout_ms,
                                              std::optional<std::string> request_id);
 
