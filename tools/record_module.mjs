@@ -15,6 +15,10 @@
 // key and value, and every field of that part; `member` then names what it reads, so
 // that every member is accounted for. `unwritten` lists the members no reply carries;
 // `reserve` makes room for the record's text first (reserve_for in the same file).
+// `enum: true` marks a field whose type is a union of texts and whose member is an
+// enum of enumerators named as those texts: its key, its text and the next field's
+// key are written as one literal, for the records a reply holds by the million (the
+// compiler refuses a text the enum lacks, and warns of an enumerator the type lacks).
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -75,12 +79,20 @@ export function recordListProblems(lists) {
       keys.add(f.key);
       if (typeof f.type !== "string" || !f.type.trim()) problems.push(`${name}: "${f.key}" has no type`);
       if (f.part !== undefined && !/^[a-z][a-z0-9_]*$/.test(f.part)) problems.push(`${name}: "${f.part}" is not a part name`);
+      if (f.enum && (f.part || f.optional || !textsOf(f.type ?? "")))
+        problems.push(`${name}: "${f.key}" is an enum written as one of its texts: a plain field whose type is a union of texts`);
     }
   }
   return problems;
 }
 
 const quoted = (text) => JSON.stringify(text);
+
+/** The texts of a type that is a union of texts ("\"add\" | \"remove\""), or null for any other type. */
+export function textsOf(type) {
+  const texts = type.split("|").map((t) => /^\s*"([a-z_][a-z0-9_]*)"\s*$/.exec(t)?.[1]);
+  return texts.every(Boolean) ? texts : null;
+}
 
 /** Records by their C++ namespace ("git::Commit" -> git), in order. */
 function byNamespace(records) {
@@ -160,13 +172,28 @@ export function recordSourceText(family, list) {
     if (r.reserve) out.push("    reserve_for(out, v);");
     out.push("    out.begin_object();");
     const written = new Set();
-    fieldsOf(r).forEach((f, i) => {
+    const fields = fieldsOf(r);
+    let keyWritten = false;
+    fields.forEach((f, i) => {
       if (f.part) {
         if (!written.has(f.part)) out.push(`    write_${f.part}(out, v);`);
         written.add(f.part);
         return;
       }
-      out.push(`    out.raw(R"(${i ? "," : ""}"${f.key}":)");`, `    write_value(out, v.${f.members[0]});`);
+      const key = `${i ? "," : ""}"${f.key}":`;
+      if (f.enum) {
+        // One literal a value: the key, the value's text and the next plain field's key.
+        const next = fields[i + 1] && !fields[i + 1].part ? `,"${fields[i + 1].key}":` : "";
+        out.push(`    switch (v.${f.members[0]}) {`);
+        for (const text of textsOf(f.type))
+          out.push(`        case decltype(v.${f.members[0]})::${text}: out.raw(R"(${key}"${text}"${next})"); break;`);
+        out.push("    }");
+        keyWritten = next !== "";
+        return;
+      }
+      if (!keyWritten) out.push(`    out.raw(R"(${key})");`);
+      keyWritten = false;
+      out.push(`    write_value(out, v.${f.members[0]});`);
     });
     out.push("    out.end_object();", "}");
   }

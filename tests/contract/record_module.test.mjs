@@ -109,3 +109,26 @@ test("a family's key style decides which keys its records may have, and the writ
     assert.ok(recordPageModuleText(lists).includes(`  ${key}: string;`), key);
   }
 });
+
+test("an enum field is written as one literal a text, holding its key and the next field's, and only a plain union of texts may be one", () => {
+  const family = (...fields) => new Map([["family", { about: "Some.", headers: [], records: [{ name: "Line", cpp: "git::Line", fields }] }]]);
+  const kind = { key: "kind", type: '"add" | "remove"', enum: true };
+  const cases = [
+    [[{ key: "at", type: "number" }, kind, { key: "text", type: "string" }], ['out.raw(R"(,"kind":"add","text":)"); break;', 'out.raw(R"(,"kind":"remove","text":)"); break;']],
+    [[kind, { key: "text", type: "string" }], ['case decltype(v.kind)::add: out.raw(R"("kind":"add","text":)"); break;']],
+    [[{ key: "at", type: "number" }, kind], ['case decltype(v.kind)::remove: out.raw(R"(,"kind":"remove")"); break;']],
+  ];
+  for (const [fields, expected] of cases) {
+    const lists = family(...fields);
+    assert.deepEqual(recordListProblems(lists), []);
+    const cpp = recordSourceText("family", lists.get("family"));
+    for (const line of expected) assert.ok(cpp.includes(line), `${line}\n${cpp}`);
+    // Every key once, in order, whichever piece writes it.
+    const keys = [...cpp.slice(cpp.indexOf("void write_json"), cpp.indexOf("\n}")).matchAll(/"(\w+)":/g)].map((m) => m[1]);
+    assert.deepEqual([...new Set(keys)], fields.map((f) => f.key));
+    assert.equal(keys.filter((k) => k === "text").length, fields.some((f) => f.key === "text") ? 2 : 0);
+  }
+  const refused = 'Line: "kind" is an enum written as one of its texts: a plain field whose type is a union of texts';
+  for (const bad of [{ ...kind, type: "string" }, { ...kind, key: "kind?" }, { ...kind, part: "kind" }])
+    assert.deepEqual(recordListProblems(family({ key: "at", type: "number" }, bad)).filter((p) => p.includes("enum")), [refused]);
+});
