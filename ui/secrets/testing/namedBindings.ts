@@ -73,7 +73,8 @@ export const SYNTAXES: readonly Syntax[] = [
 /** Config lines a shell heredoc writes to a file, as a setup script, a diff or a chat holds them. */
 export const HEREDOC_SYNTAXES: readonly Syntax[] = [
   ["shell heredoc writing .env", "bare", (n, v) => `cat <<EOF > .env\n${env(n)}=${v}\nEOF`],
-  ["quoted heredoc in a diff", "bare", (n, v) => `@@ -1,0 +2,4 @@\n+cat <<'CONF' > config/app.ini\n+[database]\n+${n} = ${v}\n+CONF`],
+  // The ways out read every cell as a diff's added lines too.
+  ["quoted heredoc writing an ini file", "bare", (n, v) => `cat <<'CONF' > config/app.ini\n[database]\n${n} = ${v}\nCONF`],
   ["<<- heredoc with tabs", "quoted-double", (n, v) => `\tsudo tee /etc/app.conf > /dev/null <<-"EOT"\n\t${n}: "${v}"\n\tEOT`],
 ];
 
