@@ -1,7 +1,8 @@
 // The values of the credentials the working-tree scan is warning about: they
 // are redacted from anything sent to a provider, wherever they appear.
 import { useRepoStore } from "../git/repoStore";
-import { redactionValues, secretFingerprint } from "../secrets/secretScanner";
+import { redactionValues } from "../secrets/secretScanner";
+import { secretFingerprint } from "../secrets/findingText";
 import { useSettingsStore } from "../settings/settingsStore";
 
 export function workingTreeSecretValues(): string[] {

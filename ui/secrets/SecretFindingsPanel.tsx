@@ -5,7 +5,7 @@ import { AlertTriangle, ChevronDown, ChevronRight, Eye, EyeOff, X } from "lucide
 import { useState } from "react";
 import type { SecretFinding } from "./secretScan";
 import { useSettingsStore } from "../settings/settingsStore";
-import { maskSecret, secretFingerprint } from "./secretScanner";
+import { maskSecret, secretFingerprint } from "./findingText";
 
 export function SecretFindingRow({ finding, onDismiss, onFileClick }: { finding: SecretFinding; onDismiss: () => void; onFileClick?: (path: string) => void }) {
   const [shown, setShown] = useState(false);

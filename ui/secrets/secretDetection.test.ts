@@ -4,7 +4,8 @@
 // Test secrets are assembled at run time, so none stands in the source.
 import { describe, expect, it, vi } from "vitest";
 import { KNOWN_SHAPE_RULES } from "./secretRules";
-import { maskSecret, parseDiffLines, redactFoundSecrets, redactSecrets, redactValues, scanLines, secretValue, textLines } from "./secretScanner";
+import { parseDiffLines, redactFoundSecrets, redactSecrets, redactValues, scanLines, textLines } from "./secretScanner";
+import { maskSecret, secretValue } from "./findingText";
 import { AN, B64, generatedRun, HEX, j, LO, UP } from "./testing/generatedText";
 import { seededRandom } from "./testing/namedBindings";
 

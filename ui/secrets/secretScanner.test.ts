@@ -4,7 +4,8 @@ import { SECRET_RULES } from "./secretRules";
 
 /** The rules this table covers: the kinds named first; the known shapes and the layers after them have their own tables. */
 const NAMED_RULES = SECRET_RULES.slice(0, SECRET_RULES.findIndex((r) => r.id === "private-key-line") + 1);
-import { maskSecret, parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanDiffForSecretsInSlices, scanLines, secretFingerprint, secretValue, textLines } from "./secretScanner";
+import { parseAddedLines, parseDiffLines, redactFoundSecrets, redactSecrets, scanDiffForSecrets, scanDiffForSecretsInSlices, scanLines, textLines } from "./secretScanner";
+import { maskSecret, secretFingerprint, secretValue } from "./findingText";
 
 const j = (...parts: string[]) => parts.join("");
 const alnum36 = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8";

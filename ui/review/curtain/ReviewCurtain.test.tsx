@@ -192,7 +192,8 @@ describe("review curtain", () => {
   it("lists a dismissed finding as going out unredacted, and redacts it this time when asked", async () => {
     const env = `diff --git a/.env b/.env\n--- /dev/null\n+++ b/.env\n@@ -0,0 +1 @@\n+GITHUB_TOKEN=${SECRET}\n`;
     handlers.get_local_changes_diff = () => `${DIFF}${env}`;
-    const { scanDiffForSecrets, secretFingerprint } = await import("../../secrets/secretScanner");
+    const { scanDiffForSecrets } = await import("../../secrets/secretScanner");
+    const { secretFingerprint } = await import("../../secrets/findingText");
     const [token] = scanDiffForSecrets(env).findings;
     useSettingsStore.setState({ dismissedSecretFindings: [secretFingerprint(token)] });
     providerReplies = [REVIEW, REVIEW];

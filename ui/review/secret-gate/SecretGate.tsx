@@ -6,7 +6,8 @@
 import { useState } from "react";
 import { AlertTriangle, Check, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
-import { maskSecret, secretValue, type SecretFinding } from "../../secrets/secretScanner";
+import { type SecretFinding } from "../../secrets/secretScanner";
+import { maskSecret, secretValue } from "../../secrets/findingText";
 import { useRowsInSlices } from "../../lib/useRowsInSlices";
 import type { GateFinding } from "./reviewGate";
 

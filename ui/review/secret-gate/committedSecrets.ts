@@ -5,7 +5,7 @@
 import { apiGetDiffRange } from "../../git/gitApi";
 import { workingTreeSecretPaths } from "../../ai/workingTreeSecrets";
 import { errorText } from "../../controls/errorText";
-import { secretFingerprint } from "../../secrets/secretScanner";
+import { secretFingerprint } from "../../secrets/findingText";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { EMPTY_TREE_HASH } from "../assets/assetContext";
 import { offMainThread } from "./gateWorker";

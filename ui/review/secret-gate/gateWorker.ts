@@ -2,7 +2,7 @@
 // (the page tests), or the worker cannot start, the same operations run in
 // place, so the result never depends on where they ran.
 import { nextTask } from "../../lib/nextTask";
-import { answerGateRequest, type GateOperation, type GateOperations, type GateReply, type GateRequest } from "./gateOperations";
+import type { GateOperation, GateOperations, GateReply, GateRequest } from "./gateOperations";
 import { SliceChannel } from "./gateSlices";
 
 interface Waiting {
@@ -23,12 +23,24 @@ function settle(entry: Waiting, reply: GateReply): void {
   else entry.reject(new Error(reply.message));
 }
 
+// The operations themselves (the scanner and its rules) are loaded only where
+// they run in place: the window's first paint does not wait for them.
+let inPlace: Promise<typeof import("./gateOperations")> | null = null;
+
+function answerInPlace(entry: Waiting): void {
+  inPlace ??= import("./gateOperations");
+  void inPlace.then(
+    ({ answerGateRequest }) => settle(entry, answerGateRequest(entry.request)),
+    (failure: unknown) => settle(entry, { id: entry.request.id, ok: false, message: String(failure) }),
+  );
+}
+
 /** The work of a worker that failed runs in place; later requests do not try it again. */
 function abandonWorker(): void {
   worker?.terminate();
   worker = null;
   channel = null;
-  for (const entry of [...waiting.values()]) settle(entry, answerGateRequest(entry.request));
+  for (const entry of [...waiting.values()]) answerInPlace(entry);
 }
 
 function gateWorker(): Worker | null {
@@ -66,7 +78,7 @@ export function offMainThread<K extends GateOperation>(
     const target = gateWorker();
     if (!target) {
       // Still after the caller's turn, as the worker's answer would be.
-      queueMicrotask(() => settle(entry, answerGateRequest(request)));
+      answerInPlace(entry);
       return;
     }
     waiting.set(request.id, entry);

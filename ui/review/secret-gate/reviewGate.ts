@@ -1,15 +1,7 @@
 // The secret gate over everything a review would send: the diff, the asset
 // sections, the developer notes, the QA context and the ignore rules.
-import {
-  parseDiffLines,
-  redactionValues,
-  scanLines,
-  secretFingerprint,
-  textLines,
-  type ScanLine,
-  type SecretFinding,
-  valueRedactor,
-} from "../../secrets/secretScanner";
+import { parseDiffLines, redactionValues, scanLines, textLines, type ScanLine, type SecretFinding, valueRedactor } from "../../secrets/secretScanner";
+import { secretFingerprint } from "../../secrets/findingText";
 import type { ReviewedAsset } from "../assets/assetContext";
 
 /** What a review sends besides the profile's instructions. */
