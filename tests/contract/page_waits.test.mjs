@@ -7,9 +7,9 @@
 // answer (how long a note shows, an animation, how often something is looked at).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
-import { join, relative } from "node:path";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { assertEveryDurationExplained, filesUnder } from "./fixed_durations.mjs";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -32,15 +32,6 @@ const notAnswerLimits = [
   ["ui/lib/stepsInSlices.ts", "SLICE_MS = 8", "how long one slice of steps runs before the page paints"],
   ["ui/lib/useRowsInSlices.ts", "BUSY_FRAME_MS = 25", "the frame length from which the page counts as busy"],
 ];
-
-function* pageSources(dir) {
-  for (const entry of readdirSync(dir, { withFileTypes: true })) {
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) {
-      if (entry.name !== "dist" && entry.name !== "testing" && entry.name !== "node_modules") yield* pageSources(path);
-    } else if (/\.(ts|tsx|js|mjs)$/.test(entry.name) && !/\.(test|generated)\.|\.d\.ts$/.test(entry.name)) yield path;
-  }
-}
 
 // A name that says it holds a duration, given a figure: NOTICE_MS = 8000, timeoutMs: 30_000, timeoutSec: 240.
 const namedDuration = /\b\w*(?:_MS|Ms|_SECONDS?|Sec|Seconds?|_MINUTES?|Minutes?)\b\s*[=:]\s*[1-9]/;
@@ -117,18 +108,15 @@ test("the reader finds each way the page writes a duration, and skips comments a
 });
 
 test("every fixed duration in the page is a stretched wait limit or is named with why it is not one", () => {
-  const unexplained = [];
-  const used = new Set();
-  for (const file of pageSources(join(root, "ui"))) {
-    const name = relative(root, file);
-    for (const hit of fixedDurations(readFileSync(file, "utf8"))) {
-      if (isWaitLimit(hit)) continue;
-      const known = notAnswerLimits.findIndex(([path, piece]) => path === name && hit.text.includes(piece));
-      if (known >= 0) used.add(known);
-      else unexplained.push(`${name}:${hit.line}: ${hit.text}`);
-    }
-  }
-  assert.deepEqual(unexplained, [], "make these WaitLimits, or name them above with the reason they are not limits on an answer");
-  const stale = notAnswerLimits.filter((_, at) => !used.has(at)).map(([path, piece]) => `${path}: ${piece}`);
-  assert.deepEqual(stale, [], "these are named above but no longer in the code");
+  assertEveryDurationExplained({
+    root,
+    files: filesUnder(
+      join(root, "ui"),
+      (name) => /\.(ts|tsx|js|mjs)$/.test(name) && !/\.(test|generated)\.|\.d\.ts$/.test(name),
+      (folder) => folder === "dist" || folder === "testing" || folder === "node_modules",
+    ),
+    find: fixedDurations,
+    isLimit: isWaitLimit,
+    named: notAnswerLimits,
+  });
 });

@@ -6,9 +6,9 @@
 // it is not a limit on an answer.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
-import { join, relative } from "node:path";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { assertEveryDurationExplained, filesUnder } from "./fixed_durations.mjs";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -26,14 +26,6 @@ const notAnswerLimits = [
   ["src/lib/worker_pool.hpp", "std::chrono::milliseconds(50)", "the quiet before freed memory is given back"],
   ["src/commands/ai/provider_http.cpp", "std::chrono::milliseconds(1)", "the least timeout a request is given"],
 ];
-
-function* sources(dir) {
-  for (const entry of readdirSync(dir, { withFileTypes: true })) {
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) yield* sources(path);
-    else if (/\.(cpp|hpp|h)$/.test(entry.name)) yield path;
-  }
-}
 
 const unit = "(?:nanoseconds|microseconds|milliseconds|seconds|minutes|hours)";
 const fixedDuration = new RegExp(
@@ -75,18 +67,11 @@ test("the reader finds each way a duration is written, and skips comments", () =
 });
 
 test("every fixed duration in the back-end is a stretched wait limit or is named with why it is not one", () => {
-  const unexplained = [];
-  const used = new Set();
-  for (const file of sources(join(root, "src"))) {
-    const name = relative(root, file);
-    for (const hit of fixedDurations(readFileSync(file, "utf8"))) {
-      if (hit.text.includes("WaitLimit")) continue;
-      const known = notAnswerLimits.findIndex(([path, piece]) => path === name && hit.text.includes(piece));
-      if (known >= 0) used.add(known);
-      else unexplained.push(`${name}:${hit.line}: ${hit.text}`);
-    }
-  }
-  assert.deepEqual(unexplained, [], "make these WaitLimits, or name them above with the reason they are not limits on an answer");
-  const stale = notAnswerLimits.filter((_, at) => !used.has(at)).map(([path, piece]) => `${path}: ${piece}`);
-  assert.deepEqual(stale, [], "these are named above but no longer in the code");
+  assertEveryDurationExplained({
+    root,
+    files: filesUnder(join(root, "src"), (name) => /\.(cpp|hpp|h)$/.test(name)),
+    find: fixedDurations,
+    isLimit: (hit) => hit.text.includes("WaitLimit"),
+    named: notAnswerLimits,
+  });
 });
