@@ -1,0 +1,1 @@
+export function benchLimitMs(env?: Record<string, string | undefined>): number;
