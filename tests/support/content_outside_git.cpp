@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
@@ -69,6 +71,44 @@ void walk(const fs::path& repo, std::vector<WorkingEntry>& entries, std::vector<
 
 std::string key(const std::string& mode, const std::string& blob) { return mode + " " + blob; }
 
+// The text with each conflict marker line cut to its marker: git labels the sides
+// by what stopped (a branch, a commit's subject, a patch), which a merge again cannot know.
+std::string without_marker_labels(const std::string& text) {
+    std::string out;
+    for (const auto& line : split(text, '\n')) {
+        std::string kept = line;
+        for (const char* marker : {"<<<<<<<", "|||||||", ">>>>>>>"})
+            if (line.starts_with(marker)) kept = marker;
+        out += kept + "\n";
+    }
+    return out;
+}
+
+// The conflicted files that hold just what git wrote into them: their stages
+// merged again give the same text. git writes them again from commits it keeps,
+// so they are git's own output, no work of the user's.
+std::set<std::string> conflicts_as_git_wrote_them(const fs::path& repo, const fs::path& scratch) {
+    std::map<std::string, std::map<std::string, std::string>> stages;  // path -> stage -> blob
+    for (const auto& line : split(git_in(repo, {"ls-files", "-u", "-z"}), '\0')) {
+        auto fields = split(line.substr(0, line.find('\t')), ' ');
+        if (fields.size() == 3) stages[line.substr(line.find('\t') + 1)][fields[2]] = fields[1];
+    }
+    std::set<std::string> as_written;
+    for (const auto& [path, blobs] : stages) {
+        std::vector<std::string> merge{"git", "merge-file", "-p"};
+        for (const char* stage : {"2", "1", "3"}) {
+            const fs::path side = scratch / (std::string("stage") + stage);
+            std::ofstream(side, std::ios::binary) << (blobs.contains(stage) ? git_in(repo, {"cat-file", "blob", blobs.at(stage)}) : "");
+            merge.push_back(side.string());
+        }
+        std::ifstream in(repo / path, std::ios::binary);
+        if (!in) continue;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (without_marker_labels(run_program(merge, repo).out) == without_marker_labels(text)) as_written.insert(path);
+    }
+    return as_written;
+}
+
 void add_repository(const fs::path& repo, const std::string& prefix, ContentOutsideGit& out) {
     // Everything a ref or a reflog reaches (a stash's index and untracked commits are its parents):
     // each entry of a tree is either new in its commit, against some parent, or in a root commit.
@@ -112,10 +152,12 @@ void add_repository(const fs::path& repo, const std::string& prefix, ContentOuts
         const auto sums = split(run_program(sha, repo).out, '\n');
         if (blobs.size() != entries.size() || sums.size() != entries.size())
             throw std::runtime_error("could not hash the working tree of " + repo.string());
+        const auto git_wrote = conflicts_as_git_wrote_them(repo, scratch);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const auto& entry = entries[i];
             const std::string oid = sums[i].substr(0, sums[i].find(' '));
             out.held.insert(key(entry.mode, blobs[i]));
+            if (git_wrote.contains(entry.path)) continue;
             if (!reachable.contains(key(entry.mode, blobs[i])) && !lfs_here.contains(oid))
                 out.pieces.push_back({"working tree", prefix + entry.path, entry.mode, blobs[i], oid});
         }

@@ -2,8 +2,9 @@
 // What of a repository's content git could not give back: every working file,
 // link and staged entry (in the repository and in each submodule below it)
 // whose bytes and mode are in no commit reachable from a ref or a reflog and
-// not in the Git LFS store. A step that loses any of it, and does not name it,
-// has thrown away work.
+// not in the Git LFS store. A conflicted file that holds just what git wrote
+// into it is git's own output, written again from the commits, and not counted.
+// A step that loses any of the rest, and does not name it, has thrown away work.
 //
 //   ContentOutsideGit before = content_outside_git(repo.path());
 //   ... run the step ...

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace quorvane::testing {
 namespace {
@@ -31,7 +32,7 @@ RandomRepositoryShape::RandomRepositoryShape(std::uint32_t seed, ShapeNeeds need
     note("seed " + std::to_string(seed));
     const bool submodule = chance(40);
     const bool lfs = chance(40);
-    build_history(submodule, lfs, needs.stopped_merge || needs.stopped_rebase || needs.stopped_cherry_pick);
+    build_history(submodule, lfs, needs.stopped());
     if (needs.stash) {
         note("a stash of a partly staged edit and an untracked file");
         repo.write("b.txt", lines("stashed staged b", 6));
@@ -40,17 +41,29 @@ RandomRepositoryShape::RandomRepositoryShape(std::uint32_t seed, ShapeNeeds need
         repo.write("stashed.txt", "only in the stash\n");
         repo.git({"stash", "push", "-q", "-u", "-m", "saved"});
     }
-    if (needs.stopped_merge || needs.stopped_rebase || needs.stopped_cherry_pick) {
+    // The operation stopped and nothing of the user's changed since: what is not in git is git's own conflict.
+    const bool as_git_stopped = needs.stopped() && std::uniform_int_distribution<int>(0, 99)(added_) < 30;
+    if (needs.stopped()) {
         std::vector<std::string> stopping{"merge", "other"};
         if (needs.stopped_rebase) stopping = {"rebase", "other"};
         if (needs.stopped_cherry_pick) stopping = {"cherry-pick", other_first};
-        note("a " + stopping[0] + " of other stopped on a.txt");
+        if (needs.stopped_revert) stopping = {"revert", "--no-edit", other_first};
+        if (needs.stopped_am) {
+            const fs::path patch = make_temp_dir("patch") / "other.patch";
+            std::ofstream(patch, std::ios::binary) << repo.git({"format-patch", "-1", "--stdout", other_first});
+            stopping = {"am", "-3", patch.string()};
+        }
+        note(stopping[0] + " of other stopped on a.txt");
         repo.try_git(stopping);
-        if (chance(60)) {
+        if (chance(60) && !as_git_stopped) {
             note("a.txt resolved by hand" + std::string(chance(50) ? " and staged" : ""));
             repo.write("a.txt", lines("resolved a", 8));
             if (described.ends_with("staged\n")) repo.git({"add", "a.txt"});
         }
+    }
+    if (as_git_stopped) {
+        note("nothing changed since it stopped");
+        return;
     }
     change_working_tree(submodule, lfs);
 }

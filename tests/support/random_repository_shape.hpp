@@ -3,7 +3,8 @@
 // over shapes nobody listed: a seed picks what is tracked (text, executable
 // files, links, a folder, a submodule, a Git LFS file), what the branch "other"
 // and the remote's main do to it, what state a step is left in (a stash, a
-// merge or rebase stopped on a conflict) and what is changed and not in git
+// merge, rebase, cherry-pick, revert or am stopped on a conflict, left as git
+// wrote it or worked on) and what is changed and not in git
 // (edits, staged and partly staged files, untracked and ignored files, a
 // folder or a link where a file was, an executable bit, work inside the
 // submodule, an LFS object that is not downloaded).
@@ -24,6 +25,10 @@ struct ShapeNeeds {
     bool stopped_merge = false;  // a merge of "other" stopped on its conflicts, some resolved by hand
     bool stopped_rebase = false; // a rebase onto "other" stopped on a conflict
     bool stopped_cherry_pick = false;  // a cherry-pick of other's first commit stopped on a conflict
+    bool stopped_revert = false;       // a revert of other's first commit stopped on a conflict
+    bool stopped_am = false;           // git am -3 of other's first commit stopped on a conflict
+
+    bool stopped() const { return stopped_merge || stopped_rebase || stopped_cherry_pick || stopped_revert || stopped_am; }
 };
 
 class RandomRepositoryShape {
