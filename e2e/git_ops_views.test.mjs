@@ -195,6 +195,15 @@ describe("sidebar", () => {
     await contextMenu('[data-branch="main"]');
     await clickText("Checkout 'main'");
     await until("return document.querySelector('[data-testid=sidebar-current-branch]').textContent === 'main'");
+    // A name that is taken is refused in the form, in the table's words.
+    await rowButton('[data-section="Branches"]', "Create new branch");
+    await until("return !!document.querySelector('[data-testid=new-branch-name]')");
+    await typeInto("[data-testid=new-branch-name]", "feature-two");
+    await clickText("Create", "document.querySelector('[data-testid=new-branch-form]')");
+    await until("return document.querySelector('[data-testid=new-branch-form]')?.textContent.includes(\"Branch 'feature-two' already exists\")");
+    await shot("gitops-new-branch-taken");
+    await page("document.querySelector('[data-testid=new-branch-form] button[aria-label=Cancel]').click(); return true");
+    await until("return !document.querySelector('[data-testid=new-branch-form]')");
     await contextMenu('[data-branch="feature-two"]');
     await clickText("Rename...");
     await typeInto("[role=dialog] [data-testid=dialog-name]", "feature-2");

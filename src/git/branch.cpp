@@ -6,6 +6,7 @@
 #include "git/checks.hpp"
 #include "git/failure.hpp"
 #include "git/network.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
@@ -44,13 +45,13 @@ const FieldTable<std::string> branch_ref_table{branch_ref_fields, FormatSyntax::
 // A new branch name, trimmed and checked; refused when a branch of that name exists.
 std::string new_branch_name(const std::string& repo, const std::string& raw) {
     std::string name(trim(raw));
-    if (is_reserved_ref_name(name)) throw GitError(fmt::format("Invalid branch name: '{}'", name));
+    if (is_reserved_ref_name(name)) throw GitError(repository_refusal(RepositoryRefusal::branch_name_invalid, name));
     check(validate_branch_name(repo, name));
     return name;
 }
 
 void refuse_existing(const std::string& repo, const std::string& name) {
-    if (ref_exists(repo, "refs/heads/" + name)) throw GitError(fmt::format("Branch '{}' already exists", name));
+    if (ref_exists(repo, "refs/heads/" + name)) throw GitError(repository_refusal(RepositoryRefusal::branch_exists, name));
 }
 
 std::string current(const std::string& repo) { return std::string(trim(run_ok(repo, {"branch", "--show-current"}))); }
@@ -88,7 +89,7 @@ std::vector<BranchTracking> parse_branch_tracking(std::string_view output) {
 Status check_plain_ref(const std::string& value) {
     if (auto valid = validate_revision(value); !valid) return valid;
     if (value.front() == '+' || value.find(':') != std::string::npos)
-        return fail(fmt::format("Invalid revision '{}'", escape_revision_text(value)));
+        return fail(repository_refusal(RepositoryRefusal::revision_invalid, escape_revision_text(value)));
     return {};
 }
 
@@ -153,7 +154,7 @@ Status rename_branch(const std::string& repo, const std::string& old_name, const
 Result<std::string> delete_branch(const std::string& repo, const std::string& branch_name, bool force) {
     return checked([&] {
         check(validate_revision(branch_name));
-        if (branch_name == current(repo)) throw GitError("Cannot delete the currently checked out branch");
+        if (branch_name == current(repo)) throw GitError(repository_refusal(RepositoryRefusal::branch_checked_out_not_deleted));
         // What git prints afterwards ("Deleted branch x (was e5a9d03)"), read before it is gone.
         GitChild tip = run_checked(repo, {"rev-parse", "--verify", "-q", "refs/heads/" + branch_name});
         run_ok(repo, {"branch", force ? "-D" : "-d", branch_name});

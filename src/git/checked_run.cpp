@@ -1,5 +1,6 @@
 #include "git/checked_run.hpp"
 
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 #include <fmt/format.h>
@@ -8,7 +9,7 @@ namespace quorvane::git {
 
 GitChild run_checked(const std::string& repo, const GitArgs& args, const GitRunOptions& options) {
     auto child = run_git_child(repo, args, options);
-    if (!child) throw GitError(fmt::format("Failed to execute git: {}", child.error()));
+    if (!child) throw GitError(repository_refusal(RepositoryRefusal::git_not_started, child.error()));
     return std::move(child).value();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "git/repository_pin.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/runner.hpp"
 #include "git/text.hpp"
 #include "platform/file_status.hpp"
@@ -72,22 +73,22 @@ std::string escape_revision_text(std::string_view value) {
 Status validate_object_id(std::string_view value) {
     const bool is_id = (value.size() == 40 || value.size() == 64) &&
                        value.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-    if (!is_id) return fail(fmt::format("Invalid revision '{}'", escape_revision_text(value)));
+    if (!is_id) return fail(repository_refusal(RepositoryRefusal::revision_invalid, escape_revision_text(value)));
     return {};
 }
 
 Status validate_revision(std::string_view value) {
     bool refused = value.empty() || value.front() == '-' || value.find_first_of(std::string_view("\n\r\0", 3)) !=
                                                                std::string_view::npos;
-    if (refused) return fail(fmt::format("Invalid revision '{}'", escape_revision_text(value)));
+    if (refused) return fail(repository_refusal(RepositoryRefusal::revision_invalid, escape_revision_text(value)));
     return {};
 }
 
 Status validate_branch_name(const std::string& repo, const std::string& name) {
     std::string trimmed(trim(name));
-    if (trimmed.empty()) return fail("Branch name cannot be empty");
+    if (trimmed.empty()) return fail(repository_refusal(RepositoryRefusal::branch_name_empty));
     if (trimmed.front() == '-' || !run_git(repo, {"check-ref-format", "--branch", trimmed}))
-        return fail(fmt::format("Invalid branch name: '{}'", trimmed));
+        return fail(repository_refusal(RepositoryRefusal::branch_name_invalid, trimmed));
     return {};
 }
 
@@ -106,18 +107,18 @@ Status guard_repo_relative_path(std::string_view path, platform::PathStyle style
     const std::string_view separators = windows ? "/\\" : "/";
     auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     // No file name holds a NUL; the system would silently cut the path at it.
-    if (path.find('\0') != std::string_view::npos) return fail("Paths cannot contain NUL characters");
+    if (path.find('\0') != std::string_view::npos) return fail(repository_refusal(RepositoryRefusal::path_holds_nul));
     if (!path.empty() && separators.find(path[0]) != std::string_view::npos)
-        return fail("Only repository-relative paths are allowed");
+        return fail(repository_refusal(RepositoryRefusal::path_not_relative));
     if (windows && path.size() >= 2 && is_letter(path[0]) && path[1] == ':')
-        return fail("Only repository-relative paths are allowed");
+        return fail(repository_refusal(RepositoryRefusal::path_not_relative));
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of(separators, start);
         if (end == std::string_view::npos) end = path.size();
         std::string_view component = path.substr(start, end - start);
-        if (component == "..") return fail("Path traversal ('..') is not allowed");
-        if (is_dot_git_component(component)) return fail("Reading .git internals is not allowed");
+        if (component == "..") return fail(repository_refusal(RepositoryRefusal::path_traversal));
+        if (is_dot_git_component(component)) return fail(repository_refusal(RepositoryRefusal::path_inside_git_folder));
         start = end + 1;
     }
     return {};

@@ -3,6 +3,7 @@
 #include "git/checked_run.hpp"
 #include "git/failure.hpp"
 #include "git/log.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -11,7 +12,7 @@ namespace {
 Commit read_head_commit(const std::string& repo) {
     std::string output = run_ok(repo, {"log", "-1", commit_log_table.format_argument()});
     auto commit = commit_log_table.parse_record(trim(output));
-    if (!commit) throw GitError("Failed to parse commit info");
+    if (!commit) throw GitError(repository_refusal(RepositoryRefusal::commit_info_unreadable));
     return *commit;
 }
 
@@ -20,7 +21,7 @@ Commit read_head_commit(const std::string& repo) {
 Result<Commit> commit_changes(const std::string& repo, const std::string& message, bool amend,
                               const std::optional<std::string>& expected_head) {
     return checked([&] {
-        if (trim(message).empty()) throw GitError("Commit message cannot be empty");
+        if (trim(message).empty()) throw GitError(repository_refusal(RepositoryRefusal::commit_message_empty));
         if (amend && expected_head) {
             std::string head(trim(run_ok(repo, {"rev-parse", "--verify", "--quiet", "HEAD^{commit}"})));
             if (head != *expected_head) throw GitError(std::string(amend_head_moved_message));
@@ -47,7 +48,7 @@ Result<HeadMessage> head_commit_message(const std::string& repo) {
         std::string output = run_ok(repo, {"log", "-1", "--format=%H%n%B"});
         std::string_view text = output;
         std::size_t lf = text.find('\n');
-        if (lf == std::string_view::npos) throw GitError("Failed to parse commit info");
+        if (lf == std::string_view::npos) throw GitError(repository_refusal(RepositoryRefusal::commit_info_unreadable));
         return HeadMessage{std::string(text.substr(0, lf)), std::string(trim_end(text.substr(lf + 1)))};
     });
 }

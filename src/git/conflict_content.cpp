@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "git/checked_run.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 
@@ -92,7 +93,7 @@ Result<ConflictContent> conflict_content(const std::string& root, const std::str
     return checked([&] {
         const auto entries = unmerged_entries(root, file_path).value();
         auto entry = entries.find(file_path);
-        if (entry == entries.end()) throw GitError(fmt::format("'{}' is not in conflict", file_path));
+        if (entry == entries.end()) throw GitError(repository_refusal(RepositoryRefusal::not_in_conflict, file_path));
         return conflict_content(root, file_path, entry->second).value();
     });
 }

@@ -98,7 +98,7 @@ PathSet listed_paths(const std::string& repo, const GitArgs& args, const PathSet
 // Takes one side's version of every path of the group.
 void take_side_of_group(const std::string& repo, const RenameConflict& group, ConflictSide side) {
     const auto commit = conflict_side_commit(repo, side);
-    if (!commit) throw GitError("git records no commit for that side of the conflict");
+    if (!commit) throw GitError(repository_refusal(RepositoryRefusal::conflict_side_without_commit));
     const PathSet present = listed_paths(repo, {"ls-tree", "-z", "--name-only", "--full-tree", *commit}, group.paths);
     const PathSet tracked = listed_paths(repo, {"ls-files", "-z"}, group.paths);
     std::vector<std::string> written;
@@ -250,7 +250,7 @@ Status settle_rename_conflict(const std::string& repo, const std::string& file_p
     return checked([&] {
         check(guard_repo_relative_path(file_path));
         const auto group = rename_conflict_of(repo, file_path).value();
-        if (!group) throw GitError(fmt::format("'{}' is not a renamed file in conflict", file_path));
+        if (!group) throw GitError(repository_refusal(RepositoryRefusal::not_renamed_in_conflict, file_path));
         switch (settlement) {
             case RenameSettlement::ours: return take_side_of_group(repo, *group, ConflictSide::ours);
             case RenameSettlement::theirs: return take_side_of_group(repo, *group, ConflictSide::theirs);

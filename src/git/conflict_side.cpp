@@ -42,7 +42,7 @@ Status take_conflict_side(const std::string& repo, const std::string& file_path,
         check(guard_repo_relative_path(file_path));
         const auto entries = unmerged_entries(repo, file_path).value();
         auto found = entries.find(file_path);
-        if (found == entries.end()) throw GitError(fmt::format("'{}' is not in conflict", file_path));
+        if (found == entries.end()) throw GitError(repository_refusal(RepositoryRefusal::not_in_conflict, file_path));
         const bool ours = side == ConflictSide::ours;
         const std::optional<StageEntry>& taken = ours ? found->second.ours : found->second.theirs;
         if (!taken) {

@@ -1,6 +1,7 @@
 #include "git/detached_head.hpp"
 
 #include "git/checked_run.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -19,9 +20,9 @@ Result<CommitsOnlyOnHead> commits_only_on_head(const std::string& repo, const st
         if (!run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD"}).accepted) return found;
         GitArgs held = held_by_no_ref;
         if (target) {
-            if (target->empty() || target->front() == '-') throw GitError("Invalid revision: " + *target);
+            if (target->empty() || target->front() == '-') throw GitError(repository_refusal(RepositoryRefusal::revision_not_usable, *target));
             GitChild resolved = run_checked(repo, {"rev-parse", "--verify", "-q", *target + "^{commit}"});
-            if (!resolved.accepted) throw GitError("Invalid revision: " + *target);
+            if (!resolved.accepted) throw GitError(repository_refusal(RepositoryRefusal::revision_not_usable, *target));
             held.emplace_back(trim(resolved.out));
         }
         GitArgs count{"rev-list", "--count"};

@@ -11,6 +11,7 @@
 #include "git/hunk_patch.hpp"
 #include "git/hunk_side_reads.hpp"
 #include "git/hunk_sides.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/steady_read.hpp"
 #include "git/text.hpp"
 
@@ -97,7 +98,7 @@ Status apply_hunk(const std::string& repo, const std::string& file_path, std::ui
         if (applied.accepted) return;
         std::string err = decode_utf8_lossy(applied.err);
         if (auto trimmed = trim(err); !trimmed.empty()) throw GitError(std::string(trimmed));
-        throw GitError(fmt::format("git {} failed", join_args(applying)));
+        throw GitError(repository_refusal(RepositoryRefusal::git_command_failed, join_args(applying)));
     });
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "git/failure_table.hpp"
+
 namespace quorvane::git {
 
 // Views into the diff text. Every line ends at LF; a CR before the LF belongs
@@ -23,11 +25,10 @@ SplitDiff split_diff_hunks(std::string_view diff);
 // and a range without a count read as count 1 ("-5" as "-5,1").
 std::string normalize_hunk_header(std::string_view header);
 
-inline constexpr std::string_view no_changes_message = "No changes found for this file. Refresh and try again.";
-inline constexpr std::string_view hunk_gone_message =
-    "This hunk no longer exists \u2014 the file changed on disk. Refresh and try again.";
-inline constexpr std::string_view hunk_changed_message =
-    "This hunk changed on disk since it was displayed. Refresh and try again.";
+// Their texts are the failure table's, so the page says them in the user's language.
+inline constexpr std::string_view no_changes_message = repository_refusal_templates[static_cast<std::size_t>(RepositoryRefusal::hunk_no_changes)];
+inline constexpr std::string_view hunk_gone_message = repository_refusal_templates[static_cast<std::size_t>(RepositoryRefusal::hunk_gone)];
+inline constexpr std::string_view hunk_changed_message = repository_refusal_templates[static_cast<std::size_t>(RepositoryRefusal::hunk_changed_on_disk)];
 
 // The lines of a hunk as the page shows them: its marker (' ', '-' or '+') and
 // the line's content without its line end, non-UTF-8 bytes read as U+FFFD;

@@ -12,6 +12,7 @@
 #include "git/gitignore.hpp"
 #include "git/lfs_json.hpp"
 #include "git/network.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 #include "platform/bounded_file.hpp"
 
@@ -37,7 +38,7 @@ std::string run_lfs_network_ok(const std::string& repo, const GitArgs& args, con
 }
 
 void check_lock_path(const std::string& file_path) {
-    if (!file_path.empty() && file_path.front() == '-') throw GitError("Invalid file path");
+    if (!file_path.empty() && file_path.front() == '-') throw GitError(repository_refusal(RepositoryRefusal::lfs_file_path_invalid));
     check(guard_repo_relative_path(file_path));
 }
 
@@ -82,11 +83,9 @@ std::string checked_pattern(const std::string& repo, const std::string& raw) {
     // A line break would add lines of its own to .gitattributes.
     if (pattern.empty() || pattern.front() == '-' || !is_single_line_pattern(pattern) ||
         pattern.size() > longest_track_pattern || leaves_repository(pattern))
-        throw GitError("Invalid track pattern");
+        throw GitError(repository_refusal(RepositoryRefusal::lfs_track_pattern_invalid));
     if (names_outside_files(repo, pattern))
-        throw GitError(fmt::format(
-            "'{}' is an absolute path of this machine; track patterns name files inside the repository, relative to its top folder",
-            pattern));
+        throw GitError(repository_refusal(RepositoryRefusal::lfs_track_absolute_path, pattern));
     return pattern;
 }
 
@@ -98,13 +97,12 @@ void check_attributes_file(const std::string& repo) {
     using Problem = platform::BoundedFile::Problem;
     if (read.problem == Problem::none || read.problem == Problem::missing) {
         if (read.size > longest_attributes_file)
-            throw GitError("The repository's .gitattributes is larger than 4 MB; it was left unchanged");
+            throw GitError(repository_refusal(RepositoryRefusal::gitattributes_too_large));
         return;
     }
     if (read.problem == Problem::link)
-        throw GitError("The repository's .gitattributes is a symbolic link; it was left unchanged. "
-                       "Replace it with a plain file to track patterns.");
-    throw GitError("The repository's .gitattributes cannot be read (" + read.message + "); it was left unchanged");
+        throw GitError(repository_refusal(RepositoryRefusal::gitattributes_link));
+    throw GitError(repository_refusal(RepositoryRefusal::gitattributes_unreadable, read.message));
 }
 
 // The patterns of "lfs track": the lines under its first heading. Newer Git LFS
@@ -138,7 +136,7 @@ Result<std::vector<LfsLock>> lfs_locks(const std::string& repo, const NetworkCon
         try {
             locks = parse_lfs_lock_list(trim(listing), user);
         } catch (const std::invalid_argument& error) {
-            throw GitError(fmt::format("Failed to parse LFS locks: {}", error.what()));
+            throw GitError(repository_refusal(RepositoryRefusal::lfs_locks_unreadable, error.what()));
         }
         if (locks.empty()) return locks;
 

@@ -64,7 +64,7 @@ bool pick_left_nothing(const std::string& repo) {
 // rebase, which then goes on from the wrong content.
 void refuse_inside_rebase(const std::string& repo) {
     if (rebase_in_progress(repo))
-        throw GitError("A rebase is in progress, and this step is part of it. Continue or abort the rebase instead.");
+        throw GitError(repository_refusal(RepositoryRefusal::step_of_rebase));
 }
 
 Result<std::optional<KeptWork>> abort_outside_rebase(const std::string& repo, const GitArgs& args) {
@@ -133,7 +133,7 @@ Result<std::string> reset(const std::string& repo, const std::string& commit_has
     return checked([&] {
         check(validate_revision(commit_hash));
         if (mode != "soft" && mode != "mixed" && mode != "hard" && mode != "keep")
-            throw GitError(fmt::format("Invalid reset mode: {}. Use soft, mixed, or hard.", mode));
+            throw GitError(repository_refusal(RepositoryRefusal::reset_mode_invalid, mode));
         std::string before(trim(run_ok(repo, {"rev-parse", "--verify", "HEAD^{commit}"})));
         if (mode == "hard") {
             // A hard reset writes the commit's files back and removes untracked

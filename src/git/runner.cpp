@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "git/checked_run.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -12,7 +13,7 @@ Result<std::string> run_configured(const std::string& repo, const GitArgs& args,
     GitRunOptions options;
     if (alt) options.pathspecs = Pathspecs::glob;
     auto child = run_git_child(repo, args, options);
-    if (!child) return fail(fmt::format("Failed to execute git: {}", child.error()));
+    if (!child) return fail(repository_refusal(RepositoryRefusal::git_not_started, child.error()));
     if (child->accepted) return bytes ? std::move(child->out) : child->text();
     return fail(failure_message(child.value(), args, alt ? Fallback::plain : Fallback::with_exit_code));
 }
@@ -34,7 +35,7 @@ Result<GitChild> run_git_capture(const std::string& root, const GitArgs& args) {
     options.config_args = false;
     options.pathspecs = Pathspecs::glob;
     auto child = run_git_child(root, args, options);
-    if (!child) return fail(fmt::format("Failed to run git: {}", child.error()));
+    if (!child) return fail(repository_refusal(RepositoryRefusal::git_not_run, child.error()));
     return child;
 }
 
@@ -56,7 +57,7 @@ Result<std::optional<std::string>> run_git_up_to(const std::string& repo, const 
         if (errors.size() < 64 * 1024) errors.append(chunk);
     };
     auto child = run_git_child(repo, args, options);
-    if (!child) return fail(fmt::format("Failed to execute git: {}", child.error()));
+    if (!child) return fail(repository_refusal(RepositoryRefusal::git_not_started, child.error()));
     if (!child->accepted) {
         child->out = exceeded ? std::string() : std::move(kept);
         child->err = std::move(errors);

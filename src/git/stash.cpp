@@ -140,12 +140,12 @@ Status stash_store(const std::string& repo, const std::string& commit) {
     return checked([&] {
         bool object_id = commit.size() >= 7 && commit.size() <= 64 &&
                          commit.find_first_not_of("0123456789abcdef") == std::string::npos;
-        if (!object_id) throw GitError(fmt::format("Invalid revision '{}'", commit));
+        if (!object_id) throw GitError(repository_refusal(RepositoryRefusal::revision_invalid, commit));
         // git stash store takes any commit; only an entry's own shape goes back on the list:
         // a commit whose second parent holds the index ("index on <branch>: ...").
         GitChild index = run_checked(repo, {"log", "-1", "--format=%s", commit + "^2", "--"});
         if (!index.accepted || !index.text().starts_with("index on "))
-            throw GitError(fmt::format("{} is not a stash entry's commit", commit));
+            throw GitError(repository_refusal(RepositoryRefusal::not_stash_commit, commit));
         // The entry's commit carries its list message ("WIP on main: ...") as its subject.
         std::string message(trim(run_ok(repo, {"log", "-1", "--format=%s", commit, "--"})));
         run_ok(repo, {"stash", "store", "-m", message, commit});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "git/failure_table.hpp"
 #include "git/field_table.hpp"
 #include "git/records.hpp"
 #include "git/result.hpp"
@@ -24,8 +25,7 @@ struct StashEntry {
 // The listing's fields: selector, commit, subject, committer date.
 extern const FieldTable<StashEntry> stash_list_table;
 
-inline constexpr std::string_view STASH_CHANGED =
-    "This stash entry changed since the list was loaded. Refresh and try again.";
+inline constexpr std::string_view STASH_CHANGED = repository_refusal_templates[static_cast<std::size_t>(RepositoryRefusal::stash_entry_changed)];
 
 // The "stash@{N}" selector of an entry.
 std::string stash_selector(std::uint32_t index);

@@ -8,6 +8,7 @@
 #include "git/checks.hpp"
 #include "git/network.hpp"
 #include "git/repository_pin.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
@@ -39,7 +40,7 @@ void check_submodule_layouts(const std::string& repo, const std::optional<std::s
         const std::string folder = (std::filesystem::path(repo) / line.path).string();
         auto pinned = pin_repository(folder);
         if (!pinned.pin && !pinned.refusal.empty())
-            throw GitError(fmt::format("The submodule '{}' is not updated: {}", line.path, pinned.refusal));
+            throw GitError(repository_refusal(RepositoryRefusal::submodule_not_updated, line.path, pinned.refusal));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/network.hpp"
+#include "git/repository_refusal.hpp"
 
 namespace quorvane::git {
 namespace {
@@ -24,8 +25,8 @@ constexpr LogField<Tag> tag_fields[] = {
 // The trimmed tag name, when it is one git accepts.
 std::string checked_tag_name(const std::string& repo, const std::string& raw) {
     std::string name(trim(raw));
-    if (name.empty()) throw GitError("Tag name cannot be empty");
-    auto invalid = [&] { return GitError(fmt::format("Invalid tag name: '{}'", name)); };
+    if (name.empty()) throw GitError(repository_refusal(RepositoryRefusal::tag_name_empty));
+    auto invalid = [&] { return GitError(repository_refusal(RepositoryRefusal::tag_name_invalid, name)); };
     if (name.front() == '-') throw invalid();
     try {
         if (!run_checked(repo, {"check-ref-format", "refs/tags/" + name}).accepted) throw invalid();
@@ -49,8 +50,8 @@ Status create_tag(const std::string& repo, const std::string& tag_name, const st
                   const std::optional<std::string>& message) {
     return checked([&] {
         std::string name = checked_tag_name(repo, tag_name);
-        if (is_reserved_ref_name(name)) throw GitError(fmt::format("Invalid tag name: '{}'", name));
-        if (ref_exists(repo, "refs/tags/" + name)) throw GitError(fmt::format("Tag '{}' already exists", name));
+        if (is_reserved_ref_name(name)) throw GitError(repository_refusal(RepositoryRefusal::tag_name_invalid, name));
+        if (ref_exists(repo, "refs/tags/" + name)) throw GitError(repository_refusal(RepositoryRefusal::tag_exists, name));
         std::string target = commit_hash ? std::string(trim(*commit_hash)) : "HEAD";
         check(validate_revision(target));
         if (message && !trim(*message).empty())
@@ -71,8 +72,7 @@ Result<std::string> delete_tag(const std::string& repo, const std::string& tag_n
         // A cancel or the silence limit throws with its mark, so the page words it.
         GitChild removed = run_network(repo, args, {}, control);
         if (!removed.accepted)
-            throw GitError(fmt::format("Local tag deleted, but removing it from the remote failed: {}",
-                                       failure_message(removed, args)));
+            throw GitError(repository_refusal(RepositoryRefusal::tag_remote_not_deleted, failure_message(removed, args)));
         return object;
     });
 }

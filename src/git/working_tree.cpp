@@ -206,9 +206,9 @@ Status delete_untracked(const std::string& repo, const std::vector<std::string>&
 }
 
 Status add_ignore_pattern(const std::string& repo, const std::string& pattern) {
-    if (!is_single_line_pattern(pattern)) return fail("A .gitignore pattern must be a single line");
+    if (!is_single_line_pattern(pattern)) return fail(repository_refusal(RepositoryRefusal::ignore_pattern_not_one_line));
     if (pattern.size() > longest_ignore_pattern)
-        return fail(fmt::format("A .gitignore pattern must be at most {} bytes", longest_ignore_pattern));
+        return fail(repository_refusal(RepositoryRefusal::ignore_pattern_too_long, std::to_string(longest_ignore_pattern)));
     std::filesystem::path target = std::filesystem::path(repo) / ".gitignore";
     std::string old_text;
     // git does not read a .gitignore that is a symbolic link, and one that came
@@ -216,25 +216,23 @@ Status add_ignore_pattern(const std::string& repo, const std::string& pattern) {
     // Nor is a pipe or device waited on or read, nor more than a .gitignore's worth.
     auto read = platform::read_file_up_to(target, longest_gitignore, false);
     if (read.problem == platform::BoundedFile::Problem::link)
-        return fail("The repository's .gitignore is a symbolic link, which git does not read; it was left unchanged. "
-                    "Replace it with a plain file to add ignore rules.");
+        return fail(repository_refusal(RepositoryRefusal::gitignore_link));
     std::error_code ec;
     if (read.problem == platform::BoundedFile::Problem::not_regular && std::filesystem::is_directory(target, ec))
-        return fail(fmt::format("Failed to read .gitignore: {}", std::make_error_code(std::errc::is_a_directory).message()));
+        return fail(repository_refusal(RepositoryRefusal::gitignore_unreadable, std::make_error_code(std::errc::is_a_directory).message()));
     if (read.problem == platform::BoundedFile::Problem::not_regular)
-        return fail(fmt::format("Failed to read .gitignore: {}; it was left unchanged", read.message));
+        return fail(repository_refusal(RepositoryRefusal::gitignore_unreadable_left_unchanged, read.message));
     if (read.problem != platform::BoundedFile::Problem::none && read.problem != platform::BoundedFile::Problem::missing)
-        return fail(fmt::format("Failed to read .gitignore: {}", read.message));
+        return fail(repository_refusal(RepositoryRefusal::gitignore_unreadable, read.message));
     if (read.truncated)
-        return fail(fmt::format("The repository's .gitignore is larger than {} MB; it was left unchanged",
-                                longest_gitignore / (1024 * 1024)));
+        return fail(repository_refusal(RepositoryRefusal::gitignore_too_large, std::to_string(longest_gitignore / (1024 * 1024))));
     old_text = std::move(read.bytes);
     auto new_text = gitignore_with_pattern(old_text, pattern);
     if (!new_text) return {};
     platform::ReplaceFileOptions options;
     options.new_file_mode = 0644;
     auto written = platform::replace_file_contents(target, *new_text, options);
-    if (!written.ok()) return fail(fmt::format("Failed to write .gitignore: {}", written.error.message()));
+    if (!written.ok()) return fail(repository_refusal(RepositoryRefusal::gitignore_not_written, written.error.message()));
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "commands/event_channel.hpp"
+#include "git/failure_table.hpp"
 #include "git/repository_programs.hpp"
 #include "lib/command_entry.hpp"
 #include "lib/record_json.hpp"
@@ -34,7 +35,7 @@ public:
 
 // The refusal of a path argument that holds a NUL: the system would cut the path
 // there and act on another file than the one the text names.
-inline constexpr std::string_view NUL_IN_PATH = "Paths cannot contain NUL characters";
+inline constexpr std::string_view NUL_IN_PATH = git::repository_refusal_templates[static_cast<std::size_t>(git::RepositoryRefusal::path_holds_nul)];
 // The refusal of a path's byte form that does not decode to a path.
 inline constexpr std::string_view MALFORMED_PATH_BYTES = "The path's byte form is malformed";
 

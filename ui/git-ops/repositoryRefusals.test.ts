@@ -32,3 +32,17 @@ describe("a refusal that keeps files in the way", () => {
     await i18n.changeLanguage("en");
   });
 });
+
+describe("a refusal whose place is another refusal", () => {
+  it("says both in the language shown", () => {
+    const t = i18n.getFixedT("de");
+    const inner = kinds.repositoryRefusals.workTreeElsewhere.replace("{place}", "/elsewhere");
+    const text = kinds.repositoryRefusals.submoduleNotUpdated.replace("{place}", "sub").replace("{other}", inner);
+    expect(repositoryRefusalText(text, t)).toBe(
+      t("errors.repositoryRefusal.submoduleNotUpdated", {
+        place: "sub",
+        other: t("errors.repositoryRefusal.workTreeElsewhere", { place: "/elsewhere" }),
+      }),
+    );
+  });
+});

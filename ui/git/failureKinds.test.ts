@@ -25,16 +25,23 @@ describe("repository refusals read back by their templates", () => {
       for (let round = 0; round < 300; round++) {
         const values: Record<string, string> = {};
         for (const [, name] of template.matchAll(/\{(\w+)\}/g)) values[name] = randomPlace(next);
-        expect(repositoryRefusal(`${fill(template, values)}\n`)).toEqual({ kind, values });
+        // The text is read trimmed: a place that ends it (git's own reason) keeps no blank tail.
+        const last = /\{(\w+)\}$/.exec(template)?.[1];
+        const read = last ? { ...values, [last]: values[last].trimEnd() } : values;
+        expect(repositoryRefusal(`${fill(template, values)}\n`)).toEqual({ kind, values: read });
       }
     }
   });
 
   it("takes no other text for a refusal", () => {
-    for (const [, template] of entries) {
+    const endsWithPlace = (template: string) => /\{\w+\}$/.test(template);
+    for (const [kind, template] of entries) {
       const text = fill(template, { place: "/a", other: "/b" });
       expect(repositoryRefusal(`fatal: ${text}`)).toBeNull();
-      expect(repositoryRefusal(`${text} and more`)).toBeNull();
+      // Only a refusal that ends with a place (git's reason, the system's) holds whatever follows in it.
+      const longer = repositoryRefusal(`${text} and more`);
+      if (endsWithPlace(template)) expect(longer?.kind).toBe(kind);
+      else if (longer) expect(endsWithPlace(kinds.repositoryRefusals[longer.kind]), `${kind} read as ${longer.kind}`).toBe(true);
     }
     expect(repositoryRefusal("")).toBeNull();
   });

@@ -17,10 +17,17 @@ export interface RepositoryRefusal {
   values: Record<string, string>;
 }
 
-/** Each template as a pattern: its text as it stands, each {name} a place of any characters. */
-const REFUSAL_PATTERNS = (Object.entries(kinds.repositoryRefusals) as [RepositoryRefusalKind, string][]).map(
-  ([kind, template]) => [kind, new RegExp(`^${templatePattern(template)}$`, "s")] as const,
-);
+/** The template's own text, its places left out. */
+const literalLength = (template: string) => template.replace(/\{\w+\}/g, "").length;
+
+/**
+ * Each template as a pattern: its text as it stands, each {name} a place of any characters.
+ * The one with more text of its own is tried first: "Failed to read X: {place}" would
+ * otherwise take "Failed to read X: {place}; it was left unchanged" with its tail as the place.
+ */
+const REFUSAL_PATTERNS = (Object.entries(kinds.repositoryRefusals) as [RepositoryRefusalKind, string][])
+  .sort(([, a], [, b]) => literalLength(b) - literalLength(a))
+  .map(([kind, template]) => [kind, new RegExp(`^${templatePattern(template)}$`, "s")] as const);
 
 /** Which refusal `text` is, with its places; null when it is none of them. */
 export function repositoryRefusal(text: string): RepositoryRefusal | null {

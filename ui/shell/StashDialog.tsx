@@ -6,6 +6,7 @@ import { Archive, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorText } from "../controls/errorText";
+import { shownFailure, wholeFailureText } from "../git-ops/shownFailure";
 import { useModalLayer } from "../controls/modalLayers";
 import { holdDialogFocus } from "../controls/dialogFocus";
 
@@ -42,7 +43,7 @@ export function useStashDialog(stash: StashAction): StashDialogState {
       setOpen(false);
       setMessage("");
     } catch (failure) {
-      setError(errorText(failure, t("localChanges.failedToStash")));
+      setError(wholeFailureText(shownFailure(errorText(failure, t("localChanges.failedToStash")), t)));
       takeShownFailure(errorText(failure, ""));
     } finally {
       setStashing(false);

@@ -5,6 +5,7 @@
 #include "commands/git_ops/network_operation.hpp"
 #include "git/branch.hpp"
 #include "git/remote.hpp"
+#include "git/repository_refusal.hpp"
 
 namespace quorvane::commands {
 
@@ -22,7 +23,7 @@ void git_pull(std::string path, std::optional<std::string> remote, std::optional
     git::PullMode pull_mode = git::PullMode::configured;
     if (mode == "merge") pull_mode = git::PullMode::merge;
     else if (mode == "rebase") pull_mode = git::PullMode::rebase;
-    else if (mode) throw CommandFailure("Invalid pull mode: " + *mode + ". Use merge or rebase.");
+    else if (mode) throw CommandFailure(git::repository_refusal(git::RepositoryRefusal::pull_mode_invalid, *mode));
     NetworkOperation operation(std::move(on_progress), std::move(operation_id), silence_seconds);
     require(git::pull(path, remote, branch, operation.control(), pull_mode));
 }

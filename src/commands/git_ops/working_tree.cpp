@@ -3,6 +3,7 @@
 #include "commands/git_ops/commands.hpp"
 #include "git/conflict_renames.hpp"
 #include "git/conflict_side.hpp"
+#include "git/repository_refusal.hpp"
 #include "git/staged_versions.hpp"
 #include "git/working_tree.hpp"
 
@@ -30,7 +31,7 @@ std::vector<std::string> list_unstage_would_drop(std::string path, std::optional
 
 void take_conflict_side(std::string path, std::string file_path, std::string side) {
     require_repository(path);
-    if (side != "ours" && side != "theirs") throw CommandFailure("The side must be \"ours\" or \"theirs\"");
+    if (side != "ours" && side != "theirs") throw CommandFailure(git::repository_refusal(git::RepositoryRefusal::conflict_side_invalid));
     require(git::take_conflict_side(path, file_path, side == "ours" ? git::ConflictSide::ours : git::ConflictSide::theirs));
 }
 
@@ -39,7 +40,7 @@ void settle_conflict_rename(std::string path, std::string file_path, std::string
     static const std::map<std::string, git::RenameSettlement, std::less<>> settlements{
         {"ours", git::RenameSettlement::ours}, {"theirs", git::RenameSettlement::theirs}, {"both", git::RenameSettlement::both}};
     auto found = settlements.find(settlement);
-    if (found == settlements.end()) throw CommandFailure("The settlement must be \"ours\", \"theirs\" or \"both\"");
+    if (found == settlements.end()) throw CommandFailure(git::repository_refusal(git::RepositoryRefusal::rename_settlement_invalid));
     require(git::settle_rename_conflict(path, file_path, found->second));
 }
 

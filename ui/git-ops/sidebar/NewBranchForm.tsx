@@ -7,6 +7,7 @@ import { useTranslation } from "react-i18next";
 import { errorText } from "../../controls/errorText";
 import { useRepoStore } from "../../git/repoStore";
 import { sanitizeRefName, validateRefName } from "../../git/refNames";
+import { shownFailure, wholeFailureText } from "../shownFailure";
 
 export interface NewBranchFormProps {
   startPoint: string | null;
@@ -30,7 +31,7 @@ export function NewBranchForm({ startPoint, onClose }: NewBranchFormProps) {
       await useRepoStore.getState().createBranch(trimmed, startPoint ?? undefined);
       onClose();
     } catch (failure) {
-      setError(errorText(failure, t("dialogs.failedToCreateBranch")));
+      setError(wholeFailureText(shownFailure(errorText(failure, t("dialogs.failedToCreateBranch")), t)));
       takeShownFailure(errorText(failure, ""));
     } finally {
       setBusy(false);
