@@ -110,4 +110,12 @@ void write_untracked_raw_paths(JsonWriter& out, const git::WorkingDirStatus& v) 
     if (any_raw) out.end_object();
 }
 
+void write_format(JsonWriter& out, const uasset::AssetSummary& v) {
+    out.key("format").begin_object();
+    out.key("legacyFileVersion").number(std::int64_t{v.legacyFileVersion});
+    out.key("fileVersionUe4").number(std::int64_t{v.fileVersionUe4});
+    out.key("fileVersionUe5").number(std::int64_t{v.fileVersionUe5});
+    out.end_object();
+}
+
 }  // namespace quorvane::lib

@@ -166,38 +166,4 @@ void to_json(Json& json, const AssetDiff& diff) {
     json["notRead"] = std::move(notRead);
 }
 
-void to_json(Json& json, const AssetSummary& s) {
-    json = Json::object();
-    json["assetClass"] = s.assetClass;
-    json["format"] = Json{{"legacyFileVersion", s.legacyFileVersion},
-                          {"fileVersionUe4", s.fileVersionUe4},
-                          {"fileVersionUe5", s.fileVersionUe5}};
-    json["exportCount"] = s.exportCount;
-    json["importCount"] = s.importCount;
-    json["propertyCount"] = s.propertyCount;
-    Json exports = Json::array();
-    for (const auto& e : s.exports) {
-        Json j = Json::object();
-        j["name"] = e.name;
-        j["class"] = e.className;
-        j["parsed"] = e.parsed;
-        j["payloadOnly"] = e.payloadOnly;
-        j["propCount"] = e.propCount;
-        j["payloadSize"] = e.payloadSize;
-        j["note"] = e.note;
-        exports.push_back(std::move(j));
-    }
-    json["exports"] = std::move(exports);
-    Json properties = Json::array();
-    for (const auto& p : s.properties) {
-        Json j = Json::object();
-        j["path"] = p.path;
-        j["value"] = p.value;
-        properties.push_back(std::move(j));
-    }
-    json["properties"] = std::move(properties);
-    json["exportsTruncated"] = s.exportsTruncated;
-    json["propertiesTruncated"] = s.propertiesTruncated;
-}
-
 }  // namespace quorvane::uasset

@@ -1,5 +1,6 @@
 #pragma once
-// The JSON forms of the asset diff and the package summary, keys in their fixed order.
+// The JSON form of the asset diff, keys in their fixed order (the package summary's is
+// written from its field list, lib/record_table/uasset.json).
 #include <nlohmann/json.hpp>
 
 #include "uasset/differ.hpp"
@@ -17,6 +18,5 @@ Json write_edges_json(const std::vector<GraphEdge>& edges);
 void write_graph_json(Json& reply, const char* key, const std::vector<SideGraph>& graphs);
 
 void to_json(Json& json, const AssetDiff& diff);
-void to_json(Json& json, const AssetSummary& summary);
 
 }  // namespace quorvane::uasset

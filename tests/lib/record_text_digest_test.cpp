@@ -22,6 +22,8 @@
 #include "git/work_kept_before_abort.hpp"
 #include "lib/command_binding.hpp"
 #include "lib/record_json.hpp"
+#include "uasset/json.hpp"
+#include "uasset/summary.hpp"
 
 namespace quorvane::lib {
 namespace {
@@ -123,6 +125,23 @@ public:
     std::optional<double> maybe_cost() {
         static const double values[] = {0.0, 0.0123, 1e-7, 12.5, 3.0, 0.1 + 0.2};
         return coin() ? std::optional<double>(values[below(6)]) : std::nullopt;
+    }
+    std::int32_t version() {
+        static const std::int32_t values[] = {0, -8, 522, 1017, INT32_MIN, INT32_MAX};
+        return values[below(6)];
+    }
+    std::uint64_t count() {
+        static const std::uint64_t values[] = {0, 1, 4096, 1ULL << 40, UINT64_MAX};
+        return values[below(5)];
+    }
+    uasset::AssetSummary asset_summary() {
+        uasset::AssetSummary a{text(), version(), version(), version(), count(), count(), count(), {}, {},
+                               coin(), coin()};
+        for (auto n = below(3); n; --n)
+            a.exports.push_back({text(), text(), coin(), coin(), count(), count(), text()});
+        for (auto n = below(3); n; --n)
+            a.properties.push_back({text(), text(), static_cast<std::int32_t>(below(9))});
+        return a;
     }
     std::string token() { return coin() ? "token-" + std::to_string(below(1000)) : std::string(); }
 
@@ -235,6 +254,7 @@ TEST(RecordTexts, EveryShapeOfEveryRecordIsWrittenAsBefore) {
          [](Shapes& s, Digest& d) {
              d.add(std::vector<git::FileHistoryEntry>{{s.text(), s.text(), s.text(), s.text(), s.text()}});
          }},
+        {"AssetSummary", 0x9b4b8ad2440df213ULL, [](Shapes& s, Digest& d) { d.add(s.asset_summary()); }},
         {"Editor", 0x47226ae88dc22379ULL,
          [](Shapes& s, Digest& d) {
              d.add(std::vector<commands::Editor>{{s.text(), s.text(), s.text(), s.coin()}, {s.text(), s.text(), s.text(), s.coin()}});

@@ -1,6 +1,6 @@
-// The asset diff's reply, byte for byte, on every pair of editor-saved packages and on the
-// benchmark's large pair: each reply's size and FNV-1a digest must match the ones recorded
-// in reply_digests.txt. A change that means to alter replies records them again by running
+// The asset diff's reply, byte for byte, on every pair of editor-saved packages (and each
+// one's summary) and on the benchmark's large pair: each reply's size and FNV-1a digest must
+// match the ones recorded in reply_digests.txt. A change that means to alter replies records them again by running
 // this test with QUORVANE_RECORD_REPLY_DIGESTS=1 (and the fixtures folder present).
 #include <gtest/gtest.h>
 
@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "lib/record_json.hpp"
 #include "uasset/differ.hpp"
 #include "uasset/json.hpp"
 #include "uasset/package.hpp"
 #include "uasset/sample_packages.hpp"
+#include "uasset/summary.hpp"
 #include "uasset/unreal_fixtures.hpp"
 
 namespace quorvane::uasset {
@@ -160,8 +162,10 @@ Digests pair_digests(const std::vector<std::string>& files) {
             cases[fmt::format("(none) -> {}{}", a, flag)] = digest_of(reply_of(nullptr, &bytes[a], stem(a), editor));
         }
     }
-    for (const auto& f : files)
+    for (const auto& f : files) {
         cases[f + " compared rows"] = compared_rows_digest(bytes[f]);
+        cases[f + " summary"] = digest_of(Json(build_asset_summary(parse_package(bytes[f]), stem(f))).dump());
+    }
     return cases;
 }
 
