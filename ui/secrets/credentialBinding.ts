@@ -17,6 +17,8 @@ type NameStrength = "strong" | "weak";
 const STRONG_WORDS = new Set([
   "pass", "password", "passwd", "pwd", "pw", "passphrase", "passcode", "secret", "secrets",
   "credential", "credentials", "creds", "cred", "psk",
+  // Redis's password for its primary.
+  "masterauth",
 ]);
 /** Words before "pass" that make it a step, a direction or a compass, not a password: "renderPass", "bypass". */
 const PASS_NOT_CREDENTIAL =
@@ -126,8 +128,11 @@ export function nameStrength(name: string): NameStrength | null {
 /** A name holding a credential word, as programs spell it: letters, digits, "_", "-", ".", "$", "@". */
 export const CREDENTIAL_WORD = "(?:pass|pwd|pw|secret|token|auth|key|cred|private|signature|access|api|bearer|session|cookie|salt|hmac|jwt|otp|psk|pat(?![a-z]))";
 export const NAME = `[A-Za-z_$@][\\w$@.-]*?${CREDENTIAL_WORD}[\\w$@.-]*|${CREDENTIAL_WORD}[\\w$@.-]*`;
-/** A string literal, with the prefix some languages give it: C#'s @"…" and $"…", Python's r"…" and b"…", C++'s u8"…" and L"…". */
-export const QUOTED_VALUE = `(?:@|\\$|u8|[rRbBuUfFL]{1,2})?(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>`;
+/**
+ * A string literal, with the prefix some languages give it: C#'s @"…" and $"…", Python's r"…" and b"…", C++'s u8"…"
+ * and L"…"; TOML's and Python's triple-quoted strings on one line.
+ */
+export const QUOTED_VALUE = `(?:@|\\$|u8|[rRbBuUfFL]{1,2})?(?:(?<tq>"""|''')(?<triple>(?:(?!\\k<tq>)[^\\n])*)\\k<tq>|(?<q>["'\`])(?<quoted>(?:\\\\.|(?!\\k<q>)[^\\\\\\n])*)\\k<q>)`;
 /** An unquoted value; "&" ends it only where a query's next parameter starts ("?token=…&page=2"). */
 export const BARE_VALUE = `(?<bare>(?:[^\\s"'\`;,&<>(){}\\[\\]]|&(?![\\w.-]*=))+)`;
 /** A string inside a string, its quotes escaped: a JSON document held in a JSON or code string (\"password\":\"…\"). */
@@ -180,7 +185,7 @@ function readBound(parts: RegExpExecArray, bareIsData: boolean): Bound | null {
   const line = parts.input;
   const start = parts.index;
   const end = start + parts[0].length;
-  const quoted = groups.quoted ?? groups.quoted2 ?? groups.escaped ?? groups.keyuser;
+  const quoted = groups.quoted ?? groups.triple ?? groups.quoted2 ?? groups.escaped ?? groups.keyuser;
   const bare = groups.bare;
   const value = quoted ?? bare;
   if (value === undefined) return null;

@@ -9,6 +9,7 @@ import { SECRET_RULES } from "./secretRules";
 import { scanDecodedTextWith } from "./secretShapes";
 import { isSampleValue } from "./sampleValue";
 import { nameStrength } from "./credentialBinding";
+import { blockAfter, blockValueLine, type BlockValue } from "./blockValue";
 
 export type { SecretFinding, SecretScanResult };
 
@@ -148,6 +149,8 @@ interface ScanState {
   continued: string[];
   /** A credential's name an item gave ("- name: DB_PASSWORD", HCL's variable "db_password" {), for its value a line or two below. */
   namedItem: { name: string; left: number } | null;
+  /** A credential's name whose value runs on the lines below it: a YAML block scalar, a triple-quoted string. */
+  block: BlockValue | null;
 }
 
 /** An item that names what its value is: Kubernetes' and Actions' "- name: X" (or "key:"), HCL's `variable "x" {`. */
@@ -310,7 +313,8 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
   const scanned = lines[index];
   // A command's line continued from the lines before is read with them; what they hold alone was found on them.
   // An item's value is read as bound to the name the item gave.
-  const item = scanned.fileHeader ? null : namedItemValue(scanned.content, state);
+  if (index > 0 && lines[index - 1].filePath !== scanned.filePath) state.block = null;
+  const item = scanned.fileHeader ? null : (blockValueLine(scanned.content, state.block) ?? namedItemValue(scanned.content, state));
   const before = item?.before ?? (scanned.fileHeader ? "" : continuedBefore(state));
   const shift = item?.shift ?? before.length;
   const line = scanned.fileHeader ? fileNamesOf(scanned.content) : (item?.line ?? before + scanned.content);
@@ -380,10 +384,13 @@ function scanOne(lines: readonly ScanLine[], index: number, placed: PlacedFindin
   if (state.insidePublicBlock && PUBLIC_END.test(line)) state.insidePublicBlock = false;
   if (index + 1 < lines.length && lines[index + 1].filePath !== scanned.filePath) state.insidePublicBlock = false;
   holdContinuation(lines, index, state);
-  if (!scanned.fileHeader) holdNamedItem(scanned.content, state);
+  if (!scanned.fileHeader) {
+    state.block = blockAfter(scanned.content, state.block);
+    holdNamedItem(scanned.content, state);
+  }
 }
 
-const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false, continued: [], namedItem: null });
+const freshState = (): ScanState => ({ coveredUntil: -1, insidePublicBlock: false, headerFindings: new Set(), insideVault: false, continued: [], namedItem: null, block: null });
 
 const isKeyMaterialNeighbour = (line: ScanLine | undefined, filePath: string) =>
   line !== undefined && line.filePath === filePath && !isBlankKeyLine(line.content) && isKeyBodyLine(line.content);

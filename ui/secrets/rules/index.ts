@@ -217,6 +217,7 @@ import credentialKeyValueAttributes from "./credential-key-value-attributes";
 import credentialCallArgument from "./credential-call-argument";
 import credentialSetter from "./credential-setter";
 import credentialNetrc from "./credential-netrc";
+import credentialSetCommand from "./credential-set-command";
 import credentialCallPair from "./credential-call-pair";
 import sqlIdentifiedBy from "./sql-identified-by";
 import curlUserPassword from "./curl-user-password";
@@ -462,6 +463,7 @@ export const CREDENTIAL_KINDS: readonly SecretKind[] = [
   credentialCallArgument,
   credentialSetter,
   credentialNetrc,
+  credentialSetCommand,
   credentialCallPair,
   sqlIdentifiedBy,
   curlUserPassword,
