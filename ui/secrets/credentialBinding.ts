@@ -245,11 +245,28 @@ const LOOKUP_CALL = /get|env|lookup|read|load|fetch|prompt|input|param|arg|optio
 const HOLDS_ITS_ARGUMENT =
   /(?:pass|pwd|secret|token|key|cred|auth|cipher|crypt)|(?:^|[.:])(?:str|String|bytes|bytearray|from|of|Some|Ok|Text|FString|QString|NSString|CString|strdup|to_string|SecureString|Sensitive|Masked|Hidden|Protected|Opaque)$/i;
 
+/** A user at a host, as a URL's authority writes them: "pass@example.com", "user@192.168.1.1". */
+const USER_AT_HOST = /[^@\s]@(?:[\w-]+\.)+[\w-]+$/;
+
+/**
+ * A value that spells the last words of its own name: a constant naming its
+ * text ("SSH_AUTH_PUBLICKEY" "publickey", "AUTH_KEYBOARD_INTERACTIVE"
+ * "keyboard-interactive"), not a credential.
+ */
+function spellsItsName(name: string, value: string): boolean {
+  const spelt = value.toLowerCase().replace(/[^a-z0-9]+/g, "");
+  if (spelt.length < 4) return false;
+  const words = nameWords(name);
+  for (let k = 1; k <= words.length; k += 1) if (words.slice(-k).join("") === spelt) return true;
+  return false;
+}
+
 function acceptBinding(bareIsData: boolean) {
   return (_match: string, parts: RegExpExecArray): boolean => {
     const name = proseName(parts);
     const strength = nameStrength(name);
-    if (strength === null) return false;
+    // "user:pass@example.com:9191/x": a URL's user and host before its port, not a name bound to a value.
+    if (strength === null || USER_AT_HOST.test(name)) return false;
     const bound = boundOf(parts, bareIsData);
     if (bound === null) return false;
     const call = parts.groups?.call;
@@ -260,6 +277,7 @@ function acceptBinding(bareIsData: boolean) {
     // "#define A_AUTH other_name" makes one name stand for another.
     if (!bound.quoted && /^\s*#\s*define\b/.test(parts.input) && /^[A-Za-z_]\w*$/.test(bound.value)) return false;
     if (lookup && UUID_VALUE.test(bound.value)) return false;
+    if (spellsItsName(name, bound.value)) return false;
     // A lookup's key names a thing by words ("key: my-secrets-manager-secret", "key: secret/db").
     if (lookup && LOWER_CASE_WORDS.test(bound.value)) return false;
     // A lookup's key is judged strictly only where its value is a data line's; a weak name's value always.

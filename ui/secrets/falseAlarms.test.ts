@@ -64,6 +64,7 @@ describe("samples and look-alikes, whatever rule would find them", () => {
     ["a password of symbols ending in dots", "DB_PASSWORD=x7!k%qZ2..."],
     ["a password that ends in a mask-like run", "password = 'Tr0ub4dor&3####'"],
     ["a random value under a name that only may name a credential", `session_signature: ${run(AN, 32, 5)}`],
+    ["a random key under a two-character folder", "keys/ab/Zk2q9VrX1n8tA2LmP4wQ7sYc3Hd6Jf0GxY5uB"],
   ])("%s is still found", (_form, text) => {
     expect(scanLines(textLines(text)).length, text).toBeGreaterThan(0);
   });

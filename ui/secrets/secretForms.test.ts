@@ -102,6 +102,10 @@ const UE_KEY = btoa(String.fromCharCode(...randomBytes(32, 42)));
 
 const BOUND_FORMS: readonly Form[] = [
   ["an ini line with blanks", `[database]\npassword = ${PW}`, PW],
+  ["a YAML block scalar", `db:\n  password: |\n    ${PW}\n  user: app`, PW],
+  ["a folded YAML block scalar", `token: >-\n  ${PW_PLAIN}\n`, PW_PLAIN],
+  ["a TOML multi-line string", `[db]\npassword = """\n${PW_PLAIN}"""`, PW_PLAIN],
+  ["a Python triple-quoted string", `SECRET_KEY = '''\n${PW}\n'''`, PW],
   ["an ini line with letters and digits", `[smtp]\nPassword = ${PW_PLAIN}`, PW_PLAIN],
   ["a docker-compose environment map", `      MYSQL_ROOT_PASSWORD: ${PW_PLAIN}`, PW_PLAIN],
   ["a docker-compose environment list", `      - POSTGRES_PASSWORD=${PW_PLAIN}`, PW_PLAIN],
@@ -538,6 +542,16 @@ const MORE_LOOK_ALIKES: readonly (readonly [string, string])[] = [
   ["a Kubernetes value from a secret", "env:\n  - name: DB_PASSWORD\n    valueFrom:\n      secretKeyRef:\n        name: db\n        key: password"],
   ["a Kubernetes value a variable holds", "env:\n  - name: API_TOKEN\n    value: ${API_TOKEN}"],
   ["a key block around a word", [j("-----BEGIN ", "PRIVATE KEY-----"), "anything", j("-----END ", "PRIVATE KEY-----")].join("\n")],
+  ["a YAML block of prose under another name", "description: |\n  Enter your password and the token\n  your admin gave you.\npassword: ${DB_PASSWORD}"],
+  ["a YAML block under a credential's name holding a reference", "password: |\n  ${DB_PASSWORD}\nuser: app"],
+  ["a block ended by the next key", "token: >-\n  {{ .Values.token }}\nurl: https://example.com/api/v1/items"],
+  ["a triple-quoted docstring", 'def login(password: str = "") -> None:\n    """\n    Signs in with the password the user gave.\n    """'],
+  ["a typed parameter's default from the environment", "const password: string = process.env.DB_PASSWORD ?? '';"],
+  ["a typed value that is a variable", "const password: string = userInput;"],
+  ["a command setting a secret from the environment", 'gh secret set DB_PASSWORD --body "$DB_PASSWORD"'],
+  ["constants naming their own text", '#define SSH_AUTH_PUBLICKEY "publickey"\n#define SSH_AUTH_KEYBOARD_INTERACTIVE "keyboard-interactive"'],
+  ["a URL's host and port after its user", '"user:pass@example.com:9191/resource?query=q&foo=bar"'],
+  ["objects a store keeps by their digest", `    "test-objects/8b/${rnd(HEX, 38, 320)}",\n    "objects/4c/${rnd(HEX, 62, 321)}",`],
 ];
 
 describe("known shapes in the places they are used", () => {

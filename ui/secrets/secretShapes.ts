@@ -149,9 +149,22 @@ function readsAsJoinedPieces(token: string, before: string): boolean {
   const pieces = token.split(/[/+]/);
   if (pieces.length < 2 && !IN_URL_PATH.test(before)) return false;
   const inUrl = IN_URL_PATH.test(before);
+  const objects = fannedOutObjects(pieces);
   // Each piece is judged alone, as a token standing by itself would be; in a URL's path a hex run is a page's or an object's id.
-  if (pieces.some((piece) => piece.length >= 16 && !(inUrl && readsAsIdPiece(piece)) && (isRandomToken(piece, "", "") || randomPiece(piece)))) return false;
-  return inUrl || pieces.every(isWrittenPiece);
+  if (pieces.some((piece, i) => !objects.has(i) && piece.length >= 16 && !(inUrl && readsAsIdPiece(piece)) && (isRandomToken(piece, "", "") || randomPiece(piece)))) return false;
+  return inUrl || pieces.every((piece, i) => objects.has(i) || isWrittenPiece(piece));
+}
+
+/**
+ * The pieces of a path that name an object a store keeps by its digest, fanned
+ * out by the digest's first two characters ("objects/8b/137891…", git's and
+ * many caches' layout): the folder and the rest make a digest of a known length.
+ */
+function fannedOutObjects(pieces: readonly string[]): Set<number> {
+  const objects = new Set<number>();
+  for (let i = 1; i < pieces.length; i += 1)
+    if (/^[0-9a-f]{2}$/.test(pieces[i - 1]) && /^[0-9a-f]+$/.test(pieces[i]) && DIGEST_HEX_LENGTHS.has(pieces[i].length + 2)) objects.add(i - 1).add(i);
+  return objects;
 }
 
 /** A hunk header's copy of a line, which git cuts short: its last run may be a digest's first characters. */

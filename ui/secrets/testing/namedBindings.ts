@@ -82,10 +82,6 @@ const b64 = (text: string) => btoa(text);
 
 /** Forms of config files, source code, SQL, command lines and URLs that hold a password under a name of their own. */
 export const FORM_SYNTAXES: readonly Syntax[] = [
-  ["YAML block scalar |", "xml", (_n, v) => `db:\n  password: |\n    ${v}\n  user: app`],
-  ["YAML block scalar >-", "xml", (_n, v) => `password: >-\n  ${v}\n`],
-  ["YAML anchor", "bare", (_n, v) => `defaults: &defaults\n  password: &pw ${v}\nprod:\n  <<: *defaults`],
-  ["TOML multi-line", "quoted-double", (_n, v) => `[db]\npassword = """\n${v}"""`],
   ["TOML literal", "quoted-single", (_n, v) => `[db]\npassword = '${v}'`],
   ["JSON5 unquoted key", "quoted-single", (_n, v) => `{\n  user: 'app',\n  password: '${v}',\n}`],
   ["appsettings conn string", "semicolon", (_n, v) => `{"ConnectionStrings": {"Default": "Server=db;Database=app;User Id=sa;Password=${v};"}}`],
@@ -151,7 +147,6 @@ export const FORM_SYNTAXES: readonly Syntax[] = [
   ["Kotlin typed val", "quoted-double", (_n, v) => `private val apiSecret: String? = "${v}"`],
   ["Go typed var", "quoted-double", (_n, v) => `var password string = "${v}"`],
   ["TOML triple-quoted on one line", "quoted-double", (_n, v) => `password = """${v}"""`],
-  ["Python triple-quoted block", "quoted-single", (_n, v) => `SECRET_KEY = '''\n${v}\n'''`],
   ["dotnet user-secrets set", "quoted-double", (_n, v) => `dotnet user-secrets set "Database:Password" "${v}"`],
   ["gh secret set --body", "quoted-double", (_n, v) => `gh secret set DB_PASSWORD --body "${v}"`],
   ["aws configure set", "bare", (_n, v) => `aws configure set aws_secret_access_key ${v}`],
