@@ -159,7 +159,7 @@ describe("review curtain", () => {
 
     handlers[cmd] = cmd === "provider_http_request" ? (args) => { providerBodies.push(String(args.body)); return anthropic(REVIEW); } : () => DIFF;
     fireEvent.click(start);
-    expect(within(await screen.findByTestId("review-results")).getAllByTestId("finding-card")).toHaveLength(2);
+    expect(within(await shownResults()).getAllByTestId("finding-card")).toHaveLength(2);
     expect(screen.queryByTestId("review-error")).toBeNull();
   });
 
