@@ -72,7 +72,7 @@ int main() {
 
     auto stage = [&] {
         restore();
-        commands::stage_hunk(repo.string(), "big.txt", chosen, header, lines);
+        commands::stage_hunk(repo.string(), "big.txt", chosen, header, lines, std::nullopt);
     };
     auto timing = bench::compare(
         15, stage,

@@ -12,6 +12,7 @@
 #include "git/hunk_side_reads.hpp"
 #include "git/hunk_sides.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/staged_lines.hpp"
 #include "git/steady_read.hpp"
 #include "git/text.hpp"
 
@@ -80,20 +81,41 @@ std::string patch_from_diff(const std::string& repo, const std::string& file_pat
 
 }  // namespace
 
-Status apply_hunk(const std::string& repo, const std::string& file_path, std::uint64_t hunk_index,
-                  const std::optional<std::string>& expected_header, HunkAction action,
-                  const std::optional<std::vector<std::string>>& expected_lines) {
+Result<std::string> hunk_patch(const std::string& repo, const std::string& file_path, std::uint64_t hunk_index,
+                               const std::optional<std::string>& expected_header, HunkAction action,
+                               const std::optional<std::vector<std::string>>& expected_lines) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
         const bool staged = action == HunkAction::unstage;
         std::optional<std::string> patch = patch_without_diff(repo, file_path, expected_header, expected_lines, staged);
         if (!patch) patch = patch_from_diff(repo, file_path, hunk_index, expected_header, expected_lines, staged);
+        return std::move(*patch);
+    });
+}
+
+Result<bool> hunk_drops_staged_lines(const std::string& repo, const std::string& file_path, HunkAction action,
+                                     const std::string& patch) {
+    if (action == HunkAction::discard) return false;
+    auto dropped = staged_lines_dropped(
+        repo, {{file_path, index_lines_replaced_by(patch, action == HunkAction::unstage)}});
+    if (!dropped) return fail(dropped.error());
+    return !dropped->empty();
+}
+
+Status apply_hunk(const std::string& repo, const std::string& file_path, std::uint64_t hunk_index,
+                  const std::optional<std::string>& expected_header, HunkAction action,
+                  const std::optional<std::vector<std::string>>& expected_lines,
+                  const std::optional<std::vector<std::string>>& dropping) {
+    return checked([&] {
+        std::string patch = hunk_patch(repo, file_path, hunk_index, expected_header, action, expected_lines).value();
+        if (hunk_drops_staged_lines(repo, file_path, action, patch).value())
+            refuse_unconsented_drops({file_path}, dropping, RepositoryRefusal::hunk_drops_staged_lines);
         // Whitespace handling is fixed too: the hunk applies as it stands.
         GitArgs applying = apply_args(action);
         GitArgs args{"-c", "apply.ignoreWhitespace=no"};
         args.insert(args.end(), applying.begin(), applying.end());
         GitRunOptions options;
-        options.stdin_data = std::move(*patch);
+        options.stdin_data = std::move(patch);
         GitChild applied = run_checked(repo, args, options);
         if (applied.accepted) return;
         std::string err = decode_utf8_lossy(applied.err);

@@ -1,21 +1,12 @@
 #include "git/staged_versions.hpp"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-
 #include "git/checked_run.hpp"
 #include "git/failure.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/staged_lines.hpp"
 #include "git/text.hpp"
 
 namespace quorvane::git {
-namespace {
-
-// A few files named, the rest counted: a refusal stays readable over a large index.
-constexpr std::size_t named_at_most = 8;
-
-}  // namespace
 
 Result<std::vector<std::string>> staged_versions_only_in_index(const std::string& repo, const std::string& revision,
                                                                const std::optional<std::string>& scope) {
@@ -34,7 +25,7 @@ Result<std::vector<std::string>> staged_versions_only_in_index(const std::string
             return run_ok_paths(repo, args);
         };
         const auto unlike_head = staged_unlike("HEAD");
-        const auto unlike_revision = staged_unlike(revision);
+        const auto unlike_revision = revision == "HEAD" ? unlike_head : staged_unlike(revision);
         for (const auto& path : unlike_disk)
             if (unlike_head.contains(path) && unlike_revision.contains(path)) found.push_back(path);
         return found;
@@ -43,16 +34,7 @@ Result<std::vector<std::string>> staged_versions_only_in_index(const std::string
 
 void refuse_dropping_staged_versions(const std::string& repo, const std::string& revision, const std::optional<std::string>& scope,
                                      const std::optional<std::vector<std::string>>& consented, RepositoryRefusal kind) {
-    const std::vector<std::string> found = staged_versions_only_in_index(repo, revision, scope).value();
-    std::vector<std::string> unconsented;
-    for (const auto& path : found)
-        if (!consented || std::find(consented->begin(), consented->end(), path) == consented->end()) unconsented.push_back(path);
-    if (unconsented.empty()) return;
-    std::string names;
-    for (std::size_t i = 0; i < unconsented.size() && i < named_at_most; ++i)
-        names += (names.empty() ? "" : ", ") + decode_utf8_lossy(unconsented[i]);
-    if (unconsented.size() > named_at_most) names += fmt::format(" (+{})", unconsented.size() - named_at_most);
-    throw GitError(repository_refusal(kind, names));
+    refuse_unconsented_drops(staged_versions_only_in_index(repo, revision, scope).value(), consented, kind);
 }
 
 }  // namespace quorvane::git

@@ -11,6 +11,7 @@
 #include "git/failure.hpp"
 #include "git/gitignore.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/staged_lines.hpp"
 #include "git/staged_versions.hpp"
 #include "git/text.hpp"
 #include "git/submodule_changes.hpp"
@@ -137,9 +138,10 @@ Status unstage_everything(const std::string& repo, const std::optional<std::vect
     });
 }
 
-Status stage_path(const std::string& repo, const std::string& file_path) {
+Status stage_path(const std::string& repo, const std::string& file_path, const std::optional<std::vector<std::string>>& dropping) {
     return checked([&] {
         check(guard_repo_relative_path(file_path));
+        refuse_unconsented_drops(staging_would_drop(repo, file_path).value(), dropping, RepositoryRefusal::stage_drops_staged_lines);
         auto change = submodule_change(repo, file_path).value();
         if (change.is_submodule && change.inside_changed && !change.commit_changed)
             throw GitError(changes_inside_submodule_message(file_path));
@@ -164,8 +166,9 @@ Status discard_path(const std::string& repo, const std::string& file_path) {
 
 // git add -A stages a submodule's new commit and exits 0 leaving its own changes
 // where they are: the window says which submodules still hold changes.
-Status stage_everything(const std::string& repo) {
+Status stage_everything(const std::string& repo, const std::optional<std::vector<std::string>>& dropping) {
     return checked([&] {
+        refuse_unconsented_drops(staging_would_drop(repo, std::nullopt).value(), dropping, RepositoryRefusal::stage_drops_staged_lines);
         check(run_whole(repo, {"add", "-A"}));
         std::string left = submodules_left_changed(repo, SubmodulesLeftBy::stage_all).value();
         if (!left.empty()) throw GitError(left);

@@ -12,7 +12,11 @@
 
 namespace quorvane::git {
 
-Status stage_path(const std::string& repo, const std::string& file_path);
+// Staging puts the working file's content in the index: a staged version whose
+// lines are partly in no commit and not on disk is refused, touching nothing,
+// unless `dropping` names the file, as the user agreed to drop those lines.
+Status stage_path(const std::string& repo, const std::string& file_path,
+                  const std::optional<std::vector<std::string>>& dropping = std::nullopt);
 // Unstaging puts HEAD's version back in the index: a staged version that is
 // neither HEAD's nor the working file's (the index alone holds it) is refused,
 // touching nothing, unless it is in `dropping`, the files the user agreed to drop.
@@ -21,7 +25,7 @@ Status unstage_path(const std::string& repo, const std::string& file_path,
 // Restores the working-tree file from the index (staged changes are kept).
 // Refused, touching nothing, when untracked files stand in the file's place.
 Status discard_path(const std::string& repo, const std::string& file_path);
-Status stage_everything(const std::string& repo);
+Status stage_everything(const std::string& repo, const std::optional<std::vector<std::string>>& dropping = std::nullopt);
 Status unstage_everything(const std::string& repo, const std::optional<std::vector<std::string>>& dropping = std::nullopt);
 // Every unstaged change, except the deleted files whose place untracked files
 // took: those files and the deletions stay (discard_would_delete names them).

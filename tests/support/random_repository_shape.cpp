@@ -201,6 +201,18 @@ void RandomRepositoryShape::change_working_tree(bool submodule, bool lfs) {
         repo.write("d/two.txt", committed);
         changed.push_back("d/two.txt");
     }
+    // Lines the index alone holds inside a file: two staged, then one of them edited again on disk.
+    const bool b_untouched = std::find(changed.begin(), changed.end(), "b.txt") == changed.end();
+    if (b_untouched && std::uniform_int_distribution<int>(0, 99)(added_) < 35) {
+        note("b.txt's second and last lines staged, the second edited again on disk");
+        std::string text = repo.read("b.txt");
+        const std::size_t second = text.find('\n') + 1, last = text.rfind('\n', text.size() - 2) + 1;
+        const std::string head = text.substr(0, second), middle = text.substr(text.find('\n', second) + 1, last - text.find('\n', second) - 1);
+        repo.write("b.txt", head + "staged second b\n" + middle + "staged last b\n");
+        repo.git({"add", "b.txt"});
+        repo.write("b.txt", head + "working second b\n" + middle + "staged last b\n");
+        changed.push_back("b.txt");
+    }
     if (lfs) {
         const int state = std::uniform_int_distribution<int>(0, 2)(random_);
         if (state == 1) {

@@ -6,7 +6,7 @@
 // merge, rebase, cherry-pick, revert or am stopped on a conflict, left as git
 // wrote it or worked on) and what is changed and not in git
 // (edits, staged and partly staged files, untracked and ignored files, a
-// folder or a link where a file was, an executable bit, work inside the
+// folder or a link where a file was, lines only the index holds, an executable bit, work inside the
 // submodule, an LFS object that is not downloaded).
 //
 //   RandomRepositoryShape shape(seed, {.stopped_merge = true});

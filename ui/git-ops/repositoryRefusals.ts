@@ -38,6 +38,8 @@ const REFUSAL_TEXT: Readonly<Record<RepositoryRefusalKind, string>> = {
   abortCouldNotKeepWork: "errors.repositoryRefusal.abortCouldNotKeepWork",
   resetDropsStagedVersions: "errors.repositoryRefusal.resetDropsStagedVersions",
   unstageDropsStagedVersions: "errors.repositoryRefusal.unstageDropsStagedVersions",
+  hunkDropsStagedLines: "errors.repositoryRefusal.hunkDropsStagedLines",
+  stageDropsStagedLines: "errors.repositoryRefusal.stageDropsStagedLines",
   writingGitStopped: "errors.repositoryRefusal.writingGitStopped",
   branchExists: "errors.repositoryRefusal.branchExists",
   branchNameInvalid: "errors.repositoryRefusal.branchNameInvalid",

@@ -125,7 +125,7 @@ export const apiRestoreRemoteBranch = (path: string, remote: string, branch: str
 export const apiGetSubmodules = (path: string) => call("get_submodules", { path });
 
 // Working tree.
-export const apiStageFile = (path: string, filePath: string) => call("stage_file", { path, filePath });
+export const apiStageFile = (path: string, filePath: string, dropping?: string[]) => call("stage_file", { path, filePath, dropping });
 /** Settles a conflicted file with one side's version whole (a side that deleted it deletes it) and stages it. */
 export const apiTakeConflictSide = (path: string, filePath: string, side: ConflictSide) =>
   call("take_conflict_side", { path, filePath, side });
@@ -146,7 +146,9 @@ export const apiConflictFileHoldsEdits = (path: string, filePath: string) =>
 export const apiUnstageFile = (path: string, filePath: string, dropping?: string[]) => call("unstage_file", { path, filePath, dropping });
 /** The staged versions in no commit and not on disk that unstaging the path (everything without one) would drop. */
 export const apiListUnstageWouldDrop = (path: string, filePath?: string) => call("list_unstage_would_drop", { path, filePath });
-export const apiStageAll = (path: string) => call("stage_all", { path });
+export const apiStageAll = (path: string, dropping?: string[]) => call("stage_all", { path, dropping });
+/** The files whose staged lines, in no commit and not on disk, staging the path (everything without one) would replace. */
+export const apiListStageWouldDrop = (path: string, filePath?: string) => call("list_stage_would_drop", { path, filePath });
 export const apiUnstageAll = (path: string, dropping?: string[]) => call("unstage_all", { path, dropping });
 export const apiDiscardFileChanges = (path: string, filePath: string) =>
   call("discard_file_changes", { path, filePath });
@@ -157,10 +159,14 @@ export const apiListUntrackedInTheWay = (path: string, filePath?: string) =>
 export const apiListHardResetWouldDelete = (path: string, commitHash: string) =>
   call("list_hard_reset_would_delete", { path, commitHash });
 /** A hunk action runs only while the file's hunk holds the header and lines (see shownHunkLines) the user saw. */
-export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
-export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
-  call("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
+/** `dropping`: the file, when the user agreed to lose staged lines kept nowhere else (see apiListHunkWouldDrop). */
+export const apiStageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[], dropping?: string[]) =>
+  call("stage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines, dropping });
+export const apiUnstageHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[], dropping?: string[]) =>
+  call("unstage_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines, dropping });
+/** The file, when staging (unstaging with `unstage`) the hunk would take staged lines in no commit and not on disk out of the index. */
+export const apiListHunkWouldDrop = (path: string, filePath: string, hunkIndex: number, expectedHeader: string, unstage: boolean) =>
+  call("list_hunk_would_drop", { path, filePath, hunkIndex, expectedHeader, unstage });
 export const apiDiscardHunk = (path: string, filePath: string, hunkIndex: number, expectedHeader?: string, expectedLines?: string[]) =>
   call("discard_hunk", { path, filePath, hunkIndex, expectedHeader, expectedLines });
 export const apiCreateCommit = (path: string, message: string) => call("create_commit", { path, message });

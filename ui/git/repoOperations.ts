@@ -221,7 +221,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
 
   const hunkAction =
     (command: typeof git.apiStageHunk, failure: string, kind: "stage" | "unstage" | "discard") =>
-    (filePath: string, hunkIndex: number, header: string) => {
+    (filePath: string, hunkIndex: number, header: string, dropping?: string[]) => {
       const reload = async () => {
         await get().fetchWorkingDirStatus();
         await get().selectLocalFile(filePath);
@@ -237,7 +237,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       return operate(
         { failure, place: "localChanges", afterFailure: reload },
         async (path) => {
-          outcome = await command(path, argument(filePath), hunkIndex, header, lines);
+          outcome = await command(path, argument(filePath), hunkIndex, header, lines, dropping);
         },
         async () => {
           if (outcome) await showHunkOutcome(filePath, outcome, scanSecrets());
@@ -364,9 +364,9 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
     refreshHead: headState,
     readAgain,
     // A conflicted row that stands for renamed paths settles them all at once, whichever button asked.
-    stageFile: (filePath) =>
+    stageFile: (filePath, dropping) =>
       changeQuietly("stageFile", { failure: "localChanges.failedToStageFile" }, (p) =>
-        renamedConflict(filePath) ? git.apiSettleConflictRename(p, argument(filePath), "both") : git.apiStageFile(p, argument(filePath)),
+        renamedConflict(filePath) ? git.apiSettleConflictRename(p, argument(filePath), "both") : git.apiStageFile(p, argument(filePath), dropping),
       ),
     takeConflictSide: (filePath, side) =>
       changeQuietly("takeConflictSide", { failure: "localChanges.failedToTakeSide" }, (p) =>
@@ -374,7 +374,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       ),
     unstageFile: (filePath, dropping) =>
       changeQuietly("unstageFile", { failure: "localChanges.failedToUnstageFile" }, (p) => git.apiUnstageFile(p, argument(filePath), dropping)),
-    stageAllFiles: () => changeQuietly("stageAllFiles", { failure: "localChanges.failedToStageAll" }, git.apiStageAll),
+    stageAllFiles: (dropping) => changeQuietly("stageAllFiles", { failure: "localChanges.failedToStageAll" }, (p) => git.apiStageAll(p, dropping)),
     unstageAllFiles: (dropping) =>
       changeQuietly("unstageAllFiles", { failure: "localChanges.failedToUnstageAll" }, (p) => git.apiUnstageAll(p, dropping)),
     discardFileChanges: (filePath) =>
@@ -383,7 +383,7 @@ export function createRepoOperations(set: StoreSet, get: StoreGet): RepoOperatio
       changeQuietly("discardAllUnstaged", { failure: "localChanges.failedToDiscard", busy: true, rethrow: true }, git.apiDiscardAllChanges),
     stageHunk: hunkAction(git.apiStageHunk, "diff.failedToStageHunk", "stage"),
     unstageHunk: hunkAction(git.apiUnstageHunk, "diff.failedToUnstageHunk", "unstage"),
-    discardHunk: hunkAction(git.apiDiscardHunk, "diff.failedToDiscardHunk", "discard"),
+    discardHunk: hunkAction((p, f, i, h, lines) => git.apiDiscardHunk(p, f, i, h, lines), "diff.failedToDiscardHunk", "discard"),
     deleteUntrackedFiles: (paths) =>
       changeQuietly(
         "deleteUntrackedFiles",

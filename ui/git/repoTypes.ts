@@ -233,17 +233,19 @@ export interface RepoOperations {
   refreshHead(): Promise<void>;
   /** Reads again what `changes` may have changed in the current repository. */
   readAgain(changes: readonly RepoChange[]): Promise<void>;
-  stageFile(path: string): Promise<void>;
+  /** `dropping`: the files whose staged lines kept nowhere else the user agreed to lose (the back-end refuses to drop any other). */
+  stageFile(path: string, dropping?: string[]): Promise<void>;
   /** Settles a conflicted file with our side's or their side's version whole, and stages it. */
   takeConflictSide(path: string, side: ConflictSide): Promise<void>;
   /** `dropping`: the staged versions the user agreed to lose (the back-end refuses to drop any other). */
   unstageFile(path: string, dropping?: string[]): Promise<void>;
-  stageAllFiles(): Promise<void>;
+  stageAllFiles(dropping?: string[]): Promise<void>;
   unstageAllFiles(dropping?: string[]): Promise<void>;
   discardFileChanges(path: string): Promise<void>;
   discardAllUnstaged(): Promise<void>;
-  stageHunk(path: string, hunkIndex: number, header: string): Promise<void>;
-  unstageHunk(path: string, hunkIndex: number, header: string): Promise<void>;
+  /** `dropping`: as for stageFile, the hunk's file when the user agreed. */
+  stageHunk(path: string, hunkIndex: number, header: string, dropping?: string[]): Promise<void>;
+  unstageHunk(path: string, hunkIndex: number, header: string, dropping?: string[]): Promise<void>;
   discardHunk(path: string, hunkIndex: number, header: string): Promise<void>;
   deleteUntrackedFiles(paths: string[]): Promise<void>;
   /** Resolves to true when the commit was made. */

@@ -35,11 +35,16 @@ using git::Submodule;
 using git::Tag;
 
 // Files of the working tree and the index.
-void stage_file(std::string path, std::string file_path);
+// Staging puts the working file in the index: a staged line in no commit and not on disk is
+// dropped only when `dropping` names its file, as the user agreed.
+void stage_file(std::string path, std::string file_path, std::optional<std::vector<std::string>> dropping);
+// The files whose staged lines, in no commit and not on disk, staging the file or folder
+// (everything when nullopt) would replace.
+std::vector<std::string> list_stage_would_drop(std::string path, std::optional<std::string> file_path);
 void unstage_file(std::string path, std::string file_path, std::optional<std::vector<std::string>> dropping);
 // The staged versions an unstage of the file or folder (everything when nullopt) would drop.
 std::vector<std::string> list_unstage_would_drop(std::string path, std::optional<std::string> file_path);
-void stage_all(std::string path);
+void stage_all(std::string path, std::optional<std::vector<std::string>> dropping);
 void unstage_all(std::string path, std::optional<std::vector<std::string>> dropping);
 void discard_file_changes(std::string path, std::string file_path);
 void discard_all_changes(std::string path);
@@ -61,11 +66,17 @@ std::vector<git::InTheWay> list_hard_reset_would_delete(std::string path, std::s
 void delete_untracked_files(std::string path, std::vector<std::string> file_paths);
 void add_to_gitignore(std::string path, std::string pattern);
 
-// Single hunks, run only while the hunk holds the header and lines the user saw.
-HunkOutcome stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
-HunkOutcome unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                  std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
+// Single hunks, run only while the hunk holds the header and lines the user saw. Staging or
+// unstaging one that takes staged lines in no commit and not on disk out of the index is
+// refused unless `dropping` names the file.
+HunkOutcome stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index, std::optional<std::string> expected_header,
+                       std::optional<std::vector<std::string>> expected_lines, std::optional<std::vector<std::string>> dropping);
+HunkOutcome unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index, std::optional<std::string> expected_header,
+                         std::optional<std::vector<std::string>> expected_lines, std::optional<std::vector<std::string>> dropping);
+// The file, when staging (or, with `unstage`, unstaging) the hunk the user saw would drop such lines.
+std::vector<std::string> list_hunk_would_drop(std::string path, std::string file_path, std::uint64_t hunk_index,
+                                              std::optional<std::string> expected_header,
+                                              std::optional<std::vector<std::string>> expected_lines, bool unstage);
 HunkOutcome discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
                   std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines);
 

@@ -13,9 +13,10 @@ namespace {
 
 HunkOutcome apply_and_read(const std::string& path, const std::string& file_path, std::uint64_t hunk_index,
                            const std::optional<std::string>& expected_header, git::HunkAction action,
-                           const std::optional<std::vector<std::string>>& expected_lines) {
+                           const std::optional<std::vector<std::string>>& expected_lines,
+                           const std::optional<std::vector<std::string>>& dropping = std::nullopt) {
     require_repository(path);
-    require(git::apply_hunk(path, file_path, hunk_index, expected_header, action, expected_lines));
+    require(git::apply_hunk(path, file_path, hunk_index, expected_header, action, expected_lines, dropping));
     return read_hunk_outcome(path, file_path, action == git::HunkAction::unstage);
 }
 
@@ -41,14 +42,24 @@ HunkOutcome read_hunk_outcome(const std::string& path, const std::string& file_p
     return outcome;
 }
 
-HunkOutcome stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                       std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines) {
-    return apply_and_read(path, file_path, hunk_index, expected_header, git::HunkAction::stage, expected_lines);
+HunkOutcome stage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index, std::optional<std::string> expected_header,
+                       std::optional<std::vector<std::string>> expected_lines, std::optional<std::vector<std::string>> dropping) {
+    return apply_and_read(path, file_path, hunk_index, expected_header, git::HunkAction::stage, expected_lines, dropping);
 }
 
-HunkOutcome unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,
-                         std::optional<std::string> expected_header, std::optional<std::vector<std::string>> expected_lines) {
-    return apply_and_read(path, file_path, hunk_index, expected_header, git::HunkAction::unstage, expected_lines);
+HunkOutcome unstage_hunk(std::string path, std::string file_path, std::uint64_t hunk_index, std::optional<std::string> expected_header,
+                         std::optional<std::vector<std::string>> expected_lines, std::optional<std::vector<std::string>> dropping) {
+    return apply_and_read(path, file_path, hunk_index, expected_header, git::HunkAction::unstage, expected_lines, dropping);
+}
+
+std::vector<std::string> list_hunk_would_drop(std::string path, std::string file_path, std::uint64_t hunk_index,
+                                              std::optional<std::string> expected_header,
+                                              std::optional<std::vector<std::string>> expected_lines, bool unstage) {
+    require_repository(path);
+    const auto action = unstage ? git::HunkAction::unstage : git::HunkAction::stage;
+    const std::string patch = take(git::hunk_patch(path, file_path, hunk_index, expected_header, action, expected_lines));
+    if (!take(git::hunk_drops_staged_lines(path, file_path, action, patch))) return {};
+    return {file_path};
 }
 
 HunkOutcome discard_hunk(std::string path, std::string file_path, std::uint64_t hunk_index,

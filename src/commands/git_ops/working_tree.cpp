@@ -4,6 +4,7 @@
 #include "git/conflict_renames.hpp"
 #include "git/conflict_side.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/staged_lines.hpp"
 #include "git/staged_versions.hpp"
 #include "git/working_tree.hpp"
 
@@ -13,9 +14,15 @@
 
 namespace quorvane::commands {
 
-void stage_file(std::string path, std::string file_path) {
+void stage_file(std::string path, std::string file_path, std::optional<std::vector<std::string>> dropping) {
     require_repository(path);
-    require(git::stage_path(path, file_path));
+    require(git::stage_path(path, file_path, dropping));
+}
+
+std::vector<std::string> list_stage_would_drop(std::string path, std::optional<std::string> file_path) {
+    require_repository(path);
+    if (file_path) require(git::guard_repo_relative_path(*file_path));
+    return take(git::staging_would_drop(path, file_path));
 }
 
 void unstage_file(std::string path, std::string file_path, std::optional<std::vector<std::string>> dropping) {
@@ -54,9 +61,9 @@ std::vector<git::InTheWay> list_untracked_in_the_way(std::string path, std::opti
     return take(git::discard_would_delete(path, file_path));
 }
 
-void stage_all(std::string path) {
+void stage_all(std::string path, std::optional<std::vector<std::string>> dropping) {
     require_repository(path);
-    require(git::stage_everything(path));
+    require(git::stage_everything(path, dropping));
 }
 
 void unstage_all(std::string path, std::optional<std::vector<std::string>> dropping) {

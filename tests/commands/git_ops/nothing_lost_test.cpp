@@ -25,6 +25,7 @@ namespace {
 constexpr std::uint32_t seeds_per_step = 10;
 
 struct Before {
+    std::string repo;
     std::set<std::string> tracked;  // paths in HEAD or the index
     std::set<std::string> named;    // what the step's dialog listed
     std::vector<std::string> dropped;  // the staged versions the user agreed to drop
@@ -54,6 +55,34 @@ std::set<std::string> listed(const TempRepo& repo, const std::vector<std::string
     return paths;
 }
 
+std::multiset<std::string> lines_of(const CommandRun& read) {
+    std::multiset<std::string> lines;
+    if (read.exit_code != 0) return lines;
+    for (std::size_t start = 0, end; start < read.out.size(); start = end + 1) {
+        end = read.out.find('\n', start);
+        if (end == std::string::npos) end = read.out.size();
+        lines.insert(read.out.substr(start, end - start));
+    }
+    return lines;
+}
+
+// Whether every line of a staged version a step took out of the index is still somewhere:
+// in what the index now holds, in HEAD's version or in the working file.
+bool staged_lines_kept(const OutsidePiece& piece, const Before& before) {
+    const TempRepo repo = TempRepo::at(before.repo);
+    const CommandRun staged = repo.try_git({"cat-file", "blob", piece.blob});
+    if (staged.exit_code != 0) return false;
+    std::multiset<std::string> elsewhere = lines_of(repo.try_git({"show", ":" + piece.path}));
+    elsewhere.merge(lines_of(repo.try_git({"show", "HEAD:" + piece.path})));
+    elsewhere.merge(lines_of(run_program({"cat", "--", piece.path}, repo.path())));
+    for (const auto& line : lines_of(staged)) {
+        auto found = elsewhere.find(line);
+        if (found == elsewhere.end()) return false;
+        elsewhere.erase(found);
+    }
+    return true;
+}
+
 // A few of the shape's untracked files (a name that is not there when it has none).
 Json untracked_of(RandomRepositoryShape& s) {
     Json files = Json::array();
@@ -81,17 +110,28 @@ const std::vector<Step>& steps() {
             if (at_or_below(p.path, named)) return true;
         return false;
     };
-    // Staging puts what is on disk in the index by the user's choice: the staged version it
-    // replaces is theirs to drop. Unstaging a hunk of a staged version the index alone holds
-    // drops its lines unasked when the working file lacks them: a loss still to be asked about.
-    auto restaged = [](bool every_path) {
-        return [=](const OutsidePiece& p, const Before& b) {
-            if (p.place != "index") return false;
-            if (every_path) return true;
-            for (const auto& named : b.named)
-                if (at_or_below(p.path, named)) return true;
-            return false;
-        };
+    // Staging a file or a hunk and unstaging a hunk replace lines of the staged version: each
+    // line they take out of the index is still in HEAD or on disk, or the user agreed to drop it.
+    auto lines_kept_or_agreed = [](const OutsidePiece& p, const Before& b) {
+        if (p.place != "index") return false;
+        if (std::find(b.dropped.begin(), b.dropped.end(), p.path) != b.dropped.end()) return true;
+        return staged_lines_kept(p, b);
+    };
+    // Staging names the files whose staged lines it would drop; half the time the user agreed.
+    auto staging = [=](RandomRepositoryShape& s, std::optional<std::string> scope) {
+        Json args = at(s, Json::object());
+        if (scope) args["filePath"] = *scope;
+        if (s.chance(50)) args["dropping"] = call_ok("list_stage_would_drop", args);
+        return args;
+    };
+    auto hunk_of = [=](RandomRepositoryShape& s, const std::string& file, bool unstage) {
+        Json args = at(s, {{"filePath", file}, {"hunkIndex", 0}, {"expectedHeader", nullptr}, {"expectedLines", nullptr}});
+        if (!s.chance(50)) return args;
+        Json listing = args;
+        listing["unstage"] = unstage;
+        CommandReply listed = call_command("list_hunk_would_drop", listing);
+        if (listed.ok) args["dropping"] = listed.value;
+        return args;
     };
     // Unstaging names the staged versions it would drop; half the time the user agreed to drop them.
     auto unstaging = [=](RandomRepositoryShape& s, std::optional<std::string> scope) {
@@ -147,20 +187,12 @@ const std::vector<Step>& steps() {
          [=](auto& s) { return at(s, {{"message", "Amended"}, {"expectedHead", s.repo.rev("HEAD")}}); }},
         {"branch delete", "delete_branch", {}, [=](auto& s) { return at(s, {{"branchName", "other"}, {"force", true}}); }},
         {"tag delete", "delete_tag", {}, [=](auto& s) { return at(s, {{"tagName", "v1"}, {"deleteRemote", false}}); }},
-        {"stage of a file", "stage_file", {}, [=](auto& s) { return at(s, {{"filePath", a_change(s)}}); }, restaged(false)},
+        {"stage of a file", "stage_file", {}, [=](auto& s) { return staging(s, a_change(s)); }, lines_kept_or_agreed},
         {"unstage of a file", "unstage_file", {}, [=](auto& s) { return unstaging(s, a_change(s)); }, named_staged},
-        {"stage of everything", "stage_all", {}, [=](auto& s) { return at(s, Json::object()); }, restaged(true)},
+        {"stage of everything", "stage_all", {}, [=](auto& s) { return staging(s, std::nullopt); }, lines_kept_or_agreed},
         {"unstage of everything", "unstage_all", {}, [=](auto& s) { return unstaging(s, std::nullopt); }, named_staged},
-        {"stage of a hunk", "stage_hunk", {},
-         [=](auto& s) {
-             return at(s, {{"filePath", a_change(s)}, {"hunkIndex", 0}, {"expectedHeader", nullptr}, {"expectedLines", nullptr}});
-         },
-         restaged(false)},
-        {"unstage of a hunk", "unstage_hunk", {},
-         [=](auto& s) {
-             return at(s, {{"filePath", a_change(s)}, {"hunkIndex", 0}, {"expectedHeader", nullptr}, {"expectedLines", nullptr}});
-         },
-         restaged(false)},
+        {"stage of a hunk", "stage_hunk", {}, [=](auto& s) { return hunk_of(s, a_change(s), false); }, lines_kept_or_agreed},
+        {"unstage of a hunk", "unstage_hunk", {}, [=](auto& s) { return hunk_of(s, a_change(s), true); }, lines_kept_or_agreed},
         {"commit", "create_commit", {}, [=](auto& s) { return at(s, {{"message", "Committed"}}); }},
         {"delete of untracked files", "delete_untracked_files", {},
          [=](auto& s) { return at(s, {{"filePaths", untracked_of(s)}}); }, named_path},
@@ -212,6 +244,7 @@ TEST_P(NothingLost, WhatGitKeepsNowhereIsKeptOrNamed) {
         RandomRepositoryShape shape(seed * 7919 + static_cast<std::uint32_t>(GetParam()), step.needs);
         Json args = step.args(shape);
         Before before;
+        before.repo = shape.repo.path();
         before.tracked = listed(shape.repo, {"ls-files", "-z"});
         before.tracked.merge(listed(shape.repo, {"ls-tree", "-r", "-z", "--name-only", "HEAD"}));
         if (args.contains("filePath")) before.named.insert(args["filePath"].get<std::string>());

@@ -1,7 +1,8 @@
 // The working-tree panel's confirmations: discard a file, discard all unstaged
 // changes, discard a hunk, delete an untracked file, abort a merge over resolutions,
 // mark resolved a file whose staging as it stands would put markers, mine alone
-// or a merge of two LFS pointers into the merge, unstage over staged versions kept nowhere else.
+// or a merge of two LFS pointers into the merge, and an unstage, a stage or a hunk over staged
+// content kept nowhere else.
 import { AlertTriangle, Trash2, Undo2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { MarkResolvedQuestion } from "../../git/gitApi";
@@ -167,18 +168,20 @@ export function AbortMergeDialog(props: ConfirmProps & { files: string[] }) {
   );
 }
 
-/** `files`: the staged versions, in no commit and not on disk, that unstaging drops. */
-export function UnstageDropsDialog(props: ConfirmProps & { files: string[] }) {
+/** What drops staged content kept nowhere else: an unstage (whole staged versions), a stage or a hunk (staged lines). */
+export type StagedDropKind = "unstage" | "stage" | "hunk";
+
+const STAGED_DROP_TEXT: Readonly<Record<StagedDropKind, { title: string; text: string; label: string }>> = {
+  unstage: { title: "localChanges.unstageDropsTitle", text: "localChanges.unstageDropsText", label: "localChanges.unstageAnyway" },
+  stage: { title: "localChanges.stageDropsTitle", text: "localChanges.stageDropsText", label: "localChanges.stageAnyway" },
+  hunk: { title: "localChanges.hunkDropsTitle", text: "localChanges.hunkDropsText", label: "localChanges.hunkAnyway" },
+};
+
+/** `files`: those whose staged content, in no commit and not on disk, the action drops. */
+export function StagedDropsDialog({ kind, ...props }: ConfirmProps & { kind: StagedDropKind; files: string[] }) {
   const { t } = useTranslation();
-  return (
-    <DroppedFilesDialog
-      {...props}
-      title={t("localChanges.unstageDropsTitle")}
-      text={t("localChanges.unstageDropsText")}
-      label={t("localChanges.unstageAnyway")}
-      testId="unstage-drops"
-    />
-  );
+  const text = STAGED_DROP_TEXT[kind];
+  return <DroppedFilesDialog {...props} title={t(text.title)} text={t(text.text)} label={t(text.label)} testId={`${kind}-drops`} />;
 }
 
 const MARK_RESOLVED_TEXT: Readonly<Record<Exclude<MarkResolvedQuestion, "none">, string>> = {

@@ -6,6 +6,8 @@ import {
   apiConflictFileHoldsEdits,
   apiGetHeadCommitMessage,
   apiListMergeAbortWouldDrop,
+  apiListHunkWouldDrop,
+  apiListStageWouldDrop,
   apiListUnstageWouldDrop,
   apiMarkResolvedQuestion,
   type MarkResolvedQuestion,
@@ -21,11 +23,12 @@ import { openUrl } from "../../lib/plugins";
 import { openInEditor, showInFileExplorer } from "../../settings/desktopApi";
 import { useSettingsStore } from "../../settings/settingsStore";
 import { ContextMenu } from "../../controls/ContextMenu";
+import { askBeforeDropping, type StagedDropQuestion } from "./askBeforeDropping";
 import { ChangesList } from "./ChangesList";
 import { CommitBox } from "./CommitBox";
 import {
   AbortMergeDialog,
-  UnstageDropsDialog,
+  StagedDropsDialog,
   DeleteUntrackedDialog,
   DiscardAllDialog,
   DiscardFileDialog,
@@ -94,8 +97,8 @@ export function LocalChangesPanel() {
   const [discardBusy, setDiscardBusy] = useState(false);
   const [deleteBusy, setDeleteBusy] = useState(false);
   const [abortMergeDrops, setAbortMergeDrops] = useState<string[] | null>(null);
-  // The file or folder (null: everything) whose unstaging drops these staged versions.
-  const [unstageDrops, setUnstageDrops] = useState<{ path: string | null; files: string[] } | null>(null);
+  // An unstage, a stage or a hunk that drops staged content kept nowhere else, waiting for the user's word.
+  const [stagedDrops, setStagedDrops] = useState<StagedDropQuestion | null>(null);
   const [takeOverEdits, setTakeOverEdits] = useState<{ path: string; side: ConflictSide } | null>(null);
   const [resolveQuestion, setResolveQuestion] = useState<{ path: string; question: Exclude<MarkResolvedQuestion, "none"> } | null>(null);
 
@@ -104,15 +107,6 @@ export function LocalChangesPanel() {
   const allInTheWay = useUntrackedInTheWay(repoPath, discardAllOpen);
   const usesLfs = s.lfsStatus?.repo_uses_lfs === true;
   const file = s.selectedLocalFile;
-  const stagingActions = useMemo(
-    () =>
-      hunkActionsFor(file, s.selectedLocalList, {
-        unstage: (i, h) => void useRepoStore.getState().unstageHunk(file!, i, h),
-        stage: (i, h) => void useRepoStore.getState().stageHunk(file!, i, h),
-        discard: (i, h) => setDiscardHunk({ path: file!, hunkIndex: i, header: h }),
-      }),
-    [file, s.selectedLocalList],
-  );
   // Made once, so a redraw of the panel alone (a menu opening, the busy state) leaves the long lists as they are.
   const listActions = useMemo(() => {
     const store = () => useRepoStore.getState();
@@ -143,23 +137,37 @@ export function LocalChangesPanel() {
       if (edits) setTakeOverEdits({ path, side });
       else await store().takeConflictSide(path, side);
     };
-    // Unstaging puts the last commit's version in the index: staged versions in no commit and
-    // not on disk are named first. A list that cannot be read names none, and the back-end then refuses.
-    const unstage = async (path: string | null) => {
+    // Staged content in no commit and not on disk is named before an index write drops it.
+    const listed = (list: (repo: string) => Promise<string[]>) => async () => {
       const repo = store().currentRepo?.path;
-      const scope = path === null ? undefined : localPathArgument(store().workingDirStatus, path);
-      const drops = repo ? await apiListUnstageWouldDrop(repo, scope).catch(() => []) : [];
-      if (drops.length > 0) setUnstageDrops({ path, files: drops });
-      else await (path === null ? store().unstageAllFiles() : store().unstageFile(path));
+      return repo ? list(repo) : [];
     };
+    const scopeOf = (path: string | null) => (path === null ? undefined : localPathArgument(store().workingDirStatus, path));
+    // A file, a folder or everything (null): unstaging puts the last commit's version in the index,
+    // dropping whole staged versions; staging puts the working file there, replacing staged lines.
+    const wholeFiles =
+      (kind: "unstage" | "stage", list: (repo: string, scope?: string) => Promise<string[]>, all: (dropping?: string[]) => Promise<void>, one: (path: string, dropping?: string[]) => Promise<void>) =>
+      (path: string | null) =>
+        askBeforeDropping(kind, listed((repo) => list(repo, scopeOf(path))), (dropping) => (path === null ? all(dropping) : one(path, dropping)), setStagedDrops);
+    const unstage = wholeFiles("unstage", apiListUnstageWouldDrop, (d) => store().unstageAllFiles(d), (p, d) => store().unstageFile(p, d));
+    const stage = wholeFiles("stage", apiListStageWouldDrop, (d) => store().stageAllFiles(d), (p, d) => store().stageFile(p, d));
+    const hunk = (path: string, hunkIndex: number, header: string, unstaging: boolean) =>
+      askBeforeDropping(
+        "hunk",
+        listed((repo) => apiListHunkWouldDrop(repo, localPathArgument(store().workingDirStatus, path), hunkIndex, header, unstaging)),
+        (dropping) => (unstaging ? store().unstageHunk(path, hunkIndex, header, dropping) : store().stageHunk(path, hunkIndex, header, dropping)),
+        setStagedDrops,
+      );
     return {
       resolve,
       takeSide,
       unstage,
+      stage,
+      hunk,
       onSelect: (path: string, list: LocalFileList) => void store().selectLocalFile(path, list),
-      onStage: (path: string) => void store().stageFile(path),
+      onStage: (path: string) => void stage(path),
       onUnstage: (path: string) => void unstage(path),
-      onStageAll: () => void store().stageAllFiles(),
+      onStageAll: () => void stage(null),
       onUnstageAll: () => void unstage(null),
       onDiscard: (path: string) => setDiscardFile(path),
       onDiscardAll: () => setDiscardAllOpen(true),
@@ -175,6 +183,15 @@ export function LocalChangesPanel() {
           .catch((f: unknown) => store().setError(f instanceof Error ? f.message : String(f), "localChanges")),
     };
   }, []);
+  const stagingActions = useMemo(
+    () =>
+      hunkActionsFor(file, s.selectedLocalList, {
+        unstage: (i, h) => void listActions.hunk(file!, i, h, true),
+        stage: (i, h) => void listActions.hunk(file!, i, h, false),
+        discard: (i, h) => setDiscardHunk({ path: file!, hunkIndex: i, header: h }),
+      }),
+    [file, s.selectedLocalList, listActions],
+  );
   const submodules = useMemo(() => new Map(s.submodules.map((m) => [m.path, m.status === "modified"])), [s.submodules]);
 
   // The lists follow a new status in a render that yields to the page every few milliseconds.
@@ -244,17 +261,13 @@ export function LocalChangesPanel() {
           onConfirm={() => void runDiscard(() => s.takeConflictSide(takeOverEdits.path, takeOverEdits.side), () => setTakeOverEdits(null))}
         />
       )}
-      {unstageDrops && (
-        <UnstageDropsDialog
-          files={unstageDrops.files}
+      {stagedDrops && (
+        <StagedDropsDialog
+          kind={stagedDrops.kind}
+          files={stagedDrops.files}
           busy={discardBusy}
-          onCancel={closeOwn(setUnstageDrops, unstageDrops)}
-          onConfirm={() =>
-            void runDiscard(
-              () => (unstageDrops.path === null ? s.unstageAllFiles(unstageDrops.files) : s.unstageFile(unstageDrops.path, unstageDrops.files)),
-              () => setUnstageDrops(null),
-            )
-          }
+          onCancel={closeOwn(setStagedDrops, stagedDrops)}
+          onConfirm={() => void runDiscard(() => stagedDrops.go(stagedDrops.files), () => setStagedDrops(null))}
         />
       )}
       {abortMergeDrops && (
@@ -305,10 +318,10 @@ export function LocalChangesPanel() {
         menu,
         repoPath,
         {
-          stage: (p) => void s.stageFile(p),
+          stage: (p) => void listActions.stage(p),
           resolve: (p) => void listActions.resolve(p),
           takeSide: (p, side) => void listActions.takeSide(p, side),
-          stageAll: () => void s.stageAllFiles(),
+          stageAll: () => void listActions.stage(null),
           unstage: (p) => void listActions.unstage(p),
           unstageAll: () => void listActions.unstage(null),
           discard: (p) => setDiscardFile(p),

@@ -1,5 +1,6 @@
-// Unstaging a staged version that is in no commit and not on disk loses it: the panel
-// names those files first and passes exactly the files it named.
+// Unstaging a staged version that is in no commit and not on disk, or staging a file over
+// staged lines kept nowhere else, loses them: the panel names those files first and passes
+// exactly the files it named.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -22,7 +23,7 @@ const STATUS = {
     { path: "a.txt", status: "modified", staged: true },
     { path: "d/b.txt", status: "modified", staged: true },
   ],
-  unstaged: [],
+  unstaged: [{ path: "a.txt", status: "modified", staged: false }],
   untracked: [],
   conflicted: [],
 };
@@ -34,6 +35,28 @@ const show = () => {
   });
   return render(<LocalChangesPanel />);
 };
+
+describe("staging over staged lines kept nowhere else", () => {
+  const click = (text: string) => () => fireEvent.click(screen.getAllByText(text)[0]);
+  // The unstaged rows list a.txt alone.
+  const stageRow = () => fireEvent.click(screen.getAllByTitle("Stage")[0]);
+  it.each([
+    { what: "Stage All", list: "list_stage_would_drop", listArgs: {}, call: "stage_all", args: {}, click: click("Stage All"), kind: "stage", title: "Stage and drop staged lines?", go: "Stage anyway" },
+    { what: "a row's Stage", list: "list_stage_would_drop", listArgs: { filePath: "a.txt" }, call: "stage_file", args: { filePath: "a.txt" }, click: stageRow, kind: "stage", title: "Stage and drop staged lines?", go: "Stage anyway" },
+  ] as const)("$what asks first, naming the file, and passes the files it named", async ({ list, listArgs, call, args, click, kind, title, go }) => {
+    backend.on(list, () => ["a.txt"]);
+    backend.on(call, () => null);
+    show();
+    await act(async () => click());
+    expect(backend.calls.find((c) => c.cmd === list)?.args).toEqual({ path: "/r", ...listArgs });
+    expect(backend.calls.some((c) => c.cmd === call)).toBe(false);
+    expect(screen.getByText(title)).toBeTruthy();
+    expect([...screen.getByTestId(`${kind}-drops`).querySelectorAll("li")].map((li) => li.textContent)).toEqual(["a.txt"]);
+    await act(async () => fireEvent.click(within(screen.getByRole("dialog")).getByText(go)));
+    expect(backend.calls.filter((c) => c.cmd === call).map((c) => c.args)).toMatchObject([{ path: "/r", ...args, dropping: ["a.txt"] }]);
+    expect(screen.queryByTestId(`${kind}-drops`)).toBeNull();
+  });
+});
 
 describe("unstaging over staged versions kept nowhere else", () => {
   const unstageAll = () => fireEvent.click(screen.getByText("Unstage All"));
