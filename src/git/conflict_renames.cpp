@@ -9,6 +9,7 @@
 #include "git/checks.hpp"
 #include "git/conflict_side.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/stash_apply_record.hpp"
 #include "git/text.hpp"
 #include "git/unmerged_entries.hpp"
 #include "platform/bounded_file.hpp"
@@ -137,7 +138,10 @@ std::optional<OperationSides> operation_sides(const std::string& repo) {
     if (auto reverted = commit_of(repo, "REVERT_HEAD")) return sides_from(repo, reverted, parent_of(repo, reverted));
     auto rebased = commit_of(repo, "REBASE_HEAD");
     if (!rebased) rebased = rebase_stopped_at(repo);
-    return sides_from(repo, parent_of(repo, rebased), rebased);
+    if (rebased) return sides_from(repo, parent_of(repo, rebased), rebased);
+    // A stash is applied onto HEAD from the commit it was made on, its first parent.
+    auto stash = stash_being_applied(repo);
+    return sides_from(repo, parent_of(repo, stash), stash);
 }
 
 SideChanges parse_side_changes(std::string_view name_status) {

@@ -1,5 +1,5 @@
 #pragma once
-// Renames inside the conflicts of a merge, cherry-pick, revert or rebase. git's
+// Renames inside the conflicts of a merge, cherry-pick, revert, rebase or stash apply. git's
 // status lists each path alone, so a file one side renamed reads as one path
 // deleted and another added (or three rows when both sides renamed it): settled
 // row by row, a side is dropped. Here the paths are paired again from what git
@@ -26,8 +26,9 @@ struct OperationSides {
     std::string theirs;
 };
 
-// None when no merge, cherry-pick, revert or rebase stopped (a stash applied
-// with conflicts records no commits), or its base cannot be found.
+// None when no merge, cherry-pick, revert, rebase or stash apply stopped (git
+// records no commits of a stash apply: the program's own record of it is read),
+// or its base cannot be found.
 std::optional<OperationSides> operation_sides(const std::string& repo);
 
 // What one side did to the base's files, as far as pairing needs it.

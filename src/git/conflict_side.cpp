@@ -5,6 +5,7 @@
 #include "git/checked_run.hpp"
 #include "git/checks.hpp"
 #include "git/conflict_content.hpp"
+#include "git/conflict_renames.hpp"
 #include "git/repository_refusal.hpp"
 #include "git/submodule_changes.hpp"
 #include "git/text.hpp"
@@ -74,6 +75,8 @@ Status take_conflict_side(const std::string& repo, const std::string& file_path,
 
 std::optional<std::string> conflict_side_commit(const std::string& repo, ConflictSide side) {
     if (side == ConflictSide::ours) return "HEAD";
+    // The operation's own record first (a rebase's stopped commit, a stash being applied).
+    if (auto sides = operation_sides(repo)) return sides->theirs;
     for (const char* head : {"MERGE_HEAD", "CHERRY_PICK_HEAD", "REBASE_HEAD", "REVERT_HEAD^"}) {
         GitChild found = run_checked(repo, {"rev-parse", "--verify", "-q", std::string(head) + "^{commit}"});
         if (found.accepted) return std::string(trim(found.out));

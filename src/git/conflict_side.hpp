@@ -17,8 +17,9 @@ Status take_conflict_side(const std::string& repo, const std::string& file_path,
 
 // The commit a side of the conflicts in progress comes from, for the files git
 // merged without a conflict: ours is HEAD; theirs is the merge's, the pick's or
-// the rebase's commit (a revert's theirs is the parent of the commit it reverts).
-// None when git records no such commit (a stash applied with conflicts).
+// the rebase's commit (a revert's theirs is the parent of the commit it reverts),
+// or the stash the program is applying. None when no such commit is recorded
+// (a stash applied with conflicts by another program).
 std::optional<std::string> conflict_side_commit(const std::string& repo, ConflictSide side);
 
 }  // namespace quorvane::git

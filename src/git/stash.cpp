@@ -8,6 +8,7 @@
 #include "git/diff_parser.hpp"
 #include "git/failure.hpp"
 #include "git/repository_refusal.hpp"
+#include "git/stash_apply_record.hpp"
 #include "git/untracked_in_the_way.hpp"
 
 namespace quorvane::git {
@@ -73,7 +74,12 @@ Status restore(const std::string& repo, const char* verb, std::uint32_t index,
                const std::optional<std::string>& expected_hash) {
     return checked([&] {
         GitArgs args{"stash", verb, checked_selector(repo, index, expected_hash)};
+        // Written before git runs, so an apply cut short still leaves its sides known.
+        GitChild stash = run_checked(repo, {"rev-parse", "--verify", "-q", args[2] + "^{commit}"});
+        GitChild head = run_checked(repo, {"rev-parse", "--verify", "-q", "HEAD^{commit}"});
+        if (stash.accepted && head.accepted) record_stash_apply(repo, std::string(trim(stash.out)), std::string(trim(head.out)));
         GitChild restored = run_checked(repo, args);
+        if (!stash_being_applied(repo)) forget_stash_apply(repo);
         if (restored.accepted) return;
         std::string failure = failure_message(restored, args);
         // git applied the tracked changes but found files in the way of the

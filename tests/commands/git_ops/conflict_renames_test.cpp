@@ -1,4 +1,4 @@
-// A file a side renamed, in a merge, cherry-pick, revert or rebase that stopped on
+// A file a side renamed, in a merge, cherry-pick, revert, rebase or stash apply that stopped on
 // conflicts, is one conflict row naming where each side put it; settling that row
 // settles every path of the rename at once, and keeps what the user chose whole.
 // The shapes are every pair of what two sides can do to one file, at least one of
@@ -15,7 +15,7 @@
 namespace quorvane::testing {
 namespace {
 
-enum class Operation { merge, cherry_pick, revert, rebase };
+enum class Operation { merge, cherry_pick, revert, rebase, stash_apply };
 
 // What one side does to the base's a.txt; `to` is the rename's target.
 struct SideAct {
@@ -75,6 +75,14 @@ bool run_operation(const TempRepo& repo, const Shape& shape, Operation operation
         ours_commit();
         return repo.try_git({"revert", "--no-edit", restoring}).exit_code != 0;
     }
+    if (operation == Operation::stash_apply) {
+        // Theirs is a stash made on the base, applied by the program (the apply it knows it ran) onto ours.
+        apply(repo, shape.theirs, "T");
+        repo.git({"stash", "push", "-q"});
+        ours_commit();
+        const Json args{{"path", repo.path()}, {"index", 0}, {"expectedHash", repo.rev("stash@{0}")}};
+        return !call_command("apply_stash", args).ok;
+    }
     repo.branch("topic");
     repo.checkout("topic");
     theirs_commit();
@@ -126,6 +134,7 @@ std::string theirs_commit_of(const TempRepo& repo, Operation operation) {
         case Operation::cherry_pick: return repo.rev("CHERRY_PICK_HEAD");
         case Operation::revert: return repo.rev("REVERT_HEAD^");
         case Operation::rebase: return repo.rev("REBASE_HEAD");
+        case Operation::stash_apply: return repo.rev("stash@{0}");
     }
     return {};
 }
@@ -158,14 +167,14 @@ std::vector<Shape> every_shape() {
 }
 
 TEST(ConflictRenames, EveryRenameShapeIsOneRowAndItsSettlementKeepsTheChosenSides) {
-    const char* operations[] = {"merge", "cherry-pick", "revert", "rebase"};
+    const char* operations[] = {"merge", "cherry-pick", "revert", "rebase", "stash apply"};
     const char* settlements[] = {"ours", "theirs", "both"};
     int conflicting = 0;
     int round = 0;
     const auto shapes = every_shape();
     for (std::size_t s = 0; s < shapes.size(); ++s) {
         const Shape& shape = shapes[s];
-        for (int op = 0; op < 4; ++op) {
+        for (int op = 0; op < 5; ++op) {
             const auto operation = static_cast<Operation>(op);
             TempRepo repo;
             SCOPED_TRACE(::testing::Message() << "shape " << s << " (ours " << shape.ours.kind << shape.ours.to << ", theirs "
@@ -181,7 +190,7 @@ TEST(ConflictRenames, EveryRenameShapeIsOneRowAndItsSettlementKeepsTheChosenSide
             settle_and_check(repo, operation, row["path"], paths, settlements[round++ % 3]);
         }
     }
-    EXPECT_GT(conflicting, 40);
+    EXPECT_GT(conflicting, 50);
 }
 
 TEST(ConflictRenames, TwoFilesRenamedToOneNameAreOneRow) {
