@@ -93,6 +93,25 @@ describe("a merge that stopped on renamed files", () => {
     await shot("conflict-rename-rows");
   });
 
+  it("says where each renamed file was and where each side put it at every pane width", async () => {
+    const before = await program.session.windowRect();
+    try {
+      for (const width of [1400, 1150, 1000]) {
+        await program.session.setWindowRect({ width, height: 700 });
+        await until(`return window.innerWidth <= ${width + 6}`);
+        // Each rename's note is drawn whole, on lines below the name: nothing of it is cut.
+        const cut = await page(`return [...document.querySelectorAll('[data-group="Conflicts"] :is([data-file="Docs/Handbook.md"], [data-file="Old/Notes.txt"]) [data-testid=conflict-kind]')]
+          .filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 || e.getBoundingClientRect().bottom > e.closest('[data-file]').getBoundingClientRect().bottom + 1)
+          .map((e) => e.textContent)`);
+        assert.deepEqual(cut, []);
+        assert.equal(await page(`return document.querySelectorAll('[data-group="Conflicts"] [data-testid=conflict-kind]').length`), 3);
+        await shot(`conflict-rename-rows-${width}`);
+      }
+    } finally {
+      await program.session.setWindowRect({ width: before.width, height: before.height });
+    }
+  });
+
   it("takes theirs of a rename: their path with their text, the other paths gone", async () => {
     await clickIn("Docs/Handbook.md", "take-theirs");
     await until(`return !document.querySelector('[data-group="Conflicts"] [data-file="Docs/Handbook.md"]')`);

@@ -67,6 +67,7 @@ export const ChangesList = memo(function ChangesList(p: ChangesListProps) {
           ? renameNote(f.renames, t)
           : t(conflictKindKey(f.conflict, f.conflict_content === "submodule" || p.submodules?.has(f.path) === true)),
         wholeSides: f.renames !== undefined || settledWhole(f.conflict_content),
+        noteBelow: f.renames !== undefined,
       })),
     [conflicted, p.submodules, t],
   );

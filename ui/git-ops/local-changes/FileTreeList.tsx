@@ -17,7 +17,7 @@ import { ScrollParentContext } from "../scrollParent";
 import { escapeBidiControls, showBidiControls } from "../../lib/bidiControls";
 
 export interface FileTreeListProps {
-  entries: { path: string; status: string; note?: string; wholeSides?: boolean }[];
+  entries: { path: string; status: string; note?: string; wholeSides?: boolean; noteBelow?: boolean }[];
   staged: boolean;
   selectedFile: string | null;
   onSelect: (path: string) => void;
@@ -175,10 +175,13 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
   const nested = isNestedRepositoryPath(node.path);
   const submodule = props.submodules?.get(node.path);
   const sides = node.wholeSides === true && props.onTakeSide !== undefined;
+  // A note that names paths (a renamed conflict) has lines of its own below the name, as many as
+  // the pane's width needs; a long list's rows are one height each, and keep it after the name.
+  const below = node.noteBelow === true && !!node.note && top === undefined;
   return (
     <div
       title={escapeBidiControls(node.path)}
-      className={`group flex h-[22px] cursor-pointer items-center gap-1.5 pe-2 text-[13px] ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
+      className={`group cursor-pointer pe-2 text-[13px] ${below ? "pb-[3px]" : ""} ${selected ? "bg-selection text-text" : "text-text hover:bg-panel-hover"}`}
       style={{ ...placed(top), paddingInlineStart: indent + 14 }}
       onClick={() => props.onSelect(node.path)}
       onContextMenu={(e) => {
@@ -188,88 +191,96 @@ const FileRow = memo(function FileRow({ props, node, depth, lock, top, t }: RowP
       data-file={node.path}
       aria-selected={selected}
     >
-      <span className={`w-3 shrink-0 text-center font-mono text-[11px] font-semibold ${statusColorClass(node.status)}`}>
-        {statusLetter(node.status)}
-      </span>
-      {nested || submodule !== undefined ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
-      <span className={node.note ? "max-w-[60%] shrink-0 truncate" : "truncate"} dir="auto">{showBidiControls(node.name)}</span>
-      {node.note && (
-        // The name keeps its room; a long note (a rename names its paths) gives way, whole in its tooltip.
-        <span className="min-w-0 truncate text-[11px] text-text-muted" data-testid="conflict-kind" title={node.note}>
+      <div className="flex h-[22px] items-center gap-1.5">
+        <span className={`w-3 shrink-0 text-center font-mono text-[11px] font-semibold ${statusColorClass(node.status)}`}>
+          {statusLetter(node.status)}
+        </span>
+        {nested || submodule !== undefined ? <FolderGit2 size={14} className="shrink-0 text-text-muted" /> : <FileText size={14} className="shrink-0 text-text-muted" />}
+        <span className={node.note && !below ? "max-w-[60%] shrink-0 truncate" : "min-w-0 truncate"} dir="auto">{showBidiControls(node.name)}</span>
+        {node.note && !below && (
+          // The name keeps its room; a long note gives way, whole in its tooltip.
+          <span className="min-w-0 truncate text-[11px] text-text-muted" data-testid="conflict-kind" title={node.note}>
+            {node.note}
+          </span>
+        )}
+        {props.locks && lock && (
+          <span
+            className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}
+            title={lock.is_mine ? t("localChanges.lockedByYou") : t("localChanges.lockedBy", { owner: escapeBidiControls(lock.owner ?? "?") })}
+            data-lock={lock.is_mine ? "mine" : "theirs"}
+          >
+            <Lock size={12} />
+          </span>
+        )}
+        {sides && (
+          <span className="ms-auto flex shrink-0 items-center gap-0.5">
+            <RowButton title={t("localChanges.keepMine")} look={SIDE_BUTTON} testId="keep-mine" onClick={() => props.onTakeSide!(node.path, "ours")}>
+              {t("localChanges.keepMine")}
+            </RowButton>
+            <RowButton title={t("localChanges.takeTheirs")} look={SIDE_BUTTON} testId="take-theirs" onClick={() => props.onTakeSide!(node.path, "theirs")}>
+              {t("localChanges.takeTheirs")}
+            </RowButton>
+          </span>
+        )}
+        {props.onResolve && (
+          // Beside the two sides it keeps to its mark alone, so the name keeps its room.
+          <button
+            type="button"
+            data-testid="mark-resolved"
+            title={t("localChanges.markResolved")}
+            aria-label={t("localChanges.markResolved")}
+            className={`${sides ? "" : "ms-auto "}flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text`}
+            onClick={(e) => {
+              e.stopPropagation();
+              props.onResolve!(node.path);
+            }}
+          >
+            <Check size={12} />
+            {!sides && t("localChanges.markResolved")}
+          </button>
+        )}
+        <span className="ms-auto hidden items-center gap-0.5 group-hover:flex">
+          {props.locks && !lock && props.onLock && (
+            <RowButton title={t("localChanges.lockFile")} onClick={() => props.onLock!(node.path)}>
+              <Lock size={13} />
+            </RowButton>
+          )}
+          {props.locks && lock?.is_mine && props.onUnlock && (
+            <RowButton title={t("localChanges.unlockFile")} onClick={() => props.onUnlock!(node.path)}>
+              <Unlock size={13} />
+            </RowButton>
+          )}
+          {submodule !== undefined && props.onOpenSubmodule && (
+            <RowButton title={t("localChanges.openSubmodule")} onClick={() => props.onOpenSubmodule!(node.path)}>
+              <FolderGit2 size={13} />
+            </RowButton>
+          )}
+          {!props.staged && props.onDiscard && node.status !== "untracked" && submodule === undefined && (
+            <RowButton title={t("localChanges.discardChanges")} onClick={() => props.onDiscard!(node.path)} danger>
+              <Undo2 size={13} />
+            </RowButton>
+          )}
+          {props.staged ? (
+            props.onUnstage && (
+              <RowButton title={t("localChanges.unstage")} onClick={() => props.onUnstage!(node.path)}>
+                <Minus size={13} />
+              </RowButton>
+            )
+          ) : (
+            props.onStage && !nested && submodule !== false && (
+              <RowButton title={t("localChanges.stage")} onClick={() => props.onStage!(node.path)}>
+                <Plus size={13} />
+              </RowButton>
+            )
+          )}
+        </span>
+      </div>
+      {below && (
+        // Where the file was and where each side put it, on lines of the row's whole width below the name.
+        <div className="break-words text-[11px] leading-[14px] text-text-muted" style={{ paddingInlineStart: 38 }} data-testid="conflict-kind" title={node.note}>
           {node.note}
-        </span>
+        </div>
       )}
-      {props.locks && lock && (
-        <span
-          className={`shrink-0 ${lock.is_mine ? "text-accent" : "text-warning"}`}
-          title={lock.is_mine ? t("localChanges.lockedByYou") : t("localChanges.lockedBy", { owner: escapeBidiControls(lock.owner ?? "?") })}
-          data-lock={lock.is_mine ? "mine" : "theirs"}
-        >
-          <Lock size={12} />
-        </span>
-      )}
-      {sides && (
-        <span className="ms-auto flex shrink-0 items-center gap-0.5">
-          <RowButton title={t("localChanges.keepMine")} look={SIDE_BUTTON} testId="keep-mine" onClick={() => props.onTakeSide!(node.path, "ours")}>
-            {t("localChanges.keepMine")}
-          </RowButton>
-          <RowButton title={t("localChanges.takeTheirs")} look={SIDE_BUTTON} testId="take-theirs" onClick={() => props.onTakeSide!(node.path, "theirs")}>
-            {t("localChanges.takeTheirs")}
-          </RowButton>
-        </span>
-      )}
-      {props.onResolve && (
-        // Beside the two sides it keeps to its mark alone, so the name keeps its room.
-        <button
-          type="button"
-          data-testid="mark-resolved"
-          title={t("localChanges.markResolved")}
-          aria-label={t("localChanges.markResolved")}
-          className={`${sides ? "" : "ms-auto "}flex shrink-0 items-center gap-1 rounded px-1 text-[11px] text-text-muted hover:bg-panel-active hover:text-text`}
-          onClick={(e) => {
-            e.stopPropagation();
-            props.onResolve!(node.path);
-          }}
-        >
-          <Check size={12} />
-          {!sides && t("localChanges.markResolved")}
-        </button>
-      )}
-      <span className="ms-auto hidden items-center gap-0.5 group-hover:flex">
-        {props.locks && !lock && props.onLock && (
-          <RowButton title={t("localChanges.lockFile")} onClick={() => props.onLock!(node.path)}>
-            <Lock size={13} />
-          </RowButton>
-        )}
-        {props.locks && lock?.is_mine && props.onUnlock && (
-          <RowButton title={t("localChanges.unlockFile")} onClick={() => props.onUnlock!(node.path)}>
-            <Unlock size={13} />
-          </RowButton>
-        )}
-        {submodule !== undefined && props.onOpenSubmodule && (
-          <RowButton title={t("localChanges.openSubmodule")} onClick={() => props.onOpenSubmodule!(node.path)}>
-            <FolderGit2 size={13} />
-          </RowButton>
-        )}
-        {!props.staged && props.onDiscard && node.status !== "untracked" && submodule === undefined && (
-          <RowButton title={t("localChanges.discardChanges")} onClick={() => props.onDiscard!(node.path)} danger>
-            <Undo2 size={13} />
-          </RowButton>
-        )}
-        {props.staged ? (
-          props.onUnstage && (
-            <RowButton title={t("localChanges.unstage")} onClick={() => props.onUnstage!(node.path)}>
-              <Minus size={13} />
-            </RowButton>
-          )
-        ) : (
-          props.onStage && !nested && submodule !== false && (
-            <RowButton title={t("localChanges.stage")} onClick={() => props.onStage!(node.path)}>
-              <Plus size={13} />
-            </RowButton>
-          )
-        )}
-      </span>
     </div>
   );
 });

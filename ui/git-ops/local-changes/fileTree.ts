@@ -20,6 +20,8 @@ export interface FileTreeFile {
   note?: string;
   /** A conflict git could not merge by lines, settled by keeping one side whole. */
   wholeSides?: boolean;
+  /** The note names paths: it has lines of its own below the name, whatever the pane's width. */
+  noteBelow?: boolean;
 }
 
 export type FileTreeNode = FileTreeFolder | FileTreeFile;
@@ -29,7 +31,7 @@ interface Draft {
   files: FileTreeFile[];
 }
 
-type TreeEntry = { path: string; status: string; note?: string; wholeSides?: boolean };
+type TreeEntry = { path: string; status: string; note?: string; wholeSides?: boolean; noteBelow?: boolean };
 
 // One collator for every comparison: the same order as localeCompare, without its per-call set-up.
 const collator = new Intl.Collator();
@@ -66,6 +68,7 @@ export function* fileTreeSteps(entries: TreeEntry[]): Steps<FileTreeNode[]> {
     const file: FileTreeFile = { type: "file", name, path: entry.path, status: entry.status };
     if (entry.note) file.note = entry.note;
     if (entry.wholeSides) file.wholeSides = true;
+    if (entry.noteBelow) file.noteBelow = true;
     folder.files.push(file);
   }
   const laidOut = { files: 0 };
