@@ -151,7 +151,8 @@ describe("Claude Code review in the main window", () => {
     assert.deepEqual(progress.split("\n").map((line) => line.trim()).filter(Boolean), ["Reading src/auth.ts", 'Searching for "check\\("']);
     await program.screenshot("claude-code-review-progress");
 
-    await until("return !!document.querySelector('[data-testid=review-results]')");
+    // The finding cards come in the frames after the results, as a user sees them fill in.
+    await until("return document.querySelector('[data-testid=review-results] [data-testid=finding-list]')?.getAttribute('data-cards-pending') === '0'");
     const results = await page("return document.querySelector('[data-testid=review-results]').innerText");
     assert.match(results, /The empty-token check lets everyone in\./);
     assert.match(results, /An empty token is accepted\./);
